@@ -1,0 +1,50 @@
+# The commands people type. `make test` sets up a fresh Debian machine and runs every test;
+# CTest's summary is the last thing it prints.
+MAKEFLAGS += --no-print-directory
+BUILD    ?= build
+SANBUILD ?= build-sanitize
+BENCHBUILD ?= build-bench
+CMAKE_GEN := -G Ninja
+
+.PHONY: all build test sanitize bench demo deps corpora clean format
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/build.ninja:
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+
+build: $(BUILD)/build.ninja
+	@cmake --build $(BUILD)
+
+corpora:
+	@bash scripts/fetch-corpora $(BUILD)/corpora
+
+test: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(BUILD)
+	@bash scripts/fetch-corpora $(BUILD)/corpora
+	@cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+
+sanitize: deps
+	@cmake -S . -B $(SANBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
+	@cmake --build $(SANBUILD)
+	@bash scripts/fetch-corpora $(SANBUILD)/corpora
+	@cd $(SANBUILD) && ctest --output-on-failure -j$$(nproc)
+
+bench: deps
+	@cmake -S . -B $(BENCHBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON >/dev/null
+	@cmake --build $(BENCHBUILD)
+	@bash scripts/fetch-corpora $(BENCHBUILD)/corpora
+	@for b in $(BENCHBUILD)/bench/bench-*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+
+demo: build
+	@echo "The demo has not landed yet."
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)

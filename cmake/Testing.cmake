@@ -1,0 +1,60 @@
+include(GoogleTest)
+
+set(VELMORA_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
+set(VELMORA_CORPORA_DIR ${CMAKE_BINARY_DIR}/corpora)
+
+# velmora_test(<name> LIBS <libs...> [SOURCES <files...>])
+# One GoogleTest executable per test folder; sources default to every .cpp in the folder.
+function(velmora_test name)
+    cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+    if(NOT T_SOURCES)
+        file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_compile_definitions(${name} PRIVATE
+        VELMORA_TEST_DATA_DIR="${VELMORA_TEST_DATA_DIR}"
+        VELMORA_CORPORA_DIR="${VELMORA_CORPORA_DIR}"
+        VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# velmora_fuzz(<name> LIBS <libs...> SOURCES <files...>)
+# A fuzz target exports LLVMFuzzerTestOneInput. Without libFuzzer it links a replay driver
+# and CTest runs it over its seed folder fuzz/seeds/<name>/ (every seed must pass).
+function(velmora_fuzz name)
+    cmake_parse_arguments(F "" "" "LIBS;SOURCES" ${ARGN})
+    add_executable(fuzz-${name} ${F_SOURCES})
+    target_link_libraries(fuzz-${name} PRIVATE ${F_LIBS})
+    if(VELMORA_LIBFUZZER)
+        target_compile_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        target_sources(fuzz-${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    endif()
+    add_test(NAME fuzz-seeds-${name}
+             COMMAND fuzz-${name} ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
+endfunction()
+
+# velmora_bench(<name> LIBS <libs...> SOURCES <files...>)
+function(velmora_bench name)
+    cmake_parse_arguments(B "" "" "LIBS;SOURCES" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(bench-${name} ${B_SOURCES})
+    target_link_libraries(bench-${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(bench-${name} PRIVATE
+        VELMORA_TEST_DATA_DIR="${VELMORA_TEST_DATA_DIR}"
+        VELMORA_CORPORA_DIR="${VELMORA_CORPORA_DIR}")
+    set_target_properties(bench-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# Adds every immediate-or-deeper subfolder of the current folder that has a CMakeLists.txt.
+function(velmora_add_subfolders)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(l IN LISTS lists)
+        get_filename_component(d ${l} DIRECTORY)
+        add_subdirectory(${d})
+    endforeach()
+endfunction()

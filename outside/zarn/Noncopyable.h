@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Zarn {
+
+class Noncopyable {
+protected:
+    Noncopyable() = default;
+    ~Noncopyable() = default;
+
+public:
+    Noncopyable(const Noncopyable&) = delete;
+    Noncopyable& operator=(const Noncopyable&) = delete;
+};
+
+} // namespace Zarn
+
+using Zarn::Noncopyable;
