@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Zarn {
+
+// Uniform in [0, 1), from 53 bits of the operating system's random source.
+double randomNumber();
+
+} // namespace Zarn
+
+using Zarn::randomNumber;
