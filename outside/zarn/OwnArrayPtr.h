@@ -15,7 +15,6 @@ template <typename T> inline void deleteOwnedArrayPtr(T* ptr) {
 template <typename T> class OwnArrayPtr {
 public:
     OwnArrayPtr() : m_ptr(nullptr) {}
-    OwnArrayPtr(std::nullptr_t) : m_ptr(nullptr) {}
     explicit OwnArrayPtr(T* ptr) : m_ptr(ptr) {}
     OwnArrayPtr(OwnArrayPtr&& o) : m_ptr(o.release()) {}
     OwnArrayPtr(const OwnArrayPtr&) = delete;
@@ -88,6 +87,10 @@ inline bool operator==(const OwnArrayPtr<T>& a, const OwnArrayPtr<U>& b) {
 }
 template <typename T, typename U> inline bool operator==(const OwnArrayPtr<T>& a, U* b) {
     return a.get() == b;
+}
+
+template <typename T> inline bool operator==(const OwnArrayPtr<T>& a, std::nullptr_t) {
+    return !a.get();
 }
 
 template <typename T> inline T* getPtr(const OwnArrayPtr<T>& p) {

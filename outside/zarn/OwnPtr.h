@@ -15,7 +15,6 @@ public:
     using PtrType = ValueType*;
 
     OwnPtr() : m_ptr(nullptr) {}
-    OwnPtr(std::nullptr_t) : m_ptr(nullptr) {}
     explicit OwnPtr(PtrType ptr) : m_ptr(ptr) {}
     OwnPtr(OwnPtr&& o) : m_ptr(o.leakPtr()) {}
     OwnPtr(const OwnPtr&) = delete;

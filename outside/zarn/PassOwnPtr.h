@@ -24,7 +24,6 @@ public:
     using PtrType = ValueType*;
 
     PassOwnPtr(PtrType ptr = nullptr) : m_ptr(ptr) {}
-    PassOwnPtr(std::nullptr_t) : m_ptr(nullptr) {}
     // Copies steal, as the source is a temporary or an argument about to die.
     PassOwnPtr(const PassOwnPtr& o) : m_ptr(o.leakPtr()) {}
     template <typename U> PassOwnPtr(const PassOwnPtr<U>& o) : m_ptr(o.leakPtr()) {}
@@ -63,10 +62,6 @@ public:
         PtrType ptr = m_ptr;
         m_ptr = optr;
         deleteOwnedPtr(ptr);
-        return *this;
-    }
-    PassOwnPtr& operator=(std::nullptr_t) {
-        clear();
         return *this;
     }
     PassOwnPtr& operator=(const PassOwnPtr& o) { return *this = o.leakPtr(); }

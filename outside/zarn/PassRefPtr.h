@@ -26,7 +26,6 @@ template <typename T> inline void derefIfNotNull(T* ptr) {
 template <typename T> class PassRefPtr {
 public:
     PassRefPtr() : m_ptr(nullptr) {}
-    PassRefPtr(std::nullptr_t) : m_ptr(nullptr) {}
     PassRefPtr(T* ptr) : m_ptr(ptr) { refIfNotNull(ptr); }
     // Copies steal: the source is usually a temporary or an argument about to die.
     PassRefPtr(const PassRefPtr& o) : m_ptr(o.releaseRef()) {}
@@ -61,10 +60,6 @@ public:
         T* ptr = m_ptr;
         m_ptr = optr;
         derefIfNotNull(ptr);
-        return *this;
-    }
-    PassRefPtr& operator=(std::nullptr_t) {
-        clear();
         return *this;
     }
     PassRefPtr& operator=(const PassRefPtr& o) {

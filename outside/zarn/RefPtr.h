@@ -15,7 +15,6 @@ enum HashTableDeletedValueType { HashTableDeletedValue };
 template <typename T> class RefPtr {
 public:
     RefPtr() : m_ptr(nullptr) {}
-    RefPtr(std::nullptr_t) : m_ptr(nullptr) {}
     RefPtr(T* ptr) : m_ptr(ptr) { refIfNotNull(ptr); }
     RefPtr(const RefPtr& o) : m_ptr(o.m_ptr) { refIfNotNull(m_ptr); }
     RefPtr(RefPtr&& o) : m_ptr(o.m_ptr) { o.m_ptr = nullptr; }
@@ -59,10 +58,6 @@ public:
         return *this;
     }
     RefPtr& operator=(T* optr) { return assign(optr); }
-    RefPtr& operator=(std::nullptr_t) {
-        clear();
-        return *this;
-    }
     template <typename U> RefPtr& operator=(const RefPtr<U>& o) { return assign(o.get()); }
     template <typename U> RefPtr& operator=(const PassRefPtr<U>& o) {
         T* optr = o.releaseRef();

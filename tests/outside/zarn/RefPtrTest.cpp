@@ -147,6 +147,35 @@ TEST_F(PointerTest, ComparisonsAndConversions) {
     EXPECT_FALSE(nothing);
 }
 
+PassRefPtr<Node> noNode() {
+    return 0;
+}
+PassOwnPtr<Tracked> noTracked() {
+    return 0;
+}
+
+// Callers write 0 and nullptr for the null pointer alike; neither may be ambiguous.
+TEST_F(PointerTest, NullLiteralsMeanNull) {
+    RefPtr<Node> r = 0;
+    RefPtr<Node> n = nullptr;
+    r = Node::create();
+    r = 0;
+    EXPECT_TRUE(r == 0);
+    EXPECT_TRUE(nullptr == n);
+    EXPECT_FALSE(noNode());
+    PassRefPtr<Node> p = 0;
+    p = nullptr;
+    EXPECT_TRUE(p == nullptr);
+
+    OwnPtr<Tracked> o(0);
+    o = noTracked();
+    o = 0;
+    EXPECT_TRUE(o == 0);
+    OwnArrayPtr<int> a(0);
+    a = nullptr;
+    EXPECT_TRUE(a == nullptr);
+}
+
 TEST_F(PointerTest, HashTableDeletedValueIsNotCounted) {
     RefPtr<Node> deleted(HashTableDeletedValue);
     EXPECT_TRUE(deleted.isHashTableDeletedValue());
