@@ -57,31 +57,26 @@ public:
 
     PassRefPtr& operator=(T* optr) {
         refIfNotNull(optr);
-        T* ptr = m_ptr;
-        m_ptr = optr;
-        derefIfNotNull(ptr);
-        return *this;
+        return adopt(optr);
     }
-    PassRefPtr& operator=(const PassRefPtr& o) {
-        // Take first: o may be this, or own the object that holds this.
-        T* optr = o.releaseRef();
-        T* ptr = m_ptr;
-        m_ptr = optr;
-        derefIfNotNull(ptr);
-        return *this;
-    }
+    // Take the reference first: o may be this.
+    PassRefPtr& operator=(const PassRefPtr& o) { return adopt(o.releaseRef()); }
     template <typename U> PassRefPtr& operator=(const PassRefPtr<U>& o) {
-        T* optr = o.releaseRef();
-        T* ptr = m_ptr;
-        m_ptr = optr;
-        derefIfNotNull(ptr);
-        return *this;
+        return adopt(o.releaseRef());
     }
     template <typename U> PassRefPtr& operator=(const RefPtr<U>& o) { return *this = o.get(); }
 
 private:
     struct AdoptTag {};
     PassRefPtr(T* ptr, AdoptTag) : m_ptr(ptr) {}
+
+    // Takes over a reference already counted for optr and releases the old one last.
+    PassRefPtr& adopt(T* optr) {
+        T* ptr = m_ptr;
+        m_ptr = optr;
+        derefIfNotNull(ptr);
+        return *this;
+    }
     friend PassRefPtr adoptRef<T>(T*);
 
     mutable T* m_ptr;

@@ -52,19 +52,12 @@ public:
     RefPtr& operator=(RefPtr&& o) {
         T* optr = o.m_ptr;
         o.m_ptr = nullptr;
-        T* ptr = m_ptr;
-        m_ptr = optr;
-        derefIfNotNull(ptr);
-        return *this;
+        return adopt(optr);
     }
     RefPtr& operator=(T* optr) { return assign(optr); }
     template <typename U> RefPtr& operator=(const RefPtr<U>& o) { return assign(o.get()); }
     template <typename U> RefPtr& operator=(const PassRefPtr<U>& o) {
-        T* optr = o.releaseRef();
-        T* ptr = m_ptr;
-        m_ptr = optr;
-        derefIfNotNull(ptr);
-        return *this;
+        return adopt(o.releaseRef());
     }
 
     void swap(RefPtr& o) {
@@ -78,6 +71,11 @@ private:
 
     RefPtr& assign(T* optr) {
         refIfNotNull(optr);
+        return adopt(optr);
+    }
+
+    // Takes over a reference already counted for optr and releases the old one last.
+    RefPtr& adopt(T* optr) {
         T* ptr = m_ptr;
         m_ptr = optr;
         derefIfNotNull(ptr);
