@@ -4,6 +4,7 @@
 #include "bdf/bdf.h"
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -52,6 +53,10 @@ inline void recordPixel(void* user, int x, int y, unsigned colour) {
 struct Box {
     int x0, y0, width, height;
     bool operator==(const Box&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
+        return out << "{x0 " << box.x0 << ", y0 " << box.y0 << ", width " << box.width
+                   << ", height " << box.height << "}";
+    }
 };
 
 inline Box sizeOf(const BDF_Font* font, const char* text, bool entities = false) {
