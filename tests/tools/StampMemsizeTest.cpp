@@ -140,43 +140,25 @@ TEST_F(StampMemsize, CommandLinesAndSizes) {
         std::string output;
         std::string word; // od's view of bytes 20-23 afterwards; empty: the image is unchanged
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"no arguments", {}, 64, 255, kUsage, ""},
         {"only a path", {"IMAGE"}, 64, 255, kUsage, ""},
         {"size is no hexadecimal number", {"IMAGE", "zz"}, 64, 255, kUsage, ""},
-        {"just below the range",
-         {"IMAGE", "ffff"},
-         64,
-         255,
-         "Impossibly large memory size ffff\n",
-         ""},
+        {"just below the range", {"IMAGE", "ffff"}, 64, 255, "Impossibly large memory size ffff\n", ""},
         {"lowest size", {"IMAGE", "10000"}, 64, 0, "", " 00 00 01 00\n"},
         {"highest size", {"IMAGE", "2000000"}, 64, 0, "", " 00 00 00 02\n"},
-        {"just above the range",
-         {"IMAGE", "2000001"},
-         64,
-         255,
-         "Impossibly large memory size 2000001\n",
-         ""},
-        {"negative wraps to a huge size",
-         {"IMAGE", "-1"},
-         64,
-         255,
-         "Impossibly large memory size ffffffff\n",
-         ""},
+        {"just above the range", {"IMAGE", "2000001"}, 64, 255, "Impossibly large memory size 2000001\n", ""},
+        {"negative wraps to a huge size", {"IMAGE", "-1"}, 64, 255, "Impossibly large memory size ffffffff\n", ""},
         {"1 MiB on 64 bytes", {"IMAGE", "100000"}, 64, 0, "", " 00 00 10 00\n"},
         {"0x prefix", {"IMAGE", "0x20000"}, 64, 0, "", " 00 00 02 00\n"},
         {"blanks before, text after", {"IMAGE", "  abcdefgh"}, 64, 0, "", " ef cd ab 00\n"},
         {"extra arguments ignored", {"IMAGE", "123456", "more"}, 64, 0, "", " 56 34 12 00\n"},
         {"24 bytes hold the word", {"IMAGE", "10000"}, 24, 0, "", " 00 00 01 00\n"},
-        {"23 bytes are too short",
-         {"IMAGE", "10000"},
-         23,
-         255,
-         "File too short to hold the memory size\n",
-         ""},
+        {"23 bytes are too short", {"IMAGE", "10000"}, 23, 255, "File too short to hold the memory size\n", ""},
         {"empty image", {"IMAGE", "10000"}, 0, 255, "File too short to hold the memory size\n", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string image = makeImage(c.imageLength);
