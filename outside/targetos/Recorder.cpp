@@ -60,6 +60,7 @@ void Recorder::reset() {
     m_yields = 0;
     m_yieldHook = nullptr;
     m_events.clear();
+    m_simulatedRefills = 0;
     m_soundAvailable = true;
     m_bufferCreationFails = false;
     m_soundBufferSize = 8192;
@@ -229,6 +230,12 @@ void Recorder::postRefill(uint32_t offset) {
     event[0] = SOUND_EVENT_REFILL;
     event[SOUND_EVENT_OFFSET_WORD] = offset;
     postDriverEvent(event);
+}
+
+void Recorder::addSimulatedRefills(int count) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_simulatedRefills += count;
+    m_changed.notify_all();
 }
 
 size_t Recorder::pendingDriverEvents() const {
@@ -447,9 +454,20 @@ void Recorder::waitDriverEvent(uint32_t* event) {
                            14,
                            {int64_t(reinterpret_cast<intptr_t>(event))},
                            {}});
-    m_changed.wait(lock, [this] { return !m_events.empty(); });
-    const auto next = m_events.front();
-    m_events.pop_front();
+    m_changed.wait(
+        lock, [this] { return !m_events.empty() || (m_simulatedRefills > 0 && playingRing()); });
+    std::array<uint32_t, DROVAN_DRIVER_EVENT_WORDS> next = {};
+    if (!m_events.empty()) {
+        next = m_events.front();
+        m_events.pop_front();
+    } else {
+        SoundBuffer* ring = playingRing();
+        --m_simulatedRefills;
+        next[0] = SOUND_EVENT_REFILL;
+        next[SOUND_EVENT_OFFSET_WORD] = ring->nextRefillOffset;
+        const uint32_t half = uint32_t(ring->data.size() / 2);
+        ring->nextRefillOffset = ring->nextRefillOffset ? 0 : half;
+    }
     if (event)
         std::copy(next.begin(), next.end(), event);
 }
@@ -599,6 +617,13 @@ SoundBuffer* Recorder::findBuffer(sound_buffer_t handle) {
     return nullptr;
 }
 
+SoundBuffer* Recorder::playingRing() {
+    for (SoundBuffer& buffer : m_buffers)
+        if (buffer.playing && !buffer.destroyed && (buffer.format & SOUND_RING_BUFFER))
+            return &buffer;
+    return nullptr;
+}
+
 int Recorder::initSound(int* version) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.push_back(Call{Interface::SoundLibrary,
@@ -660,6 +685,7 @@ int Recorder::playBuffer(sound_buffer_t handle, unsigned flags, bool play) {
     if (!buffer)
         return SOUND_ERROR;
     buffer->playing = play;
+    m_changed.notify_all(); // a simulated device starts or stops asking for data
     return 0;
 }
 

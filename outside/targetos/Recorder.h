@@ -90,8 +90,9 @@ struct SoundBuffer {
     uint32_t format = 0;
     bool playing = false;
     bool destroyed = false;
-    std::vector<uint8_t> data; // the ring as SetBuffer filled it
-    int refills = 0;           // SetBuffer calls
+    std::vector<uint8_t> data;     // the ring as SetBuffer filled it
+    int refills = 0;               // SetBuffer calls
+    uint32_t nextRefillOffset = 0; // where the simulated device asks for data next
 };
 
 class Recorder {
@@ -138,6 +139,10 @@ public:
     // Driver events for 68.14, which blocks until one is posted.
     void postDriverEvent(const std::array<uint32_t, DROVAN_DRIVER_EVENT_WORDS>& event);
     void postRefill(uint32_t offset); // the sound library asking for data at offset
+    // A simulated sound device: lets it ask for `count` more refills. It asks only while a ring
+    // buffer plays, one half after the other (offset 0, then half the size, and so on), and
+    // only when no posted event is waiting.
+    void addSimulatedRefills(int count);
     size_t pendingDriverEvents() const;
 
     // Sound library.
@@ -193,6 +198,7 @@ private:
     void paint(int x, int y, int width, int height,
                const std::function<void(uint8_t*, int, int)>& pixel);
     SoundBuffer* findBuffer(sound_buffer_t handle);
+    SoundBuffer* playingRing();
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
@@ -219,6 +225,7 @@ private:
     std::function<void()> m_yieldHook;
 
     std::deque<std::array<uint32_t, DROVAN_DRIVER_EVENT_WORDS>> m_events;
+    int m_simulatedRefills = 0;
 
     bool m_soundAvailable = true;
     bool m_bufferCreationFails = false;

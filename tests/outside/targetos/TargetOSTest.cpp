@@ -107,6 +107,31 @@ TEST_F(TargetOSTest, ThreadsRunUntilTheyExitAndDriverEventsWakeThem) {
     EXPECT_EQ(recorder().liveThreads(), 0);
 }
 
+std::atomic<uint32_t> s_offsets[3];
+
+void refillingThread() {
+    for (auto& offset : s_offsets) {
+        uint32_t event[DROVAN_DRIVER_EVENT_WORDS];
+        drovan_sys_wait_driver_event(event);
+        offset = event[0] == SOUND_EVENT_REFILL ? event[SOUND_EVENT_OFFSET_WORD] : 0xDEAD;
+    }
+}
+
+TEST_F(TargetOSTest, SimulatedDeviceAsksForHalvesOnlyWhilePlaying) {
+    sound_buffer_t buffer = 0;
+    ASSERT_EQ(CreateBuffer(1 | SOUND_RING_BUFFER, 0, &buffer), 0);
+    recorder().addSimulatedRefills(3);
+    static char stack[64];
+    ASSERT_GT(drovan_sys_create_thread(refillingThread, stack + sizeof stack), 0);
+    // The thread waits in 68.14 until the buffer plays; returning from the entry ends it.
+    EXPECT_EQ(recorder().liveThreads(), 1);
+    ASSERT_EQ(PlayBuffer(buffer, 0), 0);
+    ASSERT_TRUE(recorder().waitForThreads(std::chrono::seconds(30)));
+    EXPECT_EQ(s_offsets[0], 0u);
+    EXPECT_EQ(s_offsets[1], 4096u);
+    EXPECT_EQ(s_offsets[2], 0u);
+}
+
 TEST_F(TargetOSTest, DrawingLandsInTheClientImage) {
     __drovan__window_redraw(DROVAN_REDRAW_BEGIN);
     __drovan__define_window(1, 1, 29, 30, 0x34000000, 0, "caption");
