@@ -320,8 +320,29 @@ static void finishFont(BDF_Font* font) {
     }
 }
 
-static int checkBox(int width, int height) {
-    return width < 0 || height < 0 ? BDF_ERROR_BAD_VALUES : BDF_ERROR_NONE;
+/* Scans "w h x y" into a box; a negative size is refused here, so bitmaps never see one. */
+static int scanBox(const char* rest, int* width, int* height, int* x, int* y) {
+    int w, h, bx, by;
+    int result = scan(rest, "iiii", &w, &h, &bx, &by);
+    if (result)
+        return result;
+    if (w < 0 || h < 0)
+        return BDF_ERROR_BAD_VALUES;
+    *width = w;
+    *height = h;
+    *x = bx;
+    *y = by;
+    return BDF_ERROR_NONE;
+}
+
+/* Scans "x y" into a glyph's pair and into the running default for later glyphs. */
+static int scanPair(const char* rest, int* x, int* y, int* defaultX, int* defaultY) {
+    int result = scan(rest, "ii", x, y);
+    if (result)
+        return result;
+    *defaultX = *x;
+    *defaultY = *y;
+    return BDF_ERROR_NONE;
 }
 
 /* Handles one keyword line; returns an error number, or -1 once the font is complete. */
@@ -340,16 +361,8 @@ static int handleLine(Loader* loader, int keyword, const char* rest) {
         if ((result = scan(rest, "i", &font->metricsSet)))
             return result;
         return font->metricsSet ? BDF_ERROR_METRICS_SET : BDF_ERROR_NONE;
-    case KW_FONTBOUNDINGBOX: {
-        int w, h, x, y;
-        if ((result = scan(rest, "iiii", &w, &h, &x, &y)) || (result = checkBox(w, h)))
-            return result;
-        loader->boxWidth = w;
-        loader->boxHeight = h;
-        loader->boxX = x;
-        loader->boxY = y;
-        return BDF_ERROR_NONE;
-    }
+    case KW_FONTBOUNDINGBOX:
+        return scanBox(rest, &loader->boxWidth, &loader->boxHeight, &loader->boxX, &loader->boxY);
     case KW_CHARS: {
         int count;
         if ((result = scan(rest, "i", &count)))
@@ -390,33 +403,17 @@ static int handleLine(Loader* loader, int keyword, const char* rest) {
         return scan(rest, "i", &glyph->encoding);
     }
     case KW_DWIDTH:
-        if (!glyph)
-            return BDF_ERROR_NONE;
-        if ((result = scan(rest, "ii", &glyph->advanceX, &glyph->advanceY)))
-            return result;
-        loader->advanceX = glyph->advanceX;
-        loader->advanceY = glyph->advanceY;
-        return BDF_ERROR_NONE;
+        return glyph ? scanPair(rest, &glyph->advanceX, &glyph->advanceY, &loader->advanceX,
+                                &loader->advanceY)
+                     : BDF_ERROR_NONE;
     case KW_DWIDTH1:
-        if (!glyph)
-            return BDF_ERROR_NONE;
-        if ((result = scan(rest, "ii", &glyph->dwidth1X, &glyph->dwidth1Y)))
-            return result;
-        loader->dwidth1X = glyph->dwidth1X;
-        loader->dwidth1Y = glyph->dwidth1Y;
-        return BDF_ERROR_NONE;
-    case KW_BBX: {
-        int w, h, x, y;
-        if (!glyph)
-            return BDF_ERROR_NONE;
-        if ((result = scan(rest, "iiii", &w, &h, &x, &y)) || (result = checkBox(w, h)))
-            return result;
-        glyph->boxWidth = w;
-        glyph->boxHeight = h;
-        glyph->boxX = x;
-        glyph->boxY = y;
-        return BDF_ERROR_NONE;
-    }
+        return glyph ? scanPair(rest, &glyph->dwidth1X, &glyph->dwidth1Y, &loader->dwidth1X,
+                                &loader->dwidth1Y)
+                     : BDF_ERROR_NONE;
+    case KW_BBX:
+        return glyph
+                   ? scanBox(rest, &glyph->boxWidth, &glyph->boxHeight, &glyph->boxX, &glyph->boxY)
+                   : BDF_ERROR_NONE;
     case KW_BITMAP:
         return glyph ? readBitmap(loader, glyph) : BDF_ERROR_NONE;
     case KW_ENDCHAR:
