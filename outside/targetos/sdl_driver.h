@@ -31,8 +31,6 @@ struct SDL_PrivateVideoData;
  * allocates and zeroes the record, fills the operations it supports and leaves the rest null.
  * Operations in the record's order; the device pointer comes first in each. */
 struct SDL_VideoDevice {
-    const char* name;
-
     int (*VideoInit)(SDL_VideoDevice* device, SDL_PixelFormat* format);
     SDL_Rect** (*ListModes)(SDL_VideoDevice* device, SDL_PixelFormat* format, Uint32 flags);
     SDL_Surface* (*SetVideoMode)(SDL_VideoDevice* device, SDL_Surface* current, int width,
@@ -65,7 +63,7 @@ struct SDL_VideoDevice {
 
     struct SDL_PrivateVideoData* hidden;
     /* Deletes the device; the core calls it last. */
-    void (*free)(SDL_VideoDevice* device);
+    void (*DeleteDevice)(SDL_VideoDevice* device);
 };
 
 /* How the core finds a driver: its name, a description, whether it can run here (non-zero)
