@@ -7,8 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -38,9 +42,25 @@ int main(int argc, char** argv) {
     if (argc < 3)
         return usage(name);
 
-    unsigned size;
-    if (std::sscanf(argv[2], "%x", &size) != 1)
+    // Read as "%x" reads: leading blanks, an optional sign and 0x prefix, text after the digits
+    // ignored, a negative value wrapped. "%x" would also cut a value beyond 32 bits down to its
+    // low bits (100010000 would pass as 10000), so such a value is refused whole.
+    const char* text = argv[2];
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    const bool negative = *text == '-';
+    char* end;
+    errno = 0;
+    const unsigned long long value = std::strtoull(argv[2], &end, 16);
+    if (end == argv[2])
         return usage(name);
+    const unsigned long long magnitude = negative ? 0 - value : value;
+    if (errno == ERANGE || magnitude > UINT32_MAX) {
+        std::printf("Impossibly large memory size %s%llx\n", negative ? "-" : "",
+                    errno == ERANGE ? ULLONG_MAX : magnitude);
+        return -1;
+    }
+    const unsigned size = unsigned(value);
     if (size < kSmallestSize || size > kLargestSize) {
         std::printf("Impossibly large memory size %x\n", size);
         return -1;
