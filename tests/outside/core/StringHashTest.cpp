@@ -4,6 +4,8 @@
 #include "core/StringHash.h"
 #include "core/String.h"
 #include "core/StringImpl.h"
+#include "zarn/HashMap.h"
+#include "zarn/HashSet.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,28 @@ TEST(CaseFoldingHash, SimpleFoldingNeverChangesPlane) {
         int32_t folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
         ASSERT_EQ(c > 0xFFFF, folded > 0xFFFF) << std::hex << c;
     }
+}
+
+TEST(StringHash, StringKeysInHashTables) {
+    Zarn::HashSet<String> set;
+    EXPECT_TRUE(set.add(String("one")).second);
+    EXPECT_FALSE(set.add(String("o") + String("ne")).second);
+    EXPECT_TRUE(set.add(String("")).second);
+    EXPECT_TRUE(set.contains(String("one")));
+    EXPECT_TRUE(set.contains(String("")));
+    EXPECT_FALSE(set.contains(String("One")));
+    set.remove(String("one"));
+    EXPECT_FALSE(set.contains(String("one")));
+    EXPECT_EQ(set.size(), 1U);
+
+    // Header-style keys: one entry whatever the case it is written in.
+    Zarn::HashMap<String, int, CaseFoldingHash> headers;
+    headers.set(String("Content-Type"), 1);
+    headers.set(String("content-type"), 2);
+    headers.set(String("Accept"), 3);
+    EXPECT_EQ(headers.size(), 2U);
+    EXPECT_EQ(headers.get(String("CONTENT-TYPE")), 2);
+    EXPECT_EQ(headers.get(String("accept")), 3);
 }
 
 } // namespace
