@@ -486,3 +486,23 @@ TEST(String, ScriptStringConversion) {
 }
 
 } // namespace
+
+// Byte strings come with their own unit; these run once it is in the tree.
+#if __has_include("platform/CString.h")
+#include "platform/CString.h"
+
+namespace {
+
+TEST(String, UTF8AndLatin1Bytes) {
+    String text = u16(u"a\u00E9\u20AC\U0001F600");
+    CString utf8 = text.utf8();
+    EXPECT_EQ(std::string(utf8.data(), utf8.length()), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(String::fromUTF8(utf8.data(), utf8.length()), text);
+    EXPECT_EQ(std::string(u16(u"x\xD800y").utf8().data()), "x\xEF\xBF\xBDy");
+    EXPECT_EQ(std::string(text.latin1().data()), "a\xE9??");
+    EXPECT_TRUE(String().utf8().isNull());
+    EXPECT_EQ(String("").utf8().length(), 0U);
+}
+
+} // namespace
+#endif
