@@ -500,7 +500,7 @@ TEST(String, UTF8AndLatin1Bytes) {
     EXPECT_EQ(String::fromUTF8(utf8.data(), utf8.length()), text);
     EXPECT_EQ(std::string(u16(u"x\xD800y").utf8().data()), "x\xEF\xBF\xBDy");
     EXPECT_EQ(std::string(text.latin1().data()), "a\xE9??");
-    EXPECT_TRUE(String().utf8().isNull());
+    EXPECT_EQ(String().utf8().data(), nullptr);
     EXPECT_EQ(String("").utf8().length(), 0U);
 }
 
