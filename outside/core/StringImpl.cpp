@@ -602,7 +602,7 @@ double StringImpl::toDouble(bool* ok) const {
     // The C locale's decimal point, whatever the process locale is; overflow gives infinity
     // and underflow zero, as strtod does.
     static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    double value = strtod_l(bytes, nullptr, cLocale);
+    double value = cLocale ? strtod_l(bytes, nullptr, cLocale) : std::strtod(bytes, nullptr);
     if (bytes != stackBuffer)
         Zarn::fastFree(bytes);
     // Like strtod: the value of the number at the start, and ok only when nothing follows it.
