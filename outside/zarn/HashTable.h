@@ -203,6 +203,10 @@ public:
         if (!isLiveBucket(*entry)) {
             // The key is one of the two markers and cannot be stored: refuse it and leave the
             // slot as it was, rather than count a key that no lookup can find.
+            if (isDeletedBucket(*entry)) {
+                // A deleted key owns nothing: turn it into an empty one before destroying.
+                new (const_cast<Key*>(&Extractor::extract(*entry))) Key(KeyTraits::emptyValue());
+            }
             entry->~Value();
             if (deletedEntry)
                 Traits::constructDeletedValue(*entry);

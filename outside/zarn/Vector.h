@@ -444,7 +444,7 @@ private:
             const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(m_buffer)) + offset);
     }
 
-    template <typename U> void appendSlowCase(U&& value) {
+    template <typename U> [[gnu::noinline]] void appendSlowCase(U&& value) {
         auto* p = expandCapacity(m_size + 1, std::addressof(value));
         new (end()) T(std::forward<U>(*p));
         ++m_size;
