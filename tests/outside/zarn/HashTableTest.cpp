@@ -330,18 +330,20 @@ TEST(HashMap, AccessorsAndHelpers) {
     EXPECT_EQ(result.first->first, 34);
     EXPECT_EQ(result.first->second, 340);
 
-    int keySum = 0, valueSum = 0;
+    int keySum = 0;
     for (int key : map.keys())
         keySum += key;
-    for (int& value : map.values())
-        valueSum += value;
     EXPECT_EQ(keySum, (3 + 34) * 32 / 2);
+    for (int& value : map.values())
+        ++value;
+    EXPECT_EQ(map.get(34), 341);
+    EXPECT_EQ(map.get(3), 33);
     Vector<int> keys, values;
     copyKeysToVector(map, keys);
     copyValuesToVector(map, values);
     EXPECT_EQ(keys.size(), 32u);
     EXPECT_EQ(values.size(), 32u);
-    EXPECT_EQ(values[keys.find(34)], 340);
+    EXPECT_EQ(values[keys.find(34)], 341);
 
     HashCountedSet<int> counted;
     EXPECT_TRUE(counted.add(7).second);
