@@ -116,7 +116,9 @@ public:
     using AddResult = std::pair<iterator, bool>;
 
     static constexpr unsigned minimumTableSize = 64;
-    static constexpr unsigned maximumTableSize = 1u << 30;
+    // The slot count is a 32-bit word: past 2^31 slots the table stops the process rather than
+    // wrap it.
+    static constexpr unsigned maximumTableSize = 1u << 31;
 
     HashTable() = default;
 
@@ -301,7 +303,7 @@ private:
         if (static_cast<uint64_t>(m_keyCount) * 6 < static_cast<uint64_t>(m_tableSize) * 2)
             return m_tableSize;
         if (m_tableSize >= maximumTableSize)
-            crashWithMessage("HashTable: too many entries");
+            crashWithMessage("HashTable: slot count would pass 2147483648");
         return m_tableSize * 2;
     }
 
