@@ -14,7 +14,8 @@ enum HashTableDeletedValueType { HashTableDeletedValue };
 
 template <typename T> class RefPtr {
 public:
-    RefPtr() : m_ptr(nullptr) {}
+    // constexpr so that a global holding a null RefPtr is constant-initialised.
+    constexpr RefPtr() : m_ptr(nullptr) {}
     RefPtr(T* ptr) : m_ptr(ptr) { refIfNotNull(ptr); }
     RefPtr(const RefPtr& o) : m_ptr(o.m_ptr) { refIfNotNull(m_ptr); }
     RefPtr(RefPtr&& o) : m_ptr(o.m_ptr) { o.m_ptr = nullptr; }
