@@ -17,7 +17,6 @@ struct IdentifierRepHash {
         return a == b || (a->size() == b->size() &&
                           !std::memcmp(a->data(), b->data(), size_t(a->size()) * sizeof(UChar)));
     }
-    static const bool safeToCompareToEmptyOrDeleted = false;
 };
 
 template <typename CharType> struct Characters {
