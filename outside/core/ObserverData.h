@@ -1,0 +1,15 @@
+#pragma once
+// An observer of the data service: told a topic, a data text and the publisher's user pointer.
+
+#include "core/Observer.h"
+
+namespace Tessaron {
+
+class String;
+
+class ObserverData : public Observer {
+public:
+    virtual void observe(const String& topic, const String& data, void* userData) = 0;
+};
+
+} // namespace Tessaron
