@@ -499,7 +499,8 @@ TEST(String, UTF8AndLatin1Bytes) {
     EXPECT_EQ(std::string(utf8.data(), utf8.length()), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_EQ(String::fromUTF8(utf8.data(), utf8.length()), text);
     EXPECT_EQ(std::string(u16(u"x\xD800y").utf8().data()), "x\xEF\xBF\xBDy");
-    EXPECT_EQ(std::string(text.latin1().data()), "a\xE9??");
+    // One byte per unit: the euro sign and both halves of the pair each become '?'.
+    EXPECT_EQ(std::string(text.latin1().data()), "a\xE9???");
     EXPECT_EQ(String().utf8().data(), nullptr);
     EXPECT_EQ(String("").utf8().length(), 0U);
 }
