@@ -7,7 +7,9 @@ namespace Zarn {
 
 template <typename Value, typename HashArg = typename DefaultHash<Value>::Hash,
           typename TraitsArg = HashTraits<Value>>
-class HashCountedSet {
+class HashCountedSet : public HashTableCounters<HashCountedSet<Value, HashArg, TraitsArg>> {
+    friend class HashTableCounters<HashCountedSet>;
+
     using Map = HashMap<Value, unsigned, HashArg, TraitsArg>;
 
 public:
@@ -16,27 +18,20 @@ public:
     using const_iterator = typename Map::const_iterator;
     using AddResult = typename Map::AddResult;
 
-    unsigned size() const { return m_map.size(); }
-    unsigned capacity() const { return m_map.capacity(); }
-    bool isEmpty() const { return m_map.isEmpty(); }
-    unsigned tableSize() const { return m_map.tableSize(); }
-    unsigned keyCount() const { return m_map.keyCount(); }
-    unsigned deletedCount() const { return m_map.deletedCount(); }
+    iterator begin() { return m_table.begin(); }
+    iterator end() { return m_table.end(); }
+    const_iterator begin() const { return m_table.begin(); }
+    const_iterator end() const { return m_table.end(); }
 
-    iterator begin() { return m_map.begin(); }
-    iterator end() { return m_map.end(); }
-    const_iterator begin() const { return m_map.begin(); }
-    const_iterator end() const { return m_map.end(); }
-
-    iterator find(const Value& value) { return m_map.find(value); }
-    const_iterator find(const Value& value) const { return m_map.find(value); }
-    bool contains(const Value& value) const { return m_map.contains(value); }
-    unsigned count(const Value& value) const { return m_map.get(value); }
+    iterator find(const Value& value) { return m_table.find(value); }
+    const_iterator find(const Value& value) const { return m_table.find(value); }
+    bool contains(const Value& value) const { return m_table.contains(value); }
+    unsigned count(const Value& value) const { return m_table.get(value); }
 
     // Raises the value's count by one; the result says whether the value is new.
     AddResult add(const Value& value) {
-        AddResult result = m_map.add(value, 0u);
-        if (result.first != m_map.end())
+        AddResult result = m_table.add(value, 0u);
+        if (result.first != m_table.end())
             ++result.first->second;
         return result;
     }
@@ -48,18 +43,18 @@ public:
             return false;
         if (--it->second)
             return false;
-        m_map.remove(it);
+        m_table.remove(it);
         return true;
     }
 
     // Removes the value whatever its count.
-    void removeAll(const Value& value) { m_map.remove(value); }
-    void removeAll(iterator it) { m_map.remove(it); }
+    void removeAll(const Value& value) { m_table.remove(value); }
+    void removeAll(iterator it) { m_table.remove(it); }
 
-    void clear() { m_map.clear(); }
+    void clear() { m_table.clear(); }
 
 private:
-    Map m_map;
+    Map m_table; // the counts, keyed by value; read by HashTableCounters under this name
 };
 
 } // namespace Zarn

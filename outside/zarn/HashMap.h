@@ -10,7 +10,10 @@ namespace Zarn {
 template <
     typename KeyArg, typename MappedArg, typename HashArg = typename DefaultHash<KeyArg>::Hash,
     typename KeyTraitsArg = HashTraits<KeyArg>, typename MappedTraitsArg = HashTraits<MappedArg>>
-class HashMap {
+class HashMap
+    : public HashTableCounters<HashMap<KeyArg, MappedArg, HashArg, KeyTraitsArg, MappedTraitsArg>> {
+    friend class HashTableCounters<HashMap>;
+
 public:
     using KeyType = KeyArg;
     using MappedType = MappedArg;
@@ -28,13 +31,6 @@ public:
     using iterator = typename Table::iterator;
     using const_iterator = typename Table::const_iterator;
     using AddResult = std::pair<iterator, bool>;
-
-    unsigned size() const { return m_table.size(); }
-    unsigned capacity() const { return m_table.capacity(); }
-    bool isEmpty() const { return m_table.isEmpty(); }
-    unsigned tableSize() const { return m_table.tableSize(); }
-    unsigned keyCount() const { return m_table.keyCount(); }
-    unsigned deletedCount() const { return m_table.deletedCount(); }
 
     iterator begin() { return m_table.begin(); }
     iterator end() { return m_table.end(); }

@@ -8,7 +8,9 @@ namespace Zarn {
 
 template <typename ValueArg, typename HashArg = typename DefaultHash<ValueArg>::Hash,
           typename TraitsArg = HashTraits<ValueArg>>
-class HashSet {
+class HashSet : public HashTableCounters<HashSet<ValueArg, HashArg, TraitsArg>> {
+    friend class HashTableCounters<HashSet>;
+
     using Table =
         HashTable<ValueArg, ValueArg, IdentityExtractor<ValueArg>, HashArg, TraitsArg, TraitsArg>;
     using Identity = IdentityHashTranslator<HashArg>;
@@ -20,13 +22,6 @@ public:
     using iterator = typename Table::const_iterator;
     using const_iterator = typename Table::const_iterator;
     using AddResult = std::pair<iterator, bool>;
-
-    unsigned size() const { return m_table.size(); }
-    unsigned capacity() const { return m_table.capacity(); }
-    bool isEmpty() const { return m_table.isEmpty(); }
-    unsigned tableSize() const { return m_table.tableSize(); }
-    unsigned keyCount() const { return m_table.keyCount(); }
-    unsigned deletedCount() const { return m_table.deletedCount(); }
 
     iterator begin() const { return m_table.begin(); }
     iterator end() const { return m_table.end(); }

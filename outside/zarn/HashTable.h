@@ -381,6 +381,21 @@ private:
     unsigned m_deletedCount = 0;
 };
 
+// The counters every hash container shows, read from its member m_table (a HashTable, or a
+// container that has these counters itself).
+template <typename Container> class HashTableCounters {
+public:
+    unsigned size() const { return table().size(); }
+    unsigned capacity() const { return table().capacity(); }
+    bool isEmpty() const { return table().isEmpty(); }
+    unsigned tableSize() const { return table().tableSize(); }
+    unsigned keyCount() const { return table().keyCount(); }
+    unsigned deletedCount() const { return table().deletedCount(); }
+
+private:
+    const auto& table() const { return static_cast<const Container*>(this)->m_table; }
+};
+
 // Replaces the vector's contents with the range's `size` elements.
 template <typename Range, typename Vec>
 void copyRangeToVector(const Range& range, size_t size, Vec& vector) {
