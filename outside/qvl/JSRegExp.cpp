@@ -1,7 +1,9 @@
 // The regular-expression entry points over PCRE2's 16-bit library. Options bring PCRE2 close to
 // the script language's syntax: \uhhhh escapes, a backreference to an unset group matches the
 // empty text, '$' without the multiline flag matches only at the very end, and "[]" / "[^]"
-// are the empty and the all-matching class.
+// are the empty and the all-matching class. Unicode properties (without UTF decoding) give
+// case-insensitive matching beyond ASCII and a Unicode \s, at the price of \d and \w also
+// taking non-ASCII digits and letters.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include "qvl/JSRegExp.h"
@@ -46,7 +48,8 @@ JSRegExp* jsRegExpCompile(const UChar* pattern, int patternLength,
             *errorMessage = "invalid pattern arguments";
         return nullptr;
     }
-    uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS;
+    uint32_t options =
+        PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_UCP;
     if (ignoreCase)
         options |= PCRE2_CASELESS;
     if (multiline)

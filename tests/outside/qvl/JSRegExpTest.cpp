@@ -68,15 +68,23 @@ struct MatchCase {
 
 TEST(JSRegExp, MatchStartAndEndOnATable) {
     const MatchCase cases[] = {
-        {"b+", "abbbc", 0, false, false, 1, 4},    {"b+", "abbbc", 2, false, false, 2, 4},
-        {"b+", "abbbc", 4, false, false, -1, -1},  {"", "abc", 3, false, false, 3, 3},
-        {"", "", 0, false, false, 0, 0},           {"x", "abc", 0, false, false, -1, -1},
-        {"ABC", "xabcx", 0, false, false, -1, -1}, {"ABC", "xabcx", 0, true, false, 1, 4},
-        {"^b", "a\nb", 0, false, false, -1, -1},   {"^b", "a\nb", 0, false, true, 2, 3},
+        {"b+", "abbbc", 0, false, false, 1, 4},
+        {"b+", "abbbc", 2, false, false, 2, 4},
+        {"b+", "abbbc", 4, false, false, -1, -1},
+        {"", "abc", 3, false, false, 3, 3},
+        {"", "", 0, false, false, 0, 0},
+        {"x", "abc", 0, false, false, -1, -1},
+        {"ABC", "xabcx", 0, false, false, -1, -1},
+        {"ABC", "xabcx", 0, true, false, 1, 4},
+        {"^b", "a\nb", 0, false, false, -1, -1},
+        {"^b", "a\nb", 0, false, true, 2, 3},
         {"a$", "a\n", 0, false, false, -1, -1}, // '$' is the very end without multiline
-        {"a$", "a\n", 0, false, true, 0, 1},       {"\\u0041", "zA", 0, false, false, 1, 2},
+        {"a$", "a\n", 0, false, true, 0, 1},
+        {"\\u0041", "zA", 0, false, false, 1, 2},
         {"(a)|\\1b", "b", 0, false, false, 0, 1}, // unset backreference matches empty
-        {"[^]", "\n", 0, false, false, 0, 1},      {"a[]", "a", 0, false, false, -1, -1},
+        {"[^]", "\n", 0, false, false, 0, 1},
+        {"\\s", "a\xA0", 0, false, false, 1, 2}, // no-break space is white space
+        {"a[]", "a", 0, false, false, -1, -1},
     };
     for (const MatchCase& c : cases) {
         Compiled compiled(u(c.pattern), c.ignoreCase, c.multiline);
@@ -104,6 +112,18 @@ TEST(JSRegExp, UnitsAreMatchedOneByOneWithoutUTFChecks) {
     Compiled dot(u("y."));
     EXPECT_GE(dot.exec(subject, 0, vector, 3), 0);
     EXPECT_EQ(vector[1], 4); // '.' took one unit
+}
+
+TEST(JSRegExp, IgnoringCaseFoldsBeyondASCII) {
+    // e acute against E acute, final sigma against capital sigma.
+    Compiled e(std::u16string{0xE9}, true);
+    int vector[3];
+    EXPECT_GE(e.exec(std::u16string{u'x', 0xC9}, 0, vector, 3), 0);
+    EXPECT_EQ(vector[0], 1);
+    Compiled sigma(std::u16string{0x3C2}, true);
+    EXPECT_GE(sigma.exec(std::u16string{0x3A3}, 0, vector, 3), 0);
+    Compiled exact(std::u16string{0xE9});
+    EXPECT_LT(exact.exec(std::u16string{0xC9}, 0, vector, 3), 0);
 }
 
 TEST(JSRegExp, BadArgumentsGiveNegativeResults) {
