@@ -1,17 +1,13 @@
 #include "core/String.h"
 
 #include "core/UTF8.h"
+#include "platform/CString.h"
 #include "qvl/Identifier.h"
 #include "qvl/UString.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-
-#if __has_include("platform/CString.h")
-#include "platform/CString.h"
-#define TESSARON_HAS_CSTRING 1
-#endif
 
 namespace Tessaron {
 
@@ -324,7 +320,6 @@ String String::fromUTF8(const char* bytes) {
     return bytes ? fromUTF8(bytes, std::strlen(bytes)) : String();
 }
 
-#ifdef TESSARON_HAS_CSTRING
 CString String::utf8() const {
     if (!m_impl)
         return CString();
@@ -349,7 +344,6 @@ CString String::latin1() const {
         bytes[i] = units[i] > 0xFF ? '?' : static_cast<char>(units[i]);
     return result;
 }
-#endif
 
 String operator+(const String& a, const String& b) {
     if (a.isEmpty())

@@ -1,6 +1,7 @@
 // String bodies and the String operations, mostly as tables of cases.
 #include "core/String.h"
 #include "core/StringImpl.h"
+#include "platform/CString.h"
 #include "qvl/UString.h"
 #include "zarn/Vector.h"
 
@@ -487,10 +488,6 @@ TEST(String, ScriptStringConversion) {
 
 } // namespace
 
-// Byte strings come with their own unit; these run once it is in the tree.
-#if __has_include("platform/CString.h")
-#include "platform/CString.h"
-
 namespace {
 
 TEST(String, UTF8AndLatin1Bytes) {
@@ -506,4 +503,3 @@ TEST(String, UTF8AndLatin1Bytes) {
 }
 
 } // namespace
-#endif
