@@ -6,6 +6,7 @@
 #include "targetos/sdl_port.h"
 #include "targetos/syscalls.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@ constexpr int kBytesPerPixel = 3;
 constexpr Uint32 kVideoMemory = 0x200000;
 // SDL keeps the pitch in 16 bits.
 constexpr int64_t kMaxPitch = 0xFFFF;
+// Any pitch times any height fits the buffer size, so a mode's size needs no overflow test.
+static_assert(SIZE_MAX / kMaxPitch >= size_t(INT_MAX));
 
 // The window is placed at (1, 1); its frame adds 9 pixels to the width and the skin plus 4 to
 // the height of the client area. Style 0x34: skinned, with a caption.
@@ -197,8 +200,8 @@ uint32_t hotSpotMode(int hot_x, int hot_y) {
 
 extern "C" {
 
-VideoBootStrap drovideo_bootstrab = {"drovanos", "DrovanOS Device Driver", DrovanOS_Available,
-                                     DrovanOS_CreateDevice};
+constinit VideoBootStrap drovideo_bootstrab = {"drovanos", "DrovanOS Device Driver",
+                                               DrovanOS_Available, DrovanOS_CreateDevice};
 
 int get_skinh(void) {
     return drovan_sys_skin_height();
