@@ -1,0 +1,40 @@
+#pragma once
+// IntRect: a rectangle in whole pixels, its origin and its size.
+
+#include "core/IntPoint.h"
+#include "core/IntSize.h"
+
+namespace Tessaron {
+
+class IntRect {
+public:
+    constexpr IntRect() = default;
+    constexpr IntRect(int x, int y, int width, int height)
+        : m_location(x, y), m_size(width, height) {}
+    constexpr IntRect(const IntPoint& location, const IntSize& size)
+        : m_location(location), m_size(size) {}
+
+    constexpr IntPoint location() const { return m_location; }
+    constexpr IntSize size() const { return m_size; }
+    constexpr int x() const { return m_location.x(); }
+    constexpr int y() const { return m_location.y(); }
+    constexpr int width() const { return m_size.width(); }
+    constexpr int height() const { return m_size.height(); }
+
+    void setLocation(const IntPoint& location) { m_location = location; }
+    void setSize(const IntSize& size) { m_size = size; }
+    void setX(int x) { m_location.setX(x); }
+    void setY(int y) { m_location.setY(y); }
+    void setWidth(int width) { m_size.setWidth(width); }
+    void setHeight(int height) { m_size.setHeight(height); }
+
+    constexpr bool isEmpty() const { return m_size.isEmpty(); }
+
+    friend constexpr bool operator==(const IntRect&, const IntRect&) = default;
+
+private:
+    IntPoint m_location;
+    IntSize m_size;
+};
+
+} // namespace Tessaron
