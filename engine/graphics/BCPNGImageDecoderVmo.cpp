@@ -1,0 +1,321 @@
+#include "graphics/PNGImageDecoder.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+// libpng reports errors by longjmp through its own frames and through the callbacks below, so
+// no object with a destructor may be alive in any of them when libpng can fail.
+
+namespace Tessaron {
+
+// Gamma of the display we convert for, and the file gamma assumed without (or with a
+// nonsensical) gAMA chunk; together they make no correction.
+static constexpr double cScreenGamma = 2.2;
+static constexpr double cDefaultFileGamma = 0.45455;
+// The largest gAMA value whose fixed-point form (x 100000) fits 31 bits.
+static constexpr double cMaxFileGamma = 21474.83;
+// Neither side of a PNG may be larger.
+static constexpr png_uint_32 cMaxPNGSide = 1000000;
+
+static void PNGAPI decodingFailed(png_structp, png_const_charp);
+static void PNGAPI decodingWarning(png_structp, png_const_charp);
+static void PNGAPI headerAvailable(png_structp, png_infop);
+static void PNGAPI rowAvailable(png_structp, png_bytep, png_uint_32, int);
+static void PNGAPI pngComplete(png_structp, png_infop);
+
+class PNGImageReader : public Zarn::FastAllocBase {
+public:
+    // Null when libpng cannot make its structures.
+    static PNGImageReader* create(PNGImageDecoder* decoder) {
+        png_structp png =
+            png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, decodingFailed, decodingWarning);
+        if (!png)
+            return nullptr;
+        png_infop info = png_create_info_struct(png);
+        if (!info) {
+            png_destroy_read_struct(&png, nullptr, nullptr);
+            return nullptr;
+        }
+        png_set_progressive_read_fn(png, decoder, headerAvailable, rowAvailable, pngComplete);
+        return new PNGImageReader(png, info);
+    }
+
+    ~PNGImageReader() { close(); }
+
+    // Hands libpng the bytes it has not seen yet. False when libpng (or a callback) failed;
+    // the libpng structures are gone then and this reader can only be deleted.
+    bool decode(const char* bytes, size_t size, bool sizeOnly) {
+        m_decodingSizeOnly = sizeOnly;
+        if (!m_png)
+            return false;
+        if (setjmp(png_jmpbuf(m_png))) {
+            close();
+            return false;
+        }
+        // A buffer that shrank since the last pass has nothing new for us.
+        if (!bytes || size <= m_readOffset)
+            return true;
+        size_t first = m_readOffset;
+        m_readOffset = size;
+        m_currentBufferSize = size;
+        png_process_data(m_png, m_info,
+                         reinterpret_cast<png_bytep>(const_cast<char*>(bytes)) + first,
+                         size - first);
+        return true;
+    }
+
+    png_structp pngPtr() const { return m_png; }
+    png_infop infoPtr() const { return m_info; }
+    bool decodingSizeOnly() const { return m_decodingSizeOnly; }
+    bool hasAlpha() const { return m_hasAlpha; }
+    void setHasAlpha(bool alpha) { m_hasAlpha = alpha; }
+
+    // Stops the current pass after the header: libpng keeps what it has buffered, and the
+    // bytes of this pass it has not looked at yet are handed over again next time.
+    void pauseAfterHeader() {
+        size_t unprocessed = png_process_data_pause(m_png, 0);
+        m_readOffset = m_currentBufferSize - unprocessed;
+    }
+
+    png_bytep interlaceBuffer() const { return m_interlaceBuffer; }
+    bool createInterlaceBuffer(size_t size) {
+        // Rows of later passes merge into rows of earlier ones, so it starts zeroed.
+        m_interlaceBuffer = static_cast<png_bytep>(std::calloc(size ? size : 1, 1));
+        return m_interlaceBuffer;
+    }
+
+private:
+    PNGImageReader(png_structp png, png_infop info) : m_png(png), m_info(info) {}
+
+    void close() {
+        if (m_png)
+            png_destroy_read_struct(&m_png, &m_info, nullptr);
+        m_png = nullptr;
+        m_info = nullptr;
+        std::free(m_interlaceBuffer);
+        m_interlaceBuffer = nullptr;
+        m_readOffset = 0;
+    }
+
+    unsigned m_readOffset = 0;
+    bool m_decodingSizeOnly = false;
+    png_structp m_png;
+    png_infop m_info;
+    png_bytep m_interlaceBuffer = nullptr;
+    bool m_hasAlpha = false;
+    // Size of the data in the current pass, to find where a paused pass stopped.
+    size_t m_currentBufferSize = 0;
+};
+
+static PNGImageDecoder* decoderFor(png_structp png) {
+    return static_cast<PNGImageDecoder*>(png_get_progressive_ptr(png));
+}
+
+static void PNGAPI decodingFailed(png_structp png, png_const_charp) {
+    // Errors while libpng makes its structures come before the decoder is attached.
+    if (PNGImageDecoder* decoder = decoderFor(png))
+        decoder->setFailed();
+    png_longjmp(png, 1);
+}
+
+static void PNGAPI decodingWarning(png_structp png, png_const_charp message) {
+    PNGImageDecoder* decoder = decoderFor(png);
+    if (decoder && message && decoder->isFatalWarning(message))
+        png_error(png, message);
+}
+
+static void PNGAPI headerAvailable(png_structp png, png_infop) {
+    decoderFor(png)->headerAvailable();
+}
+
+static void PNGAPI rowAvailable(png_structp png, png_bytep rowBuffer, png_uint_32 rowIndex,
+                                int interlacePass) {
+    decoderFor(png)->rowAvailable(rowBuffer, rowIndex, interlacePass);
+}
+
+static void PNGAPI pngComplete(png_structp png, png_infop) {
+    decoderFor(png)->pngComplete();
+}
+
+PNGImageDecoder::PNGImageDecoder() = default;
+
+PNGImageDecoder::~PNGImageDecoder() = default;
+
+void PNGImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
+    if (m_failed)
+        return;
+    ImageDecoder::setData(data, allDataReceived);
+    // A finished image needs no reader again.
+    if (m_reader || (!m_frameBufferCache.isEmpty() &&
+                     m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete))
+        return;
+    m_reader.set(PNGImageReader::create(this));
+    if (!m_reader)
+        setFailed();
+}
+
+bool PNGImageDecoder::isSizeAvailable() {
+    if (m_failed)
+        return false;
+    if (!sizeAvailableFlag() && m_reader)
+        decode(true);
+    return ImageDecoder::isSizeAvailable();
+}
+
+RGBA32Buffer* PNGImageDecoder::frameBufferAtIndex(size_t index) {
+    if (index)
+        return nullptr;
+    if (m_frameBufferCache.isEmpty())
+        m_frameBufferCache.grow(1);
+    RGBA32Buffer& frame = m_frameBufferCache[0];
+    if (frame.status() != RGBA32Buffer::FrameComplete && m_reader)
+        decode(false);
+    return &m_frameBufferCache[0];
+}
+
+void PNGImageDecoder::decode(bool sizeOnly) {
+    if (m_failed)
+        return;
+    if (!m_reader->decode(dataBytes(), dataSize(), sizeOnly))
+        setFailed();
+    // The reader (and libpng's memory) is only kept while there is more to decode.
+    if (m_failed || (!m_frameBufferCache.isEmpty() &&
+                     m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete))
+        m_reader.clear();
+}
+
+void PNGImageDecoder::headerAvailable() {
+    png_structp png = m_reader->pngPtr();
+    png_infop info = m_reader->infoPtr();
+    png_uint_32 width = png_get_image_width(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+
+    // libpng itself refuses such sides by default; the check keeps the limit ours.
+    if (width > cMaxPNGSide || height > cMaxPNGSide) {
+        setFailed();
+        png_longjmp(png, 1);
+    }
+    if (!sizeAvailableFlag() && !setSize(width, height))
+        png_longjmp(png, 1);
+
+    int bitDepth, colorType, interlaceType, compressionType, filterType;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlaceType,
+                 &compressionType, &filterType);
+
+    // Whatever the file holds, libpng hands us 8-bit RGB or RGBA.
+    if (colorType == PNG_COLOR_TYPE_PALETTE || (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8))
+        png_set_expand(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_bytep transAlpha = nullptr;
+        int transCount = 0;
+        png_color_16p transColor = nullptr;
+        png_get_tRNS(png, info, &transAlpha, &transCount, &transColor);
+        png_set_expand(png);
+    }
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+
+    double gamma;
+    if (png_get_gAMA(png, info, &gamma)) {
+        if (gamma <= 0.0 || gamma > cMaxFileGamma) {
+            gamma = cDefaultFileGamma;
+            png_set_gAMA(png, info, gamma);
+        }
+        png_set_gamma(png, cScreenGamma, gamma);
+    } else {
+        png_set_gamma(png, cScreenGamma, cDefaultFileGamma);
+    }
+
+    if (interlaceType == PNG_INTERLACE_ADAM7)
+        png_set_interlace_handling(png);
+
+    png_read_update_info(png, info);
+    int channels = png_get_channels(png, info);
+    // The row conversion reads whole 3- or 4-byte pixels; anything else is not a row we know.
+    if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4)) {
+        setFailed();
+        png_longjmp(png, 1);
+    }
+    m_reader->setHasAlpha(channels == 4);
+
+    if (m_reader->decodingSizeOnly())
+        m_reader->pauseAfterHeader();
+}
+
+void PNGImageDecoder::rowAvailable(unsigned char* rowBuffer, unsigned rowIndex, int) {
+    if (m_frameBufferCache.isEmpty())
+        return;
+    png_structp png = m_reader->pngPtr();
+    png_infop info = m_reader->infoPtr();
+    RGBA32Buffer& buffer = m_frameBufferCache[0];
+    const int width = size().width();
+    const int height = size().height();
+    const size_t bytesPerPixel = m_reader->hasAlpha() ? 4 : 3;
+
+    // Pixels are only allocated once rows arrive, so a size query costs no pixel memory.
+    if (buffer.status() == RGBA32Buffer::FrameEmpty) {
+        if (!buffer.setSize(width, height)) {
+            setFailed();
+            png_longjmp(png, 1);
+        }
+        buffer.setStatus(RGBA32Buffer::FramePartial);
+        buffer.setHasAlpha(false);
+        buffer.setRect(IntRect(0, 0, width, height));
+        // Passes of an interlaced image deliver parts of rows; they are merged here.
+        if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE &&
+            !m_reader->createInterlaceBuffer(static_cast<size_t>(width) * height * bytesPerPixel)) {
+            setFailed();
+            png_longjmp(png, 1);
+        }
+    }
+
+    // Rows that the current pass does not touch come without bytes.
+    if (!rowBuffer || rowIndex >= static_cast<unsigned>(height))
+        return;
+
+    png_bytep row = rowBuffer;
+    if (png_bytep interlaceBuffer = m_reader->interlaceBuffer()) {
+        row = interlaceBuffer + static_cast<size_t>(rowIndex) * width * bytesPerPixel;
+        png_progressive_combine_row(png, row, rowBuffer);
+    }
+
+    RGBA32Buffer::PixelData* destination = buffer.pixelAt(0, rowIndex);
+    if (bytesPerPixel == 3) {
+        for (int x = 0; x < width; ++x, row += 3)
+            destination[x] = 0xFF000000u | row[0] << 16 | row[1] << 8 | row[2];
+        return;
+    }
+    unsigned alphaMask = 255;
+    for (int x = 0; x < width; ++x, row += 4) {
+        unsigned alpha = row[3];
+        alphaMask &= alpha;
+        destination[x] = RGBA32Buffer::premultipliedPixel(row[0], row[1], row[2], alpha);
+    }
+    if (alphaMask != 255)
+        buffer.setHasAlpha(true);
+}
+
+void PNGImageDecoder::pngComplete() {
+    if (!m_frameBufferCache.isEmpty())
+        m_frameBufferCache[0].setStatus(RGBA32Buffer::FrameComplete);
+}
+
+bool PNGImageDecoder::isFatalWarning(const char* message) const {
+    // A palette image whose tRNS chunk comes before its PLTE: libpng drops the transparency
+    // with this warning (as it does, harmlessly, for a tRNS after the image data). The
+    // transparency is then unknown, so the image fails rather than show opaque.
+    static constexpr char outOfPlaceTRNS[] = "tRNS: out of place";
+    if (std::strncmp(message, outOfPlaceTRNS, sizeof(outOfPlaceTRNS) - 1) || !m_reader)
+        return false;
+    png_structp png = m_reader->pngPtr();
+    png_infop info = m_reader->infoPtr();
+    return png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+           !png_get_valid(png, info, PNG_INFO_PLTE);
+}
+
+} // namespace Tessaron
