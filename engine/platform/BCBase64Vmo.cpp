@@ -1,17 +1,18 @@
 #include "platform/Base64.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Tessaron {
 
-static const char base64EncMap[64] = {
+static constexpr char base64EncMap[64] = {
     'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
     'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 'a', 'b', 'c', 'd', 'e', 'f',
     'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v',
     'w', 'x', 'y', 'z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '/'};
 
 // Each alphabet character's value; "=" and every other character below 0x80 give 0.
-static const unsigned char base64DecMap[128] = {
+static constexpr unsigned char base64DecMap[128] = {
     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 0x00
     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 0x10
     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  62, 0,  0,  0,  63, // 0x20 "+" "/"
@@ -21,10 +22,22 @@ static const unsigned char base64DecMap[128] = {
     0,  26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, // 0x60 a-o
     41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 0,  0,  0,  0,  0}; // 0x70 p-z
 
-// The decoding table gives "A" and "=" 0 like the characters it skips, so those two are named.
-static inline bool isBase64Digit(unsigned char c) {
-    return c < 0x80 && (base64DecMap[c] || c == 'A' || c == '=');
+// For the decoder's inner loop: each byte's value, or skipDigit for a byte the decoder skips.
+// It is base64DecMap widened to every byte, with "A" and "=" (the two digits that map to 0)
+// told apart from the characters that map to 0 because they are no digits.
+static constexpr unsigned char skipDigit = 0x80;
+struct DigitTable {
+    unsigned char values[256];
+};
+static constexpr DigitTable makeDigitTable() {
+    DigitTable table = {};
+    for (unsigned c = 0; c < 256; ++c) {
+        bool digit = c < 0x80 && (base64DecMap[c] || c == 'A' || c == '=');
+        table.values[c] = digit ? base64DecMap[c] : skipDigit;
+    }
+    return table;
 }
+static constexpr DigitTable digitTable = makeDigitTable();
 
 // 3179391370 bytes make 4239188496 characters and 55778795 line feeds: about the most that stays
 // within 32 bits.
@@ -32,13 +45,34 @@ static constexpr size_t maxEncodeInput = 0xBD81A98A;
 static constexpr size_t charactersPerLine = 76;
 static constexpr size_t groupsPerLine = charactersPerLine / 4;
 
+// Two alphabet characters for every 12-bit value, so a group of three bytes takes two lookups.
+struct PairTable {
+    char pairs[4096][2];
+};
+static constexpr PairTable makePairTable() {
+    PairTable table = {};
+    for (unsigned v = 0; v < 4096; ++v) {
+        table.pairs[v][0] = base64EncMap[v >> 6];
+        table.pairs[v][1] = base64EncMap[v & 0x3F];
+    }
+    return table;
+}
+static constexpr PairTable pairTable = makePairTable();
+
+static inline void encodeGroup(const unsigned char* in, char* out) {
+    unsigned bits = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
+    std::memcpy(out, pairTable.pairs[bits >> 12], 2);
+    std::memcpy(out + 2, pairTable.pairs[bits & 0xFFF], 2);
+}
+
 void base64Encode(const Zarn::Vector<char>& in, Zarn::Vector<char>& out, bool insertLFs) {
     // The encoder starts by emptying out, so in must not be out.
     if (&in == &out) {
         Zarn::Vector<char> copy(in);
         return base64Encode(copy, out, insertLFs);
     }
-    out.clear();
+    // Emptied, but its storage is kept for the text.
+    out.shrink(0);
     size_t length = in.size();
     if (!length || length > maxEncodeInput)
         return;
@@ -52,43 +86,44 @@ void base64Encode(const Zarn::Vector<char>& in, Zarn::Vector<char>& out, bool in
 
     const unsigned char* data = reinterpret_cast<const unsigned char*>(in.data());
     char* output = out.data();
-    size_t sidx = 0;
-    size_t groupsLeftOnLine = groupsPerLine;
-    for (; length - sidx >= 3; sidx += 3) {
-        if (insertLFs && !groupsLeftOnLine) {
+    size_t fullGroups = length / 3;
+    size_t lineGroups = insertLFs ? groupsPerLine : fullGroups;
+    // A line at a time, so the inner loop has no line test; the final partial group follows
+    // the same rule as a full one.
+    for (size_t group = 0; group < fullGroups;) {
+        if (group)
             *output++ = '\n';
-            groupsLeftOnLine = groupsPerLine;
-        }
-        --groupsLeftOnLine;
-        unsigned b0 = data[sidx], b1 = data[sidx + 1], b2 = data[sidx + 2];
-        output[0] = base64EncMap[b0 >> 2];
-        output[1] = base64EncMap[((b0 << 4) & 0x3F) | (b1 >> 4)];
-        output[2] = base64EncMap[((b1 << 2) & 0x3F) | (b2 >> 6)];
-        output[3] = base64EncMap[b2 & 0x3F];
-        output += 4;
+        size_t lineEnd = fullGroups - group < lineGroups ? fullGroups : group + lineGroups;
+        for (; group < lineEnd; ++group, data += 3, output += 4)
+            encodeGroup(data, output);
     }
 
-    if (sidx < length) {
-        if (insertLFs && !groupsLeftOnLine)
+    size_t remaining = length % 3;
+    if (remaining) {
+        if (insertLFs && fullGroups && !(fullGroups % groupsPerLine))
             *output++ = '\n';
-        unsigned b0 = data[sidx];
-        output[0] = base64EncMap[b0 >> 2];
-        if (sidx + 1 < length) {
-            unsigned b1 = data[sidx + 1];
-            output[1] = base64EncMap[((b0 << 4) & 0x3F) | (b1 >> 4)];
-            output[2] = base64EncMap[(b1 << 2) & 0x3F];
-        } else {
-            output[1] = base64EncMap[(b0 << 4) & 0x3F];
-            output[2] = '=';
-        }
+        unsigned char last[3] = {data[0], remaining == 2 ? data[1] : static_cast<unsigned char>(0),
+                                 0};
+        encodeGroup(last, output);
         output[3] = '=';
+        if (remaining == 1)
+            output[2] = '=';
         output += 4;
     }
     ASSERT(static_cast<size_t>(output - out.data()) == outLength);
 }
 
 bool base64Decode(const char* data, unsigned length, Zarn::Vector<char>& out) {
-    out.clear();
+    // The output is built in out, so text inside out's own storage is decoded from a copy.
+    uintptr_t text = reinterpret_cast<uintptr_t>(data);
+    uintptr_t storage = reinterpret_cast<uintptr_t>(out.data());
+    if (length && text >= storage && text < storage + out.capacity()) {
+        Zarn::Vector<char> copy;
+        copy.append(data, length);
+        return base64Decode(copy.data(), length, out);
+    }
+
+    out.shrink(0);
     if (!length)
         return true;
 
@@ -98,37 +133,53 @@ bool base64Decode(const char* data, unsigned length, Zarn::Vector<char>& out) {
     if (!length)
         return false;
 
-    // Keep the digits' values (an inner "=" counts as 0), skipping everything else.
-    out.grow(length);
-    unsigned char* values = reinterpret_cast<unsigned char*>(out.data());
+    // Digits are taken four at a time (an inner "=" counts as 0) and everything else is
+    // skipped. Text of digits only goes through the first branch; a skipped character sends
+    // the group it falls into through the second, one character at a time.
+    out.grow(length / 4 * 3 + 2);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + length;
+    unsigned char* output = reinterpret_cast<unsigned char*>(out.data());
+    const unsigned char* values = digitTable.values;
     size_t kept = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(data[i]);
-        if (isBase64Digit(c))
-            values[kept++] = base64DecMap[c];
+    unsigned group[4];
+    unsigned inGroup = 0;
+    while (p < end) {
+        if (!inGroup && end - p >= 4) {
+            unsigned a = values[p[0]], b = values[p[1]], c = values[p[2]], d = values[p[3]];
+            if (!((a | b | c | d) & skipDigit)) {
+                output[0] = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
+                output[1] = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
+                output[2] = static_cast<unsigned char>((c << 6) | (d & 63));
+                output += 3;
+                p += 4;
+                kept += 4;
+                continue;
+            }
+        }
+        unsigned value = values[*p++];
+        if (value & skipDigit)
+            continue;
+        group[inGroup++] = value;
+        ++kept;
+        if (inGroup == 4) {
+            output[0] = static_cast<unsigned char>((group[0] << 2) | ((group[1] >> 4) & 3));
+            output[1] = static_cast<unsigned char>((group[1] << 4) | ((group[2] >> 2) & 15));
+            output[2] = static_cast<unsigned char>((group[2] << 6) | (group[3] & 63));
+            output += 3;
+            inGroup = 0;
+        }
     }
 
     size_t byteCount = kept - (kept + 3) / 4;
     if (!byteCount || (byteCount + 2) / 3 * 4 < kept)
         return false;
-
-    // Bytes overwrite the values they come from, never one not yet read.
-    size_t sidx = 0;
-    size_t didx = 0;
-    for (; didx + 3 <= byteCount; sidx += 4, didx += 3) {
-        unsigned a = values[sidx], b = values[sidx + 1], c = values[sidx + 2], d = values[sidx + 3];
-        values[didx] = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
-        values[didx + 1] = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
-        values[didx + 2] = static_cast<unsigned char>((c << 6) | (d & 63));
-    }
-    if (didx < byteCount) {
-        unsigned a = values[sidx], b = values[sidx + 1];
-        values[didx] = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
-        if (didx + 1 < byteCount) {
-            unsigned c = values[sidx + 2];
-            values[didx + 1] = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
-        }
-    }
+    // The final partial group: two digits give one byte, three give two.
+    if (inGroup >= 2)
+        *output++ = static_cast<unsigned char>((group[0] << 2) | ((group[1] >> 4) & 3));
+    if (inGroup == 3)
+        *output++ = static_cast<unsigned char>((group[1] << 4) | ((group[2] >> 2) & 15));
+    ASSERT(static_cast<size_t>(output - reinterpret_cast<unsigned char*>(out.data())) == byteCount);
     out.shrink(byteCount);
     return true;
 }

@@ -148,6 +148,11 @@ TEST(Base64, EncodingIntoItsOwnInput) {
     EXPECT_EQ(stringOf(v), "TWFu");
     ASSERT_TRUE(base64Decode(v, v));
     EXPECT_EQ(stringOf(v), "Man");
+
+    // Text that lies in the output's own storage.
+    Zarn::Vector<char> w = vectorOf("xxTWFuIGlzIGRpc3Rpbmd1aXNoZWQ=");
+    ASSERT_TRUE(base64Decode(w.data() + 2, static_cast<unsigned>(w.size() - 2), w));
+    EXPECT_EQ(stringOf(w), "Man is distinguished");
 }
 
 TEST(Base64, DecodingSkipsWhatIsNotBase64LikeCoreutils) {
