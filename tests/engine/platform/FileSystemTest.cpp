@@ -2,6 +2,8 @@
 // stat, ls -a with grep -E).
 #include "platform/FileSystem.h"
 
+#include "ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,21 +64,9 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-class FileSystem : public ::testing::Test {
+class FileSystem : public ScratchDirectoryTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/filesystem-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { run("rm -rf " + shellQuoted(m_dir)); }
-
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
-    void touch(const std::string& name, const std::string& bytes = "") {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-
-    std::string m_dir;
+    void touch(const std::string& name, const std::string& bytes = "") { writeFile(name, bytes); }
 };
 
 TEST(FileSystemStrings, HomeDirectoryIsDecodedAsUTF8) {

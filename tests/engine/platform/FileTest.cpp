@@ -1,6 +1,8 @@
 // File: modes, closed-file results, whole-file reads over short reads, partial writes.
 #include "platform/File.h"
 
+#include "ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -49,19 +51,7 @@ std::string taken(char* buffer, size_t size) {
     return bytes;
 }
 
-class FileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fileio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
-
-    std::string m_dir;
-};
+using FileTest = ScratchDirectoryTest;
 
 TEST_F(FileTest, ClosedFileResults) {
     File file(path("never").c_str());

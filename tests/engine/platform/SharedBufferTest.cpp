@@ -5,6 +5,8 @@
 #include "core/PurgeableBuffer.h"
 #include "core/String.h"
 
+#include "ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -114,23 +116,7 @@ TEST(SharedBuffer, CopyIsIndependent) {
     EXPECT_EQ(bytesOf(*SharedBuffer::create()->copy()), "");
 }
 
-class SharedBufferFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/sharedbuffer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string write(const std::string& name, const std::string& bytes) {
-        std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    std::string m_dir;
-};
+using SharedBufferFile = ScratchDirectoryTest;
 
 TEST_F(SharedBufferFile, ReadsTheWholeFile) {
     std::string bytes(200000, '\0');
@@ -138,13 +124,14 @@ TEST_F(SharedBufferFile, ReadsTheWholeFile) {
     for (char& c : bytes)
         c = static_cast<char>(random());
     // The file name is UTF-8, as engine paths are.
-    std::string path = write("d\xC3\xA4ta.bin", bytes);
+    std::string path = writeFile("d\xC3\xA4ta.bin", bytes);
     RefPtr<SharedBuffer> buffer =
         SharedBuffer::createWithContentsOfFile(String::fromUTF8(path.c_str()));
     ASSERT_TRUE(buffer);
     EXPECT_EQ(bytesOf(*buffer), bytes);
 
-    RefPtr<SharedBuffer> empty = SharedBuffer::createWithContentsOfFile(write("empty", "").c_str());
+    RefPtr<SharedBuffer> empty =
+        SharedBuffer::createWithContentsOfFile(writeFile("empty", "").c_str());
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size(), 0U);
 }
@@ -157,14 +144,14 @@ TEST_F(SharedBufferFile, ReadsFilesThatReportNoSize) {
 }
 
 TEST_F(SharedBufferFile, RefusesWhatIsNoReadableFile) {
-    std::string path = write("file", "x");
+    std::string file = writeFile("file", "x");
     UChar withNul[] = {'/', 't', 'm', 'p', 0, '/'};
     for (const String& bad : {String(), String(""), String((m_dir + "/missing").c_str()),
                               String(m_dir.c_str()), String(withNul, 6)})
         EXPECT_FALSE(SharedBuffer::createWithContentsOfFile(bad));
     if (geteuid()) {
-        chmod(path.c_str(), 0);
-        EXPECT_FALSE(SharedBuffer::createWithContentsOfFile(path.c_str()));
+        chmod(file.c_str(), 0);
+        EXPECT_FALSE(SharedBuffer::createWithContentsOfFile(file.c_str()));
     }
 }
 
