@@ -207,6 +207,13 @@ TEST_F(FileTest, WriteContinuesAfterInterruptedWrites) {
         }
         ::close(fd);
     });
+    // Opening a pipe waits for its reader, so the signals start once it is open.
+    File file(path("fifo").c_str());
+    int fd = file.open('w');
+    EXPECT_GE(fd, 0);
+    if (fd < 0)
+        ::close(::open(path("fifo").c_str(), O_WRONLY)); // lets the reader finish
+
     std::atomic<bool> done{false};
     pthread_t writerThread = pthread_self();
     std::thread signaller([&] {
@@ -215,11 +222,8 @@ TEST_F(FileTest, WriteContinuesAfterInterruptedWrites) {
             usleep(200);
         }
     });
-
-    File file(path("fifo").c_str());
-    ASSERT_GE(file.open('w'), 0);
     EXPECT_EQ(file.write(sent.data(), static_cast<unsigned>(sent.size())),
-              static_cast<int>(sent.size()));
+              fd < 0 ? -1 : static_cast<int>(sent.size()));
     done = true;
     signaller.join();
     file.close();
