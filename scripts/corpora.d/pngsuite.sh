@@ -2,7 +2,7 @@
 # PNG test images for the image decoder tests and benchmark:
 #   <corpora>/pngsuite/suite/*.png      PngSuite, from the Go source package's image testdata
 #   <corpora>/pngsuite/go/*.png         other valid PNGs of that package (photo, gradients)
-#   <corpora>/pngsuite/invalid/*.png    its broken PNGs (bad CRC, bad zlib data, truncated ...)
+#   <corpora>/pngsuite/invalid/*.png    its broken PNGs (bad CRC, bad checksum, truncated ...)
 #   <corpora>/pngsuite/generated/*.png  variants made with netpbm's pnmtopng: interlaced,
 #                                       palette, tRNS, 16-bit, grey with alpha, gAMA
 # The package is unpacked into a temporary folder (nothing is installed). Idempotent: a finished
@@ -36,7 +36,7 @@ cp "$src"/png/testdata/pngsuite/*.png "$new/suite/"
 cp "$src"/png/testdata/invalid-*.png "$new/invalid/"
 for f in "$src"/png/testdata/*.png "$src"/testdata/*.png; do
     case "$(basename "$f")" in
-    invalid-* | *truncated*) cp "$f" "$new/invalid/" ;;
+    invalid-*) ;;
     *) cp "$f" "$new/go/" ;;
     esac
 done
