@@ -55,6 +55,14 @@ ImageDecoder* createDecoder(const Zarn::Vector<char>& data) {
     return createDecoder(data.data(), data.size());
 }
 
+double frameDisplayDuration(unsigned milliseconds) {
+    // The threshold is the single-precision 0.051, so 51 ms stands.
+    double duration = milliseconds / 1000.0;
+    if (duration < 0.051f)
+        return 0.1;
+    return duration;
+}
+
 ImageSource::~ImageSource() {
     clear(true);
 }
@@ -127,12 +135,7 @@ double ImageSource::frameDurationAtIndex(size_t index) {
     RGBA32Buffer* buffer = m_decoder->frameBufferAtIndex(index);
     if (!buffer || buffer->status() == RGBA32Buffer::FrameEmpty)
         return 0;
-    // Many files declare 0 or 10 ms and mean "as fast as is reasonable": show them for 100 ms.
-    // The threshold is the single-precision 0.051, so 51 ms stands.
-    double duration = buffer->duration() / 1000.0;
-    if (duration < 0.051f)
-        return 0.1;
-    return duration;
+    return frameDisplayDuration(buffer->duration());
 }
 
 bool ImageSource::frameHasAlphaAtIndex(size_t index) {

@@ -61,6 +61,11 @@ enum class ImageFormat { Unknown, GIF, PNG, JPEG, BMP, ICO, XBM };
 // tell (4, or 8 for XBM).
 ImageFormat imageFormatForSignature(const char* data, size_t size);
 
+// How long a frame declared to last the given milliseconds shows, in seconds: many files
+// declare 0 or 10 ms and mean "as fast as is reasonable", so anything below 51 ms shows for
+// 100 ms.
+double frameDisplayDuration(unsigned milliseconds);
+
 // A new decoder for the format the bytes start with, or null: too few bytes, no known
 // signature, or a format whose decoder this build lacks. The caller owns the decoder.
 ImageDecoder* createDecoder(const char* data, size_t size);
