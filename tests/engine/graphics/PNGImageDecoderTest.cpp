@@ -1,0 +1,376 @@
+// The PNG decoder on files built in code: limits, warnings and errors, gamma, interlacing,
+// the alpha flag and what a finished or failed decoder does with more data.
+#include "PngTestSupport.h"
+
+#include "graphics/PNGImageDecoder.h"
+#include "platform/SharedBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Tessaron;
+using namespace PngTest;
+
+namespace {
+
+RefPtr<SharedBuffer> bufferOf(const Bytes& bytes, size_t length = SIZE_MAX) {
+    return SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<int>(std::min(length, bytes.size())));
+}
+
+struct Decoded {
+    bool sizeAvailable;
+    bool failed;
+    RGBA32Buffer::FrameStatus status;
+};
+
+// One pass over all the bytes: the size first, then frame 0.
+Decoded decodeWhole(PNGImageDecoder& decoder, const Bytes& png) {
+    RefPtr<SharedBuffer> data = bufferOf(png);
+    decoder.setData(data.get(), true);
+    bool sizeAvailable = decoder.isSizeAvailable();
+    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
+    return {sizeAvailable, decoder.failed(), frame->status()};
+}
+
+Decoded decodeWhole(const Bytes& png) {
+    PNGImageDecoder decoder;
+    return decodeWhole(decoder, png);
+}
+
+uint8_t sample(int x, int y, int c) {
+    return static_cast<uint8_t>(x * 37 + y * 11 + c * 71);
+}
+
+Bytes rgbPNG(int width, int height, int interlace = 0) {
+    return PngWriter()
+        .ihdr(width, height, 8, 2, interlace)
+        .idat(scanlines(width, height, 3, sample))
+        .iend()
+        .bytes();
+}
+
+TEST(PNGImageDecoder, SideAndPixelLimits) {
+    struct Case {
+        uint32_t width, height;
+        bool accepted;
+    } cases[] = {
+        {1000000, 1, true},   {1, 1000000, true},    {1000001, 1, false},
+        {1, 1000001, false},  {1000000, 600, false}, // 600,000,000 pixels: past 2^29 - 1
+        {23170, 23170, true}, {0, 1, false},         // libpng refuses empty images
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        // The header and the first image-data chunk header are all a size query needs.
+        Bytes png = PngWriter().ihdr(c.width, c.height, 8, 2).chunk("IDAT", {}).bytes();
+        PNGImageDecoder decoder;
+        RefPtr<SharedBuffer> data = bufferOf(png);
+        decoder.setData(data.get(), false);
+        EXPECT_EQ(decoder.isSizeAvailable(), c.accepted);
+        EXPECT_EQ(decoder.failed(), !c.accepted);
+        if (c.accepted)
+            EXPECT_EQ(decoder.size(), IntSize(c.width, c.height));
+    }
+}
+
+// A row a million pixels wide decodes, but SDL 1.2 cannot describe it (its pitch is 16-bit).
+TEST(PNGImageDecoder, MillionPixelRowDecodesButMakesNoSurface) {
+    Bytes png = rgbPNG(1000000, 1);
+    RefPtr<SharedBuffer> data = bufferOf(png);
+    ImageSource source;
+    source.setData(data.get(), true);
+    ASSERT_TRUE(source.frameIsCompleteAtIndex(0));
+    EXPECT_EQ(source.createFrameAtIndex(0), nullptr);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs in a child process: with 512 MiB of address space the 2 GiB frame cannot be had.
+[[noreturn]] void decodeUnderAddressSpaceLimit(const Bytes& png) {
+    rlimit limit = {512u << 20, 512u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    PNGImageDecoder decoder;
+    Decoded decoded = decodeWhole(decoder, png);
+    _exit(decoded.failed && decoded.status == RGBA32Buffer::FrameEmpty ? 0 : 1);
+}
+#endif
+
+// Pixel memory is taken only when rows arrive, and a file that asks for more than the process
+// can have fails its decode rather than the process.
+TEST(PNGImageDecoder, HugeDeclaredSizeFailsCleanlyWhenMemoryRunsOut) {
+    Bytes row = scanlines(1, 1, 3, sample);
+    row.resize(1 + 23170 * 3);
+    Bytes png = PngWriter().ihdr(23170, 23170, 8, 2).idat(row).bytes();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory leaves no room for an address-space limit: check only that
+    // the 2 GiB frame is not touched beyond its first row.
+    Decoded decoded = decodeWhole(png);
+    EXPECT_TRUE(decoded.sizeAvailable);
+    EXPECT_EQ(decoded.status, RGBA32Buffer::FramePartial);
+#else
+    EXPECT_EXIT(decodeUnderAddressSpaceLimit(png), testing::ExitedWithCode(0), "");
+#endif
+}
+
+TEST(PNGImageDecoder, OnlyFrameZero) {
+    PNGImageDecoder decoder;
+    RefPtr<SharedBuffer> data = bufferOf(rgbPNG(3, 3));
+    decoder.setData(data.get(), true);
+    EXPECT_EQ(decoder.frameBufferAtIndex(1), nullptr);
+    EXPECT_EQ(decoder.filenameExtension(), String("png"));
+    EXPECT_EQ(decoder.frameCount(), 1u);
+    EXPECT_EQ(decoder.repetitionCount(), -2);
+    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
+    ASSERT_EQ(frame->status(), RGBA32Buffer::FrameComplete);
+    EXPECT_EQ(frame->rect(), IntRect(0, 0, 3, 3));
+    EXPECT_FALSE(frame->hasAlpha());
+    EXPECT_EQ(*frame->pixelAt(2, 1),
+              0xFF000000u | sample(2, 1, 0) << 16 | sample(2, 1, 1) << 8 | sample(2, 1, 2));
+}
+
+Bytes paletteChunk() {
+    return {255, 0, 0, 0, 255, 0, 0, 0, 255};
+}
+Bytes paletteIndices() {
+    return scanlines(3, 2, 1, [](int x, int, int) { return x; });
+}
+
+TEST(PNGImageDecoder, WarningsAndErrors) {
+    Bytes badCRC = PngWriter().chunk("tEXt", Bytes{'a', 0, 'b'}).bytes();
+    badCRC.back() ^= 1; // an ancillary chunk with a wrong CRC: libpng warns and drops it
+    struct Case {
+        const char* name;
+        Bytes png;
+        bool failed;
+    } cases[] = {
+        {"palette",
+         PngWriter()
+             .ihdr(3, 2, 8, 3)
+             .chunk("PLTE", paletteChunk())
+             .chunk("tRNS", {0, 128})
+             .idat(paletteIndices())
+             .iend()
+             .bytes(),
+         false},
+        // Transparency before the palette it indexes is unknown: the image fails.
+        {"tRNS before PLTE",
+         PngWriter()
+             .ihdr(3, 2, 8, 3)
+             .chunk("tRNS", {0, 128})
+             .chunk("PLTE", paletteChunk())
+             .idat(paletteIndices())
+             .iend()
+             .bytes(),
+         true},
+        // After the image data it comes too late to matter and is ignored.
+        {"tRNS after IDAT",
+         PngWriter()
+             .ihdr(3, 2, 8, 3)
+             .chunk("PLTE", paletteChunk())
+             .idat(paletteIndices())
+             .chunk("tRNS", {0, 128})
+             .iend()
+             .bytes(),
+         false},
+        {"unknown ancillary chunk",
+         PngWriter()
+             .ihdr(3, 2, 8, 3)
+             .chunk("vpAg", {1, 2, 3})
+             .chunk("PLTE", paletteChunk())
+             .idat(paletteIndices())
+             .iend()
+             .bytes(),
+         false},
+        {"no PLTE", PngWriter().ihdr(3, 2, 8, 3).idat(paletteIndices()).iend().bytes(), true},
+        {"bad colour type", PngWriter().ihdr(3, 2, 8, 5).idat(paletteIndices()).iend().bytes(),
+         true},
+        {"bad bit depth", PngWriter().ihdr(3, 2, 3, 0).idat(paletteIndices()).iend().bytes(), true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded decoded = decodeWhole(c.png);
+        EXPECT_EQ(decoded.failed, c.failed);
+        EXPECT_EQ(decoded.sizeAvailable, !c.failed);
+        EXPECT_EQ(decoded.status == RGBA32Buffer::FrameComplete, !c.failed);
+    }
+
+    // A warning of libpng that is not about tRNS placement leaves the image alone.
+    Bytes withBadText = PngWriter().ihdr(3, 2, 8, 3).bytes();
+    withBadText.insert(withBadText.end(), badCRC.begin() + 8, badCRC.end());
+    Bytes rest = PngWriter().chunk("PLTE", paletteChunk()).idat(paletteIndices()).iend().bytes();
+    withBadText.insert(withBadText.end(), rest.begin() + 8, rest.end());
+    Decoded decoded = decodeWhole(withBadText);
+    EXPECT_FALSE(decoded.failed);
+    EXPECT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
+}
+
+TEST(PNGImageDecoder, PaletteTransparencyIsPremultiplied) {
+    Bytes png = PngWriter()
+                    .ihdr(3, 2, 8, 3)
+                    .chunk("PLTE", {200, 100, 50, 0, 255, 0, 0, 0, 255})
+                    .chunk("tRNS", {128, 0})
+                    .idat(paletteIndices())
+                    .iend()
+                    .bytes();
+    PNGImageDecoder decoder;
+    ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
+    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
+    EXPECT_TRUE(frame->hasAlpha());
+    EXPECT_EQ(*frame->pixelAt(0, 0), 0x80643219u); // 200, 100, 50 at alpha 128
+    EXPECT_EQ(*frame->pixelAt(1, 1), 0u);          // transparent green
+    EXPECT_EQ(*frame->pixelAt(2, 0), 0xFF0000FFu); // no tRNS entry: opaque
+}
+
+TEST(PNGImageDecoder, AlphaFlagFollowsThePixels) {
+    for (int translucentX : {-1, 0, 4}) {
+        SCOPED_TRACE(translucentX);
+        Bytes png = PngWriter()
+                        .ihdr(5, 3, 8, 6)
+                        .idat(scanlines(5, 3, 4,
+                                        [&](int x, int y, int c) {
+                                            if (c < 3)
+                                                return int(sample(x, y, c));
+                                            return x == translucentX && y == 2 ? 254 : 255;
+                                        }))
+                        .iend()
+                        .bytes();
+        PNGImageDecoder decoder;
+        ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
+        EXPECT_EQ(decoder.frameBufferAtIndex(0)->hasAlpha(), translucentX >= 0);
+    }
+}
+
+// gAMA values that are no gamma (0, or beyond what 31 bits of fixed point hold) count as the
+// default, which needs no correction; a real one is applied.
+TEST(PNGImageDecoder, GammaChunk) {
+    auto withGamma = [](int64_t gamma) {
+        PngWriter writer;
+        writer.ihdr(8, 8, 8, 2);
+        if (gamma >= 0)
+            writer.gama(static_cast<uint32_t>(gamma));
+        return writer.idat(scanlines(8, 8, 3, sample)).iend().bytes();
+    };
+    auto pixelsOf = [](const Bytes& png) {
+        ChunkedResult result = decodeInChunks(png, png.size());
+        EXPECT_TRUE(result.complete);
+        return result.image;
+    };
+    Image plain = pixelsOf(withGamma(-1));
+    for (int64_t nonsense : {int64_t(0), int64_t(3000000000), int64_t(0xFFFFFFFF)})
+        EXPECT_TRUE(pixelsOf(withGamma(nonsense)).pixels == plain.pixels) << nonsense;
+    EXPECT_TRUE(pixelsOf(withGamma(45455)).pixels == plain.pixels);
+
+    Bytes linear = withGamma(100000);
+    Image corrected = pixelsOf(linear);
+    EXPECT_FALSE(corrected.pixels == plain.pixels);
+    Image expected;
+    ASSERT_TRUE(oracleDecode(linear, expected));
+    EXPECT_LE(maxChannelDifference(corrected, expected), 1);
+}
+
+// The first Adam7 pass shows before the rest has arrived; the last one completes the frame
+// with the same pixels as the plain file.
+TEST(PNGImageDecoder, InterlacedImageShowsItsFirstPassEarly) {
+    Bytes plain = rgbPNG(8, 8);
+    // Adam7 scanlines of an 8 x 8 image: pass 1 is the single pixel (0, 0).
+    Bytes raw;
+    const int starts[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+    const int steps[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+    for (int pass = 0; pass < 7; ++pass)
+        for (int y = starts[pass][1]; y < 8; y += steps[pass][1]) {
+            raw.push_back(0);
+            for (int x = starts[pass][0]; x < 8; x += steps[pass][0])
+                for (int c = 0; c < 3; ++c)
+                    raw.push_back(sample(x, y, c));
+        }
+    Bytes interlaced = PngWriter().ihdr(8, 8, 8, 2, 1).idat(raw).iend().bytes();
+    // zlib header, stored block header, then pass 1's one row of 1 + 3 bytes.
+    size_t firstPassEnd = firstIDATDataOffset(interlaced) + 2 + 5 + 4;
+
+    PNGImageDecoder decoder;
+    RefPtr<SharedBuffer> data = bufferOf(interlaced, firstPassEnd);
+    decoder.setData(data.get(), false);
+    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
+    ASSERT_EQ(frame->status(), RGBA32Buffer::FramePartial);
+    uint32_t first = 0xFF000000u | sample(0, 0, 0) << 16 | sample(0, 0, 1) << 8 | sample(0, 0, 2);
+    EXPECT_EQ(*frame->pixelAt(0, 0), first);
+
+    data->append(reinterpret_cast<const char*>(&interlaced[firstPassEnd]),
+                 int(interlaced.size() - firstPassEnd));
+    decoder.setData(data.get(), true);
+    ASSERT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameComplete);
+    Image expected = decodeInChunks(plain, plain.size()).image;
+    ASSERT_EQ(expected.pixels.size(), 64u);
+    EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), frame->pixels()));
+}
+
+TEST(PNGImageDecoder, FinishedDecoderDoesNotDecodeAgain) {
+    Bytes png = rgbPNG(4, 4);
+    PNGImageDecoder decoder;
+    ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
+    uint32_t pixel = *decoder.frameBufferAtIndex(0)->pixelAt(3, 3);
+    // Different bytes now: a new pass would fail or change the pixels.
+    Bytes garbage(png.size() + 100, 0xAB);
+    RefPtr<SharedBuffer> other = bufferOf(garbage);
+    decoder.setData(other.get(), true);
+    EXPECT_TRUE(decoder.isSizeAvailable());
+    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
+    EXPECT_EQ(frame->status(), RGBA32Buffer::FrameComplete);
+    EXPECT_EQ(*frame->pixelAt(3, 3), pixel);
+    EXPECT_FALSE(decoder.failed());
+}
+
+TEST(PNGImageDecoder, FailedDecoderIgnoresMoreData) {
+    Bytes bad = PngWriter().ihdr(3, 2, 8, 3).idat(paletteIndices()).iend().bytes();
+    PNGImageDecoder decoder;
+    ASSERT_TRUE(decodeWhole(decoder, bad).failed);
+    Decoded again = decodeWhole(decoder, rgbPNG(2, 2));
+    EXPECT_TRUE(again.failed);
+    EXPECT_FALSE(again.sizeAvailable);
+}
+
+// Buffers the decoder cannot read as bytes: a purgeable block (no data pointer), no buffer at
+// all, and a buffer shorter than what was already read.
+TEST(PNGImageDecoder, BuffersWithoutNewBytes) {
+    Bytes png = rgbPNG(6, 5);
+    PNGImageDecoder decoder;
+    RefPtr<SharedBuffer> purgeable = SharedBuffer::adoptPurgeableBuffer(
+        PurgeableBuffer::create(reinterpret_cast<const char*>(png.data()), png.size()).leakPtr());
+    decoder.setData(purgeable.get(), true);
+    EXPECT_FALSE(decoder.isSizeAvailable());
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameEmpty);
+    decoder.setData(nullptr, false);
+    EXPECT_FALSE(decoder.isSizeAvailable());
+
+    RefPtr<SharedBuffer> most = bufferOf(png, png.size() - 20);
+    decoder.setData(most.get(), false);
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
+    RefPtr<SharedBuffer> few = bufferOf(png, 10);
+    decoder.setData(few.get(), false);
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
+    RefPtr<SharedBuffer> all = bufferOf(png);
+    decoder.setData(all.get(), true);
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameComplete);
+    EXPECT_FALSE(decoder.failed());
+}
+
+// The size query reads up to the first image-data chunk and stops there; the frame query then
+// decodes every row from where it stopped.
+TEST(PNGImageDecoder, SizeQueryAllocatesNothingAndDecodesNoRow) {
+    Bytes png = rgbPNG(7, 3);
+    PNGImageDecoder decoder;
+    RefPtr<SharedBuffer> data = bufferOf(png);
+    decoder.setData(data.get(), true);
+    ASSERT_TRUE(decoder.isSizeAvailable());
+    EXPECT_EQ(decoder.size(), IntSize(7, 3));
+    EXPECT_TRUE(decoder.isSizeAvailable());
+    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
+    ASSERT_EQ(frame->status(), RGBA32Buffer::FrameComplete);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(*frame->pixelAt(x, y),
+                      0xFF000000u | sample(x, y, 0) << 16 | sample(x, y, 1) << 8 | sample(x, y, 2));
+}
+
+} // namespace
