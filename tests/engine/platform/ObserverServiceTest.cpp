@@ -4,6 +4,7 @@
 
 #include "core/ObserverBookmarklet.h"
 #include "core/ObserverData.h"
+#include "platform/CString.h"
 #include "platform/ObserverServiceBookmarklet.h"
 #include "platform/ObserverServiceData.h"
 
@@ -18,10 +19,8 @@ using namespace Tessaron;
 namespace {
 
 std::string toStd(const String& s) {
-    std::string out;
-    for (unsigned i = 0; i < s.length(); ++i)
-        out += static_cast<char>(s[i]);
-    return out;
+    CString bytes = s.latin1();
+    return std::string(bytes.data(), bytes.length());
 }
 
 // Writes "name:topic:data" to a shared log, then runs its action (if any).
