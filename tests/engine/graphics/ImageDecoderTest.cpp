@@ -221,8 +221,9 @@ TEST(ImageDecoder, PixelCountLimit) {
         EXPECT_EQ(decoder.setSize(c.width, c.height), c.accepted) << c.width << " x " << c.height;
         EXPECT_EQ(decoder.isSizeAvailable(), c.accepted);
         EXPECT_EQ(decoder.failed(), !c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(decoder.size(), IntSize(c.width, c.height));
+        }
     }
     // Failing is for good.
     TestDecoder decoder;
@@ -267,8 +268,9 @@ TEST(ImageSource, DecoderChoiceBySignature) {
         // Only the PNG decoder is in this build; the other formats get none rather than a wrong
         // one.
         EXPECT_EQ(decoder != nullptr, c.format == ImageFormat::PNG);
-        if (decoder)
+        if (decoder) {
             EXPECT_EQ(decoder->filenameExtension(), String("png"));
+        }
         delete decoder;
         Zarn::Vector<char> vector;
         vector.append(c.bytes.data(), c.bytes.size());

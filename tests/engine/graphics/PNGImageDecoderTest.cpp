@@ -70,8 +70,9 @@ TEST(PNGImageDecoder, SideAndPixelLimits) {
         decoder.setData(data.get(), false);
         EXPECT_EQ(decoder.isSizeAvailable(), c.accepted);
         EXPECT_EQ(decoder.failed(), !c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(decoder.size(), IntSize(c.width, c.height));
+        }
     }
 }
 

@@ -180,8 +180,9 @@ TEST(PngSuite, BrokenFiles) {
             EXPECT_EQ(result.hasSurface, c.sizeAvailable);
         }
         Image expected;
-        if (c.complete && oracleDecode(png, expected))
+        if (c.complete && oracleDecode(png, expected)) {
             EXPECT_TRUE(decodeInChunks(png, png.size()).image.pixels == expected.pixels);
+        }
     }
 }
 
