@@ -1,0 +1,287 @@
+#include "core/TextCodecICU.h"
+
+#include "zarn/Vector.h"
+
+#include <cstring>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+namespace Tessaron {
+
+namespace {
+
+// ICU's unit type: the same 16 bits as ours under another C++ type.
+typedef ::UChar ICUChar;
+static_assert(sizeof(ICUChar) == sizeof(UChar));
+
+// The encodings most documents use, each under the name pages give it, with the few names
+// pages use that ICU does not list among the converter's aliases.
+struct BaseEncoding {
+    const char* name;
+    const char* const* extraAliases;
+};
+
+const char* const utf8Aliases[] = {"unicode20utf8", "x-unicode20utf8", nullptr};
+const char* const shiftJISAliases[] = {"x-sjis", "sjis", nullptr};
+const char* const eucJPAliases[] = {"x-euc-jp", nullptr};
+const char* const gbkAliases[] = {"x-gbk", nullptr};
+const char* const big5Aliases[] = {"x-x-big5", nullptr};
+const char* const macintoshAliases[] = {"x-mac-roman", nullptr};
+const char* const koi8UAliases[] = {"KOI8-RU", nullptr};
+const char* const noAliases[] = {nullptr};
+
+const BaseEncoding baseEncodings[] = {
+    {"UTF-8", utf8Aliases},
+    {"UTF-32LE", noAliases},
+    {"UTF-32BE", noAliases},
+    {"ISO-8859-2", noAliases},
+    {"ISO-8859-3", noAliases},
+    {"ISO-8859-4", noAliases},
+    {"ISO-8859-5", noAliases},
+    {"ISO-8859-6", noAliases},
+    {"ISO-8859-7", noAliases},
+    {"ISO-8859-9", noAliases},
+    {"ISO-8859-10", noAliases},
+    {"ISO-8859-13", noAliases},
+    {"ISO-8859-14", noAliases},
+    {"ISO-8859-15", noAliases},
+    {"windows-1250", noAliases},
+    {"windows-1251", noAliases},
+    {"windows-1253", noAliases},
+    {"windows-1254", noAliases},
+    {"windows-1255", noAliases},
+    {"windows-1256", noAliases},
+    {"windows-1257", noAliases},
+    {"windows-1258", noAliases},
+    {"windows-874", noAliases},
+    {"KOI8-R", noAliases},
+    {"KOI8-U", koi8UAliases},
+    {"IBM866", noAliases},
+    {"macintosh", macintoshAliases},
+    {"Shift_JIS", shiftJISAliases},
+    {"EUC-JP", eucJPAliases},
+    {"ISO-2022-JP", noAliases},
+    {"GBK", gbkAliases},
+    {"GB18030", noAliases},
+    {"Big5", big5Aliases},
+    {"EUC-KR", noAliases},
+};
+
+// Every ICU alias of the converter a name opens, each registered for canonicalName.
+void registerICUAliases(EncodingNameRegistrar registrar, const char* converterName,
+                        const char* canonicalName) {
+    UErrorCode error = U_ZERO_ERROR;
+    uint16_t count = ucnv_countAliases(converterName, &error);
+    for (uint16_t i = 0; U_SUCCESS(error) && i < count; ++i) {
+        const char* alias = ucnv_getAlias(converterName, i, &error);
+        if (U_SUCCESS(error) && alias)
+            registrar(alias, canonicalName);
+    }
+}
+
+// ICU's own name for the converter that a name opens; the name itself when ICU has no alias
+// entry for it.
+const char* converterNameFor(const char* name) {
+    UErrorCode error = U_ZERO_ERROR;
+    const char* converterName = ucnv_getAlias(name, 0, &error);
+    return U_SUCCESS(error) && converterName ? converterName : name;
+}
+
+// The name a converter is known by on the web: its MIME name, else its IANA name, else ICU's.
+const char* standardNameFor(const char* converterName) {
+    for (const char* standard : {"MIME", "IANA"}) {
+        UErrorCode error = U_ZERO_ERROR;
+        const char* name = ucnv_getStandardName(converterName, standard, &error);
+        if (U_SUCCESS(error) && name)
+            return name;
+    }
+    return converterName;
+}
+
+Zarn::PassOwnPtr<TextCodec> newTextCodecICU(const TextEncoding&, const void* converterName) {
+    return new TextCodecICU(static_cast<const char*>(converterName));
+}
+
+struct ToUnicodeContext {
+    bool stopOnError;
+    bool sawError;
+};
+
+// Malformed input is flagged, then either stops the conversion or becomes U+FFFD.
+void toUnicodeCallback(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
+                       UConverterCallbackReason reason, UErrorCode* error) {
+    if (reason > UCNV_IRREGULAR)
+        return;
+    ToUnicodeContext* state = static_cast<ToUnicodeContext*>(const_cast<void*>(context));
+    state->sawError = true;
+    if (state->stopOnError)
+        return;
+    static const ICUChar replacement = 0xFFFD;
+    *error = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, error);
+}
+
+struct FromUnicodeContext {
+    UnencodableHandling handling;
+    bool writingReplacement;
+};
+
+// A character the encoding lacks, or a lone surrogate, becomes the replacement text of the
+// handling, converted into the target encoding like any other text. Encodings that cannot
+// hold the replacement text itself (a few double-byte ones lack ASCII) get their own
+// substitution bytes for it instead of a replacement of the replacement, without end.
+void fromUnicodeCallback(const void* context, UConverterFromUnicodeArgs* args,
+                         const ICUChar* codeUnits, int32_t length, UChar32 codePoint,
+                         UConverterCallbackReason reason, UErrorCode* error) {
+    if (reason > UCNV_IRREGULAR)
+        return;
+    FromUnicodeContext* state = static_cast<FromUnicodeContext*>(const_cast<void*>(context));
+    if (state->writingReplacement) {
+        UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, error);
+        return;
+    }
+    UnencodableReplacementArray bytes;
+    int replacementLength = TextCodec::getUnencodableReplacement(static_cast<unsigned>(codePoint),
+                                                                 state->handling, bytes);
+    ICUChar replacement[sizeof(UnencodableReplacementArray)];
+    for (int i = 0; i < replacementLength; ++i)
+        replacement[i] = static_cast<unsigned char>(bytes[i]);
+    const ICUChar* start = replacement;
+    *error = U_ZERO_ERROR;
+    state->writingReplacement = true;
+    ucnv_cbFromUWriteUChars(args, &start, replacement + replacementLength, 0, error);
+    state->writingReplacement = false;
+}
+
+} // namespace
+
+void TextCodecICU::registerBaseEncodingNames(EncodingNameRegistrar registrar) {
+    for (const BaseEncoding& encoding : baseEncodings) {
+        registrar(encoding.name, encoding.name);
+        registerICUAliases(registrar, encoding.name, encoding.name);
+        for (const char* const* alias = encoding.extraAliases; *alias; ++alias)
+            registrar(*alias, encoding.name);
+    }
+}
+
+void TextCodecICU::registerBaseCodecs(TextCodecRegistrar registrar) {
+    for (const BaseEncoding& encoding : baseEncodings)
+        registrar(encoding.name, newTextCodecICU, converterNameFor(encoding.name));
+}
+
+void TextCodecICU::registerExtendedEncodingNames(EncodingNameRegistrar registrar) {
+    int32_t count = ucnv_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        const char* converterName = ucnv_getAvailableName(i);
+        if (!converterName)
+            continue;
+        const char* canonicalName = standardNameFor(converterName);
+        registrar(canonicalName, canonicalName);
+        registerICUAliases(registrar, converterName, canonicalName);
+    }
+}
+
+void TextCodecICU::registerExtendedCodecs(TextCodecRegistrar registrar) {
+    int32_t count = ucnv_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        if (const char* converterName = ucnv_getAvailableName(i))
+            registrar(standardNameFor(converterName), newTextCodecICU, converterName);
+    }
+}
+
+TextCodecICU::~TextCodecICU() {
+    releaseICUConverter();
+}
+
+bool TextCodecICU::createICUConverter() {
+    UErrorCode error = U_ZERO_ERROR;
+    m_converterICU = ucnv_open(m_converterName, &error);
+    if (U_FAILURE(error) && m_converterICU) {
+        ucnv_close(m_converterICU);
+        m_converterICU = nullptr;
+    }
+    return m_converterICU;
+}
+
+void TextCodecICU::releaseICUConverter() {
+    if (m_converterICU)
+        ucnv_close(m_converterICU);
+    m_converterICU = nullptr;
+}
+
+String TextCodecICU::decode(const char* bytes, unsigned length, bool flush, bool stopOnError,
+                            bool& sawError) {
+    if (!m_converterICU && !createICUConverter()) {
+        sawError = true;
+        return String();
+    }
+
+    ToUnicodeContext context = {stopOnError, false};
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_setToUCallBack(m_converterICU, toUnicodeCallback, &context, nullptr, nullptr, &error);
+
+    // Most encodings give at most one unit a byte; the loop grows the buffer for the others.
+    Zarn::Vector<UChar> result;
+    result.grow(static_cast<size_t>(length) + 16);
+    size_t written = 0;
+    const char* source = bytes;
+    const char* sourceLimit = bytes + length;
+    for (;;) {
+        ICUChar* target = reinterpret_cast<ICUChar*>(result.data()) + written;
+        ICUChar* targetLimit = reinterpret_cast<ICUChar*>(result.data()) + result.size();
+        error = U_ZERO_ERROR;
+        ucnv_toUnicode(m_converterICU, &target, targetLimit, &source, sourceLimit, nullptr, flush,
+                       &error);
+        written = static_cast<size_t>(target - reinterpret_cast<ICUChar*>(result.data()));
+        if (error != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        result.grow(result.size() * 2);
+    }
+    result.shrink(written);
+    if (U_FAILURE(error)) {
+        // Stopped at malformed input: what came before it stands, and the converter starts
+        // afresh for any later chunk.
+        sawError = true;
+        ucnv_resetToUnicode(m_converterICU);
+    }
+    if (context.sawError)
+        sawError = true;
+    return String::adopt(result);
+}
+
+CString TextCodecICU::encode(const UChar* characters, unsigned length,
+                             UnencodableHandling handling) {
+    if (!length)
+        return CString("", 0);
+    if (!m_converterICU && !createICUConverter())
+        return CString();
+
+    FromUnicodeContext context = {handling, false};
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(m_converterICU, fromUnicodeCallback, &context, nullptr, nullptr, &error);
+    ucnv_resetFromUnicode(m_converterICU);
+
+    // A CString holds at most 2^32 - 2 bytes.
+    constexpr size_t maxBytes = 0xFFFFFFFEU;
+    Zarn::Vector<char> result;
+    result.grow(static_cast<size_t>(length) * ucnv_getMaxCharSize(m_converterICU) / 2 + 16);
+    size_t written = 0;
+    const ICUChar* source = reinterpret_cast<const ICUChar*>(characters);
+    const ICUChar* sourceLimit = source + length;
+    for (;;) {
+        char* target = result.data() + written;
+        char* targetLimit = result.data() + result.size();
+        error = U_ZERO_ERROR;
+        ucnv_fromUnicode(m_converterICU, &target, targetLimit, &source, sourceLimit, nullptr, true,
+                         &error);
+        written = static_cast<size_t>(target - result.data());
+        if (error != U_BUFFER_OVERFLOW_ERROR || written > maxBytes)
+            break;
+        result.grow(result.size() * 2);
+    }
+    if (U_FAILURE(error) || written > maxBytes)
+        return CString();
+    return CString(result.data(), static_cast<unsigned>(written));
+}
+
+} // namespace Tessaron

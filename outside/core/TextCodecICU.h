@@ -1,0 +1,37 @@
+#pragma once
+// The codec family over ICU's converters, for every encoding the built-in codecs do not
+// serve. Its base set holds the encodings most documents use and is registered on the
+// registry's first lookup; its extended set is every other converter ICU has, registered on
+// the first lookup that misses.
+
+#include "core/TextCodec.h"
+
+struct UConverter;
+
+namespace Tessaron {
+
+class TextCodecICU : public TextCodec {
+public:
+    static void registerBaseEncodingNames(EncodingNameRegistrar);
+    static void registerBaseCodecs(TextCodecRegistrar);
+    static void registerExtendedEncodingNames(EncodingNameRegistrar);
+    static void registerExtendedCodecs(TextCodecRegistrar);
+
+    // converterName is the ICU name of the converter to open, text that lives as long as the
+    // process.
+    explicit TextCodecICU(const char* converterName) : m_converterName(converterName) {}
+    ~TextCodecICU() override;
+
+    String decode(const char*, unsigned length, bool flush, bool stopOnError,
+                  bool& sawError) override;
+    CString encode(const UChar*, unsigned length, UnencodableHandling) override;
+
+private:
+    bool createICUConverter();
+    void releaseICUConverter();
+
+    const char* m_converterName;
+    UConverter* m_converterICU = nullptr;
+};
+
+} // namespace Tessaron
