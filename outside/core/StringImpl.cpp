@@ -2,6 +2,7 @@
 
 #include "core/StringHash.h"
 #include "platform/AtomicString.h"
+#include "platform/ThreadGlobalData.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -221,10 +222,8 @@ StringImpl::~StringImpl() {
 }
 
 StringImpl* StringImpl::empty() {
-    // Stands in for the empty body of the thread-global holder; switching to the holder's body
-    // changes only this function.
-    static StringImpl* s_empty = new StringImpl;
-    return s_empty;
+    // The thread-global holder keeps the one empty body.
+    return threadGlobalData().emptyString();
 }
 
 StringImpl* StringImpl::allocate(unsigned length, UChar*& data) {

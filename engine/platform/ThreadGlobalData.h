@@ -1,0 +1,50 @@
+#pragma once
+// The process-wide holder of the engine's main-thread data: the shared empty string body, the
+// atom table, the event-name record, the thread timers and the converter slot of the ICU codec
+// family. The first call of threadGlobalData() builds it and must come from the main thread,
+// since only there do the thread timers take the shared timer and its SIGALRM handler.
+
+#include "core/StringHash.h"
+#include "core/StringImpl.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/HashSet.h"
+#include "zarn/Noncopyable.h"
+
+namespace Tessaron {
+
+class EventNames;
+class ICUConverterWrapper;
+class ThreadTimers;
+
+// Every registered body, hashed by its text; the table counts no references.
+typedef Zarn::HashSet<StringImpl*, StringHash> AtomicStringTable;
+
+class ThreadGlobalData : public Zarn::FastAllocBase, public Zarn::Noncopyable {
+public:
+    StringImpl* emptyString() const { return m_emptyString; }
+    AtomicStringTable& atomicStringTable() const { return *m_atomicStringTable; }
+    const EventNames& eventNames() const { return *m_eventNames; }
+    ThreadTimers& threadTimers() const { return *m_threadTimers; }
+    ICUConverterWrapper& cachedConverterICU() const { return *m_cachedConverterICU; }
+
+private:
+    friend ThreadGlobalData& threadGlobalData();
+
+    // Every member starts null; buildMembers() fills them once the holder is published.
+    ThreadGlobalData() = default;
+    // The holder lives until the process ends and nothing calls this; it releases the members
+    // in the order the engine's teardown expects.
+    ~ThreadGlobalData();
+
+    void buildMembers();
+
+    StringImpl* m_emptyString = nullptr;
+    AtomicStringTable* m_atomicStringTable = nullptr;
+    EventNames* m_eventNames = nullptr;
+    ThreadTimers* m_threadTimers = nullptr;
+    ICUConverterWrapper* m_cachedConverterICU = nullptr;
+};
+
+ThreadGlobalData& threadGlobalData();
+
+} // namespace Tessaron

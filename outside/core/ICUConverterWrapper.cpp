@@ -1,0 +1,12 @@
+#include "core/ICUConverterWrapper.h"
+
+#include <unicode/ucnv.h>
+
+namespace Tessaron {
+
+ICUConverterWrapper::~ICUConverterWrapper() {
+    if (converter)
+        ucnv_close(converter);
+}
+
+} // namespace Tessaron
