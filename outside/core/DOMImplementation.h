@@ -1,0 +1,15 @@
+#pragma once
+// The DOM implementation's MIME type questions.
+
+#include "core/String.h"
+
+namespace Tessaron {
+
+class DOMImplementation {
+public:
+    // "text/xml", "application/xml", or any type/subtype of token characters whose subtype ends
+    // in "+xml" with something before it ("image/svg+xml"). MIME types ignore ASCII case.
+    static bool isXMLMIMEType(const String& mimeType);
+};
+
+} // namespace Tessaron
