@@ -1,0 +1,90 @@
+#include "core/TextEncodingDetector.h"
+
+#include "platform/TextEncoding.h"
+
+#include <unicode/ucsdet.h>
+
+#include <climits>
+
+namespace Tessaron {
+
+namespace {
+
+// The detector's confidence for bytes that are merely valid in an encoding: a short chunk
+// gives no stronger signal, so a hint that fits that well is taken over a better-looking
+// match.
+constexpr int32_t minimumHintConfidence = 10;
+
+class CharsetDetector {
+public:
+    CharsetDetector() {
+        UErrorCode status = U_ZERO_ERROR;
+        m_detector = ucsdet_open(&status);
+        if (U_FAILURE(status))
+            m_detector = nullptr;
+    }
+    ~CharsetDetector() {
+        if (m_detector)
+            ucsdet_close(m_detector);
+    }
+    CharsetDetector(const CharsetDetector&) = delete;
+    CharsetDetector& operator=(const CharsetDetector&) = delete;
+
+    UCharsetDetector* get() const { return m_detector; }
+
+private:
+    UCharsetDetector* m_detector;
+};
+
+} // namespace
+
+bool detectTextEncoding(const char* bytes, unsigned length, const char* hintEncodingName,
+                        TextEncoding* detectedEncoding) {
+    *detectedEncoding = TextEncoding();
+    if (!bytes || !length)
+        return false;
+
+    CharsetDetector detector;
+    if (!detector.get())
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    // Markup is left out of the statistics.
+    ucsdet_enableInputFilter(detector.get(), true);
+    // The detector counts in 32-bit ints; what lies past that limit adds nothing to a guess.
+    int32_t countedLength = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
+    ucsdet_setText(detector.get(), bytes, countedLength, &status);
+    if (U_FAILURE(status))
+        return false;
+    int32_t matchCount = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &matchCount, &status);
+    if (U_FAILURE(status) || !matches)
+        return false;
+
+    TextEncoding hint = hintEncodingName ? TextEncoding(hintEncodingName) : TextEncoding();
+    TextEncoding best;
+    // Matches come best first.
+    for (int32_t i = 0; i < matchCount; ++i) {
+        status = U_ZERO_ERROR;
+        int32_t confidence = ucsdet_getConfidence(matches[i], &status);
+        if (U_FAILURE(status))
+            continue;
+        const char* name = ucsdet_getName(matches[i], &status);
+        if (U_FAILURE(status) || !name)
+            continue;
+        TextEncoding encoding(name);
+        if (!encoding.isValid())
+            continue;
+        if (!best.isValid())
+            best = encoding;
+        if (!hint.isValid() || confidence < minimumHintConfidence)
+            break;
+        if (encoding == hint) {
+            best = hint;
+            break;
+        }
+    }
+    *detectedEncoding = best;
+    return best.isValid();
+}
+
+} // namespace Tessaron

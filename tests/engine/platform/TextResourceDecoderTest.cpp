@@ -1,0 +1,684 @@
+#include "platform/TextResourceDecoder.h"
+
+#include "TextTestSupport.h"
+#include "platform/TextEncodingRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Tessaron;
+using TextTestSupport::encodeUTF8Text;
+using TextTestSupport::utf8;
+
+namespace {
+
+typedef TextResourceDecoder Decoder;
+
+const std::string russian = "Съешь же ещё этих мягких французских булок, да выпей чаю.";
+const std::string czech = "Příliš žluťoučký kůň úpěl ďábelské ódy; zażółć gęślą jaźń.";
+const std::string japanese = "いろはにほへと　ちりぬるを。日本語の文章です。カタカナも含みます。\n"
+                             "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。\n";
+
+// The Japanese set and the vote exist only once the registry holds its extended set, which the
+// first lookup of a name it does not know adds.
+void extendRegistry() {
+    EXPECT_FALSE(TextEncoding("no-such-encoding-at-all").isValid());
+    ASSERT_FALSE(noExtendedTextEncodingNameUsed());
+}
+
+struct DecoderSetup {
+    const char* mimeType;
+    const char* defaultEncoding = nullptr;
+    bool usesDetector = false;
+    // Set before the first chunk, as a user's choice.
+    const char* userChosen = nullptr;
+};
+
+RefPtr<Decoder> makeDecoder(const DecoderSetup& setup) {
+    RefPtr<Decoder> decoder = Decoder::create(
+        setup.mimeType,
+        setup.defaultEncoding ? TextEncoding(setup.defaultEncoding) : TextEncoding(),
+        setup.usesDetector);
+    if (setup.userChosen)
+        decoder->setEncoding(TextEncoding(setup.userChosen), Decoder::UserChosenEncoding);
+    return decoder;
+}
+
+struct Result {
+    std::string text;          // UTF-8 of everything decode() and flush() gave
+    std::string firstReleased; // UTF-8 of the first non-empty decode() result
+    const char* encoding;
+    Decoder::EncodingSource source;
+};
+
+// Feeds the bytes in pieces that end at the given offsets, then flushes.
+Result decodeInChunks(const DecoderSetup& setup, const std::string& bytes,
+                      const std::vector<size_t>& cuts) {
+    RefPtr<Decoder> decoder = makeDecoder(setup);
+    Result result;
+    size_t start = 0;
+    auto feed = [&](size_t end) {
+        String text = decoder->decode(bytes.data() + start, static_cast<unsigned>(end - start));
+        if (result.firstReleased.empty())
+            result.firstReleased = utf8(text);
+        result.text += utf8(text);
+        start = end;
+    };
+    for (size_t cut : cuts)
+        feed(cut);
+    feed(bytes.size());
+    result.text += utf8(decoder->flush());
+    result.encoding = decoder->encoding().name();
+    result.source = decoder->source();
+    return result;
+}
+
+Result decodeWhole(const DecoderSetup& setup, const std::string& bytes) {
+    return decodeInChunks(setup, bytes, {});
+}
+
+// Every split in two and in three for short inputs, byte by byte, and random splits for long
+// ones: each must give the one-shot text and encoding.
+void expectSplitsAgree(const DecoderSetup& setup, const std::string& bytes, const char* what) {
+    Result whole = decodeWhole(setup, bytes);
+    auto check = [&](const std::vector<size_t>& cuts) {
+        Result split = decodeInChunks(setup, bytes, cuts);
+        if (split.text != whole.text || split.encoding != whole.encoding) {
+            std::string at;
+            for (size_t cut : cuts)
+                at += std::to_string(cut) + " ";
+            ADD_FAILURE() << what << ": cut at " << at << "gives\n"
+                          << split.text << " (" << (split.encoding ? split.encoding : "null")
+                          << ")\ninstead of\n"
+                          << whole.text << " (" << whole.encoding << ")";
+            return false;
+        }
+        return true;
+    };
+    size_t size = bytes.size();
+    for (size_t i = 0; i <= size; ++i) {
+        if (!check({i}))
+            return;
+    }
+    if (size <= 160) {
+        for (size_t i = 0; i <= size; ++i)
+            for (size_t j = i; j <= size; ++j)
+                if (!check({i, j}))
+                    return;
+    }
+    std::vector<size_t> everyByte;
+    for (size_t i = 1; i < size; ++i)
+        everyByte.push_back(i);
+    if (!check(everyByte))
+        return;
+    std::mt19937 random(size);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<size_t> cuts;
+        for (size_t at = 0; at < size;) {
+            at += 1 + random() % (round % 2 ? 7 : 300);
+            if (at < size)
+                cuts.push_back(at);
+        }
+        if (!check(cuts))
+            return;
+    }
+}
+
+std::string htmlDocument(const std::string& head, const std::string& body) {
+    return "<!DOCTYPE html>\n<html><head>" + head + "<title>Test</title></head><body><p>" + body +
+           "</p></body></html>\n";
+}
+
+// --- content types, defaults and setEncoding -------------------------------------------------
+
+TEST(TextResourceDecoder, ContentTypeFromMIMEType) {
+    struct Case {
+        const char* type;
+        Decoder::ContentType expected;
+    } cases[] = {
+        {"text/css", Decoder::CSS},
+        {"TEXT/Css", Decoder::CSS},
+        {"text/html", Decoder::HTML},
+        {"Text/HTML", Decoder::HTML},
+        {"text/xml", Decoder::XML},
+        {"application/xml", Decoder::XML},
+        {"image/svg+xml", Decoder::XML},
+        {"application/xhtml+xml", Decoder::XML},
+        {"text/plain", Decoder::PlainText},
+        {"application/javascript", Decoder::PlainText},
+        {"text/html; charset=utf-8", Decoder::PlainText},
+        {"", Decoder::PlainText},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Decoder::determineContentType(c.type), c.expected) << c.type;
+        EXPECT_EQ(Decoder::create(c.type)->contentType(), c.expected) << c.type;
+    }
+}
+
+TEST(TextResourceDecoder, DefaultEncodings) {
+    TextEncoding koi8r("KOI8-R");
+    ASSERT_TRUE(koi8r.isValid());
+    EXPECT_EQ(Decoder::defaultEncoding(Decoder::XML, koi8r), UTF8Encoding());
+    EXPECT_EQ(Decoder::defaultEncoding(Decoder::HTML, koi8r), koi8r);
+    EXPECT_EQ(Decoder::defaultEncoding(Decoder::CSS, TextEncoding()), Latin1Encoding());
+
+    RefPtr<Decoder> decoder = Decoder::create("text/plain", TextEncoding("bogus-name-x"));
+    EXPECT_EQ(decoder->encoding(), Latin1Encoding());
+    EXPECT_EQ(decoder->source(), Decoder::DefaultEncoding);
+    EXPECT_FALSE(decoder->sawError());
+    EXPECT_EQ(Decoder::create("text/xml", koi8r)->encoding(), UTF8Encoding());
+}
+
+TEST(TextResourceDecoder, SetEncodingRules) {
+    RefPtr<Decoder> decoder = Decoder::create("text/html", TextEncoding("windows-1252"));
+    decoder->setEncoding(TextEncoding(), Decoder::EncodingFromHTTPHeader);
+    EXPECT_EQ(decoder->encoding(), TextEncoding("windows-1252"));
+    EXPECT_EQ(decoder->source(), Decoder::DefaultEncoding);
+
+    decoder->setEncoding(TextEncoding("x-user-defined"), Decoder::EncodingFromMetaTag);
+    EXPECT_EQ(decoder->encoding(), TextEncoding("windows-1252"));
+    EXPECT_EQ(decoder->source(), Decoder::EncodingFromMetaTag);
+    decoder->setEncoding(TextEncoding("X-User-Defined"), Decoder::EncodingFromHTTPHeader);
+    EXPECT_EQ(decoder->encoding(), TextEncoding("x-user-defined"));
+
+    const Decoder::EncodingSource declarations[] = {Decoder::EncodingFromMetaTag,
+                                                    Decoder::EncodingFromXMLHeader,
+                                                    Decoder::EncodingFromCSSCharset};
+    for (Decoder::EncodingSource source : declarations) {
+        decoder->setEncoding(UTF16LittleEndianEncoding(), source);
+        EXPECT_EQ(decoder->encoding(), UTF8Encoding()) << source;
+        decoder->setEncoding(UTF32BigEndianEncoding(), source);
+        EXPECT_EQ(decoder->encoding(), UTF8Encoding()) << source;
+    }
+    decoder->setEncoding(UTF16BigEndianEncoding(), Decoder::EncodingFromHTTPHeader);
+    EXPECT_EQ(decoder->encoding(), UTF16BigEndianEncoding());
+}
+
+TEST(TextResourceDecoder, ChangedEncodingAppliesToTheNextChunk) {
+    RefPtr<Decoder> decoder = Decoder::create("text/plain", TextEncoding("windows-1252"));
+    EXPECT_EQ(utf8(decoder->decode("\xE9t\xE9 ", 4)), "été ");
+    decoder->setEncoding(TextEncoding("KOI8-R"), Decoder::EncodingFromHTTPHeader);
+    EXPECT_EQ(utf8(decoder->decode("\xE9t\xE9", 3)), "ИtИ");
+    EXPECT_EQ(utf8(decoder->flush()), "");
+}
+
+// --- byte-order marks ------------------------------------------------------------------------
+
+TEST(TextResourceDecoder, ByteOrderMarksForEveryContentType) {
+    const std::string text = "<p>" + czech + "</p>";
+    struct Mark {
+        const char* encoding;
+        const char* iconvName;
+        std::string mark;
+    } marks[] = {
+        {"UTF-8", "UTF-8", "\xEF\xBB\xBF"},
+        {"UTF-16LE", "UTF-16LE", std::string("\xFF\xFE", 2)},
+        {"UTF-16BE", "UTF-16BE", std::string("\xFE\xFF", 2)},
+        {"UTF-32LE", "UTF-32LE", std::string("\xFF\xFE\0\0", 4)},
+        {"UTF-32BE", "UTF-32BE", std::string("\0\0\xFE\xFF", 4)},
+    };
+    const char* types[] = {"text/plain", "text/html", "text/xml", "text/css"};
+    for (const Mark& mark : marks) {
+        std::string bytes = mark.mark + encodeUTF8Text(mark.iconvName, text);
+        for (const char* type : types) {
+            // A user's choice does not outweigh a mark.
+            for (const char* userChosen : {static_cast<const char*>(nullptr), "KOI8-R"}) {
+                DecoderSetup setup{type, "windows-1252", false, userChosen};
+                Result whole = decodeWhole(setup, bytes);
+                EXPECT_EQ(whole.text, text) << mark.encoding << " " << type;
+                EXPECT_EQ(whole.encoding, TextEncoding(mark.encoding).name())
+                    << mark.encoding << " " << type;
+                EXPECT_EQ(whole.source, Decoder::AutoDetectedEncoding);
+                std::string what = std::string(mark.encoding) + " mark in " + type;
+                expectSplitsAgree(setup, bytes, what.c_str());
+            }
+        }
+    }
+}
+
+TEST(TextResourceDecoder, MarkOnlyCountsAtTheStart) {
+    // Mark bytes after the first ones are text, whatever the chunks.
+    std::string bytes = "ab\xEF\xBB\xBF"
+                        "cd";
+    DecoderSetup setup{"text/plain", "windows-1252"};
+    Result whole = decodeWhole(setup, bytes);
+    EXPECT_EQ(whole.text, "abï»¿cd");
+    EXPECT_EQ(whole.source, Decoder::DefaultEncoding);
+    expectSplitsAgree(setup, bytes, "late mark");
+}
+
+TEST(TextResourceDecoder, ShortResourcesThatMayBeMarks) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+        const char* encoding;
+    } cases[] = {
+        {"\xEF\xBB", "ï»", "windows-1252"},
+        {"\xEF\xBB\xBF", "", "UTF-8"},
+        {"\xFE\xFF", "", "UTF-16BE"},
+        // Too short to tell UTF-16 from UTF-32; nothing is skipped past the bytes there are.
+        {"\xFF\xFE", "", "UTF-32LE"},
+        {std::string("\xFF\xFE\0", 3), "", "UTF-32LE"},
+        {"\xFF\xFE"
+         "A",
+         "", "UTF-16LE"},
+        {std::string("\xFF\xFE"
+                     "A\0",
+                     4),
+         "A", "UTF-16LE"},
+        {std::string("\0\0\xFE", 3), std::string("\0\0þ", 4), "windows-1252"},
+        {"\xFE", "þ", "windows-1252"},
+    };
+    for (const Case& c : cases) {
+        for (const char* type : {"text/plain", "text/css", "text/html"}) {
+            DecoderSetup setup{type, "windows-1252"};
+            Result whole = decodeWhole(setup, c.bytes);
+            EXPECT_EQ(whole.text, c.text) << type << " " << c.bytes.size();
+            EXPECT_EQ(whole.encoding, TextEncoding(c.encoding).name())
+                << type << " " << c.bytes.size();
+            expectSplitsAgree(setup, c.bytes, "short resource");
+        }
+    }
+}
+
+TEST(TextResourceDecoder, FlushLooksForAMarkAgain) {
+    RefPtr<Decoder> decoder = Decoder::create("text/plain", TextEncoding("windows-1252"));
+    EXPECT_EQ(utf8(decoder->decode("\xEF\xBB\xBF"
+                                   "a",
+                                   4)),
+              "a");
+    EXPECT_EQ(utf8(decoder->flush()), "");
+    EXPECT_EQ(utf8(decoder->decode("\xEF\xBB\xBF"
+                                   "b",
+                                   4)),
+              "b");
+    EXPECT_EQ(decoder->encoding(), UTF8Encoding());
+}
+
+// --- "@charset" ------------------------------------------------------------------------------
+
+TEST(TextResourceDecoder, CSSCharsetRule) {
+    const std::string sheet = "\np::before { content: \"" + russian + "\" }\n";
+    struct Case {
+        std::string prefix;
+        const char* encoding;
+        Decoder::EncodingSource source;
+    } cases[] = {
+        {"@charset 'windows-1251';", "windows-1251", Decoder::EncodingFromCSSCharset},
+        {"@charset \"windows-1251\";", "windows-1251", Decoder::EncodingFromCSSCharset},
+        {"@charset \t \"windows-1251\" \t;", "windows-1251", Decoder::EncodingFromCSSCharset},
+        {"@charset \"windows-1251\"", "windows-1252", Decoder::DefaultEncoding},
+        {"@charset windows-1251;", "windows-1252", Decoder::DefaultEncoding},
+        {"@charset \"no-such-charset\";", "windows-1252", Decoder::DefaultEncoding},
+        {"@CHARSET \"windows-1251\";", "windows-1252", Decoder::DefaultEncoding},
+        {" @charset \"windows-1251\";", "windows-1252", Decoder::DefaultEncoding},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.prefix + sheet;
+        std::string bytes = encodeUTF8Text("CP1251", text);
+        DecoderSetup setup{"text/css", "windows-1252"};
+        Result whole = decodeWhole(setup, bytes);
+        EXPECT_EQ(whole.encoding, TextEncoding(c.encoding).name()) << c.prefix;
+        EXPECT_EQ(whole.source, c.source) << c.prefix;
+        if (c.source == Decoder::EncodingFromCSSCharset)
+            EXPECT_EQ(whole.text, text);
+        expectSplitsAgree(setup, bytes, c.prefix.c_str());
+    }
+}
+
+TEST(TextResourceDecoder, CSSCharsetDetails) {
+    // A declaration never settles on UTF-16.
+    Result utf16 = decodeWhole({"text/css"}, "@charset \"UTF-16\"; p {}");
+    EXPECT_EQ(utf16.encoding, UTF8Encoding().name());
+    EXPECT_EQ(utf16.text, "@charset \"UTF-16\"; p {}");
+
+    // Eight bytes or fewer wait for the end.
+    RefPtr<Decoder> decoder = Decoder::create("text/css");
+    EXPECT_EQ(utf8(decoder->decode("p{a:b}", 6)), "");
+    EXPECT_EQ(utf8(decoder->flush()), "p{a:b}");
+
+    // A rule cut off by the end of the sheet is decoded as it stands.
+    decoder = Decoder::create("text/css", TextEncoding("windows-1252"));
+    EXPECT_EQ(utf8(decoder->decode("@charset \"koi8-r", 16)), "");
+    EXPECT_EQ(utf8(decoder->flush()), "@charset \"koi8-r");
+    EXPECT_EQ(decoder->encoding(), TextEncoding("windows-1252"));
+
+    // Declarations count only over the default and the parent frame's encoding.
+    const struct {
+        Decoder::EncodingSource source;
+        bool declarationCounts;
+    } sources[] = {
+        {Decoder::EncodingFromHTTPHeader, false},
+        {Decoder::UserChosenEncoding, false},
+        {Decoder::EncodingFromParentFrame, true},
+    };
+    for (const auto& s : sources) {
+        decoder = Decoder::create("text/css");
+        decoder->setEncoding(TextEncoding("ISO-8859-2"), s.source);
+        std::string bytes = "@charset \"windows-1251\"; a { b: \xC0 }";
+        String text = decoder->decode(bytes.data(), bytes.size());
+        text.append(decoder->flush());
+        EXPECT_EQ(decoder->encoding(),
+                  TextEncoding(s.declarationCounts ? "windows-1251" : "ISO-8859-2"));
+        EXPECT_EQ(utf8(text), std::string("@charset \"windows-1251\"; a { b: ") +
+                                  (s.declarationCounts ? "А" : "Ŕ") + " }");
+    }
+}
+
+// --- XML declarations ------------------------------------------------------------------------
+
+TEST(TextResourceDecoder, XMLDeclaration) {
+    const std::string body = "<doc><meta charset=\"ISO-8859-2\"/><p>" + russian + "</p></doc>";
+    struct Case {
+        std::string declaration;
+        const char* encoding;
+        Decoder::EncodingSource source;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?>", "windows-1251",
+         Decoder::EncodingFromXMLHeader},
+        {"<?xml version='1.0' encoding = 'windows-1251' ?>", "windows-1251",
+         Decoder::EncodingFromXMLHeader},
+        {"<?xml encoding\n=\t\"windows-1251\"?>", "windows-1251", Decoder::EncodingFromXMLHeader},
+        {"<?xml version=\"1.0\" ENCODING=\"windows-1251\"?>", "UTF-8", Decoder::DefaultEncoding},
+        {"<?xml version=\"1.0\"?>", "UTF-8", Decoder::DefaultEncoding},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "UTF-8", Decoder::EncodingFromXMLHeader},
+        {"<?xml version=\"1.0\" encoding=windows-1251?>", "UTF-8", Decoder::DefaultEncoding},
+        {"", "UTF-8", Decoder::DefaultEncoding},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.declaration + body;
+        bool byteBased = std::string(c.encoding) == "windows-1251";
+        std::string bytes = byteBased ? encodeUTF8Text("CP1251", text) : text;
+        DecoderSetup setup{"application/xml", "KOI8-R"};
+        Result whole = decodeWhole(setup, bytes);
+        EXPECT_EQ(whole.encoding, TextEncoding(c.encoding).name()) << c.declaration;
+        EXPECT_EQ(whole.source, c.source) << c.declaration;
+        EXPECT_EQ(whole.text, text) << c.declaration;
+        expectSplitsAgree(setup, bytes, c.declaration.c_str());
+    }
+}
+
+TEST(TextResourceDecoder, XMLDeclarationEndsAtItsFirstGreaterThanSign) {
+    // The encoding must lie inside the declaration.
+    std::string bytes = "<?xml version=\"1.0\"?><a encoding=\"windows-1251\">\xC0</a>";
+    Result whole = decodeWhole({"text/xml"}, bytes);
+    EXPECT_EQ(whole.encoding, UTF8Encoding().name());
+
+    // A closing quote beyond the declaration does not count either.
+    bytes = "<?xml encoding=\"windows-1251?><a b=\"c\">d</a>";
+    whole = decodeWhole({"text/xml"}, bytes);
+    EXPECT_EQ(whole.encoding, UTF8Encoding().name());
+    EXPECT_EQ(whole.text, bytes);
+}
+
+TEST(TextResourceDecoder, WideXMLDeclarationsWithoutMarks) {
+    const std::string text = "<?xml version=\"1.0\"?><doc>" + czech + "</doc>";
+    struct Case {
+        const char* encoding;
+        const char* iconvName;
+    } cases[] = {
+        {"UTF-16LE", "UTF-16LE"},
+        {"UTF-16BE", "UTF-16BE"},
+        {"UTF-32LE", "UTF-32LE"},
+        {"UTF-32BE", "UTF-32BE"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = encodeUTF8Text(c.iconvName, text);
+        for (const char* type : {"text/xml", "text/html"}) {
+            DecoderSetup setup{type, "windows-1252"};
+            Result whole = decodeWhole(setup, bytes);
+            EXPECT_EQ(whole.encoding, TextEncoding(c.encoding).name()) << c.encoding << type;
+            EXPECT_EQ(whole.source, Decoder::AutoDetectedEncoding);
+            EXPECT_EQ(whole.text, text) << c.encoding << " " << type;
+            std::string what = std::string("wide declaration ") + c.encoding + " " + type;
+            expectSplitsAgree(setup, bytes, what.c_str());
+        }
+    }
+}
+
+// --- meta charset in the head -----------------------------------------------------------------
+
+struct MetaCase {
+    const char* what;
+    std::string head;
+    std::string body;
+    // The encoding that wins, or null when the default (windows-1252) stays.
+    const char* encoding;
+};
+
+void expectMetaCase(const MetaCase& c, const char* iconvName) {
+    std::string text = htmlDocument(c.head, c.body);
+    std::string bytes = encodeUTF8Text(iconvName, text);
+    ASSERT_FALSE(bytes.empty()) << c.what;
+    DecoderSetup setup{"text/html", "windows-1252"};
+    Result whole = decodeWhole(setup, bytes);
+    if (c.encoding) {
+        EXPECT_EQ(whole.encoding, TextEncoding(c.encoding).name()) << c.what;
+        EXPECT_EQ(whole.source, Decoder::EncodingFromMetaTag) << c.what;
+        EXPECT_EQ(whole.text, text) << c.what;
+    } else {
+        EXPECT_EQ(whole.encoding, TextEncoding("windows-1252").name()) << c.what;
+        EXPECT_EQ(whole.source, Decoder::DefaultEncoding) << c.what;
+    }
+    expectSplitsAgree(setup, bytes, c.what);
+}
+
+TEST(TextResourceDecoder, MetaCharsetForms) {
+    const MetaCase cases[] = {
+        {"charset attribute", "<meta charset=\"windows-1251\">", russian, "windows-1251"},
+        {"unquoted", "<meta charset=windows-1251>", russian, "windows-1251"},
+        {"http-equiv content",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; "
+         "charset=windows-1251\">",
+         russian, "windows-1251"},
+        {"upper case, spaces", "<META CHARSET = 'WINDOWS-1251' />", russian, "windows-1251"},
+        {"charset without = goes on", "<meta name=charsetx content=\"charset=windows-1251\">",
+         russian, "windows-1251"},
+        {"unknown charset, then a known one",
+         "<meta charset=nonsense-x><meta charset=windows-1251>", russian, "windows-1251"},
+        {"unknown value, second value in the same tag",
+         "<meta content=\"charset=nonsense-x;charset=windows-1251\">", russian, "windows-1251"},
+        {"a quoted unknown value, then a known one",
+         "<meta charset=\"nonsense-x\" content=\"charset=windows-1251\">", russian, "windows-1251"},
+        {"an end tag past byte 1024 outside the head ends the search",
+         "<meta charset=nonsense-x><p>" + std::string(1100, 'x') +
+             "</p><meta charset=windows-1251>",
+         russian, nullptr},
+        {"namespaced meta", "<x:meta charset=windows-1251>", russian, nullptr},
+        {"end tag", "</meta charset=windows-1251>", russian, nullptr},
+        {"in a comment", "<!-- <meta charset=windows-1251> -->", russian, nullptr},
+        {"after a comment", "<!-- x --><meta charset=windows-1251>", russian, "windows-1251"},
+        {"after a --!> comment", "<!-- x --!><meta charset=windows-1251>", russian, "windows-1251"},
+        {"after <!-->", "<!--><meta charset=windows-1251>", russian, "windows-1251"},
+        {"quoted > inside an attribute",
+         "<link title=\"a>b\" href='c>d'><meta charset=windows-1251>", russian, "windows-1251"},
+        {"meta inside title still counts", "</title><title><meta charset=windows-1251>", russian,
+         "windows-1251"},
+        {"meta inside script still counts", "<script>var a = 1;<meta charset=windows-1251>",
+         russian, "windows-1251"},
+    };
+    for (const MetaCase& c : cases)
+        expectMetaCase(c, "CP1251");
+}
+
+TEST(TextResourceDecoder, MetaCharsetSpecialNames) {
+    // x-user-defined from a page means windows-1252, and UTF-16 means UTF-8.
+    Result whole =
+        decodeWhole({"text/html", "KOI8-R"}, htmlDocument("<meta charset=x-user-defined>", "\x80"));
+    EXPECT_EQ(whole.encoding, TextEncoding("windows-1252").name());
+    EXPECT_EQ(whole.source, Decoder::EncodingFromMetaTag);
+    EXPECT_NE(whole.text.find("€"), std::string::npos);
+
+    whole = decodeWhole({"text/html", "KOI8-R"}, htmlDocument("<meta charset=utf-16>", "é"));
+    EXPECT_EQ(whole.encoding, UTF8Encoding().name());
+    EXPECT_NE(whole.text.find("é"), std::string::npos);
+}
+
+TEST(TextResourceDecoder, KOI8RMetaReleasesHeldText) {
+    std::string text = htmlDocument("<meta charset=koi8-r>", russian) + std::string(3000, ' ');
+    std::string bytes = encodeUTF8Text("KOI8-R", text);
+    RefPtr<Decoder> decoder = Decoder::create("text/html", TextEncoding("windows-1252"));
+    size_t metaEnd = bytes.find("koi8-r>") + 7;
+    // Until the meta tag is complete, everything waits.
+    EXPECT_EQ(utf8(decoder->decode(bytes.data(), metaEnd - 1)), "");
+    std::string released =
+        utf8(decoder->decode(bytes.data() + metaEnd - 1, bytes.size() - metaEnd + 1));
+    EXPECT_EQ(released, text);
+    EXPECT_EQ(decoder->encoding(), TextEncoding("KOI8-R"));
+    EXPECT_EQ(decoder->source(), Decoder::EncodingFromMetaTag);
+}
+
+TEST(TextResourceDecoder, HeadAndTheKilobyteRule) {
+    const std::string meta = "<meta charset=ISO-8859-2>";
+    const std::string filler(1100, 'x');
+    const MetaCase cases[] = {
+        {"head longer than 1024 bytes", "<style>" + filler + "</style>" + meta, czech,
+         "ISO-8859-2"},
+        {"body begins, meta before byte 1024", "</head><body>" + meta, czech, "ISO-8859-2"},
+        {"tag inside title does not leave the head", "<title><p>" + filler + "</title>" + meta,
+         czech, "ISO-8859-2"},
+        {"body begins, meta past byte 1024", "</head><body><p>" + filler + "</p>" + meta, czech,
+         nullptr},
+        {"comment past byte 1024 outside the head", "<p>" + filler + "<!-- c -->" + meta, czech,
+         nullptr},
+        {"past byte 1024 outside the head, metas go on being read", "<p>" + filler + meta, czech,
+         "ISO-8859-2"},
+        {"start tags of html and head stay in the head",
+         "<html><head><base href=x><link><object>" + filler + "</object>" + meta, czech,
+         "ISO-8859-2"},
+        {"names that do not begin with a letter stay in the head",
+         "<1x><_y></1x>" + filler + "<!-- -->" + meta, czech, "ISO-8859-2"},
+        {"namespaced tags count by their local name",
+         "<svg:title><p>" + filler + "</svg:title>" + meta, czech, "ISO-8859-2"},
+    };
+    for (const MetaCase& c : cases)
+        expectMetaCase(c, "ISO-8859-2");
+}
+
+TEST(TextResourceDecoder, UnsettledHeadWaitsForFlush) {
+    std::string bytes = "<html><head><title>\xE9t\xE9</title>";
+    RefPtr<Decoder> decoder = Decoder::create("text/html", TextEncoding("windows-1252"));
+    EXPECT_EQ(utf8(decoder->decode(bytes.data(), bytes.size())), "");
+    EXPECT_EQ(utf8(decoder->flush()), "<html><head><title>été</title>");
+    EXPECT_EQ(decoder->source(), Decoder::DefaultEncoding);
+}
+
+TEST(TextResourceDecoder, LongCommentsAndTagsInTheHead) {
+    // A head that keeps a comment or a quoted value open over many chunks.
+    for (const char* opening : {"<!--", "<p title=\"", "<a:b:c:d:e:f:g:h:i:j:k:l:m:n:o:p:q"}) {
+        std::string bytes = std::string("<html><head>") + opening;
+        bytes += std::string(200000, ':');
+        RefPtr<Decoder> decoder = Decoder::create("text/html", TextEncoding("windows-1252"));
+        std::string text;
+        for (size_t at = 0; at < bytes.size(); at += 4096)
+            text +=
+                utf8(decoder->decode(bytes.data() + at, std::min<size_t>(4096, bytes.size() - at)));
+        text += utf8(decoder->flush());
+        EXPECT_EQ(text, bytes) << opening;
+    }
+}
+
+// --- Japanese --------------------------------------------------------------------------------
+
+TEST(TextResourceDecoder, JapaneseVotePicksTheEncodingOfTheBytes) {
+    extendRegistry();
+    const char* encodings[] = {"ISO-2022-JP", "EUC-JP", "Shift_JIS"};
+    ASSERT_TRUE(TextEncoding("Shift_JIS").isJapanese());
+    for (const char* actual : encodings) {
+        std::string bytes = encodeUTF8Text(actual, japanese);
+        ASSERT_FALSE(bytes.empty()) << actual;
+        for (const char* assumed : encodings) {
+            for (const char* type : {"text/plain", "text/css"}) {
+                Result whole = decodeWhole({type, assumed}, bytes);
+                EXPECT_EQ(whole.encoding, TextEncoding(actual).name())
+                    << actual << " read as " << assumed << " " << type;
+                EXPECT_EQ(whole.source, Decoder::AutoDetectedEncoding);
+                EXPECT_EQ(whole.text, japanese) << actual << " read as " << assumed;
+            }
+        }
+        // A user's choice is not second-guessed, and neither is a non-Japanese encoding.
+        Result chosen = decodeWhole({"text/plain", "EUC-JP", false, "Shift_JIS"},
+                                    encodeUTF8Text("EUC-JP", japanese));
+        EXPECT_EQ(chosen.encoding, TextEncoding("Shift_JIS").name());
+        Result latin = decodeWhole({"text/plain", "windows-1252"}, bytes);
+        EXPECT_EQ(latin.encoding, TextEncoding("windows-1252").name());
+    }
+}
+
+TEST(TextResourceDecoder, JapaneseHTMLDeclaredByMeta) {
+    extendRegistry();
+    for (const char* actual : {"EUC-JP", "Shift_JIS", "ISO-2022-JP"}) {
+        std::string text = htmlDocument(std::string("<meta charset=") + actual + ">", japanese);
+        std::string bytes = encodeUTF8Text(actual, text);
+        Result whole = decodeWhole({"text/html", "windows-1252"}, bytes);
+        EXPECT_EQ(whole.encoding, TextEncoding(actual).name()) << actual;
+        EXPECT_EQ(whole.text, text) << actual;
+        // Once the user has chosen, chunks are decoded the same way however they are cut.
+        expectSplitsAgree({"text/html", "windows-1252", false, actual}, bytes, actual);
+    }
+}
+
+// --- the detector ----------------------------------------------------------------------------
+
+TEST(TextResourceDecoder, DetectorSettlesUndeclaredText) {
+    extendRegistry();
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += japanese;
+    std::string bytes = encodeUTF8Text("Shift_JIS", text);
+    Result whole = decodeWhole({"text/plain", "windows-1252", true}, bytes);
+    EXPECT_EQ(whole.encoding, TextEncoding("Shift_JIS").name());
+    EXPECT_EQ(whole.source, Decoder::AutoDetectedEncoding);
+    EXPECT_EQ(whole.text, text);
+
+    // Without the detector, the default stays.
+    whole = decodeWhole({"text/plain", "windows-1252", false}, bytes);
+    EXPECT_EQ(whole.encoding, TextEncoding("windows-1252").name());
+
+    // A short HTML document never settles its head: flush shows the detector all of it.
+    std::string page = encodeUTF8Text("EUC-JP", "<p>" + text);
+    whole = decodeWhole({"text/html", "windows-1252", true}, page);
+    EXPECT_EQ(whole.encoding, TextEncoding("EUC-JP").name());
+    EXPECT_EQ(whole.text, "<p>" + text);
+}
+
+TEST(TextResourceDecoder, ShouldAutoDetect) {
+    RefPtr<Decoder> decoder = Decoder::create("text/html", TextEncoding(), true);
+    EXPECT_TRUE(decoder->shouldAutoDetect());
+    decoder->setEncoding(TextEncoding("KOI8-R"), Decoder::EncodingFromParentFrame);
+    EXPECT_FALSE(decoder->shouldAutoDetect());
+    decoder->setHintEncoding("koi8r");
+    EXPECT_EQ(decoder->hintEncoding(), TextEncoding("KOI8-R").name());
+    EXPECT_TRUE(decoder->shouldAutoDetect());
+    decoder->setEncoding(TextEncoding("KOI8-R"), Decoder::EncodingFromHTTPHeader);
+    EXPECT_FALSE(decoder->shouldAutoDetect());
+    EXPECT_FALSE(Decoder::create("text/html", TextEncoding(), false)->shouldAutoDetect());
+}
+
+// --- errors ----------------------------------------------------------------------------------
+
+TEST(TextResourceDecoder, XMLStopsAtTheFirstErrorUnlessLenient) {
+    // Bytes that are not UTF-8, in one direct chunk after the declaration check has closed.
+    const std::string head = "<?xml version=\"1.0\"?><a>";
+    const std::string bad = "ok\xFF\xFE tail</a>";
+    RefPtr<Decoder> decoder = Decoder::create("text/xml");
+    EXPECT_EQ(utf8(decoder->decode(head.data(), head.size())), head);
+    std::string direct = utf8(decoder->decode(bad.data(), bad.size()));
+    EXPECT_EQ(direct.find("tail"), std::string::npos);
+    EXPECT_TRUE(decoder->sawError());
+
+    // Held back and lenient: decoding goes on past the error.
+    decoder = Decoder::create("text/xml");
+    decoder->useLenientXMLDecoding();
+    std::string all = head + bad;
+    std::string lenient = utf8(decoder->decode(all.data(), 7));
+    lenient += utf8(decoder->decode(all.data() + 7, all.size() - 7));
+    lenient += utf8(decoder->flush());
+    EXPECT_NE(lenient.find("tail"), std::string::npos);
+    EXPECT_TRUE(decoder->sawError());
+}
+
+} // namespace
