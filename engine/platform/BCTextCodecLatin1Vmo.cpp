@@ -2,6 +2,12 @@
 
 #include "platform/TextCodecSingleByte.h"
 
+#include <algorithm>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Tessaron {
 
 namespace {
@@ -42,6 +48,58 @@ const UChar table[256] = {
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, // F0-F7
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF, // F8-FF
 };
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen bytes at a time: the 80-9F row is a 32-entry table of 16-bit units, looked up with
+// byte shuffles (low and high bytes, each as two 16-entry halves); every other byte widens as
+// it is. Returns how many bytes it decoded, a multiple of 16.
+__attribute__((target("ssse3"))) unsigned
+decodeWindowsLatin1Blocks(const unsigned char* source, UChar* characters, unsigned length) {
+    alignas(16) unsigned char lowBytes[32];
+    alignas(16) unsigned char highBytes[32];
+    for (unsigned i = 0; i < 32; ++i) {
+        lowBytes[i] = static_cast<unsigned char>(table[0x80 + i]);
+        highBytes[i] = static_cast<unsigned char>(table[0x80 + i] >> 8);
+    }
+    const __m128i low0 = _mm_load_si128(reinterpret_cast<const __m128i*>(lowBytes));
+    const __m128i low1 = _mm_load_si128(reinterpret_cast<const __m128i*>(lowBytes + 16));
+    const __m128i high0 = _mm_load_si128(reinterpret_cast<const __m128i*>(highBytes));
+    const __m128i high1 = _mm_load_si128(reinterpret_cast<const __m128i*>(highBytes + 16));
+    const __m128i rowMask = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i row = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i halfBit = _mm_set1_epi8(0x10);
+    const __m128i indexMask = _mm_set1_epi8(0x0F);
+
+    unsigned i = 0;
+    for (; length - i >= 16; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i inRow = _mm_cmpeq_epi8(_mm_and_si128(bytes, rowMask), row);
+        __m128i index = _mm_and_si128(bytes, indexMask);
+        __m128i secondHalf = _mm_cmpeq_epi8(_mm_and_si128(bytes, halfBit), halfBit);
+        __m128i low = _mm_or_si128(_mm_and_si128(secondHalf, _mm_shuffle_epi8(low1, index)),
+                                   _mm_andnot_si128(secondHalf, _mm_shuffle_epi8(low0, index)));
+        __m128i high = _mm_or_si128(_mm_and_si128(secondHalf, _mm_shuffle_epi8(high1, index)),
+                                    _mm_andnot_si128(secondHalf, _mm_shuffle_epi8(high0, index)));
+        low = _mm_or_si128(_mm_and_si128(inRow, low), _mm_andnot_si128(inRow, bytes));
+        high = _mm_and_si128(inRow, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(characters + i), _mm_unpacklo_epi8(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(characters + i + 8),
+                         _mm_unpackhi_epi8(low, high));
+    }
+    return i;
+}
+#endif
+
+// Rewrites every unit through the table, from the source bytes.
+void applyWindowsLatin1Table(const unsigned char* source, UChar* characters, unsigned length) {
+    unsigned i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("ssse3"))
+        i = decodeWindowsLatin1Blocks(source, characters, length);
+#endif
+    for (; i < length; ++i)
+        characters[i] = table[source[i]];
+}
 
 Zarn::PassOwnPtr<TextCodec> newStreamingTextDecoderWindowsLatin1(const TextEncoding&, const void*) {
     return new TextCodecLatin1;
@@ -111,16 +169,20 @@ String TextCodecLatin1::decode(const char* bytes, unsigned length, bool, bool, b
     if (!string || !length)
         return string;
 
-    // One pass that the compiler turns into wide loads; the table only for text that needs it.
+    // Bytes are widened a block at a time, in a loop the compiler turns into wide loads and
+    // stores; only a block holding a byte past ASCII goes through the table, while it is still
+    // in the cache.
+    constexpr unsigned blockSize = 2048;
     const unsigned char* source = reinterpret_cast<const unsigned char*>(bytes);
-    unsigned char any = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        characters[i] = source[i];
-        any |= source[i];
-    }
-    if (any & 0x80) {
-        for (unsigned i = 0; i < length; ++i)
-            characters[i] = table[characters[i]];
+    for (unsigned start = 0; start < length; start += blockSize) {
+        unsigned count = std::min(blockSize, length - start);
+        unsigned char any = 0;
+        for (unsigned i = start; i < start + count; ++i) {
+            characters[i] = source[i];
+            any |= source[i];
+        }
+        if (any & 0x80)
+            applyWindowsLatin1Table(source + start, characters + start, count);
     }
     return string;
 }

@@ -6,6 +6,9 @@
 #include "core/TextCodec.h"
 #include "zarn/Vector.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Tessaron {
 
 // The low byte of every unit when no unit has a bit in 0xFF80 (pure ASCII); null otherwise.
@@ -18,8 +21,11 @@ CString encodeSingleByteComplex(const UChar* characters, unsigned length,
                                 UnencodableHandling handling, ByteFor byteFor) {
     // A CString holds at most 2^32 - 2 bytes; replacements may make the text longer than that.
     constexpr size_t maxBytes = 0xFFFFFFFEU;
+    // Every code point takes at least one unit and gives one byte unless it is replaced, so
+    // the buffer only grows at replacements.
     Zarn::Vector<char> bytes;
-    bytes.reserveCapacity(length);
+    bytes.grow(length);
+    size_t size = 0;
     for (unsigned i = 0; i < length; ++i) {
         unsigned codePoint = characters[i];
         if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < length &&
@@ -29,19 +35,21 @@ CString encodeSingleByteComplex(const UChar* characters, unsigned length,
         }
         char byte;
         if (byteFor(codePoint, byte)) {
-            bytes.append(byte);
+            bytes[size++] = byte;
             continue;
         }
         UnencodableReplacementArray replacement;
-        int replacementLength =
-            TextCodec::getUnencodableReplacement(codePoint, handling, replacement);
-        if (static_cast<size_t>(replacementLength) > maxBytes - bytes.size())
+        size_t replacementLength = static_cast<size_t>(
+            TextCodec::getUnencodableReplacement(codePoint, handling, replacement));
+        size_t needed = size + replacementLength + (length - i - 1);
+        if (needed > maxBytes)
             return CString();
-        bytes.append(replacement, static_cast<size_t>(replacementLength));
+        if (needed > bytes.size())
+            bytes.grow(std::max(needed, std::min(bytes.size() * 2, maxBytes)));
+        std::memcpy(bytes.data() + size, replacement, replacementLength);
+        size += replacementLength;
     }
-    if (bytes.size() > maxBytes)
-        return CString();
-    return CString(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return CString(bytes.data(), static_cast<unsigned>(size));
 }
 
 // The one-pass path when it applies, else the complex one.

@@ -104,6 +104,18 @@ TEST(TextCodecLatin1, EveryByteMatchesUconvWindows1252) {
         // And every character comes back as its byte.
         EXPECT_EQ(bytesOf(encode(name, expected)), allBytes());
     }
+    // Long text runs through the block-wise paths, with ASCII-only blocks between others and
+    // a length that leaves a tail.
+    std::mt19937 random(1252);
+    std::string bytes;
+    std::u16string text;
+    for (int i = 0; i < 9001; ++i) {
+        unsigned char b = (i / 2048) % 2 ? random() % 0x80 : random() % 0x100;
+        bytes.push_back(static_cast<char>(b));
+        text.push_back(expected[b]);
+    }
+    EXPECT_EQ(unitsOf(decode("windows-1252", bytes)), text);
+    EXPECT_EQ(bytesOf(encode("windows-1252", text)), bytes);
     // The five bytes windows-1252 leaves undefined stand for themselves.
     for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
         EXPECT_EQ(expected[b], b);
