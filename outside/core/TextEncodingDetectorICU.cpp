@@ -5,6 +5,7 @@
 #include <unicode/ucsdet.h>
 
 #include <climits>
+#include <cstring>
 
 namespace Tessaron {
 
@@ -14,6 +15,14 @@ namespace {
 // gives no stronger signal, so a hint that fits that well is taken over a better-looking
 // match.
 constexpr int32_t minimumHintConfidence = 10;
+
+// Any even number of bytes is valid UTF-16, so a wide encoding guessed with no more than that
+// least confidence says nothing about the text (with a mark or with the zero bytes of ASCII in
+// it, the detector is far more confident).
+bool isUninformedWideGuess(const char* name, int32_t confidence) {
+    return confidence <= minimumHintConfidence &&
+           (!std::strncmp(name, "UTF-16", 6) || !std::strncmp(name, "UTF-32", 6));
+}
 
 class CharsetDetector {
 public:
@@ -72,7 +81,7 @@ bool detectTextEncoding(const char* bytes, unsigned length, const char* hintEnco
         if (U_FAILURE(status) || !name)
             continue;
         TextEncoding encoding(name);
-        if (!encoding.isValid())
+        if (!encoding.isValid() || isUninformedWideGuess(name, confidence))
             continue;
         if (!best.isValid())
             best = encoding;

@@ -1,10 +1,13 @@
 #include "platform/TextResourceDecoder.h"
 
 #include "TextTestSupport.h"
+#include "core/TextEncodingDetector.h"
 #include "platform/TextEncodingRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -643,6 +646,68 @@ TEST(TextResourceDecoder, DetectorSettlesUndeclaredText) {
     whole = decodeWhole({"text/html", "windows-1252", true}, page);
     EXPECT_EQ(whole.encoding, TextEncoding("EUC-JP").name());
     EXPECT_EQ(whole.text, "<p>" + text);
+}
+
+// The command-line detector's name for the bytes, or "" when it cannot be run.
+std::string uchardetName(const std::string& bytes) {
+    std::string path = std::string(VELMORA_BINARY_DIR) + "/trd-uchardet-input.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    FILE* pipe = popen(("uchardet '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return {};
+    char line[128] = {};
+    std::string name = fgets(line, sizeof line, pipe) ? line : "";
+    pclose(pipe);
+    std::remove(path.c_str());
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
+    return name;
+}
+
+TEST(TextResourceDecoder, DetectorAgreesWithUchardetOnRealText) {
+    extendRegistry();
+    ASSERT_FALSE(uchardetName("plain").empty())
+        << "uchardet is missing: install the Debian package uchardet (scripts/packages.txt)";
+    // Ordinary prose: statistical detectors are trained on it, not on pangrams.
+    std::string japaneseText, russianText;
+    for (int i = 0; i < 3; ++i) {
+        japaneseText += japanese;
+        russianText += "Москва является столицей Российской Федерации и крупнейшим по численности "
+                       "населения городом страны. Город расположен на реке Москве в центре "
+                       "Восточно-Европейской равнины. Это важный политический, экономический, "
+                       "культурный и научный центр России.\n";
+    }
+    const struct {
+        const char* encoding;
+        const std::string& text;
+    } cases[] = {
+        {"Shift_JIS", japaneseText}, {"EUC-JP", japaneseText}, {"ISO-2022-JP", japaneseText},
+        {"UTF-8", japaneseText},     {"UTF-8", russianText},   {"windows-1251", russianText},
+        {"KOI8-R", russianText},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = encodeUTF8Text(c.encoding, c.text);
+        TextEncoding detected;
+        EXPECT_TRUE(detectTextEncoding(bytes.data(), bytes.size(), nullptr, &detected))
+            << c.encoding;
+        EXPECT_EQ(detected, TextEncoding(c.encoding)) << c.encoding;
+        EXPECT_EQ(detected, TextEncoding(uchardetName(bytes).c_str())) << c.encoding;
+    }
+
+    // A hint that the bytes fit wins over the best match, one they do not fit loses.
+    const std::string ascii = "Hello, this is plain ASCII text with nothing else in it.";
+    TextEncoding detected;
+    EXPECT_TRUE(detectTextEncoding(ascii.data(), ascii.size(), nullptr, &detected));
+    EXPECT_EQ(detected, TextEncoding("ISO-8859-1"));
+    EXPECT_TRUE(detectTextEncoding(ascii.data(), ascii.size(), "latin2", &detected));
+    EXPECT_EQ(detected, TextEncoding("ISO-8859-2"));
+    EXPECT_TRUE(detectTextEncoding(ascii.data(), ascii.size(), "koi8-r", &detected));
+    EXPECT_EQ(detected, TextEncoding("ISO-8859-1"));
+
+    // Nothing to go on gives no encoding.
+    TextEncoding none("UTF-8");
+    EXPECT_FALSE(detectTextEncoding("", 0, nullptr, &none));
+    EXPECT_FALSE(none.isValid());
 }
 
 TEST(TextResourceDecoder, ShouldAutoDetect) {

@@ -1,0 +1,116 @@
+// HTML of 1 MB and 10 MB decoded in 4 KB chunks: our resource decoder (meta charset found in
+// the head, then the codec chunk by chunk) beside ICU's charset detector over the same bytes
+// followed by its converter over the same chunks. Compare bytes_per_second of rows that share
+// a document and size.
+
+#include "platform/TextResourceDecoder.h"
+
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tessaron;
+
+constexpr size_t chunkSize = 4096;
+
+std::string toEncoding(const char* encoding, const std::string& utf8) {
+    iconv_t cd = iconv_open(encoding, "UTF-8");
+    std::string out(utf8.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// A page in the given encoding that declares it in its head, with paragraphs of Russian text
+// and markup up to the size asked for.
+const std::string& document(const char* encoding, size_t size) {
+    static std::string cached[2][2];
+    std::string& slot = cached[std::string(encoding) == "UTF-8"][size > (1 << 20)];
+    if (!slot.empty())
+        return slot;
+    std::string text = std::string("<!DOCTYPE html>\n<html><head><meta charset=\"") + encoding +
+                       "\"><title>Бенчмарк</title></head><body>\n";
+    while (text.size() < size)
+        text += "<p class=\"t\">Съешь же ещё этих мягких французских булок, да выпей чаю. "
+                "<a href=\"/x?y=1\">ссылка</a> 12345.</p>\n";
+    text += "</body></html>\n";
+    slot = toEncoding(encoding, text);
+    return slot;
+}
+
+void decodeOurs(benchmark::State& state, const char* encoding) {
+    const std::string& bytes = document(encoding, state.range(0));
+    size_t units = 0;
+    for (auto _ : state) {
+        RefPtr<TextResourceDecoder> decoder =
+            TextResourceDecoder::create("text/html", TextEncoding("windows-1252"));
+        units = 0;
+        for (size_t at = 0; at < bytes.size(); at += chunkSize) {
+            String text =
+                decoder->decode(bytes.data() + at, std::min(chunkSize, bytes.size() - at));
+            units += text.length();
+        }
+        units += decoder->flush().length();
+        benchmark::DoNotOptimize(units);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void decodeICU(benchmark::State& state, const char* encoding) {
+    const std::string& bytes = document(encoding, state.range(0));
+    std::vector<::UChar> target(chunkSize * 2 + 16);
+    size_t units = 0;
+    for (auto _ : state) {
+        UErrorCode status = U_ZERO_ERROR;
+        UCharsetDetector* detector = ucsdet_open(&status);
+        ucsdet_enableInputFilter(detector, true);
+        ucsdet_setText(detector, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+        const UCharsetMatch* match = ucsdet_detect(detector, &status);
+        const char* name = match ? ucsdet_getName(match, &status) : "windows-1252";
+        UConverter* converter = ucnv_open(name, &status);
+        ucsdet_close(detector);
+        units = 0;
+        for (size_t at = 0; at < bytes.size(); at += chunkSize) {
+            size_t length = std::min(chunkSize, bytes.size() - at);
+            const char* source = bytes.data() + at;
+            ::UChar* out = target.data();
+            ucnv_toUnicode(converter, &out, target.data() + target.size(), &source, source + length,
+                           nullptr, at + length == bytes.size(), &status);
+            units += out - target.data();
+        }
+        ucnv_close(converter);
+        benchmark::DoNotOptimize(units);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_HTMLWindows1251_Ours(benchmark::State& state) {
+    decodeOurs(state, "windows-1251");
+}
+void BM_HTMLWindows1251_ICU(benchmark::State& state) {
+    decodeICU(state, "windows-1251");
+}
+void BM_HTMLUTF8_Ours(benchmark::State& state) {
+    decodeOurs(state, "UTF-8");
+}
+void BM_HTMLUTF8_ICU(benchmark::State& state) {
+    decodeICU(state, "UTF-8");
+}
+
+BENCHMARK(BM_HTMLWindows1251_Ours)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLWindows1251_ICU)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLUTF8_Ours)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLUTF8_ICU)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+} // namespace
