@@ -1,5 +1,8 @@
 #include "core/TextCodecICU.h"
 
+#include "core/ICUConverterWrapper.h"
+#include "platform/ThreadGlobalData.h"
+#include "zarn/MainThread.h"
 #include "zarn/Vector.h"
 
 #include <cstring>
@@ -102,6 +105,13 @@ Zarn::PassOwnPtr<TextCodec> newTextCodecICU(const TextEncoding&, const void* con
     return new TextCodecICU(static_cast<const char*>(converterName));
 }
 
+// The converter kept open between codecs, so a page's many decoders and encoders of one
+// encoding open it once. Only the main thread uses the slot, as the holder of main-thread data
+// has no lock; other threads open and close converters of their own.
+UConverter*& cachedConverterSlot() {
+    return threadGlobalData().cachedConverterICU().converter;
+}
+
 struct ToUnicodeContext {
     bool stopOnError;
     bool sawError;
@@ -194,6 +204,18 @@ TextCodecICU::~TextCodecICU() {
 }
 
 bool TextCodecICU::createICUConverter() {
+    if (isMainThread()) {
+        UConverter*& cached = cachedConverterSlot();
+        if (cached) {
+            UErrorCode error = U_ZERO_ERROR;
+            const char* cachedName = ucnv_getName(cached, &error);
+            if (U_SUCCESS(error) && cachedName && !std::strcmp(cachedName, m_converterName)) {
+                m_converterICU = cached;
+                cached = nullptr;
+                return true;
+            }
+        }
+    }
     UErrorCode error = U_ZERO_ERROR;
     m_converterICU = ucnv_open(m_converterName, &error);
     if (U_FAILURE(error) && m_converterICU) {
@@ -204,9 +226,20 @@ bool TextCodecICU::createICUConverter() {
 }
 
 void TextCodecICU::releaseICUConverter() {
-    if (m_converterICU)
-        ucnv_close(m_converterICU);
+    if (!m_converterICU)
+        return;
+    UConverter* converter = m_converterICU;
     m_converterICU = nullptr;
+    if (!isMainThread()) {
+        ucnv_close(converter);
+        return;
+    }
+    // Reset, so the next codec starts from a clean state; the converter it displaces closes.
+    ucnv_reset(converter);
+    UConverter*& cached = cachedConverterSlot();
+    if (cached)
+        ucnv_close(cached);
+    cached = converter;
 }
 
 String TextCodecICU::decode(const char* bytes, unsigned length, bool flush, bool stopOnError,

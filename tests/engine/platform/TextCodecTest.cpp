@@ -2,8 +2,10 @@
 // every chunk split, x-user-defined, the unencodable-character modes, and the ICU family
 // against iconv on real text in several encodings.
 #include "core/TextCodec.h"
+#include "core/ICUConverterWrapper.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextEncodingRegistry.h"
+#include "platform/ThreadGlobalData.h"
 #include "zarn/OwnPtr.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +362,30 @@ TEST(TextCodecICU, MalformedInput) {
     EXPECT_TRUE(sawError);
     EXPECT_EQ(unitsOf(replaced), u"ok\uFFFD"
                                  u"after");
+}
+
+TEST(TextCodecICU, ConverterKeptBetweenCodecsStartsClean) {
+    UConverter*& slot = threadGlobalData().cachedConverterICU().converter;
+    TextEncoding shiftJIS("Shift_JIS");
+    bool sawError = false;
+    {
+        Zarn::OwnPtr<TextCodec> codec = newTextCodec(shiftJIS);
+        // A lead byte waits for its second byte when the codec goes.
+        EXPECT_TRUE(codec->decode("\x82", 1, false, false, sawError).isEmpty());
+    }
+    UConverter* kept = slot;
+    ASSERT_NE(kept, nullptr);
+    {
+        Zarn::OwnPtr<TextCodec> codec = newTextCodec(shiftJIS);
+        EXPECT_EQ(unitsOf(codec->decode("A\x82\xA0", 3, true, false, sawError)), u"A\u3042");
+        EXPECT_EQ(slot, nullptr);
+    }
+    EXPECT_FALSE(sawError);
+    EXPECT_EQ(slot, kept);
+    // Another encoding opens a converter of its own, which then takes the slot.
+    EXPECT_EQ(unitsOf(decode("KOI8-R", "\xC1")), u"\u0430");
+    EXPECT_NE(slot, nullptr);
+    EXPECT_NE(slot, kept);
 }
 
 TEST(TextCodecICU, EveryConverterNameGivesAWorkingCodec) {
