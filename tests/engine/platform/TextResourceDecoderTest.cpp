@@ -442,6 +442,44 @@ TEST(TextResourceDecoder, WideXMLDeclarationsWithoutMarks) {
     }
 }
 
+TEST(TextResourceDecoder, Latin2DeclaredByXMLDeclarationAndCharsetRule) {
+    const struct {
+        const char* mimeType;
+        std::string text;
+        Decoder::EncodingSource source;
+    } cases[] = {
+        {"text/xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><p>" + czech + "</p>",
+         Decoder::EncodingFromXMLHeader},
+        {"text/css", "@charset \"ISO-8859-2\";\np::after { content: '" + czech + "' }",
+         Decoder::EncodingFromCSSCharset},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = encodeUTF8Text("ISO-8859-2", c.text);
+        DecoderSetup setup{c.mimeType, "windows-1252"};
+        Result whole = decodeWhole(setup, bytes);
+        EXPECT_EQ(whole.encoding, TextEncoding("ISO-8859-2").name()) << c.mimeType;
+        EXPECT_EQ(whole.source, c.source);
+        EXPECT_EQ(whole.text, c.text);
+        expectSplitsAgree(setup, bytes, c.mimeType);
+    }
+}
+
+TEST(TextResourceDecoder, EmptyChunksChangeNothing) {
+    const std::string bytes = htmlDocument("<meta charset=windows-1251>", russian);
+    for (const char* type : {"text/plain", "text/html", "text/xml", "text/css"}) {
+        RefPtr<Decoder> decoder = Decoder::create(type, TextEncoding("windows-1252"));
+        std::string text = utf8(decoder->decode(nullptr, 0));
+        for (size_t at = 0; at < bytes.size(); at += 7) {
+            text +=
+                utf8(decoder->decode(bytes.data() + at, std::min<size_t>(7, bytes.size() - at)));
+            text += utf8(decoder->decode(nullptr, 0));
+        }
+        text += utf8(decoder->flush());
+        text += utf8(decoder->flush());
+        EXPECT_EQ(text, decodeWhole({type, "windows-1252"}, bytes).text) << type;
+    }
+}
+
 // --- meta charset in the head -----------------------------------------------------------------
 
 struct MetaCase {
