@@ -25,11 +25,11 @@ public:
     AtomicString(const char* text) : m_string(add(text)) {}
     AtomicString(const UChar* units, int length) : m_string(add(units, length)) {}
     // Units up to the first 0 unit.
-    explicit AtomicString(const UChar* units) : m_string(add(units)) {}
+    AtomicString(const UChar* units) : m_string(add(units)) {}
     AtomicString(const Qvl::UString& string) : m_string(add(string)) {}
     AtomicString(const Qvl::Identifier& identifier) : m_string(add(identifier)) {}
     AtomicString(StringImpl* body) : m_string(add(body)) {}
-    explicit AtomicString(const String& string) : m_string(add(string.impl())) {}
+    AtomicString(const String& string) : m_string(add(string.impl())) {}
 
     // The registered body, or null when no atom has this text; takes no reference and adds
     // nothing.
