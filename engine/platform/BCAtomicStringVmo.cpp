@@ -96,9 +96,11 @@ HashAndCharacters<UChar> scriptKey(const Qvl::UString& string, unsigned hash) {
 
 // An identifier always carries its hash; should one ever lack it, the table still needs the
 // real hash, or equal texts would end up in different slots.
-unsigned identifierHash(const Qvl::Identifier& identifier) {
+HashAndCharacters<UChar> identifierKey(const Qvl::Identifier& identifier) {
     unsigned hash = identifier.hash();
-    return hash ? hash : Qvl::UString::Rep::computeHash(identifier.data(), identifier.size());
+    if (!hash)
+        hash = Qvl::UString::Rep::computeHash(identifier.data(), identifier.size());
+    return scriptKey(identifier.ustring(), hash);
 }
 
 } // namespace
@@ -184,7 +186,7 @@ PassRefPtr<StringImpl> AtomicString::add(const Qvl::Identifier& identifier) {
         return nullptr;
     if (!identifier.size())
         return StringImpl::empty();
-    return addTranslated(scriptKey(identifier.ustring(), identifierHash(identifier)));
+    return addTranslated(identifierKey(identifier));
 }
 
 StringImpl* AtomicString::find(const Qvl::Identifier& identifier) {
@@ -192,7 +194,7 @@ StringImpl* AtomicString::find(const Qvl::Identifier& identifier) {
         return nullptr;
     if (!identifier.size())
         return StringImpl::empty();
-    return findTranslated(scriptKey(identifier.ustring(), identifierHash(identifier)));
+    return findTranslated(identifierKey(identifier));
 }
 
 void AtomicString::remove(StringImpl* body) {
