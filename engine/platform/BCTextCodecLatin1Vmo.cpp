@@ -105,13 +105,16 @@ Zarn::PassOwnPtr<TextCodec> newStreamingTextDecoderWindowsLatin1(const TextEncod
     return new TextCodecLatin1;
 }
 
-// The byte of a code point in windows-1252, searching the 80-9F row lowest byte first, so
-// U+0081 gives 0x81 while U+0080 has no byte.
-bool windowsLatin1Byte(unsigned codePoint, char& byte) {
+// The byte of a code point in windows-1252, as the first byte of the 80-9F row whose table
+// entry it is: U+0081 gives 0x81, while U+0080 has no byte.
+inline bool windowsLatin1Byte(unsigned codePoint, char& byte) {
     if (codePoint <= 0xFF && (codePoint < 0x80 || codePoint > 0x9F)) {
         byte = static_cast<char>(codePoint);
         return true;
     }
+    // Every code point of the row lies below U+2200; a 32-step search for the rest of them.
+    if (codePoint >= 0x2200)
+        return false;
     for (unsigned b = 0x80; b <= 0x9F; ++b) {
         if (table[b] == codePoint) {
             byte = static_cast<char>(b);
@@ -188,8 +191,11 @@ String TextCodecLatin1::decode(const char* bytes, unsigned length, bool, bool, b
 }
 
 CString encodeSingleByteASCII(const UChar* characters, unsigned length) {
-    char* bytes;
-    CString string = CString::newUninitialized(length, bytes);
+    char* buffer;
+    CString string = CString::newUninitialized(length, buffer);
+    // The new buffer overlaps nothing; saying so lets the loop run on wide registers, as a
+    // char store could otherwise change the units still to be read.
+    char* __restrict bytes = buffer;
     UChar any = 0;
     for (unsigned i = 0; i < length; ++i) {
         bytes[i] = static_cast<char>(characters[i]);
@@ -202,7 +208,8 @@ CString encodeSingleByteASCII(const UChar* characters, unsigned length) {
 
 CString TextCodecLatin1::encode(const UChar* characters, unsigned length,
                                 UnencodableHandling handling) {
-    return encodeSingleByte(characters, length, handling, windowsLatin1Byte);
+    return encodeSingleByte(characters, length, handling,
+                            [](unsigned c, char& byte) { return windowsLatin1Byte(c, byte); });
 }
 
 } // namespace Tessaron

@@ -72,8 +72,10 @@ CString TextCodecUTF16::encode(const UChar* characters, unsigned length, Unencod
     // Two bytes a unit must still fit a CString.
     if (length > 0x7FFFFFFFU)
         return CString();
-    char* bytes;
-    CString result = CString::newUninitialized(length * 2, bytes);
+    char* buffer;
+    CString result = CString::newUninitialized(length * 2, buffer);
+    // The new buffer overlaps nothing, which lets the loops below run on wide registers.
+    char* __restrict bytes = buffer;
     if (m_littleEndian) {
         for (unsigned i = 0; i < length; ++i) {
             bytes[2 * i] = static_cast<char>(characters[i]);

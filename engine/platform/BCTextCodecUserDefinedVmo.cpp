@@ -45,7 +45,8 @@ String TextCodecUserDefined::decode(const char* bytes, unsigned length, bool, bo
 
 CString TextCodecUserDefined::encode(const UChar* characters, unsigned length,
                                      UnencodableHandling handling) {
-    return encodeSingleByte(characters, length, handling, userDefinedByte);
+    return encodeSingleByte(characters, length, handling,
+                            [](unsigned c, char& byte) { return userDefinedByte(c, byte); });
 }
 
 } // namespace Tessaron
