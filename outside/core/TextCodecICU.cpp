@@ -18,7 +18,9 @@ typedef ::UChar ICUChar;
 static_assert(sizeof(ICUChar) == sizeof(UChar));
 
 // The encodings most documents use, each under the name pages give it, with the few names
-// pages use that ICU does not list among the converter's aliases.
+// pages use that ICU does not list among the converter's aliases. UTF-32 stays in the extended
+// set: the registry tells byte-based encodings from the others by the UTF-32 names only once
+// that set exists, so a UTF-32 encoding must never exist before it.
 struct BaseEncoding {
     const char* name;
     const char* const* extraAliases;
@@ -35,8 +37,6 @@ const char* const noAliases[] = {nullptr};
 
 const BaseEncoding baseEncodings[] = {
     {"UTF-8", utf8Aliases},
-    {"UTF-32LE", noAliases},
-    {"UTF-32BE", noAliases},
     {"ISO-8859-2", noAliases},
     {"ISO-8859-3", noAliases},
     {"ISO-8859-4", noAliases},

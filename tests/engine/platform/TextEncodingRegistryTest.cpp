@@ -50,8 +50,7 @@ void baseThenExtendedState() {
     TextEncoding latin1("latin1");
     TextEncoding eucJPBefore("EUC-JP");
     TextEncoding shiftJIS("Shift_JIS");
-    TextEncoding utf32("UTF-32LE");
-    CHILD_CHECK(latin1.isValid() && eucJPBefore.isValid() && shiftJIS.isValid() && utf32.isValid());
+    CHILD_CHECK(latin1.isValid() && eucJPBefore.isValid() && shiftJIS.isValid());
     CHILD_CHECK(UTF8Encoding().isValid());
     CHILD_CHECK(noExtendedTextEncodingNameUsed());
 
@@ -60,8 +59,6 @@ void baseThenExtendedState() {
     CHILD_CHECK(eucJPBefore.backslashAsCurrencySymbol() == '\\');
     CHILD_CHECK(!shiftJIS.isJapanese());
     CHILD_CHECK(!eucJPBefore.isJapanese());
-    CHILD_CHECK(!utf32.isNonByteBasedEncoding());
-    CHILD_CHECK(utf32.closestByteBasedEquivalent() == utf32);
     CHILD_CHECK(UTF16LittleEndianEncoding().isNonByteBasedEncoding());
     CHILD_CHECK(!UTF8Encoding().isUTF7Encoding());
     CHILD_CHECK(!std::strcmp(eucJPBefore.domName(), "EUC-JP"));
@@ -90,7 +87,8 @@ void baseThenExtendedState() {
     CHILD_CHECK(!latin1.isJapanese());
     CHILD_CHECK(!TextEncoding().isJapanese());
 
-    CHILD_CHECK(utf32.isNonByteBasedEncoding());
+    TextEncoding utf32("UTF-32LE");
+    CHILD_CHECK(utf32.isValid() && utf32.isNonByteBasedEncoding());
     CHILD_CHECK(utf32.closestByteBasedEquivalent() == UTF8Encoding());
     CHILD_CHECK(UTF32BigEndianEncoding().encodingForFormSubmission() == UTF8Encoding());
 
@@ -107,6 +105,23 @@ void baseThenExtendedState() {
     CHILD_CHECK(!canonical("no-such-encoding"));
     CHILD_CHECK(!noExtendedTextEncodingNameUsed());
     std::exit(0);
+}
+
+void utf32ComesWithTheExtendedSet() {
+    CHILD_CHECK(UTF8Encoding().isValid());
+    CHILD_CHECK(noExtendedTextEncodingNameUsed());
+    // No UTF-32 encoding exists before the extended set, so none is ever taken for a byte-based
+    // one.
+    const TextEncoding& utf32 = UTF32BigEndianEncoding();
+    CHILD_CHECK(utf32.isValid());
+    CHILD_CHECK(!noExtendedTextEncodingNameUsed());
+    CHILD_CHECK(utf32.isNonByteBasedEncoding());
+    CHILD_CHECK(utf32.closestByteBasedEquivalent() == UTF8Encoding());
+    std::exit(0);
+}
+
+TEST_F(TextEncodingRegistryChild, UTF32ComesWithTheExtendedSet) {
+    EXPECT_EXIT(utf32ComesWithTheExtendedSet(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TextEncodingRegistryChild, AnswersChangeOnceAtTheFirstMiss) {
