@@ -7,6 +7,7 @@
 #include "core/ScriptExecutionContext.h"
 #include "platform/CString.h"
 #include "platform/PlatformMessagePortChannel.h"
+#include "platform/ThreadGlobalData.h"
 #include "zarn/Threading.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +278,14 @@ void exchange(MessagePort* port, TestContext* context, const char* prefix, const
     }
 }
 
-TEST(MessagePortThreadTest, TwoThreadsPostAndReceiveInOrder) {
+// The engine's process-wide data is built by the main thread before any other thread touches a
+// string, as the engine's start-up does; otherwise two workers could race to build it.
+class MessagePortThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override { threadGlobalData(); }
+};
+
+TEST_F(MessagePortThreadTest, TwoThreadsPostAndReceiveInOrder) {
     constexpr int count = 20000;
     TestContext context1, context2;
     RefPtr<MessagePort> port1 = MessagePort::create(&context1);
@@ -298,7 +306,7 @@ TEST(MessagePortThreadTest, TwoThreadsPostAndReceiveInOrder) {
     EXPECT_FALSE(port2->channel()->hasPendingActivity());
 }
 
-TEST(MessagePortThreadTest, ClosingWhileTheOtherThreadPostsLosesNoOrder) {
+TEST_F(MessagePortThreadTest, ClosingWhileTheOtherThreadPostsLosesNoOrder) {
     for (int round = 0; round < 20; ++round) {
         TestContext context1, context2;
         RefPtr<MessagePort> port1 = MessagePort::create(&context1);
