@@ -5,6 +5,7 @@
 #include "zarn/MainThread.h"
 #include "zarn/Vector.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -110,6 +111,14 @@ Zarn::PassOwnPtr<TextCodec> newTextCodecICU(const TextEncoding&, const void* con
 // has no lock; other threads open and close converters of their own.
 UConverter*& cachedConverterSlot() {
     return threadGlobalData().cachedConverterICU().converter;
+}
+
+// Doubles the buffer, but to no more than limit elements; false when it is there already.
+template <typename T> bool growBuffer(Zarn::Vector<T>& buffer, size_t limit) {
+    if (buffer.size() >= limit)
+        return false;
+    buffer.grow(std::min(buffer.size() * 2, limit));
+    return true;
 }
 
 struct ToUnicodeContext {
@@ -253,9 +262,11 @@ String TextCodecICU::decode(const char* bytes, unsigned length, bool flush, bool
     UErrorCode error = U_ZERO_ERROR;
     ucnv_setToUCallBack(m_converterICU, toUnicodeCallback, &context, nullptr, nullptr, &error);
 
-    // Most encodings give at most one unit a byte; the loop grows the buffer for the others.
+    // Most encodings give at most one unit a byte; the loop grows the buffer for the others,
+    // up to the longest string.
+    const size_t maxUnits = StringImpl::maxLength;
     Zarn::Vector<UChar> result;
-    result.grow(static_cast<size_t>(length) + 16);
+    result.grow(std::min(static_cast<size_t>(length) + 16, maxUnits));
     size_t written = 0;
     const char* source = bytes;
     const char* sourceLimit = bytes + length;
@@ -266,14 +277,13 @@ String TextCodecICU::decode(const char* bytes, unsigned length, bool flush, bool
         ucnv_toUnicode(m_converterICU, &target, targetLimit, &source, sourceLimit, nullptr, flush,
                        &error);
         written = static_cast<size_t>(target - reinterpret_cast<ICUChar*>(result.data()));
-        if (error != U_BUFFER_OVERFLOW_ERROR)
+        if (error != U_BUFFER_OVERFLOW_ERROR || !growBuffer(result, maxUnits))
             break;
-        result.grow(result.size() * 2);
     }
     result.shrink(written);
     if (U_FAILURE(error)) {
-        // Stopped at malformed input: what came before it stands, and the converter starts
-        // afresh for any later chunk.
+        // Stopped at malformed input (or at the longest string): what came before stands, and
+        // the converter starts afresh for any later chunk.
         sawError = true;
         ucnv_resetToUnicode(m_converterICU);
     }
@@ -297,7 +307,8 @@ CString TextCodecICU::encode(const UChar* characters, unsigned length,
     // A CString holds at most 2^32 - 2 bytes.
     constexpr size_t maxBytes = 0xFFFFFFFEU;
     Zarn::Vector<char> result;
-    result.grow(static_cast<size_t>(length) * ucnv_getMaxCharSize(m_converterICU) / 2 + 16);
+    result.grow(std::min(static_cast<size_t>(length) * ucnv_getMaxCharSize(m_converterICU) / 2 + 16,
+                         maxBytes));
     size_t written = 0;
     const ICUChar* source = reinterpret_cast<const ICUChar*>(characters);
     const ICUChar* sourceLimit = source + length;
@@ -308,11 +319,10 @@ CString TextCodecICU::encode(const UChar* characters, unsigned length,
         ucnv_fromUnicode(m_converterICU, &target, targetLimit, &source, sourceLimit, nullptr, true,
                          &error);
         written = static_cast<size_t>(target - result.data());
-        if (error != U_BUFFER_OVERFLOW_ERROR || written > maxBytes)
+        if (error != U_BUFFER_OVERFLOW_ERROR || !growBuffer(result, maxBytes))
             break;
-        result.grow(result.size() * 2);
     }
-    if (U_FAILURE(error) || written > maxBytes)
+    if (U_FAILURE(error))
         return CString();
     return CString(result.data(), static_cast<unsigned>(written));
 }
