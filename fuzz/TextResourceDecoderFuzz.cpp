@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace Tessaron;
@@ -19,6 +20,12 @@ namespace {
 void check(bool condition) {
     if (!condition)
         abort();
+}
+
+// The same characters; a null text and an empty one both hold none.
+bool sameText(const String& a, const String& b) {
+    return a.length() == b.length() &&
+           (!a.length() || !memcmp(a.characters(), b.characters(), a.length() * sizeof(UChar)));
 }
 
 struct Outcome {
@@ -56,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     static const char* const mimeTypes[] = {"text/plain", "text/html", "application/xml",
                                             "text/css"};
-    static const char* const encodings[] = {"windows-1252", "UTF-8",    "KOI8-R", "UTF-16LE",
-                                            "Shift_JIS",    "EUC-JP",   "x-user-defined",
-                                            "no-such-encoding"};
+    static const char* const encodings[] = {"windows-1252",   "UTF-8",           "KOI8-R",
+                                            "UTF-16LE",       "Shift_JIS",       "EUC-JP",
+                                            "x-user-defined", "no-such-encoding"};
     String mimeType(mimeTypes[data[0] & 3]);
     TextEncoding defaultEncoding(encodings[(data[0] >> 2) & 7]);
     bool lenient = data[0] & 0x20;
@@ -73,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool stoppedAtErrors = (data[0] & 3) == 2 && (whole.sawError || chunked.sawError);
     if (!voted && !stoppedAtErrors) {
         check(whole.encoding == chunked.encoding);
-        check(whole.text == chunked.text);
+        check(sameText(whole.text, chunked.text));
     }
     return 0;
 }
