@@ -67,6 +67,29 @@ void decodeOurs(benchmark::State& state, const char* encoding) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// ICU's converter alone, told the encoding: what the decoding itself costs there.
+void convertICU(benchmark::State& state, const char* encoding) {
+    const std::string& bytes = document(encoding, state.range(0));
+    std::vector<::UChar> target(chunkSize * 2 + 16);
+    size_t units = 0;
+    for (auto _ : state) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* converter = ucnv_open(encoding, &status);
+        units = 0;
+        for (size_t at = 0; at < bytes.size(); at += chunkSize) {
+            size_t length = std::min(chunkSize, bytes.size() - at);
+            const char* source = bytes.data() + at;
+            ::UChar* out = target.data();
+            ucnv_toUnicode(converter, &out, target.data() + target.size(), &source, source + length,
+                           nullptr, at + length == bytes.size(), &status);
+            units += out - target.data();
+        }
+        ucnv_close(converter);
+        benchmark::DoNotOptimize(units);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void decodeICU(benchmark::State& state, const char* encoding) {
     const std::string& bytes = document(encoding, state.range(0));
     std::vector<::UChar> target(chunkSize * 2 + 16);
@@ -101,16 +124,28 @@ void BM_HTMLWindows1251_Ours(benchmark::State& state) {
 void BM_HTMLWindows1251_ICU(benchmark::State& state) {
     decodeICU(state, "windows-1251");
 }
+void BM_HTMLWindows1251_ICUConverterOnly(benchmark::State& state) {
+    convertICU(state, "windows-1251");
+}
 void BM_HTMLUTF8_Ours(benchmark::State& state) {
     decodeOurs(state, "UTF-8");
 }
 void BM_HTMLUTF8_ICU(benchmark::State& state) {
     decodeICU(state, "UTF-8");
 }
+void BM_HTMLUTF8_ICUConverterOnly(benchmark::State& state) {
+    convertICU(state, "UTF-8");
+}
 
 BENCHMARK(BM_HTMLWindows1251_Ours)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLWindows1251_ICU)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLWindows1251_ICUConverterOnly)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLUTF8_Ours)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLUTF8_ICU)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_HTMLUTF8_ICUConverterOnly)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace
