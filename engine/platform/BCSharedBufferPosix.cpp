@@ -21,12 +21,14 @@ PassRefPtr<SharedBuffer> SharedBuffer::createWithContentsOfFile(const String& fi
     // An empty path or one holding a NUL would reach the system cut short.
     if (!path.length() || std::memchr(path.data(), '\0', path.length()))
         return nullptr;
-    int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer; only regular files are read,
+    // so neither a FIFO nor an endless device such as /dev/zero is taken for a file.
+    int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd == -1)
         return nullptr;
 
     struct stat info;
-    if (fstat(fd, &info) || S_ISDIR(info.st_mode) || info.st_size < 0 ||
+    if (fstat(fd, &info) || !S_ISREG(info.st_mode) || info.st_size < 0 ||
         static_cast<unsigned long long>(info.st_size) > maxFileSize) {
         ::close(fd);
         return nullptr;

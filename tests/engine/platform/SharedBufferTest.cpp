@@ -155,4 +155,12 @@ TEST_F(SharedBufferFile, RefusesWhatIsNoReadableFile) {
     }
 }
 
+TEST_F(SharedBufferFile, RefusesFifosAndDevicesWithoutWaiting) {
+    // Opening a FIFO with no writer used to block for good, and /dev/zero never ends.
+    std::string fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(SharedBuffer::createWithContentsOfFile(fifo.c_str()));
+    EXPECT_FALSE(SharedBuffer::createWithContentsOfFile("/dev/zero"));
+}
+
 } // namespace
