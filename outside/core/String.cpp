@@ -298,8 +298,10 @@ float String::toFloat(bool* ok) const {
 String String::copy() const {
     if (!m_impl)
         return String();
+    // Empty text too gets a body of its own rather than the shared empty one: a copy is what
+    // a message hands to another thread, and bodies count their references without atomics.
     if (!m_impl->length())
-        return StringImpl::empty();
+        return adoptRef(new StringImpl);
     return String(StringImpl::create(m_impl->characters(), m_impl->length()));
 }
 

@@ -139,7 +139,7 @@ public:
     double toDouble(bool* ok = nullptr) const;
     float toFloat(bool* ok = nullptr) const;
 
-    // A deep copy with a body of its own.
+    // A deep copy with a body of its own, also for empty text, so it may go to another thread.
     String copy() const;
 
     // Strict UTF-8: invalid input (bad or overlong sequences, encoded surrogates, values past

@@ -28,8 +28,8 @@ public:
     // past it fail with a null result instead of wrapping a size.
     static constexpr unsigned maxLength = 0x7FFFFFFFU;
 
-    // Makes a body holding nothing. Only the holder of the one shared empty body calls it;
-    // everyone else uses empty().
+    // Makes a body holding nothing. Only the holder of the one shared empty body and
+    // String::copy (whose result must share nothing) call it; everyone else uses empty().
     StringImpl();
     ~StringImpl();
 

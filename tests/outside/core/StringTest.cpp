@@ -456,6 +456,14 @@ TEST(String, BuildingText) {
     String copy = original.copy();
     EXPECT_EQ(copy, original);
     EXPECT_NE(copy.impl(), original.impl());
+    // Empty text as well: a copy crosses threads and must not share the process-wide empty
+    // body, whose count is not atomic.
+    String emptyCopy = String("").copy();
+    EXPECT_TRUE(emptyCopy.isEmpty());
+    EXPECT_FALSE(emptyCopy.isNull());
+    EXPECT_NE(emptyCopy.impl(), StringImpl::empty());
+    EXPECT_TRUE(emptyCopy.impl()->hasOneRef());
+    EXPECT_TRUE(String().copy().isNull());
 }
 
 TEST(String, Numbers) {
