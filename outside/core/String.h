@@ -131,7 +131,8 @@ public:
         split(separator, false, result);
     }
 
-    // Whole-text numbers (see StringImpl); the null string is no number.
+    // Numbers read as StringImpl reads them (integers end at the first other unit, doubles
+    // are ok only when nothing follows); the null string is no number.
     int toInt(bool* ok = nullptr) const;
     unsigned toUInt(bool* ok = nullptr) const;
     int64_t toInt64(bool* ok = nullptr) const;
