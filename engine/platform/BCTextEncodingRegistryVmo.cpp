@@ -5,6 +5,7 @@
 #include "platform/TextCodecUTF16.h"
 #include "platform/TextCodecUserDefined.h"
 #include "platform/TextEncoding.h"
+#include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"
 #include "zarn/Threading.h"
 
@@ -81,7 +82,7 @@ std::atomic<bool> didExtendTextCodecMaps;
 
 Mutex& encodingRegistryMutex() {
     // Never freed: lookups may come until the process ends.
-    static Mutex* mutex = new Mutex;
+    static Mutex* mutex = Zarn::fastNew<Mutex>();
     return *mutex;
 }
 
@@ -106,8 +107,8 @@ void addToTextCodecMap(const char* name, NewTextCodecFunction function,
 
 // Called with the registry mutex held.
 void buildBaseTextCodecMaps() {
-    textCodecMap = new TextCodecMap;
-    textEncodingNameMap = new TextEncodingNameMap;
+    textCodecMap = Zarn::fastNew<TextCodecMap>();
+    textEncodingNameMap = Zarn::fastNew<TextEncodingNameMap>();
 
     TextCodecLatin1::registerEncodingNames(addToTextEncodingNameMap);
     TextCodecLatin1::registerCodecs(addToTextCodecMap);

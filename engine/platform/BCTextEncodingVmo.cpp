@@ -106,7 +106,7 @@ void addEncodingName(EncodingNameSet& set, const char* name) {
 // Built only once the extended set exists, when every lookup below has its final answer.
 const EncodingNameSet& japaneseEncodings() {
     static const EncodingNameSet* set = [] {
-        EncodingNameSet* names = new EncodingNameSet;
+        EncodingNameSet* names = Zarn::fastNew<EncodingNameSet>();
         static const char* const japaneseNames[] = {
             "x-mac-japanese", "cp932",          "JIS_X0201",      "JIS_X0208-1983",
             "JIS_X0208-1990", "JIS_X0212-1990", "JIS_C6226-1978", "Shift_JIS_X0213-2000",
