@@ -453,7 +453,6 @@ bool TextResourceDecoder::scanHead() {
             }
             if (position + 3 >= size)
                 return false;
-            scan.tagStart = position;
             if (bytes[position + 1] == '!' && bytes[position + 2] == '-' &&
                 bytes[position + 3] == '-') {
                 position += 4;

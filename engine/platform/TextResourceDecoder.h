@@ -120,7 +120,6 @@ private:
         bool inHead = true;
         AtomicString enclosingTag;
         // The tag being read.
-        size_t tagStart = 0;
         bool endTag = false;
         bool namespaced = false;
         unsigned nameLength = 0;
