@@ -71,6 +71,11 @@ const BaseEncoding baseEncodings[] = {
     {"EUC-KR", noAliases},
 };
 
+// ICU lists the logical-order Hebrew label as a synonym of ISO-8859-8, the visual-order one.
+// The same converter decodes both, but text in the logical one must not be taken for visually
+// ordered, so the label keeps a canonical name of its own.
+const char logicalHebrewName[] = "ISO-8859-8-I";
+
 // Every ICU alias of the converter a name opens, each registered for canonicalName.
 void registerICUAliases(EncodingNameRegistrar registrar, const char* converterName,
                         const char* canonicalName) {
@@ -189,6 +194,8 @@ void TextCodecICU::registerBaseCodecs(TextCodecRegistrar registrar) {
 }
 
 void TextCodecICU::registerExtendedEncodingNames(EncodingNameRegistrar registrar) {
+    // First, so that ICU's list does not make it an alias of the visual-order name.
+    registrar(logicalHebrewName, logicalHebrewName);
     int32_t count = ucnv_countAvailable();
     for (int32_t i = 0; i < count; ++i) {
         const char* converterName = ucnv_getAvailableName(i);
@@ -201,6 +208,7 @@ void TextCodecICU::registerExtendedEncodingNames(EncodingNameRegistrar registrar
 }
 
 void TextCodecICU::registerExtendedCodecs(TextCodecRegistrar registrar) {
+    registrar(logicalHebrewName, newTextCodecICU, converterNameFor(logicalHebrewName));
     int32_t count = ucnv_countAvailable();
     for (int32_t i = 0; i < count; ++i) {
         if (const char* converterName = ucnv_getAvailableName(i))

@@ -97,6 +97,15 @@ void baseThenExtendedState() {
     CHILD_CHECK(utf7.encodingForFormSubmission() == UTF8Encoding());
     CHILD_CHECK(TextEncoding("ISO-8859-8").usesVisualOrdering());
     CHILD_CHECK(!TextEncoding("ISO-8859-7").usesVisualOrdering());
+    // The logical-order Hebrew label decodes alike but is not visually ordered.
+    TextEncoding logicalHebrew("iso-8859-8-i");
+    CHILD_CHECK(logicalHebrew.isValid() && !std::strcmp(logicalHebrew.name(), "ISO-8859-8-I"));
+    CHILD_CHECK(!logicalHebrew.usesVisualOrdering());
+    CHILD_CHECK(TextEncoding("ISO-8859-8-E").usesVisualOrdering());
+    bool sawHebrewError = false;
+    CHILD_CHECK(logicalHebrew.decode("\xE0", 1, false, sawHebrewError) ==
+                TextEncoding("ISO-8859-8").decode("\xE0", 1, false, sawHebrewError));
+    CHILD_CHECK(logicalHebrew.decode("\xE0", 1, false, sawHebrewError)[0] == 0x05D0);
     CHILD_CHECK(!std::strcmp(TextEncoding("windows-949").domName(), "EUC-KR"));
     CHILD_CHECK(!TextEncoding().backslashAsCurrencySymbol() ||
                 TextEncoding().backslashAsCurrencySymbol() == '\\');
