@@ -2,6 +2,7 @@
 // every chunk split, x-user-defined, the unencodable-character modes, and the ICU family
 // against iconv on real text in several encodings.
 #include "core/TextCodec.h"
+#include "TextTestSupport.h"
 #include "core/ICUConverterWrapper.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextEncodingRegistry.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 #include <random>
 #include <string>
 #include <unicode/ucnv.h>
@@ -33,11 +33,6 @@ std::string bytesOf(const CString& s) {
     return std::string(s.data(), s.length());
 }
 
-String stringOf(const std::u16string& units) {
-    return String(reinterpret_cast<const Tessaron::UChar*>(units.data()),
-                  static_cast<unsigned>(units.size()));
-}
-
 CString encode(const char* encoding, const std::u16string& text,
                UnencodableHandling handling = QuestionMarksForUnencodables) {
     return TextEncoding(encoding).encode(reinterpret_cast<const Tessaron::UChar*>(text.data()),
@@ -48,24 +43,6 @@ String decode(const char* encoding, const std::string& bytes) {
     bool sawError = false;
     return TextEncoding(encoding).decode(bytes.data(), static_cast<unsigned>(bytes.size()), false,
                                          sawError);
-}
-
-// Converts with iconv(3); false when iconv refuses the conversion or the input.
-bool iconvConvert(const char* from, const char* to, const std::string& in, std::string& out) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out.assign(in.size() * 4 + 16, '\0');
-    char* inPtr = const_cast<char*>(in.data());
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<size_t>(-1))
-        return false;
-    out.resize(out.size() - outLeft);
-    return true;
 }
 
 std::string allBytes() {
@@ -250,14 +227,15 @@ TEST(TextCodecUTF16, MatchesIconvAtEveryChunkSplit) {
     const std::u16string expected = toUTF16(codePoints);
     for (const char* encoding : {"UTF-16LE", "UTF-16BE"}) {
         SCOPED_TRACE(encoding);
-        std::string bytes;
-        ASSERT_TRUE(iconvConvert("UTF-32LE", encoding, utf32, bytes));
+        bool converted = false;
+        std::string bytes = TextTestSupport::iconvConvert(encoding, "UTF-32LE", utf32, &converted);
+        ASSERT_TRUE(converted);
         ASSERT_EQ(bytes.size(), expected.size() * 2);
 
         // Our encoder gives iconv's bytes, and iconv reads ours back.
         EXPECT_EQ(bytesOf(encode(encoding, expected)), bytes);
-        std::string back;
-        ASSERT_TRUE(iconvConvert(encoding, "UTF-32LE", bytes, back));
+        std::string back = TextTestSupport::iconvConvert("UTF-32LE", encoding, bytes, &converted);
+        ASSERT_TRUE(converted);
         EXPECT_EQ(back, utf32);
 
         EXPECT_EQ(unitsOf(decode(encoding, bytes)), expected);
@@ -324,8 +302,9 @@ TEST(TextCodecICU, MatchesIconvOnRealText) {
         SCOPED_TRACE(c.encoding);
         String text = String::fromUTF8(c.utf8);
         ASSERT_FALSE(text.isNull());
-        std::string bytes;
-        ASSERT_TRUE(iconvConvert("UTF-8", c.iconvName, c.utf8, bytes));
+        bool converted = false;
+        std::string bytes = TextTestSupport::iconvConvert(c.iconvName, "UTF-8", c.utf8, &converted);
+        ASSERT_TRUE(converted);
         EXPECT_EQ(unitsOf(decode(c.encoding, bytes)), unitsOf(text));
         EXPECT_EQ(
             bytesOf(TextEncoding(c.encoding)
