@@ -67,6 +67,21 @@ void decodeOurs(benchmark::State& state, const char* encoding) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// Feeds the bytes to the converter in the decoder's chunk size; gives the units produced.
+size_t convertInChunks(UConverter* converter, const std::string& bytes,
+                       std::vector<::UChar>& target, UErrorCode& status) {
+    size_t units = 0;
+    for (size_t at = 0; at < bytes.size(); at += chunkSize) {
+        size_t length = std::min(chunkSize, bytes.size() - at);
+        const char* source = bytes.data() + at;
+        ::UChar* out = target.data();
+        ucnv_toUnicode(converter, &out, target.data() + target.size(), &source, source + length,
+                       nullptr, at + length == bytes.size(), &status);
+        units += out - target.data();
+    }
+    return units;
+}
+
 // ICU's converter alone, told the encoding: what the decoding itself costs there.
 void convertICU(benchmark::State& state, const char* encoding) {
     const std::string& bytes = document(encoding, state.range(0));
@@ -75,15 +90,7 @@ void convertICU(benchmark::State& state, const char* encoding) {
     for (auto _ : state) {
         UErrorCode status = U_ZERO_ERROR;
         UConverter* converter = ucnv_open(encoding, &status);
-        units = 0;
-        for (size_t at = 0; at < bytes.size(); at += chunkSize) {
-            size_t length = std::min(chunkSize, bytes.size() - at);
-            const char* source = bytes.data() + at;
-            ::UChar* out = target.data();
-            ucnv_toUnicode(converter, &out, target.data() + target.size(), &source, source + length,
-                           nullptr, at + length == bytes.size(), &status);
-            units += out - target.data();
-        }
+        units = convertInChunks(converter, bytes, target, status);
         ucnv_close(converter);
         benchmark::DoNotOptimize(units);
     }
@@ -103,15 +110,7 @@ void decodeICU(benchmark::State& state, const char* encoding) {
         const char* name = match ? ucsdet_getName(match, &status) : "windows-1252";
         UConverter* converter = ucnv_open(name, &status);
         ucsdet_close(detector);
-        units = 0;
-        for (size_t at = 0; at < bytes.size(); at += chunkSize) {
-            size_t length = std::min(chunkSize, bytes.size() - at);
-            const char* source = bytes.data() + at;
-            ::UChar* out = target.data();
-            ucnv_toUnicode(converter, &out, target.data() + target.size(), &source, source + length,
-                           nullptr, at + length == bytes.size(), &status);
-            units += out - target.data();
-        }
+        units = convertInChunks(converter, bytes, target, status);
         ucnv_close(converter);
         benchmark::DoNotOptimize(units);
     }
