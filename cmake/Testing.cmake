@@ -20,6 +20,7 @@ function(velmora_test name)
         endif()
     endforeach()
     add_executable(${name} ${T_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     target_compile_definitions(${name} PRIVATE
         VELMORA_TEST_DATA_DIR="${VELMORA_TEST_DATA_DIR}"

@@ -1,6 +1,7 @@
 // File-system functions in a temporary directory, checked against coreutils (mkdir -p, dirname,
 // stat, ls -a with grep -E).
 #include "platform/FileSystem.h"
+#include "support/TestStrings.h"
 
 #include "ScratchDirectory.h"
 
@@ -20,15 +21,10 @@ using namespace Tessaron;
 
 namespace {
 
+using TestStrings::utf8;
+
 String fromUTF8(const std::string& s) {
     return String::fromUTF8(s.data(), s.size());
-}
-
-std::string utf8(const String& s) {
-    if (s.isNull())
-        return "<null>";
-    CString bytes = s.utf8();
-    return std::string(bytes.data(), bytes.length());
 }
 
 // Quotes a text for the shell.

@@ -1,5 +1,6 @@
 // Fixed labels: every text, the null ones, and the cached ones sharing one body.
 #include "platform/Labels.h"
+#include "support/TestStrings.h"
 
 #include "core/IntSize.h"
 #include "platform/CString.h"
@@ -12,12 +13,7 @@ using namespace Tessaron;
 
 namespace {
 
-std::string utf8(const String& s) {
-    if (s.isNull())
-        return "<null>";
-    CString bytes = s.utf8();
-    return std::string(bytes.data(), bytes.length());
-}
+using TestStrings::utf8;
 
 struct Label {
     String (*function)();

@@ -8,6 +8,7 @@
 #include "platform/CString.h"
 #include "platform/PlatformMessagePortChannel.h"
 #include "platform/ThreadGlobalData.h"
+#include "support/TestStrings.h"
 #include "zarn/Threading.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,9 @@ using namespace Tessaron;
 
 namespace {
 
-using EventData = MessagePortChannel::EventData;
+using TestStrings::narrow;
 
-std::string toStd(const String& s) {
-    CString bytes = s.latin1();
-    return std::string(bytes.data(), bytes.length());
-}
+using EventData = MessagePortChannel::EventData;
 
 // Counts the wake-ups its ports ask for and lets a thread wait for them.
 class TestContext : public ScriptExecutionContext {
@@ -70,7 +68,7 @@ std::vector<std::string> receiveAll(MessagePort* port) {
     std::vector<std::string> texts;
     OwnPtr<EventData> message;
     while (port->channel()->tryGetMessageFromRemote(message))
-        texts.push_back(toStd(message->message()));
+        texts.push_back(narrow(message->message()));
     return texts;
 }
 
@@ -224,7 +222,7 @@ TEST_F(MessagePortChannelTest, AMessageReplacedInTheSlotIsDeleted) {
     OwnPtr<EventData> slot;
     ASSERT_TRUE(port2->channel()->tryGetMessageFromRemote(slot));
     ASSERT_TRUE(port2->channel()->tryGetMessageFromRemote(slot));
-    EXPECT_EQ(toStd(slot->message()), "second");
+    EXPECT_EQ(narrow(slot->message()), "second");
     EXPECT_TRUE(isClosed(port4->channel()));
 }
 
@@ -272,8 +270,8 @@ void exchange(MessagePort* port, TestContext* context, const char* prefix, const
         OwnPtr<EventData> message;
         while (port->channel()->tryGetMessageFromRemote(message)) {
             std::string expected = peer + std::to_string(received++);
-            if (toStd(message->message()) != expected)
-                problems->push_back(toStd(message->message()) + " for " + expected);
+            if (narrow(message->message()) != expected)
+                problems->push_back(narrow(message->message()) + " for " + expected);
         }
     }
 }

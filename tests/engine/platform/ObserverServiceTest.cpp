@@ -7,6 +7,7 @@
 #include "platform/CString.h"
 #include "platform/ObserverServiceBookmarklet.h"
 #include "platform/ObserverServiceData.h"
+#include "support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ using namespace Tessaron;
 
 namespace {
 
-std::string toStd(const String& s) {
-    CString bytes = s.latin1();
-    return std::string(bytes.data(), bytes.length());
-}
+using TestStrings::narrow;
 
 // Writes "name:topic:data" to a shared log, then runs its action (if any).
 class RecordingObserver : public ObserverData {
@@ -29,7 +27,7 @@ public:
     RecordingObserver(std::string name, std::vector<std::string>& log) : m_name(name), m_log(log) {}
 
     void observe(const String& topic, const String& data, void* userData) override {
-        m_log.push_back(m_name + ":" + toStd(topic) + ":" + toStd(data));
+        m_log.push_back(m_name + ":" + narrow(topic) + ":" + narrow(data));
         lastUserData = userData;
         if (action)
             action();
@@ -164,7 +162,7 @@ TEST_F(ObserverServiceDataTest, NullTopicsAndObserversAreIgnored) {
 class RecordingBookmarkletObserver : public ObserverBookmarklet {
 public:
     void observe(const String& topic, Bookmarklet* bookmarklet) override {
-        topics.push_back(toStd(topic));
+        topics.push_back(narrow(topic));
         seen.push_back(bookmarklet);
     }
     std::vector<std::string> topics;

@@ -1,6 +1,7 @@
 // RegularExpression: match and searchRev on a table, the shared last match length, patterns
 // that do not compile, and literal replace.
 #include "platform/RegularExpression.h"
+#include "support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ using namespace Tessaron;
 
 namespace {
 
-std::string narrow(const String& s) {
-    std::string out;
-    for (unsigned i = 0; i < s.length(); ++i)
-        out.push_back(static_cast<char>(s[i]));
-    return out;
-}
+using TestStrings::narrow;
 
 struct SearchCase {
     const char* pattern;

@@ -1,6 +1,7 @@
 // SegmentedString: the reading order of pushed units, the current piece and the queue; line
 // counting; sharing in toString; and a long random run against a plain model reader.
 #include "platform/SegmentedString.h"
+#include "support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,10 @@ using namespace Tessaron;
 
 namespace {
 
+using TestStrings::narrow;
+
 String s(const char* text) {
     return String(text);
-}
-
-std::string narrow(const String& text) {
-    std::string out;
-    for (unsigned i = 0; i < text.length(); ++i)
-        out.push_back(static_cast<char>(text[i]));
-    return out;
 }
 
 // Reads everything left, one unit per step, counting lines.

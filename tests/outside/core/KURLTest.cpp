@@ -1,6 +1,7 @@
 // KURL: parts and offsets on a table, the light canonical form, invalid and empty URLs, and the
 // parts of plain URLs against libcurl's URL parser.
 #include "core/KURL.h"
+#include "support/TestStrings.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -11,12 +12,7 @@ using namespace Tessaron;
 
 namespace {
 
-std::string narrow(const String& s) {
-    std::string out;
-    for (unsigned i = 0; i < s.length(); ++i)
-        out.push_back(static_cast<char>(s[i]));
-    return out;
-}
+using TestStrings::narrow;
 
 struct URLCase {
     const char* input;
