@@ -6,7 +6,6 @@
 #include "targetos/sdl_port.h"
 #include "targetos/syscalls.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +19,6 @@ constexpr int kBytesPerPixel = 3;
 constexpr Uint32 kVideoMemory = 0x200000;
 // SDL keeps the pitch in 16 bits.
 constexpr int64_t kMaxPitch = 0xFFFF;
-// Any pitch times any height fits the buffer size, so a mode's size needs no overflow test.
-static_assert(SIZE_MAX / kMaxPitch >= size_t(INT_MAX));
 
 // The window is placed at (1, 1); its frame adds 9 pixels to the width and the skin plus 4 to
 // the height of the client area. Style 0x34: skinned, with a caption.
@@ -127,8 +124,9 @@ int DrovanOS_FlipHWSurface(SDL_VideoDevice* device, SDL_Surface* surface) {
 
 void DrovanOS_FreeHWSurface(SDL_VideoDevice* device, SDL_Surface* surface) {}
 
-// Frees what the device owns. The window stays, but with no device behind it a repaint has
-// nothing to show.
+// Frees what the device owns: the record, its private block and the row table, but not the
+// pixel buffer, which the screen surface owns (see DrovanOS_VideoQuit). The window stays, but
+// with no device behind it a repaint has nothing to show.
 void DrovanOS_DeleteDevice(SDL_VideoDevice* device) {
     if (!device)
         return;
@@ -136,7 +134,6 @@ void DrovanOS_DeleteDevice(SDL_VideoDevice* device) {
         vm_suf = nullptr;
     if (SDL_PrivateVideoData* hidden = device->hidden) {
         std::free(hidden->rows);
-        std::free(hidden->pixel_buffer);
         std::free(hidden);
     }
     std::free(device);
@@ -192,6 +189,12 @@ bool cursorBit(const Uint8* bits, int width, int row, int column) {
     return bits[(row * width) / 8 + column / 8] & (0x80 >> (column % 8));
 }
 
+// A mode's buffer (pitch x height bytes) and row table (height pointers) must be sizes this
+// build can address: on the 32-bit target a 16-bit pitch times a large height is not.
+bool modeFitsAddressSpace(size_t pitch, size_t height) {
+    return height <= SIZE_MAX / pitch && height <= SIZE_MAX / sizeof(Uint8*);
+}
+
 uint32_t hotSpotMode(int hot_x, int hot_y) {
     return (uint32_t(hot_x) << 24) + (uint32_t(hot_y) << 16) + kCursorLoadImage;
 }
@@ -225,7 +228,8 @@ SDL_Surface* DrovanOS_SetVideoMode(SDL_VideoDevice* device, SDL_Surface* current
     if (bpp != kBitsPerPixel)
         return nullptr;
     const int64_t pitch = int64_t(width) * kBytesPerPixel;
-    if (width <= 0 || height <= 0 || pitch > kMaxPitch) {
+    if (width <= 0 || height <= 0 || pitch > kMaxPitch ||
+        !modeFitsAddressSpace(size_t(pitch), size_t(height))) {
         SDL_SetError("Invalid video mode size %dx%d", width, height);
         return nullptr;
     }
@@ -273,7 +277,12 @@ SDL_Surface* DrovanOS_SetVideoMode(SDL_VideoDevice* device, SDL_Surface* current
     return current;
 }
 
+// The screen surface owns the pixel buffer: the core frees a surface's pixels right after video
+// quit unless it carries SDL_PREALLOC, and the surface keeps the flags the program asked for.
+// So the driver only forgets the buffer here, and a repaint until the device is deleted shows
+// nothing rather than freed memory.
 void DrovanOS_VideoQuit(SDL_VideoDevice* device) {
+    device->hidden->pixel_buffer = nullptr;
     if (has_null_cursor) {
         has_null_cursor = 0;
         drovan_sys_delete_cursor(null_cursor);

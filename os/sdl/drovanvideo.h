@@ -40,7 +40,8 @@ int get_skinh(void);
 SDL_Surface* DrovanOS_SetVideoMode(SDL_VideoDevice* device, SDL_Surface* current, int width,
                                    int height, int bpp, Uint32 flags);
 
-/* Deletes the invisible cursor if one was made. */
+/* Deletes the invisible cursor if one was made and lets go of the pixel buffer, which the
+ * screen surface owns and the core frees next. */
 void DrovanOS_VideoQuit(SDL_VideoDevice* device);
 
 /* Nothing is left to release when the program ends. */

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +76,7 @@ public:
         record.callsOfSecondMode = recorder().calls();
 
         device->VideoQuit(device);
+        std::free(surface.pixels); // the screen surface owns them
         device->DeleteDevice(device);
         recorder().reset();
     }
@@ -171,12 +175,14 @@ protected:
         ASSERT_NE(m_device, nullptr);
     }
 
+    // In the core's order: video quit, the screen surface's pixels, then the device.
     void TearDown() override {
         AllocationFaults::disarm();
-        if (m_device) {
+        if (m_device)
             m_device->VideoQuit(m_device);
+        std::free(m_surface.pixels);
+        if (m_device)
             m_device->DeleteDevice(m_device);
-        }
         recorder().reset();
     }
 
@@ -325,6 +331,35 @@ TEST_F(DrovanVideo, RefusedModesChangeNothing) {
     EXPECT_EQ(m_surface.pitch, 65535);
 }
 
+#if SIZE_MAX == UINT32_MAX
+// Only a 32-bit address space is too small for a mode the 16-bit pitch allows.
+TEST_F(DrovanVideo, ModeBeyondTheAddressSpaceIsRefused) {
+    ASSERT_EQ(setMode(4, 3), &m_surface);
+    paint(11);
+    const ModeState before = modeState();
+    const long blocks = AllocationFaults::liveBlocks();
+    recorder().clearCalls();
+
+    struct Case {
+        int width, height;
+        const char* error;
+    };
+    const Case cases[] = {
+        {21845, 65537, "Invalid video mode size 21845x65537"}, // pitch x height is 2^32 + 65535
+        {21845, INT_MAX, "Invalid video mode size 21845x2147483647"},
+        {1, 1 << 30, "Invalid video mode size 1x1073741824"}, // the row table alone is 2^32 bytes
+    };
+    for (const Case& c : cases) {
+        SDL_ClearError();
+        EXPECT_EQ(setMode(c.width, c.height), nullptr) << c.width << "x" << c.height;
+        EXPECT_STREQ(SDL_GetError(), c.error);
+    }
+    expectModeKept(before);
+    EXPECT_EQ(AllocationFaults::liveBlocks(), blocks);
+    EXPECT_TRUE(recorder().calls().empty());
+}
+#endif
+
 TEST_F(DrovanVideo, ModeWithoutMemoryKeepsThePreviousBufferAndRows) {
     ASSERT_EQ(setMode(6, 4), &m_surface);
     paint(40);
@@ -415,7 +450,7 @@ TEST_F(DrovanVideo, SkinHeightComesFromTheSystem) {
 
 TEST_F(DrovanVideo, DeletedDeviceLeavesNothingToRepaint) {
     ASSERT_EQ(setMode(16, 16), &m_surface);
-    m_device->DeleteDevice(m_device); // the sanitizer build checks that nothing is left
+    m_device->DeleteDevice(m_device);
     m_device = nullptr;
     recorder().clearCalls();
     DrovanOS_SDL_RepaintWnd();
