@@ -1,5 +1,6 @@
 #include "graphics/ImageSource.h"
 
+#include "graphics/BMPImageDecoder.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -37,9 +38,10 @@ ImageDecoder* createDecoder(const char* data, size_t size) {
     switch (imageFormatForSignature(data, size)) {
     case ImageFormat::PNG:
         return new PNGImageDecoder;
+    case ImageFormat::BMP:
+        return new BMPImageDecoder;
     case ImageFormat::GIF:
     case ImageFormat::JPEG:
-    case ImageFormat::BMP:
     case ImageFormat::ICO:
     case ImageFormat::XBM:
         // Recognised, but their decoders are not part of this build yet: no decoder rather

@@ -232,6 +232,18 @@ TEST(ImageDecoder, PixelCountLimit) {
     EXPECT_FALSE(decoder.isSizeAvailable());
 }
 
+// The extension of the decoder this build makes for a format; null where it makes none.
+const char* decoderExtension(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::PNG:
+        return "png";
+    case ImageFormat::BMP:
+        return "bmp";
+    default:
+        return nullptr;
+    }
+}
+
 TEST(ImageSource, DecoderChoiceBySignature) {
     struct Case {
         std::string bytes;
@@ -265,17 +277,17 @@ TEST(ImageSource, DecoderChoiceBySignature) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(imageFormatForSignature(c.bytes.data(), c.bytes.size()), c.format);
         ImageDecoder* decoder = createDecoder(c.bytes.data(), c.bytes.size());
-        // Only the PNG decoder is in this build; the other formats get none rather than a wrong
-        // one.
-        EXPECT_EQ(decoder != nullptr, c.format == ImageFormat::PNG);
+        // Formats whose decoder is not in this build get none rather than a wrong one.
+        const char* extension = decoderExtension(c.format);
+        EXPECT_EQ(decoder != nullptr, extension != nullptr);
         if (decoder) {
-            EXPECT_EQ(decoder->filenameExtension(), String("png"));
+            EXPECT_EQ(decoder->filenameExtension(), String(extension));
         }
         delete decoder;
         Zarn::Vector<char> vector;
         vector.append(c.bytes.data(), c.bytes.size());
         decoder = createDecoder(vector);
-        EXPECT_EQ(decoder != nullptr, c.format == ImageFormat::PNG);
+        EXPECT_EQ(decoder != nullptr, extension != nullptr);
         delete decoder;
     }
 }
