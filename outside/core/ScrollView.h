@@ -1,0 +1,75 @@
+#pragma once
+// ScrollView (stand-in for the rest of the engine's): a widget that holds child widgets, may
+// have a horizontal and a vertical scrollbar, and shows its content from a scroll offset.
+
+#include "core/IntSize.h"
+#include "core/Widget.h"
+#include "zarn/PassRefPtr.h"
+#include "zarn/RefPtr.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+// One of a scroll view's two scrollbars.
+class Scrollbar : public Widget {
+public:
+    static PassRefPtr<Scrollbar> create() { return adoptRef(new Scrollbar); }
+    bool isScrollbar() const override { return true; }
+
+private:
+    Scrollbar() = default;
+};
+
+class ScrollView : public Widget {
+public:
+    static PassRefPtr<ScrollView> create() { return adoptRef(new ScrollView); }
+    ~ScrollView() override;
+
+    // The view keeps a reference to each child and parents it.
+    void addChild(PassRefPtr<Widget>);
+    // Unparents the child and drops the view's reference to it.
+    void removeChild(Widget*);
+    const Zarn::Vector<RefPtr<Widget>>& children() const { return m_children; }
+
+    // Adds or removes the scrollbar, a child like any other.
+    void setHasHorizontalScrollbar(bool);
+    void setHasVerticalScrollbar(bool);
+    Scrollbar* horizontalScrollbar() const { return m_horizontalScrollbar.get(); }
+    Scrollbar* verticalScrollbar() const { return m_verticalScrollbar.get(); }
+
+    IntSize scrollOffset() const { return m_scrollOffset; }
+    void setScrollOffset(const IntSize& offset) { m_scrollOffset = offset; }
+
+    // The content shown: at the scroll offset, the frame's size less the scrollbars' thickness
+    // unless they are included.
+    IntRect visibleContentRect(bool includeScrollbars = false) const;
+
+    // Visibility reaches the children that are visible themselves.
+    void show() override;
+    void hide() override;
+    void setParentVisible(bool) override;
+
+protected:
+    ScrollView() = default;
+
+private:
+    void setHasScrollbar(RefPtr<Scrollbar>&, bool);
+    void notifyChildrenOfVisibility(bool);
+
+    Zarn::Vector<RefPtr<Widget>> m_children;
+    RefPtr<Scrollbar> m_horizontalScrollbar;
+    RefPtr<Scrollbar> m_verticalScrollbar;
+    IntSize m_scrollOffset;
+};
+
+// The kind of view that may be a root: the view of a frame.
+class FrameView : public ScrollView {
+public:
+    static PassRefPtr<FrameView> create() { return adoptRef(new FrameView); }
+    bool isFrameView() const override { return true; }
+
+private:
+    FrameView() = default;
+};
+
+} // namespace Tessaron
