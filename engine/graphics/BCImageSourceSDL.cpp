@@ -1,6 +1,7 @@
 #include "graphics/ImageSource.h"
 
 #include "graphics/BMPImageDecoder.h"
+#include "graphics/GIFImageDecoder.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -38,9 +39,10 @@ ImageDecoder* createDecoder(const char* data, size_t size) {
     switch (imageFormatForSignature(data, size)) {
     case ImageFormat::PNG:
         return new PNGImageDecoder;
+    case ImageFormat::GIF:
+        return new GIFImageDecoder;
     case ImageFormat::BMP:
         return new BMPImageDecoder;
-    case ImageFormat::GIF:
     case ImageFormat::JPEG:
     case ImageFormat::ICO:
     case ImageFormat::XBM:

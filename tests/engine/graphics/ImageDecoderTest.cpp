@@ -239,6 +239,8 @@ const char* decoderExtension(ImageFormat format) {
         return "png";
     case ImageFormat::BMP:
         return "bmp";
+    case ImageFormat::GIF:
+        return "gif";
     default:
         return nullptr;
     }
@@ -324,13 +326,14 @@ TEST(ImageSource, DecoderIsMadeOnceEnoughBytesHaveArrived) {
     EXPECT_EQ(source.frameCount(), 1u);
     EXPECT_EQ(source.repetitionCount(), -2);
 
-    // Bytes of a format without decoder in this build, or of no format: defaults, and every
-    // later arrival is looked at again.
+    // A signature alone makes the decoder, which has nothing to tell yet.
     RefPtr<SharedBuffer> gif = SharedBuffer::create("GIF89a", 6);
     ImageSource gifSource;
     gifSource.setData(gif.get(), true);
-    EXPECT_FALSE(gifSource.initialized());
+    EXPECT_TRUE(gifSource.initialized());
+    EXPECT_FALSE(gifSource.isSizeAvailable());
     EXPECT_EQ(gifSource.frameCount(), 0u);
+    // Bytes of no format: defaults, and every later arrival is looked at again.
     RefPtr<SharedBuffer> text = SharedBuffer::create("hello", 5);
     ImageSource textSource;
     textSource.setData(text.get(), false);

@@ -1,0 +1,245 @@
+#include "graphics/GIFImageDecoder.h"
+
+#include "graphics/GIFImageReader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace Tessaron {
+
+GIFImageDecoder::GIFImageDecoder() : m_reader(new GIFImageReader(this)) {}
+
+GIFImageDecoder::~GIFImageDecoder() = default;
+
+void GIFImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
+    if (m_failed)
+        return;
+    ImageDecoder::setData(data, allDataReceived);
+
+    // Counting frames skips the pixel data, so it runs over every arrival: the frame count
+    // and the looping extension are then current whoever asks.
+    if (!m_frameCountReader)
+        m_frameCountReader.set(new GIFImageReader);
+    size_t size = dataSize();
+    if (m_frameCountReaderFailed || size <= m_frameCountOffset)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(dataBytes());
+    // The counting reader has no client: it never halts, so it takes every byte it is given.
+    if (!m_frameCountReader->read(bytes + m_frameCountOffset, size - m_frameCountOffset,
+                                  GIFFrameCountQuery, UINT_MAX))
+        m_frameCountReaderFailed = true;
+    m_frameCountOffset = size;
+    updateRepetitionCount(*m_frameCountReader);
+}
+
+bool GIFImageDecoder::isSizeAvailable() {
+    if (!m_failed && !sizeAvailableFlag())
+        decode(GIFSizeQuery, 0);
+    return ImageDecoder::isSizeAvailable();
+}
+
+size_t GIFImageDecoder::frameCount() {
+    size_t started =
+        m_frameCountReader ? static_cast<size_t>(m_frameCountReader->framesStarted) : 0;
+    if (m_frameBufferCache.size() < started)
+        m_frameBufferCache.grow(started);
+    return m_frameBufferCache.size();
+}
+
+int GIFImageDecoder::repetitionCount() const {
+    return m_repetitionCount;
+}
+
+RGBA32Buffer* GIFImageDecoder::frameBufferAtIndex(size_t index) {
+    if (index >= frameCount())
+        return nullptr;
+    // Frames are composed in order, so this decodes every frame up to the one asked for.
+    if (m_frameBufferCache[index].status() != RGBA32Buffer::FrameComplete && index < UINT_MAX)
+        decode(GIFFullQuery, static_cast<unsigned>(index + 1));
+    return &m_frameBufferCache[index];
+}
+
+void GIFImageDecoder::decode(GIFQuery query, unsigned haltAtFrame) {
+    if (m_failed || !m_reader)
+        return;
+    size_t size = dataSize();
+    if (size < m_readOffset)
+        return;
+    m_passEnd = size;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(dataBytes());
+    if (!m_reader->read(bytes + m_readOffset, size - m_readOffset, query, haltAtFrame))
+        setFailed();
+    updateRepetitionCount(*m_reader);
+    // The reader and its tables are kept only while there is more to decode.
+    if (m_failed || m_reader->state == GIFImageReader::Done)
+        m_reader.clear();
+}
+
+void GIFImageDecoder::updateRepetitionCount(const GIFImageReader& reader) {
+    if (reader.loopCount != GIFImageReader::cLoopCountNotSeen)
+        m_repetitionCount = reader.loopCount;
+}
+
+bool GIFImageDecoder::sizeNowAvailable(unsigned width, unsigned height) {
+    return setSize(width, height);
+}
+
+void GIFImageDecoder::decodingHalted(unsigned bytesLeft) {
+    size_t given = m_passEnd - m_readOffset;
+    m_readOffset = m_passEnd - std::min<size_t>(bytesLeft, given);
+}
+
+bool GIFImageDecoder::ensureFrameCached(unsigned frameIndex) {
+    if (frameIndex >= m_frameBufferCache.size())
+        m_frameBufferCache.grow(static_cast<size_t>(frameIndex) + 1);
+    return true;
+}
+
+// The frame's rectangle, clipped to the image: frames may reach past the screen.
+static IntRect clippedFrameRect(const GIFFrameReader& frame, const IntSize& image) {
+    auto clip = [](unsigned offset, unsigned length, int limit) {
+        unsigned start = std::min(offset, static_cast<unsigned>(limit));
+        unsigned end = std::min(offset + length, static_cast<unsigned>(limit));
+        return std::pair<int, int>(static_cast<int>(start), static_cast<int>(end - start));
+    };
+    auto [x, width] = clip(frame.xOffset, frame.width, image.width());
+    auto [y, height] = clip(frame.yOffset, frame.height, image.height());
+    return IntRect(x, y, width, height);
+}
+
+bool GIFImageDecoder::initFrameBuffer(unsigned frameIndex) {
+    const GIFFrameReader* frame = m_reader->frameReader;
+    RGBA32Buffer& buffer = m_frameBufferCache[frameIndex];
+    const IntSize imageSize = size();
+
+    // The frame draws onto what the frames before it leave: the last frame that is not
+    // undone afterwards, with its own area cleared when it asks for the background.
+    const RGBA32Buffer* base = nullptr;
+    for (unsigned j = frameIndex; j-- > 0;) {
+        if (m_frameBufferCache[j].disposalMethod() != RGBA32Buffer::DisposeOverwritePrevious) {
+            base = &m_frameBufferCache[j];
+            break;
+        }
+    }
+    if (!base || !base->pixels()) {
+        if (!buffer.setSize(imageSize.width(), imageSize.height()))
+            return false;
+    } else {
+        if (!buffer.copyBitmapData(*base))
+            return false;
+        if (base->disposalMethod() == RGBA32Buffer::DisposeOverwriteBgcolor) {
+            const IntRect& cleared = base->rect();
+            for (int y = cleared.y(); y < cleared.y() + cleared.height(); ++y)
+                std::memset(buffer.pixelAt(cleared.x(), y), 0,
+                            static_cast<size_t>(cleared.width()) * sizeof(RGBA32Buffer::PixelData));
+        }
+    }
+    buffer.setRect(frame ? clippedFrameRect(*frame, imageSize) : IntRect());
+    buffer.setStatus(RGBA32Buffer::FramePartial);
+    buffer.setHasAlpha(true);
+    return true;
+}
+
+void GIFImageDecoder::prepareColorTable(unsigned frameIndex) {
+    const GIFFrameReader& frame = *m_reader->frameReader;
+    const unsigned char* map = m_reader->globalColormap;
+    int mapSize = m_reader->globalColormapSize;
+    if (frame.hasFlag(GIFFrameReader::cLocalColormap)) {
+        map = frame.localColormap;
+        mapSize = frame.localColormapSize;
+    }
+    // Indices past the map, like every index of a frame without any map, are transparent.
+    int entries = map ? std::min(mapSize, cMaxColormapSize) : 0;
+    for (int i = 0; i < entries; ++i, map += 3)
+        m_colorTable[i] = 0xFF000000u | map[0] << 16 | map[1] << 8 | map[2];
+    std::fill(m_colorTable + entries, m_colorTable + cMaxColormapSize, 0u);
+    m_colorTableHasTransparency = entries < cMaxColormapSize;
+    if (frame.hasFlag(GIFFrameReader::cTransparent)) {
+        m_colorTable[frame.transparentIndex & 0xFF] = 0;
+        m_colorTableHasTransparency = true;
+    }
+    m_colorTableFrame = frameIndex;
+}
+
+bool GIFImageDecoder::haveDecodedRow(unsigned frameIndex, const unsigned char* rowBuffer,
+                                     const unsigned char* rowEnd, unsigned rowNumber,
+                                     unsigned repeatCount, bool writeTransparentPixels) {
+    ensureFrameCached(frameIndex);
+    RGBA32Buffer& buffer = m_frameBufferCache[frameIndex];
+    if (buffer.status() == RGBA32Buffer::FrameEmpty && !initFrameBuffer(frameIndex))
+        return false;
+    if (m_colorTableFrame != frameIndex)
+        prepareColorTable(frameIndex);
+
+    const GIFFrameReader& frame = *m_reader->frameReader;
+    const unsigned imageWidth = static_cast<unsigned>(size().width());
+    const unsigned imageHeight = static_cast<unsigned>(size().height());
+    const unsigned y = frame.yOffset + rowNumber;
+    if (y >= imageHeight || frame.xOffset >= imageWidth)
+        return true;
+    const unsigned width =
+        std::min(static_cast<unsigned>(rowEnd - rowBuffer), imageWidth - frame.xOffset);
+
+    RGBA32Buffer::PixelData* destination =
+        buffer.pixelAt(static_cast<int>(frame.xOffset), static_cast<int>(y));
+    const uint32_t* table = m_colorTable;
+    if (writeTransparentPixels) {
+        for (unsigned x = 0; x < width; ++x)
+            destination[x] = table[rowBuffer[x]];
+    } else {
+        // Transparent pixels show what the frames before left there.
+        for (unsigned x = 0; x < width; ++x) {
+            uint32_t pixel = table[rowBuffer[x]];
+            destination[x] = pixel ? pixel : destination[x];
+        }
+    }
+
+    // Interlaced first frames fill the rows later passes will bring with this one.
+    unsigned lastRow = std::min(y + repeatCount, imageHeight);
+    for (unsigned copy = y + 1; copy < lastRow; ++copy)
+        std::memcpy(buffer.pixelAt(static_cast<int>(frame.xOffset), static_cast<int>(copy)),
+                    destination, width * sizeof(RGBA32Buffer::PixelData));
+    return true;
+}
+
+static bool hasNonOpaquePixel(const RGBA32Buffer& buffer) {
+    const RGBA32Buffer::PixelData* pixels = buffer.pixels();
+    size_t count = static_cast<size_t>(buffer.width()) * static_cast<size_t>(buffer.height());
+    uint32_t alpha = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i)
+        alpha &= pixels[i];
+    return alpha != 0xFF000000u;
+}
+
+void GIFImageDecoder::frameComplete(unsigned frameIndex, unsigned frameDuration,
+                                    RGBA32Buffer::FrameDisposalMethod disposalMethod) {
+    ensureFrameCached(frameIndex);
+    RGBA32Buffer& buffer = m_frameBufferCache[frameIndex];
+    // A frame without rows still shows the picture the frames before it left.
+    if (buffer.status() == RGBA32Buffer::FrameEmpty && !initFrameBuffer(frameIndex)) {
+        setFailed();
+        return;
+    }
+    buffer.setStatus(RGBA32Buffer::FrameComplete);
+    buffer.setDuration(frameDuration);
+    // Methods 5 to 7 have no meaning yet: the frame simply stays, as with none given.
+    if (disposalMethod < RGBA32Buffer::DisposeNotSpecified ||
+        disposalMethod > RGBA32Buffer::DisposeOverwritePrevious)
+        disposalMethod = RGBA32Buffer::DisposeNotSpecified;
+    buffer.setDisposalMethod(disposalMethod);
+
+    // A frame of opaque colours that wrote every pixel of the image has no alpha; otherwise
+    // the pixels tell.
+    const GIFFrameReader* frame = m_reader->frameReader;
+    bool coversImageOpaquely = frame && m_colorTableFrame == frameIndex &&
+                               !m_colorTableHasTransparency && !frame->rowsRemaining &&
+                               buffer.rect() == IntRect(IntPoint(), size());
+    buffer.setHasAlpha(!coversImageOpaquely && hasNonOpaquePixel(buffer));
+}
+
+void GIFImageDecoder::gifComplete() {
+    // The reader is let go once its pass returns (decode); nothing else is left to do.
+}
+
+} // namespace Tessaron

@@ -1,0 +1,74 @@
+#pragma once
+// GIFImageDecoder: GIF 87a and 89a, still and animated. The stream reader turns the bytes into
+// rows of colour indices; this decoder turns them into premultiplied pixels and composes each
+// frame onto what the previous one left behind, so that every frame buffer is a whole picture
+// the animation can show as it is.
+
+#include "graphics/ImageDecoder.h"
+#include "zarn/OwnPtr.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class GIFImageReader;
+
+namespace Tessaron {
+
+class GIFImageDecoder : public ImageDecoder {
+public:
+    // What a pass over the data is for.
+    enum GIFQuery { GIFFullQuery = 0, GIFSizeQuery = 1, GIFFrameCountQuery = 2 };
+
+    GIFImageDecoder();
+    ~GIFImageDecoder() override;
+
+    String filenameExtension() const override { return "gif"; }
+    void setData(SharedBuffer* data, bool allDataReceived) override;
+    // Runs a size-only pass when the size is not known yet.
+    bool isSizeAvailable() override;
+    // Frames whose descriptor has arrived, complete or not.
+    size_t frameCount() override;
+    // From the looping extension: 0 loops forever, n > 0 plays n times; a GIF without one
+    // plays once.
+    int repetitionCount() const override;
+    // The frame composed onto the frames before it, decoded as far as the data allows.
+    RGBA32Buffer* frameBufferAtIndex(size_t index) override;
+
+    // Called back by the reader.
+    bool sizeNowAvailable(unsigned width, unsigned height);
+    void decodingHalted(unsigned bytesLeft);
+    // False when the frame's pixels cannot be allocated; the reader then stops.
+    bool haveDecodedRow(unsigned frameIndex, const unsigned char* rowBuffer,
+                        const unsigned char* rowEnd, unsigned rowNumber, unsigned repeatCount,
+                        bool writeTransparentPixels);
+    void frameComplete(unsigned frameIndex, unsigned frameDuration,
+                       RGBA32Buffer::FrameDisposalMethod);
+    void gifComplete();
+
+private:
+    void decode(GIFQuery, unsigned haltAtFrame);
+    void updateRepetitionCount(const GIFImageReader&);
+    bool initFrameBuffer(unsigned frameIndex);
+    void prepareColorTable(unsigned frameIndex);
+    bool ensureFrameCached(unsigned frameIndex);
+
+    // The reader that decodes frames; it lives while there is more to decode.
+    OwnPtr<GIFImageReader> m_reader;
+    // Where the next pass starts in the data.
+    size_t m_readOffset = 0;
+    // A reader that only counts frames, fed each byte once.
+    OwnPtr<GIFImageReader> m_frameCountReader;
+    size_t m_frameCountOffset = 0;
+    bool m_frameCountReaderFailed = false;
+    int m_repetitionCount = cAnimationLoopOnce;
+    // The bytes the current pass was given, to turn "bytes left" into an offset.
+    size_t m_passEnd = 0;
+
+    // Colour index -> premultiplied pixel for the frame being decoded; 0 is transparent (an
+    // opaque colour never is 0, its alpha being 0xFF).
+    uint32_t m_colorTable[256];
+    unsigned m_colorTableFrame = UINT32_MAX;
+    bool m_colorTableHasTransparency = true;
+};
+
+} // namespace Tessaron

@@ -1,0 +1,177 @@
+#pragma once
+// GIFImageReader: a resumable parser of GIF 87a and 89a streams with its own LZW decoder. Its
+// owner hands it the bytes it has not consumed yet; the reader walks the stream block by block,
+// keeps a block that the data cuts in two in a small hold area (colour maps fill in place), and
+// calls the owner back with the screen size, every row of colour indices, the end of every
+// frame and every stop for want of data. GIFFrameReader is the state of the frame being
+// decoded; one is kept and reused from frame to frame.
+
+#include "graphics/GIFImageDecoder.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/Noncopyable.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// LZW codes are at most 12 bits wide; the tables hold one more entry, so that a stray code of
+// 4096 reads a slot instead of past the end.
+inline constexpr int cMaxLZWBits = 12;
+inline constexpr int cLZWTableSize = (1 << cMaxLZWBits) + 1;
+// The minimum code size a frame may declare (its codes then start 12 bits wide).
+inline constexpr int cMaxLZWMinimumCodeSize = cMaxLZWBits - 1;
+// Entries in the largest colour map.
+inline constexpr int cMaxColormapSize = 256;
+
+class GIFFrameReader : public Zarn::FastAllocBase, public Noncopyable {
+public:
+    GIFFrameReader() = default;
+    ~GIFFrameReader();
+
+    // What the bits of flags mean.
+    static constexpr unsigned cLocalColormap = 1 << 0;
+    static constexpr unsigned cProgressiveDisplay = 1 << 1;
+    static constexpr unsigned cInterlaced = 1 << 2;
+    static constexpr unsigned cTransparent = 1 << 3;
+
+    bool hasFlag(unsigned flag) const { return flags & flag; }
+    void setFlag(unsigned flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
+
+    // LZW state, kept between data sub-blocks.
+    unsigned char* stackTop = nullptr;
+    int dataSize = 0;
+    int codeSize = 0;
+    int codeMask = 0;
+    int clearCode = 0;
+    int avail = 0;
+    int previousCode = 0;
+    unsigned char firstCharacter = 0;
+    int bitCount = 0;
+    unsigned accumulator = 0;
+
+    // Interlace pass (0 not interlaced, 1-4, 5 done), rows still to come and the row the next
+    // one goes to.
+    int pass = 0;
+    unsigned rowsRemaining = 0;
+    unsigned row = 0;
+
+    // One row of colour indices being filled.
+    unsigned char* rowBuffer = nullptr;
+    unsigned char* rowEnd = nullptr;
+    unsigned char* rowWrite = nullptr;
+    unsigned rowBufferCapacity = 0;
+
+    unsigned xOffset = 0;
+    unsigned yOffset = 0;
+    unsigned height = 0;
+    unsigned width = 0;
+
+    int transparentIndex = 0;
+    // The graphic control's 3-bit value; 4 (an old spelling of restore-to-previous) is kept
+    // as 3.
+    int disposalMethod = 0;
+
+    // Room for the largest map; size is the entries the current frame declared.
+    unsigned char* localColormap = nullptr;
+    int localColormapSize = 0;
+
+    unsigned flags = 0;
+
+    int delay = 0;
+
+    uint16_t* prefix = nullptr;
+    unsigned char* suffix = nullptr;
+    unsigned char* stack = nullptr;
+};
+
+class GIFImageReader : public Zarn::FastAllocBase, public Noncopyable {
+public:
+    using GIFQuery = Tessaron::GIFImageDecoder::GIFQuery;
+
+    enum State {
+        Signature = 0,
+        LogicalScreen = 1,
+        GlobalColormap = 2,
+        BlockIntroducer = 3,
+        ImageDescriptor = 4,
+        LocalColormap = 5,
+        Unused = 6,
+        LZWMinimumCodeSize = 7,
+        DataSubBlock = 8,
+        SubBlockSize = 9,
+        ExtensionLabel = 10,
+        GraphicControl = 11,
+        SkipSubBlockSize = 12,
+        SkipSubBlock = 13,
+        Done = 14,
+        OutOfMemory = 15,
+        Error = 16,
+        CommentSubBlockSize = 17,
+        ApplicationIdentifier = 18,
+        LoopingSubBlockSize = 19,
+        LoopingSubBlock = 20,
+        CommentData = 21,
+    };
+
+    // The loop count before any looping extension has been read.
+    static constexpr int cLoopCountNotSeen = -2;
+
+    explicit GIFImageReader(Tessaron::GIFImageDecoder* owner = nullptr) : client(owner) {}
+    ~GIFImageReader();
+
+    // Parses the bytes after those consumed by earlier calls. False on a fatal error (the
+    // stream is corrupt or memory ran out); true otherwise, also when more data is needed.
+    // A halt at frame n stops before the descriptor of frame n (counting from 0).
+    bool read(const unsigned char* bytes, size_t length, GIFQuery query, unsigned haltAtFrame);
+
+    Tessaron::GIFImageDecoder* client;
+
+    int state = Signature;
+    unsigned need = 6;
+    unsigned held = 0;
+    unsigned char hold[256];
+
+    unsigned char* globalColormap = nullptr;
+    int backgroundIndex = 0;
+    int version = 0;
+    unsigned screenWidth = 0;
+    unsigned screenHeight = 0;
+    int globalColormapSize = 0;
+    int framesDecoded = 0;
+    int framesStarted = 0;
+    int loopCount = cLoopCountNotSeen;
+    int count = 0;
+    GIFFrameReader* frameReader = nullptr;
+
+private:
+    enum class Step { Continue, Halt, Fail };
+    struct Input {
+        const unsigned char* next;
+        const unsigned char* end;
+        size_t left() const { return static_cast<size_t>(end - next); }
+    };
+
+    Step dispatch(const unsigned char* block, bool blockWasHeld, Input&, GIFQuery,
+                  unsigned haltAtFrame);
+    Step logicalScreen(const unsigned char* block, Input&, GIFQuery);
+    Step imageDescriptor(const unsigned char* block, bool blockWasHeld, Input&, GIFQuery,
+                         unsigned haltAtFrame);
+    Step startLZW(int minimumCodeSize);
+    Step graphicControl(const unsigned char* block, GIFQuery);
+    // Copies up to need bytes of the input to where the current state collects them.
+    size_t collect(Input&);
+    unsigned char* collectTarget();
+    void halted(size_t bytesLeft);
+
+public:
+    // Decodes one data sub-block of count bytes; negative on corrupt data.
+    int do_lzw(const unsigned char* bytes);
+    // Hands the finished row to the client and moves to the next row.
+    void output_row();
+
+private:
+    bool writeIndex(unsigned char index);
+    void go(unsigned nextNeed, int nextState) {
+        need = nextNeed;
+        state = nextState;
+    }
+};

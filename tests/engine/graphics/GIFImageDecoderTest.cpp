@@ -1,0 +1,530 @@
+// The GIF stream reader and decoder on files built in code: block layouts the reader must
+// follow or refuse, frame composition by disposal method, interlaced first frames, and feeding
+// in chunks of every size.
+#include "GifTestSupport.h"
+
+#include "graphics/GIFImageDecoder.h"
+#include "graphics/GIFImageReader.h"
+#include "graphics/ImageSource.h"
+#include "platform/SharedBuffer.h"
+
+#include <SDL_video.h>
+#include <gtest/gtest.h>
+
+using namespace Tessaron;
+using namespace GifTest;
+
+namespace {
+
+constexpr uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, white = 0xFFFFFF;
+const Colors rgbw = {red, green, blue, white};
+
+// A 4 x 3 still image over the global map: index (x + y) % 4.
+Bytes stillImage(const char* signature = "GIF89a") {
+    return GifWriter()
+        .header(4, 3, rgbw, signature)
+        .image(4, 3, indices(4, 3, [](int x, int y) { return (x + y) % 4; }))
+        .trailer()
+        .bytes();
+}
+
+std::vector<uint32_t> expectedStill() {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels.push_back(opaque(rgbw[(x + y) % 4]));
+    return pixels;
+}
+
+TEST(GIFImageDecoder, StillImageThroughImageSource) {
+    Bytes gif = stillImage();
+    RefPtr<SharedBuffer> data =
+        SharedBuffer::create(reinterpret_cast<const char*>(gif.data()), gif.size());
+    ImageSource source;
+    source.setData(data.get(), true);
+    ASSERT_TRUE(source.initialized());
+    EXPECT_EQ(source.filenameExtension(), String("gif"));
+    EXPECT_TRUE(source.isSizeAvailable());
+    EXPECT_EQ(source.size(), IntSize(4, 3));
+    EXPECT_EQ(source.frameCount(), 1u);
+    EXPECT_EQ(source.repetitionCount(), cAnimationLoopOnce);
+    EXPECT_TRUE(source.frameIsCompleteAtIndex(0));
+    EXPECT_FALSE(source.frameHasAlphaAtIndex(0));
+    EXPECT_DOUBLE_EQ(source.frameDurationAtIndex(0), 0.1);
+
+    SDL_Surface* surface = source.createFrameAtIndex(0);
+    ASSERT_NE(surface, nullptr);
+    std::vector<uint32_t> pixels(static_cast<uint32_t*>(surface->pixels),
+                                 static_cast<uint32_t*>(surface->pixels) + 12);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(pixels, expectedStill());
+    EXPECT_EQ(source.createFrameAtIndex(1), nullptr);
+}
+
+TEST(GIFImageDecoder, ScreenOfAnOldFileShrinksToItsFirstFrame) {
+    for (const char* signature : {"GIF87a", "GIF89a"}) {
+        SCOPED_TRACE(signature);
+        ImageOptions at22;
+        at22.x = at22.y = 2;
+        Decoded d = decode(GifWriter()
+                               .header(10, 10, rgbw, signature)
+                               .image(4, 3, Bytes(12, 1), at22)
+                               .trailer()
+                               .bytes());
+        ASSERT_FALSE(d.failed);
+        ASSERT_EQ(d.frames.size(), 1u);
+        if (signature[4] == '7') {
+            // The frame becomes the whole picture, at the origin.
+            EXPECT_EQ(IntSize(d.width, d.height), IntSize(4, 3));
+            EXPECT_EQ(d.frames[0].rect, IntRect(0, 0, 4, 3));
+            EXPECT_EQ(d.frames[0].pixels, std::vector<uint32_t>(12, opaque(green)));
+            EXPECT_FALSE(d.frames[0].hasAlpha);
+        } else {
+            EXPECT_EQ(IntSize(d.width, d.height), IntSize(10, 10));
+            EXPECT_EQ(d.frames[0].rect, IntRect(2, 2, 4, 3));
+            EXPECT_EQ(d.frames[0].pixels[0], 0u);
+            EXPECT_EQ(d.frames[0].pixels[2 * 10 + 2], opaque(green));
+            EXPECT_TRUE(d.frames[0].hasAlpha);
+        }
+    }
+}
+
+TEST(GIFImageDecoder, GraphicControlGivesDurationDisposalAndTransparency) {
+    struct Case {
+        const char* name;
+        Bytes control;
+        unsigned duration;
+        RGBA32Buffer::FrameDisposalMethod disposal;
+        bool transparentIndex1;
+    } cases[] = {
+        {"delay 5, keep",
+         {0x21, 0xF9, 4, 1 << 2, 5, 0, 0, 0},
+         50,
+         RGBA32Buffer::DisposeKeep,
+         false},
+        {"restore to background, index 1 transparent",
+         {0x21, 0xF9, 4, 2 << 2 | 1, 0x2C, 0x01, 1, 0},
+         3000,
+         RGBA32Buffer::DisposeOverwriteBgcolor,
+         true},
+        {"4 is restore to previous",
+         {0x21, 0xF9, 4, 4 << 2, 0, 0, 0, 0},
+         0,
+         RGBA32Buffer::DisposeOverwritePrevious,
+         false},
+        {"7 means nothing yet",
+         {0x21, 0xF9, 4, 7 << 2, 1, 0, 0, 0},
+         10,
+         RGBA32Buffer::DisposeNotSpecified,
+         false},
+        // A block too short to hold the control is skipped, not read past its end.
+        {"3-byte block",
+         {0x21, 0xF9, 3, 2 << 2 | 1, 9, 0, 0},
+         0,
+         RGBA32Buffer::DisposeNotSpecified,
+         false},
+        {"extra sub-blocks",
+         {0x21, 0xF9, 5, 1 << 2, 7, 0, 0, 9, 2, 1, 2, 0},
+         70,
+         RGBA32Buffer::DisposeKeep,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded d = decode(
+            GifWriter().header(2, 1, rgbw).raw(c.control).image(2, 1, {0, 1}).trailer().bytes());
+        ASSERT_FALSE(d.failed);
+        ASSERT_EQ(d.frames.size(), 1u);
+        const Frame& frame = d.frames[0];
+        EXPECT_EQ(frame.status, RGBA32Buffer::FrameComplete);
+        EXPECT_EQ(frame.duration, c.duration);
+        EXPECT_EQ(frame.disposal, c.disposal);
+        EXPECT_EQ(frame.pixels[1], c.transparentIndex1 ? 0u : opaque(green));
+        EXPECT_EQ(frame.hasAlpha, c.transparentIndex1);
+    }
+}
+
+TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
+    auto application = [](const std::string& identifier, const Bytes& subBlocks) {
+        Bytes block = {0x21, 0xFF, static_cast<unsigned char>(identifier.size())};
+        block.insert(block.end(), identifier.begin(), identifier.end());
+        block.insert(block.end(), subBlocks.begin(), subBlocks.end());
+        return block;
+    };
+    struct Case {
+        const char* name;
+        Bytes extension;
+        int repetitionCount;
+        bool failed;
+    } cases[] = {
+        {"none: play once", {}, cAnimationLoopOnce, false},
+        {"NETSCAPE2.0 0: forever", application("NETSCAPE2.0", {3, 1, 0, 0, 0}), 0, false},
+        {"ANIMEXTS1.0 alike", application("ANIMEXTS1.0", {3, 1, 0, 0, 0}), 0, false},
+        {"NETSCAPE2.0 3", application("NETSCAPE2.0", {3, 1, 3, 0, 0}), 3, false},
+        {"65535 times", application("NETSCAPE2.0", {3, 0x11, 0xFF, 0xFF, 0}), 65535, false},
+        {"buffering hint only", application("NETSCAPE2.0", {5, 2, 0, 1, 0, 0, 0}),
+         cAnimationLoopOnce, false},
+        {"hint then count", application("NETSCAPE2.0", {5, 2, 0, 1, 0, 0, 3, 1, 2, 0, 0}), 2,
+         false},
+        {"sub-block id 3 is an error", application("NETSCAPE2.0", {3, 3, 0, 0, 0}),
+         cAnimationLoopOnce, true},
+        // Blocks too short for what they should hold are skipped.
+        {"2-byte looping sub-block", application("NETSCAPE2.0", {2, 1, 5, 0}), cAnimationLoopOnce,
+         false},
+        {"10-byte identifier", application("NETSCAPE2.", {3, 1, 5, 0, 0}), cAnimationLoopOnce,
+         false},
+        {"other application", application("XMP DataXMP", {3, 1, 5, 0, 0}), cAnimationLoopOnce,
+         false},
+        {"comment and plain text are skipped",
+         {0x21, 0xFE, 2, 'h', 'i', 1, '!', 0, 0x21, 0x01, 12, 0,
+          0,    0,    0, 1,   0,   1, 0,   1, 1,    0,    0,  0},
+         cAnimationLoopOnce,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded d = decode(
+            GifWriter().header(2, 1, rgbw).raw(c.extension).image(2, 1, {2, 3}).trailer().bytes());
+        EXPECT_EQ(d.repetitionCount, c.repetitionCount);
+        EXPECT_EQ(d.failed, c.failed);
+        if (!c.failed) {
+            ASSERT_EQ(d.frames.size(), 1u);
+            EXPECT_EQ(d.frames[0].pixels, (std::vector<uint32_t>{opaque(blue), opaque(white)}));
+        }
+    }
+}
+
+TEST(GIFImageDecoder, CorruptOrOddStreams) {
+    Bytes twoByOne = GifWriter().header(2, 1, rgbw).bytes();
+    auto withImage = [&](const ImageOptions& options, Bytes pixels = {1, 2}) {
+        return GifWriter(twoByOne).image(2, 1, pixels, options).trailer().bytes();
+    };
+    ImageOptions codeSize11, codeSize12, firstPixelOnly;
+    codeSize11.minimumCodeSize = 11;
+    codeSize12.minimumCodeSize = 12;
+    firstPixelOnly.keepPixels = 1;
+    struct Case {
+        const char* name;
+        Bytes gif;
+        bool failed;
+        size_t frames;
+    } cases[] = {
+        {"minimum code size 11", withImage(codeSize11), false, 1},
+        {"minimum code size 12", withImage(codeSize12), true, 1},
+        // The end code after one of two rows.
+        {"end of information early",
+         GifWriter().header(1, 2, rgbw).image(1, 2, {1, 2}, firstPixelOnly).trailer().bytes(), true,
+         1},
+        {"junk after a whole frame ends the stream",
+         GifWriter(withImage({})).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), false, 1},
+        {"junk before any frame",
+         GifWriter(twoByOne).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), true, 0},
+        {"wrong version", stillImage("GIF88a"), true, 0},
+        {"frame of no size on a screen of none",
+         GifWriter().header(0, 0, rgbw).image(0, 0, {}).trailer().bytes(), true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded d = decode(c.gif);
+        EXPECT_EQ(d.failed, c.failed);
+        EXPECT_EQ(d.frameCount, c.frames);
+        if (c.failed) {
+            EXPECT_FALSE(d.sizeAvailable);
+        } else {
+            ASSERT_EQ(d.frames.size(), 1u);
+            EXPECT_EQ(d.frames[0].status, RGBA32Buffer::FrameComplete);
+            EXPECT_EQ(d.frames[0].pixels, (std::vector<uint32_t>{opaque(green), opaque(blue)}));
+        }
+    }
+}
+
+// Pixels as letters: R, G, B, W for the opaque colours, '.' for transparent.
+std::string letters(const std::vector<uint32_t>& pixels) {
+    static const std::pair<uint32_t, char> names[] = {{0, '.'},
+                                                      {opaque(red), 'R'},
+                                                      {opaque(green), 'G'},
+                                                      {opaque(blue), 'B'},
+                                                      {opaque(white), 'W'}};
+    std::string out;
+    for (uint32_t pixel : pixels) {
+        char name = '?';
+        for (const auto& [value, letter] : names)
+            if (pixel == value)
+                name = letter;
+        out += name;
+    }
+    return out;
+}
+
+TEST(GIFImageDecoder, FramesComposeByTheDisposalOfTheFramesBefore) {
+    // On a 4 x 2 screen: a red frame over all of it, a green 2 x 1 frame at (1, 0) whose
+    // second pixel is transparent, a blue 1 x 1 frame at (3, 1).
+    struct Case {
+        int firstDisposal, secondDisposal;
+        const char* frames[3];
+    } cases[] = {
+        {1, 1, {"RRRRRRRR", "RGRRRRRR", "RGRRRRRB"}}, {0, 0, {"RRRRRRRR", "RGRRRRRR", "RGRRRRRB"}},
+        {1, 2, {"RRRRRRRR", "RGRRRRRR", "R..RRRRB"}}, {1, 3, {"RRRRRRRR", "RGRRRRRR", "RRRRRRRB"}},
+        {2, 1, {"RRRRRRRR", ".G......", ".G.....B"}}, {3, 3, {"RRRRRRRR", ".G......", ".......B"}},
+        {2, 3, {"RRRRRRRR", ".G......", ".......B"}}, {3, 2, {"RRRRRRRR", ".G......", ".......B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstDisposal << " then " << c.secondDisposal);
+        ImageOptions second, third;
+        second.x = 1;
+        third.x = 3;
+        third.y = 1;
+        Bytes gif = GifWriter()
+                        .header(4, 2, rgbw)
+                        .control(c.firstDisposal, 10)
+                        .image(4, 2, Bytes(8, 0))
+                        .control(c.secondDisposal, 20, 3)
+                        .image(2, 1, {1, 3}, second)
+                        .control(0, 30)
+                        .image(1, 1, {2}, third)
+                        .trailer()
+                        .bytes();
+        Decoded d = decode(gif);
+        ASSERT_FALSE(d.failed);
+        ASSERT_EQ(d.frames.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(letters(d.frames[i].pixels), c.frames[i]) << "frame " << i;
+            EXPECT_EQ(d.frames[i].status, RGBA32Buffer::FrameComplete);
+            EXPECT_EQ(d.frames[i].duration, 100u * (i + 1));
+            EXPECT_EQ(d.frames[i].hasAlpha,
+                      std::string(c.frames[i]).find('.') != std::string::npos);
+        }
+        EXPECT_EQ(d.frames[1].rect, IntRect(1, 0, 2, 1));
+        EXPECT_EQ(d.frames[2].rect, IntRect(3, 1, 1, 1));
+    }
+}
+
+TEST(GIFImageDecoder, ColourMapsAndTheirGaps) {
+    ImageOptions local;
+    local.localMap = {blue, white};
+    struct Case {
+        const char* name;
+        Bytes gif;
+        const char* frames[2];
+    } cases[] = {
+        // A 2-entry map: indices 2 and 3 lie past it.
+        {"indices past the map",
+         GifWriter().header(4, 1, {red, green}).image(4, 1, {0, 1, 2, 3}).trailer().bytes(),
+         {"RG..", nullptr}},
+        {"no map at all",
+         GifWriter().header(2, 1).image(2, 1, {0, 1}).trailer().bytes(),
+         {"..", nullptr}},
+        {"local map for one frame only",
+         GifWriter()
+             .header(2, 1, {red, green})
+             .image(2, 1, {1, 0}, local)
+             .image(1, 1, {1})
+             .trailer()
+             .bytes(),
+         {"WB", "GB"}},
+        {"no global map, local map, then a frame with neither",
+         GifWriter().header(2, 1).image(2, 1, {0, 1}, local).image(1, 1, {1}).trailer().bytes(),
+         {"BW", "BW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded d = decode(c.gif);
+        ASSERT_FALSE(d.failed);
+        size_t frames = c.frames[1] ? 2 : 1;
+        ASSERT_EQ(d.frames.size(), frames);
+        for (size_t i = 0; i < frames; ++i)
+            EXPECT_EQ(letters(d.frames[i].pixels), c.frames[i]) << "frame " << i;
+    }
+}
+
+TEST(GIFImageDecoder, FramesReachingPastTheScreenAreClipped) {
+    ImageOptions right, wide;
+    right.x = 3;
+    right.y = 1;
+    wide.x = 1;
+    // Frame 1 runs past the right and bottom edges, frame 2 is wider than the screen (and than
+    // every row buffer so far).
+    Bytes gif = GifWriter()
+                    .header(4, 2, rgbw)
+                    .image(4, 2, Bytes(8, 0))
+                    .image(3, 2, Bytes(6, 1), right)
+                    .image(9, 1, {2, 3, 2, 3, 2, 3, 2, 3, 2}, wide)
+                    .trailer()
+                    .bytes();
+    Decoded d = decode(gif);
+    ASSERT_FALSE(d.failed);
+    EXPECT_EQ(IntSize(d.width, d.height), IntSize(4, 2));
+    ASSERT_EQ(d.frames.size(), 3u);
+    EXPECT_EQ(letters(d.frames[1].pixels), "RRRRRRRG");
+    EXPECT_EQ(d.frames[1].rect, IntRect(3, 1, 1, 1));
+    EXPECT_EQ(letters(d.frames[2].pixels), "RBWBRRRG");
+    EXPECT_EQ(d.frames[2].rect, IntRect(1, 0, 3, 1));
+}
+
+TEST(GIFImageDecoder, InterlacedFirstFrameShowsCoarseBeforeFine) {
+    // 1 x 10, each row its own colour index (= row); index 4 is transparent.
+    Colors ten;
+    for (uint32_t i = 0; i < 16; ++i)
+        ten.push_back(0x101010 * i + 1);
+    auto rowsOf = [&](const Frame& frame) {
+        std::string out;
+        for (uint32_t pixel : frame.pixels)
+            out += pixel ? static_cast<char>('0' + ((pixel & 0xFF) - 1) / 0x10) : '.';
+        return out;
+    };
+    Bytes rows = indices(1, 10, [](int, int y) { return y; });
+    struct Case {
+        size_t pixels;
+        const char* first;  // the first frame so far
+        const char* second; // a second frame like it over an opaque first frame
+    } cases[] = {
+        // Pass 1 brings rows 0 and 8, each standing in for the rows around it.
+        {2, "0000088888", "0111111181"},
+        // Pass 2's row 4 is transparent and clears the rows it stands for.
+        {3, "000....888", "0111111181"},
+        // Pass 3's rows 2 and 6 stand for one row more each.
+        {5, "0022..6688", "0121116181"},
+        {10, "0123.56789", "0123156789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        ImageOptions interlaced;
+        interlaced.interlaced = true;
+        interlaced.keepPixels = c.pixels;
+        // Cut short without an end code; the stream's last byte then has too few spare bits to
+        // hold another code.
+        interlaced.terminator = interlaced.endCode = c.pixels == 10;
+        Decoded first = decode(
+            GifWriter().header(1, 10, ten).control(0, 0, 4).image(1, 10, rows, interlaced).bytes());
+        ASSERT_FALSE(first.failed);
+        ASSERT_EQ(first.frames.size(), 1u);
+        EXPECT_EQ(rowsOf(first.frames[0]), c.first);
+        EXPECT_EQ(first.frames[0].status,
+                  c.pixels == 10 ? RGBA32Buffer::FrameComplete : RGBA32Buffer::FramePartial);
+
+        Decoded second = decode(GifWriter()
+                                    .header(1, 10, ten)
+                                    .image(1, 10, Bytes(10, 1))
+                                    .control(0, 0, 4)
+                                    .image(1, 10, rows, interlaced)
+                                    .bytes());
+        ASSERT_EQ(second.frames.size(), 2u);
+        EXPECT_EQ(rowsOf(second.frames[1]), c.second);
+    }
+}
+
+TEST(GIFImageDecoder, DataPastTheLastRowIsIgnored) {
+    // Five interlaced rows (stored as rows 0, 4, 2, 1, 3), then two pixels too many in
+    // sub-blocks of their own: once every pass is done they must not land on row 0 again.
+    ImageOptions oneByteBlocks;
+    oneByteBlocks.blockSize = 1;
+    Bytes gif = GifWriter()
+                    .header(1, 5, rgbw)
+                    .image(1, 7, {0, 1, 2, 2, 1, 3, 3}, oneByteBlocks)
+                    .trailer()
+                    .bytes();
+    const size_t descriptor = 13 + 12;
+    gif[descriptor + 7] = 5;    // height
+    gif[descriptor + 9] = 0x40; // interlaced
+    Decoded d = decode(gif);
+    ASSERT_FALSE(d.failed);
+    ASSERT_EQ(d.frames.size(), 1u);
+    EXPECT_EQ(d.frames[0].status, RGBA32Buffer::FrameComplete);
+    EXPECT_EQ(letters(d.frames[0].pixels), "RBBGG");
+}
+
+TEST(GIFImageDecoder, TooLargeAScreenFails) {
+    Decoded d = decode(GifWriter().header(65535, 65535, rgbw).image(1, 1, {0}).trailer().bytes());
+    EXPECT_TRUE(d.failed);
+    EXPECT_FALSE(d.sizeAvailable);
+}
+
+TEST(GIFImageReader, SizeQueryStopsBeforeTheFirstImageDescriptor) {
+    Bytes gif = stillImage();
+    const size_t descriptor = 13 + 12;
+    ASSERT_EQ(gif[descriptor], ',');
+
+    GIFImageReader reader;
+    EXPECT_TRUE(reader.read(gif.data(), gif.size(), GIFImageDecoder::GIFSizeQuery, 0));
+    EXPECT_EQ(reader.state, GIFImageReader::ImageDescriptor);
+    EXPECT_EQ(reader.need, 9u);
+    EXPECT_EQ(reader.held, 0u);
+    EXPECT_EQ(reader.screenWidth, 4u);
+    EXPECT_EQ(reader.framesStarted, 0);
+
+    // A descriptor that two calls brought stays held: the second call's bytes alone do not
+    // hold all of it.
+    GIFImageReader split;
+    EXPECT_TRUE(split.read(gif.data(), descriptor + 5, GIFImageDecoder::GIFSizeQuery, 0));
+    EXPECT_EQ(split.held, 4u);
+    EXPECT_TRUE(split.read(gif.data() + descriptor + 5, 5, GIFImageDecoder::GIFSizeQuery, 0));
+    EXPECT_EQ(split.state, GIFImageReader::ImageDescriptor);
+    EXPECT_EQ(split.held, 9u);
+    EXPECT_EQ(split.need, 0u);
+    // With no new bytes the held descriptor is read on.
+    EXPECT_TRUE(split.read(nullptr, 0, GIFImageDecoder::GIFFullQuery, UINT_MAX));
+    EXPECT_EQ(split.framesStarted, 1);
+    EXPECT_TRUE(split.read(gif.data() + descriptor + 10, gif.size() - descriptor - 10,
+                           GIFImageDecoder::GIFFullQuery, UINT_MAX));
+    EXPECT_EQ(split.framesDecoded, 1);
+}
+
+// An animation with most of what the reader meets: a looping extension, comments, local maps,
+// transparency, every disposal, an interlaced frame, frames smaller than the screen.
+Bytes mixedAnimation() {
+    ImageOptions local, interlaced, corner;
+    local.localMap = {white, blue, green};
+    local.x = 1;
+    interlaced.interlaced = true;
+    interlaced.y = 1;
+    corner.x = 4;
+    corner.y = 3;
+    return GifWriter()
+        .header(6, 5, rgbw)
+        .loop(0)
+        .raw({0x21, 0xFE, 3, 'a', 'b', 'c', 0})
+        .control(1, 4)
+        .image(6, 5, indices(6, 5, [](int x, int y) { return (x * y) % 4; }))
+        .control(2, 6, 0)
+        .image(3, 4, indices(3, 4, [](int x, int y) { return (x + y) % 3; }), local)
+        .control(3, 8)
+        .image(5, 4, indices(5, 4, [](int x, int y) { return (x + 2 * y) % 4; }), interlaced)
+        .control(0, 1, 2)
+        .image(2, 2, {2, 1, 0, 2}, corner)
+        .trailer()
+        .bytes();
+}
+
+TEST(GIFImageDecoder, ChunkedFeedingEqualsOneShot) {
+    Bytes gif = mixedAnimation();
+    Decoded whole = decode(gif);
+    ASSERT_FALSE(whole.failed);
+    ASSERT_EQ(whole.frames.size(), 4u);
+    EXPECT_EQ(whole.repetitionCount, 0);
+    for (const Frame& frame : whole.frames)
+        EXPECT_EQ(frame.status, RGBA32Buffer::FrameComplete);
+    for (size_t chunk = 1; chunk < gif.size(); ++chunk)
+        ASSERT_EQ(decode(gif, chunk), whole) << "chunks of " << chunk;
+    for (size_t first = 1; first < gif.size(); ++first)
+        ASSERT_EQ(decodeSplit(gif, first), whole) << "split after " << first;
+}
+
+TEST(GIFImageDecoder, TruncatedFilesStayPartial) {
+    Bytes gif = mixedAnimation();
+    Decoded whole = decode(gif);
+    for (size_t length = 0; length < gif.size(); ++length) {
+        SCOPED_TRACE(length);
+        Bytes prefix(gif.begin(), gif.begin() + length);
+        Decoded cut = decode(prefix);
+        EXPECT_FALSE(cut.failed);
+        ASSERT_LE(cut.frames.size(), whole.frames.size());
+        // Frames that are complete are what they are in the whole file.
+        for (size_t i = 0; i < cut.frames.size(); ++i) {
+            if (cut.frames[i].status == RGBA32Buffer::FrameComplete) {
+                EXPECT_EQ(cut.frames[i], whole.frames[i]) << "frame " << i;
+            }
+        }
+    }
+}
+
+} // namespace
