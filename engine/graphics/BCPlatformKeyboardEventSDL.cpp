@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace Tessaron {
 
@@ -130,10 +131,25 @@ unsigned unicodeForKeyIdentifier(int key) {
     return static_cast<unsigned>(key);
 }
 
+// The key and modifier fields as the ints they are in memory: an event from outside may hold
+// values that no enumerator names, which C++ may not load as the enum types.
+int rawKey(const SDL_keysym& keysym) {
+    static_assert(sizeof keysym.sym == sizeof(int));
+    int key;
+    std::memcpy(&key, &keysym.sym, sizeof key);
+    return key;
+}
+
+unsigned rawModifiers(const SDL_keysym& keysym) {
+    static_assert(sizeof keysym.mod == sizeof(unsigned));
+    unsigned mod;
+    std::memcpy(&mod, &keysym.mod, sizeof mod);
+    return mod;
+}
+
 } // namespace
 
-String keyIdentifierForSDLKeyCode(SDLKey sdlKey) {
-    int key = static_cast<int>(sdlKey);
+String keyIdentifierForSDLKeyCode(int key) {
     if (const char* name = namedKeyIdentifier(key))
         return String(name);
     return String::format("U+%04X", unicodeForKeyIdentifier(key));
@@ -143,12 +159,12 @@ PlatformKeyboardEvent::PlatformKeyboardEvent(SDL_KeyboardEvent* event)
     : m_type(event->state == SDL_PRESSED ? KeyDown : KeyUp), m_autoRepeat(false),
       m_balEventKey(event) {
     const SDL_keysym& keysym = event->keysym;
-    int key = static_cast<int>(keysym.sym);
+    int key = rawKey(keysym);
     m_windowsVirtualKeyCode = windowsKeyCodeForSDLKeyCode(key);
     m_isKeypad = key >= keypadFirst && key <= keypadLast;
 
     // Only the left Alt and Meta bits count: on many layouts the right Alt key is AltGr.
-    unsigned mod = static_cast<unsigned>(keysym.mod);
+    unsigned mod = rawModifiers(keysym);
     m_shiftKey = mod & (KMOD_LSHIFT | KMOD_RSHIFT);
     m_ctrlKey = mod & (KMOD_LCTRL | KMOD_RCTRL);
     m_altKey = mod & KMOD_LALT;
@@ -157,7 +173,7 @@ PlatformKeyboardEvent::PlatformKeyboardEvent(SDL_KeyboardEvent* event)
     const UChar characters[2] = {keysym.unicode, 0};
     m_text = String(characters);
     m_unmodifiedText = String(characters);
-    m_keyIdentifier = keyIdentifierForSDLKeyCode(keysym.sym);
+    m_keyIdentifier = keyIdentifierForSDLKeyCode(key);
 }
 
 void PlatformKeyboardEvent::disambiguateKeyDownEvent(Type type, bool backwardCompatibilityMode) {

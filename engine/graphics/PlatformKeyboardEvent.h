@@ -4,8 +4,6 @@
 
 #include "core/String.h"
 
-#include <SDL_keysym.h>
-
 struct SDL_KeyboardEvent;
 
 namespace Tessaron {
@@ -53,6 +51,7 @@ private:
 };
 
 // The DOM key identifier: a name such as "Enter" or "F5", else "U+" and four or more hex digits.
-String keyIdentifierForSDLKeyCode(SDLKey);
+// Takes any int, as SDL keys are, so values no SDLKey names are well defined too.
+String keyIdentifierForSDLKeyCode(int sdlKey);
 
 } // namespace Tessaron

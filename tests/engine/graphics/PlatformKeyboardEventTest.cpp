@@ -24,16 +24,10 @@ SDL_KeyboardEvent keyEvent(int key, Uint16 unicode = 0, unsigned mod = 0,
     event.state = state;
     // A corrupted event may carry any value here, so tests store any int.
     int sym = key;
-    static_assert(sizeof(event.keysym.sym) == sizeof(int));
     std::memcpy(&event.keysym.sym, &sym, sizeof sym);
-    event.keysym.mod = static_cast<SDLMod>(mod);
+    std::memcpy(&event.keysym.mod, &mod, sizeof mod);
     event.keysym.unicode = unicode;
     return event;
-}
-
-SDLKey sdlKey(int key) {
-    SDL_KeyboardEvent event = keyEvent(key);
-    return event.keysym.sym;
 }
 
 // Every SDL key with a virtual key code; all others give 0.
@@ -97,7 +91,7 @@ TEST(PlatformKeyboardEvent, KeyIdentifierOfEveryKey) {
             std::snprintf(buffer, sizeof buffer, "U+%04X", unicode);
             expected = buffer;
         }
-        EXPECT_EQ(TestStrings::utf8(keyIdentifierForSDLKeyCode(sdlKey(key))), expected) << key;
+        EXPECT_EQ(TestStrings::utf8(keyIdentifierForSDLKeyCode(key)), expected) << key;
     }
 }
 
@@ -112,8 +106,7 @@ TEST(PlatformKeyboardEvent, KeyIdentifierSpotChecks) {
         {956, "U+00B5"}, {0, "U+0000"},   {0x12345, "U+12345"}, {-1, "U+FFFFFFFF"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TestStrings::utf8(keyIdentifierForSDLKeyCode(sdlKey(c.key))), c.identifier)
-            << c.key;
+        EXPECT_EQ(TestStrings::utf8(keyIdentifierForSDLKeyCode(c.key)), c.identifier) << c.key;
 }
 
 TEST(PlatformKeyboardEvent, PressedLetterWithoutModifiers) {

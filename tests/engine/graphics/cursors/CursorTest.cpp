@@ -14,6 +14,11 @@
 
 using namespace Tessaron;
 
+// Cursors are never freed, by design: every one SDL makes stays until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:SDL_CreateCursor\n";
+}
+
 namespace {
 
 constexpr int planeBytes = 16 / 8 * 24;
