@@ -172,7 +172,7 @@ PlatformKeyboardEvent::PlatformKeyboardEvent(SDL_KeyboardEvent* event)
 
     const UChar characters[2] = {keysym.unicode, 0};
     m_text = String(characters);
-    m_unmodifiedText = String(characters);
+    m_unmodifiedText = m_text;
     m_keyIdentifier = keyIdentifierForSDLKeyCode(key);
 }
 
