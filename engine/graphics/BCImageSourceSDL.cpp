@@ -2,6 +2,7 @@
 
 #include "graphics/BMPImageDecoder.h"
 #include "graphics/GIFImageDecoder.h"
+#include "graphics/ICOImageDecoder.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -43,8 +44,10 @@ ImageDecoder* createDecoder(const char* data, size_t size) {
         return new GIFImageDecoder;
     case ImageFormat::BMP:
         return new BMPImageDecoder;
-    case ImageFormat::JPEG:
     case ImageFormat::ICO:
+        // Callers that pass no size get the largest entry with the most colours.
+        return new ICOImageDecoder(IntSize());
+    case ImageFormat::JPEG:
     case ImageFormat::XBM:
         // Recognised, but their decoders are not part of this build yet: no decoder rather
         // than a wrong one, so the image simply has no size.

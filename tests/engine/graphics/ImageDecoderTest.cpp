@@ -241,6 +241,8 @@ const char* decoderExtension(ImageFormat format) {
         return "bmp";
     case ImageFormat::GIF:
         return "gif";
+    case ImageFormat::ICO:
+        return "ico";
     default:
         return nullptr;
     }
