@@ -5,6 +5,7 @@
 #include "graphics/ICOImageDecoder.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/PNGImageDecoder.h"
+#include "graphics/XBMImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <cstring>
@@ -47,8 +48,9 @@ ImageDecoder* createDecoder(const char* data, size_t size) {
     case ImageFormat::ICO:
         // Callers that pass no size get the largest entry with the most colours.
         return new ICOImageDecoder(IntSize());
-    case ImageFormat::JPEG:
     case ImageFormat::XBM:
+        return new XBMImageDecoder;
+    case ImageFormat::JPEG:
         // Recognised, but their decoders are not part of this build yet: no decoder rather
         // than a wrong one, so the image simply has no size.
         return nullptr;

@@ -243,6 +243,8 @@ const char* decoderExtension(ImageFormat format) {
         return "gif";
     case ImageFormat::ICO:
         return "ico";
+    case ImageFormat::XBM:
+        return "xbm";
     default:
         return nullptr;
     }
