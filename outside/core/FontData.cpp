@@ -1,0 +1,11 @@
+// The FontData base: its one field belongs to the glyph page tree.
+
+#include "core/FontData.h"
+
+namespace Tessaron {
+
+FontData::FontData() = default;
+
+FontData::~FontData() = default;
+
+} // namespace Tessaron

@@ -1,0 +1,43 @@
+// GlyphPage::fill for the fixed-cell backend: the glyphs come from the face's coverage set.
+
+#include "graphics/GlyphPage.h"
+
+#include "graphics/SimpleFontData.h"
+
+#include <unicode/utf16.h>
+
+namespace Tessaron {
+
+bool GlyphPage::fill(unsigned offset, unsigned length, const UChar* buffer, unsigned bufferLength,
+                     const SimpleFontData* fontData) {
+    if (offset >= size)
+        return false;
+    if (length > size - offset)
+        length = size - offset;
+    // Two units a character only when the text says so by its length; a pair that is not a
+    // valid surrogate pair, like text shorter than asked for, gives no glyph.
+    bool pairs = length && bufferLength >= 2 * static_cast<uint64_t>(length);
+    const FontPlatformData* platformData = fontData ? &fontData->platformData() : nullptr;
+    bool haveGlyphs = false;
+    for (unsigned i = 0; i < length; ++i) {
+        UChar32 c = -1;
+        if (pairs) {
+            UChar lead = buffer[2 * i];
+            UChar trail = buffer[2 * i + 1];
+            if (U16_IS_LEAD(lead) && U16_IS_TRAIL(trail))
+                c = U16_GET_SUPPLEMENTARY(lead, trail);
+        } else if (i < bufferLength) {
+            c = buffer[i];
+        }
+        Glyph glyph = (c >= 0 && platformData) ? platformData->glyphForCharacter(c) : 0;
+        if (glyph) {
+            setGlyphDataForIndex(offset + i, glyph, fontData);
+            haveGlyphs = true;
+        } else {
+            clearForIndex(offset + i);
+        }
+    }
+    return haveGlyphs;
+}
+
+} // namespace Tessaron
