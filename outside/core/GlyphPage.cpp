@@ -10,13 +10,13 @@ namespace Tessaron {
 
 bool GlyphPage::fill(unsigned offset, unsigned length, const UChar* buffer, unsigned bufferLength,
                      const SimpleFontData* fontData) {
+    // Two units a character only when the text has two for each character asked for; a pair
+    // that is not a valid surrogate pair, like text shorter than asked for, gives no glyph.
+    bool pairs = length && bufferLength >= 2 * static_cast<uint64_t>(length);
     if (offset >= size)
         return false;
     if (length > size - offset)
         length = size - offset;
-    // Two units a character only when the text says so by its length; a pair that is not a
-    // valid surrogate pair, like text shorter than asked for, gives no glyph.
-    bool pairs = length && bufferLength >= 2 * static_cast<uint64_t>(length);
     const FontPlatformData* platformData = fontData ? &fontData->platformData() : nullptr;
     bool haveGlyphs = false;
     for (unsigned i = 0; i < length; ++i) {
