@@ -12,23 +12,17 @@ out="$1/pngsuite"
 stamp="$out/.complete"
 [ -f "$stamp" ] && exit 0
 
-package=golang-1.19-src
-for tool in apt-get dpkg-deb pnmtopng pngtopam pnmquant pamdepth pamfunc ppmtopgm pgmramp pamcut; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "pngsuite: $tool is missing (run scripts/install-deps); PNG corpus not made" >&2
-        exit 0
-    fi
-done
+source "$(dirname "$0")/../corpora-lib.sh"
+require_tools pngsuite apt-get dpkg-deb pnmtopng pngtopam pnmquant pamdepth pamfunc ppmtopgm \
+    pgmramp pamcut || exit 0
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-if ! (cd "$tmp" && apt-get download -qq "$package" >/dev/null 2>&1); then
-    echo "pngsuite: apt-get download $package failed (run apt-get update?); PNG corpus not made" >&2
+if ! src=$(go_image_source "$1" "$tmp/x"); then
+    echo "pngsuite: PNG corpus not made" >&2
     exit 0
 fi
-dpkg-deb -x "$tmp"/"$package"_*.deb "$tmp/x"
-src=$(echo "$tmp"/x/usr/share/go-*/src/image)
-[ -d "$src/png/testdata/pngsuite" ] || { echo "pngsuite: no image testdata in $package" >&2; exit 1; }
+[ -d "$src/png/testdata/pngsuite" ] || { echo "pngsuite: no PngSuite in the Go package" >&2; exit 1; }
 
 new="$tmp/pngsuite"
 mkdir -p "$new/suite" "$new/go" "$new/invalid" "$new/generated"
