@@ -4,6 +4,7 @@
 #include "graphics/GIFImageDecoder.h"
 #include "graphics/ICOImageDecoder.h"
 #include "graphics/ImageDecoder.h"
+#include "graphics/JPEGImageDecoder.h"
 #include "graphics/PNGImageDecoder.h"
 #include "graphics/XBMImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -45,15 +46,13 @@ ImageDecoder* createDecoder(const char* data, size_t size) {
         return new GIFImageDecoder;
     case ImageFormat::BMP:
         return new BMPImageDecoder;
+    case ImageFormat::JPEG:
+        return new JPEGImageDecoder;
     case ImageFormat::ICO:
         // Callers that pass no size get the largest entry with the most colours.
         return new ICOImageDecoder(IntSize());
     case ImageFormat::XBM:
         return new XBMImageDecoder;
-    case ImageFormat::JPEG:
-        // Recognised, but their decoders are not part of this build yet: no decoder rather
-        // than a wrong one, so the image simply has no size.
-        return nullptr;
     case ImageFormat::Unknown:
         break;
     }

@@ -66,8 +66,8 @@ ImageFormat imageFormatForSignature(const char* data, size_t size);
 // 100 ms.
 double frameDisplayDuration(unsigned milliseconds);
 
-// A new decoder for the format the bytes start with, or null: too few bytes, no known
-// signature, or a format whose decoder this build lacks. The caller owns the decoder.
+// A new decoder for the format the bytes start with, or null: too few bytes or no known
+// signature. The caller owns the decoder.
 ImageDecoder* createDecoder(const char* data, size_t size);
 ImageDecoder* createDecoder(const Zarn::Vector<char>& data);
 

@@ -232,7 +232,7 @@ TEST(ImageDecoder, PixelCountLimit) {
     EXPECT_FALSE(decoder.isSizeAvailable());
 }
 
-// The extension of the decoder this build makes for a format; null where it makes none.
+// The extension of the decoder made for a format; null for unknown bytes.
 const char* decoderExtension(ImageFormat format) {
     switch (format) {
     case ImageFormat::PNG:
@@ -245,6 +245,8 @@ const char* decoderExtension(ImageFormat format) {
         return "ico";
     case ImageFormat::XBM:
         return "xbm";
+    case ImageFormat::JPEG:
+        return "jpg";
     default:
         return nullptr;
     }
@@ -283,7 +285,6 @@ TEST(ImageSource, DecoderChoiceBySignature) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(imageFormatForSignature(c.bytes.data(), c.bytes.size()), c.format);
         ImageDecoder* decoder = createDecoder(c.bytes.data(), c.bytes.size());
-        // Formats whose decoder is not in this build get none rather than a wrong one.
         const char* extension = decoderExtension(c.format);
         EXPECT_EQ(decoder != nullptr, extension != nullptr);
         if (decoder) {

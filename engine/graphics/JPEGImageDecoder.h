@@ -1,0 +1,41 @@
+#pragma once
+// JPEGImageDecoder: baseline and progressive JPEG on libjpeg, fed incrementally. Each pass hands
+// libjpeg the bytes that arrived since the last one; libjpeg suspends where the data ends and
+// resumes there next time. Progressive images show pass by pass, each finished pass replacing
+// the rows of the one before. Output is always opaque RGB in frame 0.
+
+#include "graphics/ImageDecoder.h"
+#include "zarn/OwnPtr.h"
+
+namespace Tessaron {
+
+class JPEGImageReader;
+
+class JPEGImageDecoder : public ImageDecoder {
+public:
+    JPEGImageDecoder();
+    ~JPEGImageDecoder() override;
+
+    String filenameExtension() const override { return "jpg"; }
+    void setData(SharedBuffer* data, bool allDataReceived) override;
+    // Runs a size-only pass when the size is not known yet.
+    bool isSizeAvailable() override;
+    // Frame 0 only, decoded as far as the data allows.
+    RGBA32Buffer* frameBufferAtIndex(size_t index) override;
+    bool supportsAlpha() const override { return false; }
+
+    // Called by the reader during a pass. outputScanlines writes the rows libjpeg can give now
+    // into frame 0 and answers whether the current output pass has written every row;
+    // jpegComplete marks frame 0 complete once libjpeg has read the end of the image.
+    bool outputScanlines();
+    void jpegComplete();
+
+private:
+    void decode(bool sizeOnly);
+
+    OwnPtr<JPEGImageReader> m_reader;
+    // libjpeg's arithmetic decoder cannot suspend, so such images wait for all their bytes.
+    bool m_allDataReceived = false;
+};
+
+} // namespace Tessaron
