@@ -1,13 +1,13 @@
 // PNG decoding: the engine's PNGImageDecoder beside libpng's simplified API, libspng and
 // stb_image, each making 32-bit pixels from the same bytes in memory. Inputs: the PNG corpus
 // (every valid file once per iteration) and large photo-like images made at start-up.
+#include "ImageBenchSupport.h"
 #include "graphics/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spng.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,8 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using ImageBench::Bytes;
+using ImageBench::decodeWithStb;
 
 Bytes readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -131,15 +132,6 @@ bool decodeWithSpng(const Bytes& png) {
     }
     spng_ctx_free(context);
     return ok;
-}
-
-bool decodeWithStb(const Bytes& png) {
-    int width, height, channels;
-    unsigned char* pixels =
-        stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &channels, 4);
-    benchmark::DoNotOptimize(pixels);
-    stbi_image_free(pixels);
-    return pixels;
 }
 
 using Decoder = bool (*)(const Bytes&);

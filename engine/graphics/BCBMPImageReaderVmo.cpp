@@ -437,8 +437,13 @@ bool BMPImageReader::processRLEData() {
 void BMPImageReader::fillRun(int endX, RGBA32Buffer::PixelData first,
                              RGBA32Buffer::PixelData second) {
     RGBA32Buffer::PixelData* out = m_buffer->pixelAt(m_coordX, m_coordY);
-    for (int i = 0; i < endX - m_coordX; ++i)
-        out[i] = i & 1 ? second : first;
+    const int count = endX - m_coordX;
+    if (first == second) {
+        std::fill(out, out + std::max(count, 0), first);
+    } else {
+        for (int i = 0; i < count; ++i)
+            out[i] = i & 1 ? second : first;
+    }
     m_coordX = std::max(m_coordX, endX);
 }
 
@@ -482,20 +487,37 @@ bool BMPImageReader::processNonRLEData(bool inRLE, int numPixels) {
 
 void BMPImageReader::decodeIndexedRow(const unsigned char* row, int numPixels) {
     const unsigned bitCount = m_infoHeader.bitCount;
-    const unsigned pixelsPerByte = 8 / bitCount;
-    const unsigned valueMask = (1u << bitCount) - 1;
     const size_t colors = m_colorTable.size();
     const RGBA32Buffer::PixelData* table = m_colorTable.data();
     RGBA32Buffer::PixelData* out = m_buffer->pixelAt(m_coordX, m_coordY);
-    for (int i = 0; i < numPixels; ++i) {
-        // The leftmost pixel sits in the high bits.
-        unsigned shift = 8 - bitCount * (1 + i % pixelsPerByte);
-        unsigned index = (row[i / pixelsPerByte] >> shift) & valueMask;
-        if (index >= colors) {
-            setFailed();
-            return;
+    // With a full table every index is in range; otherwise one past it fails the image.
+    if (colors < (size_t(1) << bitCount)) {
+        const unsigned valueMask = (1u << bitCount) - 1;
+        for (int i = 0; i < numPixels; ++i) {
+            unsigned shift = 8 - bitCount * (1 + i % (8 / bitCount));
+            unsigned index = (row[i * bitCount / 8] >> shift) & valueMask;
+            if (index >= colors) {
+                setFailed();
+                return;
+            }
+            out[i] = table[index];
         }
-        out[i] = table[index];
+        return;
+    }
+    switch (bitCount) {
+    case 8:
+        for (int i = 0; i < numPixels; ++i)
+            out[i] = table[row[i]];
+        break;
+    case 4:
+        for (int i = 0; i < numPixels; ++i)
+            out[i] = table[(row[i / 2] >> (i & 1 ? 0 : 4)) & 0x0F];
+        break;
+    default:
+        // The leftmost pixel sits in the high bits.
+        for (int i = 0; i < numPixels; ++i)
+            out[i] = table[(row[i / 8] >> (7 - i % 8)) & 1];
+        break;
     }
 }
 
