@@ -1,7 +1,10 @@
 include(GoogleTest)
 
 set(VELMORA_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
-set(VELMORA_CORPORA_DIR ${CMAKE_BINARY_DIR}/corpora)
+# The 32-bit build reads the host build's corpora.
+if(NOT DEFINED VELMORA_CORPORA_DIR)
+    set(VELMORA_CORPORA_DIR ${CMAKE_BINARY_DIR}/corpora)
+endif()
 
 # velmora_test(<name> LIBS <libs...> [SOURCES <files...>])
 # One GoogleTest executable per test folder; sources default to every .cpp in the folder.
@@ -15,7 +18,7 @@ function(velmora_test name)
     endif()
     foreach(lib IN LISTS T_LIBS)
         if(NOT TARGET ${lib})
-            message(STATUS "${name}: ${lib} has not landed yet, suite skipped")
+            message(STATUS "${name}: ${lib} is not built here, suite skipped")
             return()
         endif()
     endforeach()
@@ -27,7 +30,13 @@ function(velmora_test name)
         VELMORA_CORPORA_DIR="${VELMORA_CORPORA_DIR}"
         VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    if(VELMORA_TARGET32)
+        # Beside the host's cases of the same names in one CTest run (cmake/Target32.cmake).
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX m32:
+                             PROPERTIES TIMEOUT 300 LABELS m32)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    endif()
 endfunction()
 
 # velmora_fuzz(<name> LIBS <libs...> SOURCES <files...>)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -74,7 +75,8 @@ TEST(QmrVsscanf, Rules) {
         {"abcdefg", "%5s%s", 2, "abcde|fg"},
         {"12345", "%2d%d", 2, "12|345"},
         {"70000", "%hd", 1, "4464"},
-        {"-9000000000", "%ld", 1, "-9000000000"},
+        // A long has 32 bits on the target, where this wraps as %d does.
+        {"-9000000000", "%ld", 1, sizeof(long) == 8 ? "-9000000000" : "-410065408"},
         {"-2.5", "%lf", 1, "-2.5"},
         {"99999999999", "%d", 1, "1215752191"}, // wraps, no overflow trap
         {"-1", "%u", 1, "-1"},
@@ -235,9 +237,12 @@ CommonSubset::Field CommonSubset::conversion(std::string& format, std::string& f
     switch (below(8)) {
     case 0: { // %d %u
         std::string size = letter("hl ");
-        // A shifted field may be read in base 16: keep it below 2^63 there, where glibc would
-        // saturate and the scanner wraps.
-        field = sign(0.4) + decimal(size == "l" ? (m_family == Family::Shifting ? 15 : 18) : 9);
+        // glibc reads every size through a long and saturates past it, where the scanner
+        // wraps: keep numbers below 2^63 (2^31 where long has 32 bits, as on the target) in
+        // any base they may be read in; a shifted field may be read in base 16.
+        const bool shifted = m_family == Family::Shifting;
+        const int longDigits = sizeof(long) == 8 ? (shifted ? 15 : 18) : (shifted ? 7 : 9);
+        field = sign(0.4) + decimal(size == "l" ? longDigits : std::min(9, longDigits));
         format += head + width(field) + (size == " " ? "" : size) + letter("du");
         return Field::Number;
     }

@@ -112,19 +112,36 @@ TEST(PlotClip, BoundingBoxAndOverlap) {
     EXPECT_FALSE(vesk_plot_bbox_intersect(&below, &a));
 }
 
+// Sign of a * b - c * d, exact for factors below 2^34 in magnitude (differences of ints), with
+// no 128-bit type, which the 32-bit build lacks. Splitting b = bh * 2^17 + bl and d likewise
+// keeps every partial product below 2^52; the low parts' sum then carries into the high one.
+int crossSign(long long a, long long b, long long c, long long d) {
+    constexpr int kShift = 17;
+    constexpr long long kLow = (1LL << kShift) - 1;
+    const long long bh = b >> kShift, bl = b & kLow; // bl in [0, 2^17)
+    const long long dh = d >> kShift, dl = d & kLow;
+    const long long high = a * bh - c * dh;
+    const long long low = a * bl - c * dl;
+    // value = high * 2^17 + low = (high + (low >> 17)) * 2^17 + (low & kLow)
+    const long long top = high + (low >> kShift);
+    if (top != 0)
+        return top > 0 ? 1 : -1;
+    return (low & kLow) != 0 ? 1 : 0;
+}
+
 // Whether the exact segment meets the closed box [x0, x1] x [y0, y1], in exact arithmetic:
 // the bounding boxes overlap and the box's corners are not all strictly on one side.
 bool segmentMeetsBox(const vesk_bbox_t& s, long long x0, long long y0, long long x1, long long y1) {
     if (std::max(s.x0, s.x1) < x0 || std::min(s.x0, s.x1) > x1 || std::max(s.y0, s.y1) < y0 ||
         std::min(s.y0, s.y1) > y1)
         return false;
-    const __int128 dx = __int128(s.x1) - s.x0;
-    const __int128 dy = __int128(s.y1) - s.y0;
+    const long long dx = static_cast<long long>(s.x1) - s.x0;
+    const long long dy = static_cast<long long>(s.y1) - s.y0;
     int positive = 0;
     int negative = 0;
     for (long long cx : {x0, x1})
         for (long long cy : {y0, y1}) {
-            const __int128 cross = dx * (cy - s.y0) - dy * (cx - s.x0);
+            const int cross = crossSign(dx, cy - s.y0, dy, cx - s.x0);
             positive += cross > 0;
             negative += cross < 0;
         }

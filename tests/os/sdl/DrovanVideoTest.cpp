@@ -345,7 +345,7 @@ TEST_F(DrovanVideo, ModeBeyondTheAddressSpaceIsRefused) {
         const char* error;
     };
     const Case cases[] = {
-        {21845, 65537, "Invalid video mode size 21845x65537"}, // pitch x height is 2^32 + 65535
+        {21845, 65538, "Invalid video mode size 21845x65538"}, // pitch x height is 2^32 + 65534
         {21845, INT_MAX, "Invalid video mode size 21845x2147483647"},
         {1, 1 << 30, "Invalid video mode size 1x1073741824"}, // the row table alone is 2^32 bytes
     };
