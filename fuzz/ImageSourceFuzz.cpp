@@ -1,6 +1,6 @@
 // Feeds the input to an ImageSource the way a loading image does: the bytes arrive in chunks
 // (the first two input bytes pick the chunk size), and after each arrival the size, the frame
-// count and frame 0 are asked for, and the frame is read through its SDL surface. Halfway the
+// count and the frames are asked for, and each frame is read through its SDL surface. Halfway the
 // decoded data may be dropped and the decoder made again over the same bytes.
 #include "graphics/ImageSource.h"
 #include "platform/SharedBuffer.h"
@@ -21,17 +21,11 @@ constexpr int64_t maxDecodedPixels = 1 << 22;
 
 volatile uint32_t sink;
 
-void readFrame(ImageSource& source) {
-    if (!source.isSizeAvailable())
-        return;
-    IntSize size = source.size();
-    if (int64_t(size.width()) * size.height() > maxDecodedPixels)
-        return;
-    source.frameCount();
-    source.frameIsCompleteAtIndex(0);
-    source.frameHasAlphaAtIndex(0);
-    source.frameDurationAtIndex(0);
-    SDL_Surface* surface = source.createFrameAtIndex(0);
+void readFrameAt(ImageSource& source, size_t index) {
+    source.frameIsCompleteAtIndex(index);
+    source.frameHasAlphaAtIndex(index);
+    source.frameDurationAtIndex(index);
+    SDL_Surface* surface = source.createFrameAtIndex(index);
     if (!surface)
         return;
     // Touch the first and last pixel of every row, as a blit would.
@@ -43,6 +37,19 @@ void readFrame(ImageSource& source) {
     }
     sink = sum;
     SDL_FreeSurface(surface);
+}
+
+void readFrame(ImageSource& source) {
+    if (!source.isSizeAvailable())
+        return;
+    IntSize size = source.size();
+    int64_t pixels = std::max<int64_t>(1, int64_t(size.width()) * size.height());
+    if (pixels > maxDecodedPixels)
+        return;
+    // Each frame of an animation is a whole picture: as many as the same budget allows.
+    size_t frames = std::min<size_t>(source.frameCount(), maxDecodedPixels / pixels);
+    for (size_t index = 0; index < std::max<size_t>(frames, 1); ++index)
+        readFrameAt(source, index);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ GIFFrameReader::~GIFFrameReader() {
     std::free(rowBuffer);
     std::free(localColormap);
     std::free(prefix);
+    std::free(lengths);
     std::free(suffix);
     std::free(stack);
 }
@@ -437,7 +438,9 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
             frame->stack = static_cast<unsigned char*>(std::malloc(cLZWTableSize));
         if (!frame->prefix)
             frame->prefix = static_cast<uint16_t*>(std::calloc(cLZWTableSize, sizeof(uint16_t)));
-        if (!frame->suffix || !frame->stack || !frame->prefix) {
+        if (!frame->lengths)
+            frame->lengths = static_cast<uint16_t*>(std::calloc(cLZWTableSize, sizeof(uint16_t)));
+        if (!frame->suffix || !frame->stack || !frame->prefix || !frame->lengths) {
             state = OutOfMemory;
             return Step::Continue;
         }
@@ -450,8 +453,10 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
         frame->bitCount = 0;
         frame->accumulator = 0;
         std::memset(frame->suffix, 0, cLZWTableSize);
-        for (int i = 0; i < frame->clearCode; ++i)
+        for (int i = 0; i < frame->clearCode; ++i) {
             frame->suffix[i] = static_cast<unsigned char>(i);
+            frame->lengths[i] = 1;
+        }
         frame->stackTop = frame->stack;
     }
     go(1, SubBlockSize);
@@ -476,6 +481,70 @@ GIFImageReader::Step GIFImageReader::graphicControl(const unsigned char* block, 
     return Step::Continue;
 }
 
+// Writes the string of code (with the first character after it when repeatsPrevious) to
+// out[0, length) from its end, following the prefix chain. True, with firstCharacter set, when
+// the chain is what a sound table gives: every code a string until the last, a single
+// character. Otherwise the bytes written are scratch, to be written again the checked way.
+static inline bool writeString(unsigned char* out, unsigned length, int code, bool repeatsPrevious,
+                               int clearCode, const uint16_t* prefix, const unsigned char* suffix,
+                               unsigned char& firstCharacter) {
+    unsigned char* at = out + length;
+    if (repeatsPrevious)
+        *--at = firstCharacter;
+    unsigned walk = static_cast<unsigned>(code);
+    const unsigned clear = static_cast<unsigned>(clearCode);
+    bool sound = true;
+    while (at > out + 1) {
+        sound &= walk >= clear;
+        *--at = suffix[walk];
+        walk = prefix[walk];
+    }
+    if (!sound || walk >= clear)
+        return false;
+    *out = suffix[walk];
+    firstCharacter = suffix[walk];
+    return true;
+}
+
+// A new table entry: the previous string and the first character of the current one. The
+// codes widen when the next code would not fit.
+inline void GIFImageReader::addEntry(int& avail, int& codeSize, int& codeMask, int previousCode,
+                                     unsigned char firstCharacter) {
+    if (avail >= (1 << cMaxLZWBits))
+        return;
+    GIFFrameReader* frame = frameReader;
+    frame->prefix[avail] = static_cast<uint16_t>(previousCode);
+    frame->suffix[avail] = firstCharacter;
+    frame->lengths[avail] =
+        static_cast<uint16_t>(std::min<unsigned>(frame->lengths[previousCode] + 1u, cLZWTableSize));
+    ++avail;
+    if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
+        ++codeSize;
+        codeMask += avail;
+    }
+}
+
+unsigned char* GIFImageReader::nextRow() {
+    output_row();
+    if (state == OutOfMemory || !--frameReader->rowsRemaining)
+        return nullptr;
+    return frameReader->rowBuffer;
+}
+
+unsigned char* GIFImageReader::drainStack(unsigned char* rowWrite, unsigned char* stackTop) {
+    unsigned char* const stack = frameReader->stack;
+    unsigned char* const rowEnd = frameReader->rowEnd;
+    while (stackTop > stack) {
+        size_t run =
+            std::min(static_cast<size_t>(rowEnd - rowWrite), static_cast<size_t>(stackTop - stack));
+        for (size_t i = 0; i < run; ++i)
+            *rowWrite++ = *--stackTop;
+        if (rowWrite == rowEnd && !(rowWrite = nextRow()))
+            return nullptr;
+    }
+    return rowWrite;
+}
+
 int GIFImageReader::do_lzw(const unsigned char* bytes) {
     GIFFrameReader* frame = frameReader;
     // Nothing to decode into, or every row is there already: extra data is ignored.
@@ -494,35 +563,12 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     unsigned accumulator = frame->accumulator;
     uint16_t* const prefix = frame->prefix;
     unsigned char* const suffix = frame->suffix;
+    uint16_t* const lengths = frame->lengths;
     unsigned char* const stack = frame->stack;
     unsigned char* const stackEnd = stack + cLZWTableSize;
-    unsigned char* stackTop = stack;
     unsigned char* rowWrite = frame->rowWrite;
     unsigned char* const rowEnd = frame->rowEnd;
     int result = 0;
-
-    // Moves the stack onto the row, last pushed first. False once every row is out (or the
-    // client could not take a row: result is then set).
-    auto flushStack = [&]() {
-        while (stackTop > stack) {
-            size_t room = static_cast<size_t>(rowEnd - rowWrite);
-            size_t run = std::min(room, static_cast<size_t>(stackTop - stack));
-            for (size_t i = 0; i < run; ++i)
-                *rowWrite++ = *--stackTop;
-            if (rowWrite != rowEnd)
-                break;
-            frame->rowWrite = rowWrite;
-            output_row();
-            if (state == OutOfMemory) {
-                result = -2;
-                return false;
-            }
-            rowWrite = frame->rowBuffer;
-            if (!--frame->rowsRemaining)
-                return false;
-        }
-        return true;
-    };
 
     const unsigned char* const end = bytes + count;
     for (const unsigned char* ch = bytes; ch < end; ++ch) {
@@ -546,22 +592,42 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 goto done;
             }
             if (previousCode == -1) {
-                *stackTop++ = suffix[code];
+                *rowWrite++ = suffix[code];
                 firstCharacter = static_cast<unsigned char>(code);
                 previousCode = code;
-                if (!flushStack())
+                if (rowWrite == rowEnd && !(rowWrite = nextRow()))
                     goto done;
                 continue;
             }
 
-            int incomingCode = code;
-            if (code >= avail) {
-                *stackTop++ = firstCharacter;
+            const int incomingCode = code;
+            // A code not in the table yet is the previous string and its first character.
+            const bool repeatsPrevious = code >= avail;
+            if (repeatsPrevious)
                 code = previousCode;
+
+            // Fast path: the string's length is known, so it goes straight into the row from its
+            // end, without the stack. A chain a sound table would not give goes the checked way
+            // below, which also decides what is corrupt.
+            const unsigned length = lengths[code] + repeatsPrevious;
+            if (lengths[code] && length <= cLZWTableSize &&
+                length <= static_cast<size_t>(rowEnd - rowWrite) &&
+                writeString(rowWrite, length, code, repeatsPrevious, clearCode, prefix, suffix,
+                            firstCharacter)) {
+                rowWrite += length;
+                addEntry(avail, codeSize, codeMask, previousCode, firstCharacter);
+                previousCode = incomingCode;
+                if (rowWrite == rowEnd && !(rowWrite = nextRow()))
+                    goto done;
+                continue;
             }
+
+            unsigned char* stackTop = stack;
+            if (repeatsPrevious)
+                *stackTop++ = firstCharacter;
             while (code >= clearCode) {
-                // A code past the table, or one that is its own prefix, loops forever.
-                if (code > cLZWTableSize - 1 || code == prefix[code] || stackTop == stackEnd)
+                // A code that is its own prefix would loop for ever; it fills the stack.
+                if (code == prefix[code] || stackTop == stackEnd)
                     return -1;
                 *stackTop++ = suffix[code];
                 code = prefix[code];
@@ -570,23 +636,19 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 return -1;
             firstCharacter = suffix[code];
             *stackTop++ = firstCharacter;
-
-            if (avail < (1 << cMaxLZWBits)) {
-                prefix[avail] = static_cast<uint16_t>(previousCode);
-                suffix[avail] = firstCharacter;
-                ++avail;
-                if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
-                    ++codeSize;
-                    codeMask += avail;
-                }
-            }
+            addEntry(avail, codeSize, codeMask, previousCode, firstCharacter);
             previousCode = incomingCode;
-            if (!flushStack())
+            if (!(rowWrite = drainStack(rowWrite, stackTop)))
                 goto done;
         }
     }
 
 done:
+    if (!rowWrite) {
+        rowWrite = frame->rowBuffer;
+        if (state == OutOfMemory)
+            result = -2;
+    }
     frame->codeSize = codeSize;
     frame->codeMask = codeMask;
     frame->avail = avail;

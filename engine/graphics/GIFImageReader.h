@@ -81,6 +81,9 @@ public:
     uint16_t* prefix = nullptr;
     unsigned char* suffix = nullptr;
     unsigned char* stack = nullptr;
+    // The length of each table entry's string (0: none yet), so that a string can be written
+    // straight into the row from its end.
+    uint16_t* lengths = nullptr;
 };
 
 class GIFImageReader : public Zarn::FastAllocBase, public Noncopyable {
@@ -169,7 +172,14 @@ public:
     void output_row();
 
 private:
-    bool writeIndex(unsigned char index);
+    void addEntry(int& avail, int& codeSize, int& codeMask, int previousCode,
+                  unsigned char firstCharacter);
+    // After a full row: the row buffer to fill next, or null once every row is out or the
+    // client could not take the row (the state is then OutOfMemory).
+    unsigned char* nextRow();
+    // Moves the stack onto the rows, last pushed first; the write position after, or null as
+    // for nextRow.
+    unsigned char* drainStack(unsigned char* rowWrite, unsigned char* stackTop);
     void go(unsigned nextNeed, int nextState) {
         need = nextNeed;
         state = nextState;

@@ -256,6 +256,49 @@ std::string letters(const std::vector<uint32_t>& pixels) {
     return out;
 }
 
+// A 1 x height frame whose data holds the given codes, each (code, width in bits).
+Bytes frameOfCodes(int height, std::initializer_list<std::pair<int, int>> codes) {
+    Bytes data;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    for (auto [code, width] : codes) {
+        bits |= uint32_t(code) << bitCount;
+        for (bitCount += width; bitCount >= 8; bitCount -= 8, bits >>= 8)
+            data.push_back(bits & 0xFF);
+    }
+    if (bitCount)
+        data.push_back(bits & 0xFF);
+    Bytes out = {',', 0, 0, 0, 0, 1, 0, static_cast<unsigned char>(height), 0, 0, 2};
+    Bytes blocks = subBlocks(data);
+    out.insert(out.end(), blocks.begin(), blocks.end());
+    return out;
+}
+
+TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
+    // Minimum code size 2: clear 4, end 5, the first entry 6. Code 7 comes before entry 7
+    // exists: it is read as the previous string and its first character, and entry 7 then
+    // gets itself as prefix.
+    Bytes loose = GifWriter()
+                      .header(1, 5, rgbw)
+                      .raw(frameOfCodes(5, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {5, 4}}))
+                      .trailer()
+                      .bytes();
+    Decoded d = decode(loose);
+    ASSERT_FALSE(d.failed);
+    ASSERT_EQ(d.frames.size(), 1u);
+    EXPECT_EQ(letters(d.frames[0].pixels), "GGGGG");
+    for (size_t chunk : {1, 2, 3})
+        EXPECT_EQ(decode(loose, chunk), d);
+
+    // Using entry 7 would follow its prefix for ever.
+    Decoded looping = decode(GifWriter()
+                                 .header(1, 7, rgbw)
+                                 .raw(frameOfCodes(7, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {7, 4}}))
+                                 .trailer()
+                                 .bytes());
+    EXPECT_TRUE(looping.failed);
+}
+
 TEST(GIFImageDecoder, FramesComposeByTheDisposalOfTheFramesBefore) {
     // On a 4 x 2 screen: a red frame over all of it, a green 2 x 1 frame at (1, 0) whose
     // second pixel is transparent, a blue 1 x 1 frame at (3, 1).
