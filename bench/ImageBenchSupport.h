@@ -1,14 +1,75 @@
 #pragma once
-// Shared by the image benchmarks: the stb_image peer, which every decoder is measured beside.
+// Shared by the image decoding benchmarks: corpus files, a photo-like test picture, the
+// stb_image peer, which every decoder is measured beside, and the loop that runs one decoder
+// over a set of inputs beside its peers.
 
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace ImageBench {
 
 using Bytes = std::vector<unsigned char>;
+
+inline Bytes readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The files of the corpus folders (under the corpora directory) whose extension is one of the
+// given ones, in name order.
+inline std::vector<Bytes> corpusFiles(const std::vector<std::string>& folders,
+                                      const std::vector<std::string>& extensions) {
+    std::vector<Bytes> result;
+    for (const std::string& folder : folders) {
+        auto dir = std::filesystem::path(VELMORA_CORPORA_DIR) / folder;
+        if (!std::filesystem::is_directory(dir))
+            continue;
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (std::find(extensions.begin(), extensions.end(), entry.path().extension()) !=
+                extensions.end())
+                paths.push_back(entry.path());
+        std::sort(paths.begin(), paths.end());
+        for (const auto& path : paths)
+            result.push_back(readFile(path));
+    }
+    return result;
+}
+
+// A photo-like picture, 8-bit RGB or RGBA rows from the top: smooth shading with fine texture
+// and sensor noise, so that filters and entropy coders work as on a real photograph.
+inline Bytes photoPixels(int width, int height, bool alpha) {
+    std::mt19937 random(12345);
+    std::normal_distribution<double> noise(0.0, 3.0);
+    const int channels = alpha ? 4 : 3;
+    Bytes pixels(size_t(width) * height * channels);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double u = double(x) / width, v = double(y) / height;
+            double shade = 0.5 + 0.35 * std::sin(6.0 * u + 2.0 * v) * std::cos(4.0 * v - u);
+            double texture = 0.04 * std::sin(x * 0.9) * std::sin(y * 1.3);
+            unsigned char* p = &pixels[(size_t(y) * width + x) * channels];
+            for (int c = 0; c < 3; ++c) {
+                double value = 255.0 * (shade + texture) * (0.7 + 0.15 * c * u) + noise(random);
+                p[c] = static_cast<unsigned char>(std::clamp(value, 0.0, 255.0));
+            }
+            if (alpha)
+                p[3] = static_cast<unsigned char>(std::clamp(255.0 * (1.2 - v), 0.0, 255.0));
+        }
+    }
+    return pixels;
+}
 
 // stb_image's decode to 8-bit RGBA; false when it refuses the bytes.
 inline bool decodeWithStb(const Bytes& bytes) {
@@ -18,6 +79,58 @@ inline bool decodeWithStb(const Bytes& bytes) {
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);
     return pixels;
+}
+
+// One way of decoding a file to 32-bit pixels; false when it fails.
+using Decoder = bool (*)(const Bytes&);
+
+inline void decodeAll(benchmark::State& state, Decoder decode,
+                      const std::vector<const Bytes*>& inputs) {
+    if (inputs.empty() || inputs.front()->empty()) {
+        state.SkipWithError("no input: run scripts/fetch-corpora for the corpus");
+        return;
+    }
+    size_t bytes = 0;
+    for (const Bytes* input : inputs)
+        bytes += input->size();
+    for (auto _ : state) {
+        for (const Bytes* input : inputs) {
+            if (!decode(*input)) {
+                state.SkipWithError("decoding failed");
+                return;
+            }
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+inline std::vector<const Bytes*> pointersTo(const std::vector<Bytes>& files) {
+    std::vector<const Bytes*> inputs;
+    for (const Bytes& file : files)
+        inputs.push_back(&file);
+    return inputs;
+}
+
+struct Peer {
+    const char* name;
+    Decoder decode;
+};
+
+// Registers "<input>/<peer>" for every input set and every peer; inputs are made on first use.
+inline void
+registerPeers(const std::vector<Peer>& peers,
+              const std::vector<std::pair<std::string, std::function<std::vector<const Bytes*>()>>>&
+                  inputSets) {
+    for (const auto& [inputName, inputs] : inputSets)
+        for (const Peer& peer : peers) {
+            Decoder decode = peer.decode;
+            auto makeInputs = inputs;
+            benchmark::RegisterBenchmark((inputName + "/" + peer.name).c_str(),
+                                         [decode, makeInputs](benchmark::State& state) {
+                                             decodeAll(state, decode, makeInputs());
+                                         })
+                ->Unit(benchmark::kMillisecond);
+        }
 }
 
 } // namespace ImageBench

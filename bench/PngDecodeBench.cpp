@@ -9,68 +9,23 @@
 #include <png.h>
 #include <spng.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <string>
 #include <vector>
 
 namespace {
 
-using ImageBench::Bytes;
-using ImageBench::decodeWithStb;
-
-Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using namespace ImageBench;
 
 // The corpus files every decoder accepts (the broken ones are left out).
 const std::vector<Bytes>& corpus() {
-    static const std::vector<Bytes> files = [] {
-        std::vector<Bytes> result;
-        for (const char* folder : {"suite", "go", "generated"}) {
-            auto dir = std::filesystem::path(VELMORA_CORPORA_DIR) / "pngsuite" / folder;
-            if (!std::filesystem::is_directory(dir))
-                continue;
-            std::vector<std::filesystem::path> paths;
-            for (const auto& entry : std::filesystem::directory_iterator(dir))
-                paths.push_back(entry.path());
-            std::sort(paths.begin(), paths.end());
-            for (const auto& path : paths)
-                result.push_back(readFile(path));
-        }
-        return result;
-    }();
+    static const std::vector<Bytes> files =
+        corpusFiles({"pngsuite/suite", "pngsuite/go", "pngsuite/generated"}, {".png"});
     return files;
 }
 
-// A photo-like picture: smooth shading with fine texture and sensor noise, so that the
-// filters and the deflate stream work as on a real photograph.
+// The photo-like picture as a PNG.
 Bytes makePhoto(int width, int height, bool alpha) {
-    std::mt19937 random(12345);
-    std::normal_distribution<double> noise(0.0, 3.0);
-    const int channels = alpha ? 4 : 3;
-    std::vector<unsigned char> pixels(size_t(width) * height * channels);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            double u = double(x) / width, v = double(y) / height;
-            double shade = 0.5 + 0.35 * std::sin(6.0 * u + 2.0 * v) * std::cos(4.0 * v - u);
-            double texture = 0.04 * std::sin(x * 0.9) * std::sin(y * 1.3);
-            unsigned char* p = &pixels[(size_t(y) * width + x) * channels];
-            for (int c = 0; c < 3; ++c) {
-                double value = 255.0 * (shade + texture) * (0.7 + 0.15 * c * u) + noise(random);
-                p[c] = static_cast<unsigned char>(std::clamp(value, 0.0, 255.0));
-            }
-            if (alpha)
-                p[3] = static_cast<unsigned char>(std::clamp(255.0 * (1.2 - v), 0.0, 255.0));
-        }
-    }
+    Bytes pixels = photoPixels(width, height, alpha);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -134,62 +89,19 @@ bool decodeWithSpng(const Bytes& png) {
     return ok;
 }
 
-using Decoder = bool (*)(const Bytes&);
-
-void decodeAll(benchmark::State& state, Decoder decode, const std::vector<const Bytes*>& inputs) {
-    if (inputs.empty() || inputs.front()->empty()) {
-        state.SkipWithError("no input: run scripts/fetch-corpora for the PNG corpus");
-        return;
-    }
-    size_t bytes = 0;
-    for (const Bytes* input : inputs)
-        bytes += input->size();
-    for (auto _ : state) {
-        for (const Bytes* input : inputs) {
-            if (!decode(*input)) {
-                state.SkipWithError("decoding failed");
-                return;
-            }
-        }
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-}
-
-std::vector<const Bytes*> corpusInputs() {
-    std::vector<const Bytes*> inputs;
-    for (const Bytes& file : corpus())
-        inputs.push_back(&file);
-    return inputs;
-}
-
-struct Peer {
-    const char* name;
-    Decoder decode;
-};
-
-const Peer peers[] = {
-    {"engine", decodeWithEngine},
-    {"libpng-simplified", decodeWithSimplifiedLibpng},
-    {"libspng", decodeWithSpng},
-    {"stb_image", decodeWithStb},
-};
-
 [[maybe_unused]] const bool registered = [] {
-    for (const Peer& peer : peers) {
-        Decoder decode = peer.decode;
-        benchmark::RegisterBenchmark(
-            (std::string("Corpus/") + peer.name).c_str(),
-            [decode](benchmark::State& state) { decodeAll(state, decode, corpusInputs()); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (std::string("Photo2048x1536/") + peer.name).c_str(),
-            [decode](benchmark::State& state) { decodeAll(state, decode, {&photo()}); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (std::string("PhotoAlpha2048x1536/") + peer.name).c_str(),
-            [decode](benchmark::State& state) { decodeAll(state, decode, {&photoWithAlpha()}); })
-            ->Unit(benchmark::kMillisecond);
-    }
+    registerPeers(
+        {
+            {"engine", decodeWithEngine},
+            {"libpng-simplified", decodeWithSimplifiedLibpng},
+            {"libspng", decodeWithSpng},
+            {"stb_image", decodeWithStb},
+        },
+        {
+            {"Corpus", [] { return pointersTo(corpus()); }},
+            {"Photo2048x1536", [] { return std::vector<const Bytes*>{&photo()}; }},
+            {"PhotoAlpha2048x1536", [] { return std::vector<const Bytes*>{&photoWithAlpha()}; }},
+        });
     return true;
 }();
 
