@@ -52,7 +52,7 @@ void CanvasStyle::applyFillColor(GraphicsContext* context) const {
 void CanvasStyle::apply(GraphicsContext* context, Target target) const {
     if (!context)
         return;
-    RGBA32 rgba;
+    RGBA32 rgba = 0;
     switch (m_type) {
     case ColorString:
         if (!colorFromText(m_color, rgba))
