@@ -35,13 +35,19 @@ function(velmora_add_target32_build)
         BUILD_ALWAYS ON
         INSTALL_COMMAND "")
 
-    # The 32-bit suites list their cases when they are built; CTest reads those lists here.
+    # The 32-bit suites list their cases when they are built; CTest reads those lists here. A
+    # tree that was never built shows as one failing test rather than as no tests at all.
     set(list_file ${CMAKE_BINARY_DIR}/Target32Tests.cmake)
     file(WRITE ${list_file}
         "file(GLOB_RECURSE suites \"${VELMORA_TARGET32_DIR}/tests/*_include.cmake\")\n"
         "foreach(suite IN LISTS suites)\n"
         "    include(\"\${suite}\")\n"
-        "endforeach()\n")
+        "endforeach()\n"
+        "if(NOT suites)\n"
+        "    add_test(m32:NOT_BUILT sh -c \"echo 'The 32-bit tree in ${VELMORA_TARGET32_DIR} "
+        "has not been built: build the target velmora-target32'; exit 1\")\n"
+        "    set_tests_properties(m32:NOT_BUILT PROPERTIES LABELS m32)\n"
+        "endif()\n")
     set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${list_file})
 endfunction()
 
