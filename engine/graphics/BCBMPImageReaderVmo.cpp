@@ -108,17 +108,19 @@ bool BMPImageReader::readInfoHeaderSize() {
     if (m_imageDataOffset && m_imageDataOffset < headerEnd)
         return setFailed();
 
-    uint32_t size = m_infoHeader.size;
+    const uint32_t size = m_infoHeader.size;
     if (size == cOS21xHeaderSize) {
         m_isOS21x = true;
-    } else if (size == cWindowsV3HeaderSize || size == cWindowsV4HeaderSize ||
-               size == cWindowsV5HeaderSize) {
-    } else if ((size >= 16 && size <= 64 && !(size % 4)) || size == 42 || size == 46) {
-        m_isOS22x = true;
-    } else {
-        return setFailed();
+        return true;
     }
-    return true;
+    if (size == cWindowsV3HeaderSize || size == cWindowsV4HeaderSize ||
+        size == cWindowsV5HeaderSize)
+        return true;
+    if ((size >= 16 && size <= 64 && !(size % 4)) || size == 42 || size == 46) {
+        m_isOS22x = true;
+        return true;
+    }
+    return setFailed();
 }
 
 bool BMPImageReader::processInfoHeader() {
