@@ -1,7 +1,7 @@
 // BMP, ICO and XBM decoding. BMP beside stb_image and SDL_image on a large 24-bit image and a
 // large 8-bit run-length image; ICO beside SDL_image; ICO and XBM also fed in 1 KB chunks through
 // an image source, as a loading page feeds them, to show what copying all the data on every
-// arrival costs. Every input is made at start-up.
+// arrival costs. Every input is made on first use.
 #include "ImageBenchSupport.h"
 #include "graphics/BMPImageDecoder.h"
 #include "graphics/ICOImageDecoder.h"
@@ -9,7 +9,6 @@
 #include "graphics/XBMImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -18,14 +17,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using ImageBench::Bytes;
-using ImageBench::decodeWithStb;
+using namespace ImageBench;
 
 void le16(Bytes& out, uint32_t value) {
     out.push_back(value & 0xFF);
@@ -239,60 +238,40 @@ bool decodeInKilobytes(const Bytes& bytes) {
     return source.frameIsCompleteAtIndex(0);
 }
 
-bool decodeWithSDLImage(const Bytes& bytes) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* surface = IMG_Load_RW(source, 1);
-    benchmark::DoNotOptimize(surface);
-    if (!surface)
-        return false;
-    SDL_FreeSurface(surface);
-    return true;
+// One input made on first use.
+std::function<std::vector<const Bytes*>()> single(const Bytes& (*input)()) {
+    return [input] { return std::vector<const Bytes*>{&input()}; };
 }
-
-using Decode = bool (*)(const Bytes&);
-using Input = const Bytes& (*)();
-
-void run(benchmark::State& state, Decode decode, Input input) {
-    const Bytes& bytes = input();
-    for (auto _ : state) {
-        if (!decode(bytes)) {
-            state.SkipWithError("decoding failed");
-            return;
-        }
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-}
-
-struct Case {
-    const char* name;
-    Decode decode;
-    Input input;
-};
-
-const Case cases[] = {
-    {"BMP24-2048x1536/engine", decodeWhole<Tessaron::BMPImageDecoder>, bmp24},
-    {"BMP24-2048x1536/stb_image", decodeWithStb, bmp24},
-    {"BMP24-2048x1536/SDL_image", decodeWithSDLImage, bmp24},
-    {"BMP-RLE8-2048x1536/engine", decodeWhole<Tessaron::BMPImageDecoder>, bmpRLE8},
-    {"BMP-RLE8-2048x1536/stb_image", decodeWithStb, bmpRLE8},
-    {"BMP-RLE8-2048x1536/SDL_image", decodeWithSDLImage, bmpRLE8},
-    {"ICO-BMP-256/engine", decodeWhole<Tessaron::ICOImageDecoder>, icoBitmap},
-    {"ICO-BMP-256/engine-1KB-chunks", decodeInKilobytes, icoBitmap},
-    {"ICO-BMP-256/SDL_image", decodeWithSDLImage, icoBitmap},
-    {"ICO-PNG-256/engine", decodeWhole<Tessaron::ICOImageDecoder>, icoPNG},
-    {"ICO-PNG-256/engine-1KB-chunks", decodeInKilobytes, icoPNG},
-    {"XBM-1024x1024/engine", decodeWhole<Tessaron::XBMImageDecoder>, xbm},
-    {"XBM-1024x1024/engine-1KB-chunks", decodeInKilobytes, xbm},
-};
 
 [[maybe_unused]] const bool registered = [] {
-    for (const Case& c : cases) {
-        Decode decode = c.decode;
-        Input input = c.input;
-        benchmark::RegisterBenchmark(c.name, [decode, input](benchmark::State& state) {
-            run(state, decode, input);
-        })->Unit(benchmark::kMillisecond);
-    }
+    using namespace Tessaron;
+    registerPeers(
+        {
+            {"engine", decodeWhole<BMPImageDecoder>},
+            {"stb_image", decodeWithStb},
+            {"SDL_image", decodeWithSdlImage},
+        },
+        {{"BMP24-2048x1536", single(bmp24)}, {"BMP-RLE8-2048x1536", single(bmpRLE8)}});
+    registerPeers(
+        {
+            {"engine", decodeWhole<ICOImageDecoder>},
+            {"engine-1KB-chunks", decodeInKilobytes},
+            {"SDL_image", decodeWithSdlImage},
+        },
+        {{"ICO-BMP-256", single(icoBitmap)}});
+    // SDL_image 1.2 reads no PNG entries.
+    registerPeers(
+        {
+            {"engine", decodeWhole<ICOImageDecoder>},
+            {"engine-1KB-chunks", decodeInKilobytes},
+        },
+        {{"ICO-PNG-256", single(icoPNG)}});
+    registerPeers(
+        {
+            {"engine", decodeWhole<XBMImageDecoder>},
+            {"engine-1KB-chunks", decodeInKilobytes},
+        },
+        {{"XBM-1024x1024", single(xbm)}});
     return true;
 }();
 

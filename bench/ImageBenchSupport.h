@@ -1,8 +1,9 @@
 #pragma once
 // Shared by the image decoding benchmarks: corpus files, a photo-like test picture, the
-// stb_image peer, which every decoder is measured beside, and the loop that runs one decoder
-// over a set of inputs beside its peers.
+// stb_image and SDL_image peers, which the decoders are measured beside, and the loop that runs one
+// decoder over a set of inputs beside its peers.
 
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
 
@@ -79,6 +80,37 @@ inline bool decodeWithStb(const Bytes& bytes) {
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);
     return pixels;
+}
+
+// Converts a surface SDL_image loaded to the engine's 32-bit ARGB layout, so that both end with
+// the same kind of pixels, and frees it; false when there is no surface or no conversion.
+inline bool convertToEngineLayout(SDL_Surface* loaded) {
+    if (!loaded)
+        return false;
+    SDL_PixelFormat format = {};
+    format.BitsPerPixel = 32;
+    format.BytesPerPixel = 4;
+    format.Rmask = 0x00FF0000;
+    format.Gmask = 0x0000FF00;
+    format.Bmask = 0x000000FF;
+    format.Amask = 0xFF000000;
+    format.Rshift = 16;
+    format.Gshift = 8;
+    format.Ashift = 24;
+    format.alpha = 255;
+    SDL_Surface* converted = SDL_ConvertSurface(loaded, &format, SDL_SWSURFACE);
+    SDL_FreeSurface(loaded);
+    if (!converted)
+        return false;
+    benchmark::DoNotOptimize(converted->pixels);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+// SDL_image's loader for any format it knows, what an SDL 1.2 program would use.
+inline bool decodeWithSdlImage(const Bytes& bytes) {
+    return convertToEngineLayout(
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
 }
 
 // One way of decoding a file to 32-bit pixels; false when it fails.

@@ -100,30 +100,11 @@ bool decodeWithTurboJpeg(const Bytes& jpeg) {
     return ok;
 }
 
-bool decodeWithSdlImage(const Bytes& jpeg) {
+bool decodeWithSdlImageJPG(const Bytes& jpeg) {
     SDL_RWops* source = SDL_RWFromConstMem(jpeg.data(), int(jpeg.size()));
     SDL_Surface* loaded = IMG_LoadJPG_RW(source);
     SDL_FreeRW(source);
-    if (!loaded)
-        return false;
-    SDL_PixelFormat format = {};
-    format.BitsPerPixel = 32;
-    format.BytesPerPixel = 4;
-    format.Rmask = 0x00FF0000;
-    format.Gmask = 0x0000FF00;
-    format.Bmask = 0x000000FF;
-    format.Amask = 0xFF000000;
-    format.Rshift = 16;
-    format.Gshift = 8;
-    format.Ashift = 24;
-    format.alpha = 255;
-    SDL_Surface* converted = SDL_ConvertSurface(loaded, &format, SDL_SWSURFACE);
-    SDL_FreeSurface(loaded);
-    if (!converted)
-        return false;
-    benchmark::DoNotOptimize(converted->pixels);
-    SDL_FreeSurface(converted);
-    return true;
+    return convertToEngineLayout(loaded);
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -132,7 +113,7 @@ bool decodeWithSdlImage(const Bytes& jpeg) {
             {"engine", decodeWithEngine},
             {"turbojpeg", decodeWithTurboJpeg},
             {"stb_image", decodeWithStb},
-            {"SDL_image", decodeWithSdlImage},
+            {"SDL_image", decodeWithSdlImageJPG},
         },
         {
             {"JpegCorpus", [] { return pointersTo(corpus()); }},
