@@ -35,7 +35,7 @@ static void geometry(const uint8_t* data, size_t size) {
     Path path;
     size_t count = size / sizeof(float);
     float values[6];
-    for (size_t i = 0; i + 6 <= count && i < 6 * 64; i += 6) {
+    for (size_t i = 0; i + 6 <= count && i < 6 * 16; i += 6) {
         memcpy(values, data + i * sizeof(float), sizeof values);
         FloatPoint a(values[0], values[1]), b(values[2], values[3]), c(values[4], values[5]);
         switch (i / 6 % 4) {

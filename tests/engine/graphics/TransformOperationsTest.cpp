@@ -165,15 +165,21 @@ TEST(TransformOperations, RotationBlendsMatchTheSlerpModel) {
     EXPECT_GT(checked, 0);
 }
 
-TEST(TransformOperations, NearlyEqualRotationsBlendToFiniteAngles) {
-    // Rounding takes the decomposed w a hair past 1 for rotations this close; acos must not
-    // see it.
-    for (double angle : {1e-3, 1e-2, 0.1, 1.0}) {
-        RefPtr<Op> from = RotateTransformOperation::create(1, 1, 0, angle, Op::Rotate3D);
-        RefPtr<Op> to = RotateTransformOperation::create(1, 1, 1e-9, angle, Op::Rotate3D);
+TEST(TransformOperations, TinyRotationsThroughMatricesStayFinite) {
+    // Below a quaternion axis length of 1e-5 (about 0.00115°) the result is no rotation about z;
+    // above it, a finite angle about a unit axis.
+    struct Case {
+        double angle;
+        double expected;
+    };
+    const Case cases[] = {{1e-6, 0}, {1e-3, 0}, {1e-2, 1e-2}, {0.1, 0.1}, {1.0, 1.0}};
+    for (const Case& c : cases) {
+        RefPtr<Op> from = RotateTransformOperation::create(1, 1, 0, c.angle, Op::Rotate3D);
+        RefPtr<Op> to = RotateTransformOperation::create(1, 1, 1e-9, c.angle, Op::Rotate3D);
         RefPtr<Op> result = to->blend(from.get(), 0.5);
-        EXPECT_TRUE(std::isfinite(asRotate(result).angle())) << angle;
-        EXPECT_TRUE(std::isfinite(asRotate(result).x())) << angle;
+        const auto& r = asRotate(result);
+        EXPECT_NEAR(r.angle(), c.expected, 1e-6) << c.angle;
+        EXPECT_NEAR(r.x() * r.x() + r.y() * r.y() + r.z() * r.z(), 1, 1e-9) << c.angle;
     }
 }
 
