@@ -39,9 +39,8 @@ unsigned buildPageText(unsigned pageNumber, UChar (&buffer)[2 * GlyphPage::size]
             buffer[c] = zeroWidthSpace;
         for (UChar c = 0x7F; c <= 0x9F; ++c)
             buffer[c] = zeroWidthSpace;
-        buffer['\t'] = ' ';
-        buffer['\n'] = ' ';
-        buffer[0xA0] = ' ';
+        for (unsigned c : {0x09u, 0x0Au, 0xA0u}) // tab, line feed, no-break space
+            buffer[c] = ' ';
     } else if (pageNumber == 0x20) {
         // Directional marks and embedding controls.
         buffer[0x0E] = zeroWidthSpace;

@@ -34,7 +34,8 @@ TEST(FontFamily, CopiesShareTheTail) {
         FontFamily b = a;
         EXPECT_EQ(b.next(), tail);
         EXPECT_EQ(tail->refCount(), 2);
-        b = b; // self-assignment keeps everything
+        const FontFamily& self = b;
+        b = self; // self-assignment keeps everything
         EXPECT_EQ(tail->refCount(), 2);
         EXPECT_EQ(b.family(), "serif");
     }
