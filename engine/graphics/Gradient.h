@@ -18,7 +18,7 @@ enum GradientSpreadMethod {
     SpreadMethodRepeat = 3,
 };
 
-// What the platform builds from the stops; the SDL port draws straight from getColor and
+// What the platform builds from the stops; the SDL port paints straight from getColor and
 // keeps none.
 struct PlatformGradientData;
 using PlatformGradient = PlatformGradientData*;
@@ -65,6 +65,7 @@ public:
 
     PlatformGradient platformGradient() const { return m_gradient; }
 
+    // Paints the rectangle on the context's surface (platform half).
     void fill(GraphicsContext*, const FloatRect&) override;
 
     static bool compareStops(const ColorStop& a, const ColorStop& b) { return a.stop < b.stop; }

@@ -49,8 +49,9 @@ void GraphicsContext::setFillPattern(PassRefPtr<Pattern> pattern) {
     record(Call::SetFillPattern, Color(), nullptr, m_fillPattern.get());
 }
 
-void GraphicsContext::fillRect(const FloatRect&, Generator& generator) {
+void GraphicsContext::fillRect(const FloatRect& rect, Generator& generator) {
     record(Call::FillRectWithGenerator, Color(), &generator);
+    generator.fill(this, rect);
 }
 
 } // namespace Tessaron

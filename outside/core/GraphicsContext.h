@@ -64,8 +64,8 @@ public:
     Pattern* strokePattern() const { return m_strokePattern.get(); }
     Pattern* fillPattern() const { return m_fillPattern.get(); }
 
-    // Fills the rectangle with what the generator makes. Without a surface only the call is
-    // recorded.
+    // Fills the rectangle with what the generator makes: the generator paints on the platform
+    // context (and paints nothing without one).
     virtual void fillRect(const FloatRect&, Generator&);
 
     void setRecording(bool recording) { m_recording = recording; }

@@ -4,6 +4,7 @@
 #include "core/GraphicsContext.h"
 #include "graphics/FloatRect.h"
 
+#include <SDL_video.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -110,13 +111,101 @@ TEST(Gradient, StateAndPlatformHalf) {
     radial->setSpreadMethod(SpreadMethodRepeat);
     EXPECT_EQ(radial->spreadMethod(), SpreadMethodRepeat);
 
+    // Without a surface the fill is recorded and paints nothing.
     GraphicsContext context;
     context.setRecording(true);
-    radial->fill(&context, FloatRect(0, 0, 10, 10));
+    context.fillRect(FloatRect(0, 0, 10, 10), *radial);
     radial->fill(nullptr, FloatRect(0, 0, 10, 10));
     ASSERT_EQ(context.calls().size(), 1u);
     EXPECT_EQ(context.calls()[0].type, GraphicsContext::Call::FillRectWithGenerator);
     EXPECT_EQ(context.calls()[0].generator.get(), radial.get());
+}
+
+// A 32-bit ARGB surface filled with one colour.
+struct Surface {
+    explicit Surface(int w, int h, Uint32 fill = 0xFFFFFFFF)
+        : surface(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                                       0xFF000000)) {
+        SDL_FillRect(surface, nullptr, fill);
+    }
+    ~Surface() { SDL_FreeSurface(surface); }
+    Uint32 at(int x, int y) const {
+        return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+    }
+    SDL_Surface* surface;
+};
+
+void paint(Gradient& gradient, Surface& target, const FloatRect& rect) {
+    GraphicsContext context(target.surface);
+    context.fillRect(rect, gradient);
+}
+
+int channel(Uint32 pixel, int shift) {
+    return static_cast<int>(pixel >> shift & 0xFF);
+}
+
+TEST(GradientFill, LinearRadialAndSpreadOnASurface) {
+    // Red to blue along x: pixel i has its centre at i + 0.5, so t = i / 10.
+    RefPtr<Gradient> linearRB = Gradient::create(FloatPoint(0.5f, 0), FloatPoint(10.5f, 0));
+    linearRB->addColorStop(0, Color(0xFFFF0000));
+    linearRB->addColorStop(1, Color(0xFF0000FF));
+    Surface strip(12, 2);
+    paint(*linearRB, strip, FloatRect(0, 0, 12, 1));
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_NEAR(channel(strip.at(i, 0), 16), 255 * (10 - i) / 10.0, 1) << i;
+        EXPECT_NEAR(channel(strip.at(i, 0), 0), 255 * i / 10.0, 1) << i;
+    }
+    EXPECT_EQ(strip.at(11, 0), 0xFF0000FFu); // past the end: the last colour (pad)
+    EXPECT_EQ(strip.at(3, 1), 0xFFFFFFFFu);  // outside the rectangle
+
+    // Repeat starts over after the end.
+    linearRB->setSpreadMethod(SpreadMethodRepeat);
+    Surface repeated(13, 1);
+    paint(*linearRB, repeated, FloatRect(0, 0, 13, 1));
+    EXPECT_EQ(repeated.at(12, 0), strip.at(2, 0));
+
+    // Concentric circles: t is the distance from the centre over 10.
+    RefPtr<Gradient> radial = Gradient::create(FloatPoint(10, 10), 0, FloatPoint(10, 10), 10);
+    radial->addColorStop(0, Color(0xFF000000));
+    radial->addColorStop(1, Color(0xFFFFFFFF));
+    Surface disc(20, 20, 0xFF00FF00);
+    paint(*radial, disc, FloatRect(0, 0, 20, 20));
+    double d = std::hypot(15.5 - 10, 10.5 - 10);
+    EXPECT_NEAR(channel(disc.at(15, 10), 8), 255 * d / 10, 1);
+    EXPECT_EQ(disc.at(19, 19), 0xFFFFFFFFu);
+
+    // Coinciding points paint nothing.
+    RefPtr<Gradient> point = Gradient::create(FloatPoint(3, 3), FloatPoint(3, 3));
+    point->addColorStop(0, Color(0xFF000000));
+    Surface untouched(4, 4);
+    paint(*point, untouched, FloatRect(0, 0, 4, 4));
+    EXPECT_EQ(untouched.at(1, 1), 0xFFFFFFFFu);
+}
+
+TEST(GradientFill, ClipTransformAndTranslucency) {
+    RefPtr<Gradient> half = Gradient::create(FloatPoint(0, 0), FloatPoint(1, 0));
+    half->addColorStop(0, Color(makeRGBA(0, 0, 0, 128)));
+    Surface white(8, 8);
+    SDL_Rect clip = {2, 2, 3, 3};
+    SDL_SetClipRect(white.surface, &clip);
+    // Huge and NaN rectangles are clipped before any conversion to int.
+    paint(*half, white, FloatRect(-1e30f, -1e30f, 2e30f, 2e30f));
+    paint(*half, white, FloatRect(NAN, 0, 5, 5));
+    EXPECT_EQ(white.at(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(white.at(2, 2), 0xFF7F7F7Fu); // half-transparent black over white
+    EXPECT_EQ(white.at(4, 4), 0xFF7F7F7Fu);
+    EXPECT_EQ(white.at(5, 5), 0xFFFFFFFFu);
+
+    // The gradient-space transform moves the gradient: shifted by 5, pixel 5 gets t = 0.
+    RefPtr<Gradient> ramp = Gradient::create(FloatPoint(0.5f, 0), FloatPoint(4.5f, 0));
+    ramp->addColorStop(0, Color(0xFF000000));
+    ramp->addColorStop(1, Color(0xFFFFFFFF));
+    ramp->setGradientSpaceTransform(TransformationMatrix().translate(5, 0));
+    Surface shifted(10, 1);
+    paint(*ramp, shifted, FloatRect(0, 0, 10, 1));
+    EXPECT_EQ(shifted.at(5, 0), 0xFF000000u);
+    EXPECT_EQ(shifted.at(9, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(shifted.at(2, 0), 0xFF000000u);
 }
 
 } // namespace
