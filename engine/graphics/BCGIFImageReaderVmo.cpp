@@ -53,25 +53,13 @@ void GIFImageReader::halted(size_t bytesLeft) {
 
 bool GIFImageReader::read(const unsigned char* bytes, size_t length, GIFQuery query,
                           unsigned haltAtFrame) {
-    // A descriptor kept whole by a halt needs no new bytes to be read again.
     if (state == Error || state == OutOfMemory)
         return false;
+    // A descriptor kept whole by a halt needs no new bytes to be read again.
     bool heldBlockComplete = held && !need;
     if (!length && !heldBlockComplete)
         return true;
     Input input{bytes, bytes + length};
-
-    auto run = [&](const unsigned char* block, bool blockWasHeld) {
-        switch (dispatch(block, blockWasHeld, input, query, haltAtFrame)) {
-        case Step::Continue:
-            return 0;
-        case Step::Halt:
-            return 1;
-        case Step::Fail:
-            break;
-        }
-        return -1;
-    };
 
     // First finish the block that an earlier call left incomplete.
     if (state == GlobalColormap || state == LocalColormap || held) {
@@ -85,8 +73,9 @@ bool GIFImageReader::read(const unsigned char* bytes, size_t length, GIFQuery qu
         // The state sees the whole block: what was held before plus what completed it.
         need += held;
         held = 0;
-        if (int result = run(hold, true))
-            return result > 0;
+        Step step = dispatch(hold, true, input, query, haltAtFrame);
+        if (step != Step::Continue)
+            return step == Step::Halt;
     }
 
     for (;;) {
@@ -103,8 +92,9 @@ bool GIFImageReader::read(const unsigned char* bytes, size_t length, GIFQuery qu
         }
         const unsigned char* block = input.next;
         input.next += need;
-        if (int result = run(block, false))
-            return result > 0;
+        Step step = dispatch(block, false, input, query, haltAtFrame);
+        if (step != Step::Continue)
+            return step == Step::Halt;
     }
 }
 

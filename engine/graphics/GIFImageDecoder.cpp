@@ -55,7 +55,8 @@ RGBA32Buffer* GIFImageDecoder::frameBufferAtIndex(size_t index) {
     if (index >= frameCount())
         return nullptr;
     // Frames are composed in order, so this decodes every frame up to the one asked for.
-    if (m_frameBufferCache[index].status() != RGBA32Buffer::FrameComplete && index < UINT_MAX)
+    // (The count fits an int, so index + 1 fits too.)
+    if (m_frameBufferCache[index].status() != RGBA32Buffer::FrameComplete)
         decode(GIFFullQuery, static_cast<unsigned>(index + 1));
     return &m_frameBufferCache[index];
 }
@@ -90,10 +91,9 @@ void GIFImageDecoder::decodingHalted(unsigned bytesLeft) {
     m_readOffset = m_passEnd - std::min<size_t>(bytesLeft, given);
 }
 
-bool GIFImageDecoder::ensureFrameCached(unsigned frameIndex) {
+void GIFImageDecoder::ensureFrameCached(unsigned frameIndex) {
     if (frameIndex >= m_frameBufferCache.size())
         m_frameBufferCache.grow(static_cast<size_t>(frameIndex) + 1);
-    return true;
 }
 
 // The frame's rectangle, clipped to the image: frames may reach past the screen.

@@ -50,7 +50,7 @@ private:
     void updateRepetitionCount(const GIFImageReader&);
     bool initFrameBuffer(unsigned frameIndex);
     void prepareColorTable(unsigned frameIndex);
-    bool ensureFrameCached(unsigned frameIndex);
+    void ensureFrameCached(unsigned frameIndex);
 
     // The reader that decodes frames; it lives while there is more to decode.
     OwnPtr<GIFImageReader> m_reader;

@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// LZW codes are at most 12 bits wide; the tables hold one more entry, so that a stray code of
-// 4096 reads a slot instead of past the end.
+// LZW codes are at most 12 bits wide; the tables and the stack have room for one entry more
+// than the codes can name.
 inline constexpr int cMaxLZWBits = 12;
 inline constexpr int cLZWTableSize = (1 << cMaxLZWBits) + 1;
 // The minimum code size a frame may declare (its codes then start 12 bits wide).
@@ -125,6 +125,11 @@ public:
     // stream is corrupt or memory ran out); true otherwise, also when more data is needed.
     // A halt at frame n stops before the descriptor of frame n (counting from 0).
     bool read(const unsigned char* bytes, size_t length, GIFQuery query, unsigned haltAtFrame);
+    // Decodes one data sub-block of count bytes: 0, or -1 on corrupt data, -2 when the client
+    // could not take a row.
+    int do_lzw(const unsigned char* bytes);
+    // Hands the finished row to the client and moves to the next row.
+    void output_row();
 
     Tessaron::GIFImageDecoder* client;
 
@@ -165,13 +170,6 @@ private:
     unsigned char* collectTarget();
     void halted(size_t bytesLeft);
 
-public:
-    // Decodes one data sub-block of count bytes; negative on corrupt data.
-    int do_lzw(const unsigned char* bytes);
-    // Hands the finished row to the client and moves to the next row.
-    void output_row();
-
-private:
     void addEntry(int& avail, int& codeSize, int& codeMask, int previousCode,
                   unsigned char firstCharacter);
     // After a full row: the row buffer to fill next, or null once every row is out or the
