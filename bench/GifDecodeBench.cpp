@@ -11,6 +11,8 @@
 #include <gif_lib.h>
 #include <stb_image.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -124,8 +126,8 @@ bool decodeWithGiflib(const Bytes& gif) {
         frames[i] = canvas;
         if (control.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = desc.Top; y < bottom; ++y)
-                std::fill(&canvas[size_t(y) * width + desc.Left], &canvas[size_t(y) * width + right],
-                          0u);
+                std::fill(&canvas[size_t(y) * width + desc.Left],
+                          &canvas[size_t(y) * width + right], 0u);
         } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
             canvas.swap(saved);
         }
@@ -159,6 +161,13 @@ bool decodeWithSDLImage(const Bytes& gif) {
 using Decoder = bool (*)(const Bytes&);
 
 void decodeAll(benchmark::State& state, Decoder decode, const std::vector<Bytes>& inputs) {
+    // Freed blocks stay in the heap between iterations, as in a long-running process. Else
+    // the allocator hands whole frames back to the system after each file and every peer
+    // pays for faulting them in again, by the luck of which of its blocks lies at the top of
+    // the heap; on hosts where page faults are dear that decides the ranking.
+    static const bool warmHeap =
+        mallopt(M_TRIM_THRESHOLD, 1 << 30) && mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    benchmark::DoNotOptimize(warmHeap);
     if (inputs.empty()) {
         state.SkipWithError("no input: run scripts/fetch-corpora for the GIF corpus");
         return;

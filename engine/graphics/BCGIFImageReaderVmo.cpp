@@ -496,24 +496,6 @@ static inline bool writeString(unsigned char* out, unsigned length, int code, bo
     return true;
 }
 
-// A new table entry: the previous string and the first character of the current one. The
-// codes widen when the next code would not fit.
-inline void GIFImageReader::addEntry(int& avail, int& codeSize, int& codeMask, int previousCode,
-                                     unsigned char firstCharacter) {
-    if (avail >= (1 << cMaxLZWBits))
-        return;
-    GIFFrameReader* frame = frameReader;
-    frame->prefix[avail] = static_cast<uint16_t>(previousCode);
-    frame->suffix[avail] = firstCharacter;
-    frame->lengths[avail] =
-        static_cast<uint16_t>(std::min<unsigned>(frame->lengths[previousCode] + 1u, cLZWTableSize));
-    ++avail;
-    if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
-        ++codeSize;
-        codeMask += avail;
-    }
-}
-
 unsigned char* GIFImageReader::nextRow() {
     output_row();
     if (state == OutOfMemory || !--frameReader->rowsRemaining)
@@ -535,6 +517,34 @@ unsigned char* GIFImageReader::drainStack(unsigned char* rowWrite, unsigned char
     return rowWrite;
 }
 
+// The LZW tables and the growing code width, as locals of the decoding loop: the tables'
+// addresses sit in registers, which stores of bytes through them would otherwise force to be
+// read again from the frame reader.
+struct LZWTables {
+    uint16_t* const prefix;
+    unsigned char* const suffix;
+    uint16_t* const lengths;
+    int avail;
+    int codeSize;
+    int codeMask;
+
+    // A new entry: the previous string and the first character of the current one. The codes
+    // widen when the next code would not fit.
+    void add(int previousCode, unsigned char firstCharacter) {
+        if (avail >= (1 << cMaxLZWBits))
+            return;
+        prefix[avail] = static_cast<uint16_t>(previousCode);
+        suffix[avail] = firstCharacter;
+        lengths[avail] =
+            static_cast<uint16_t>(std::min<unsigned>(lengths[previousCode] + 1u, cLZWTableSize));
+        ++avail;
+        if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
+            ++codeSize;
+            codeMask += avail;
+        }
+    }
+};
+
 int GIFImageReader::do_lzw(const unsigned char* bytes) {
     GIFFrameReader* frame = frameReader;
     // Nothing to decode into, or every row is there already: extra data is ignored.
@@ -544,16 +554,15 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     // The hot loop works on locals and stores them back at the end of the sub-block.
     const int dataSize = frame->dataSize;
     const int clearCode = frame->clearCode;
-    int codeSize = frame->codeSize;
-    int codeMask = frame->codeMask;
-    int avail = frame->avail;
+    LZWTables table{frame->prefix, frame->suffix,   frame->lengths,
+                    frame->avail,  frame->codeSize, frame->codeMask};
     int previousCode = frame->previousCode;
     unsigned char firstCharacter = frame->firstCharacter;
     int bitCount = frame->bitCount;
     unsigned accumulator = frame->accumulator;
-    uint16_t* const prefix = frame->prefix;
-    unsigned char* const suffix = frame->suffix;
-    uint16_t* const lengths = frame->lengths;
+    uint16_t* const prefix = table.prefix;
+    unsigned char* const suffix = table.suffix;
+    uint16_t* const lengths = table.lengths;
     unsigned char* const stack = frame->stack;
     unsigned char* const stackEnd = stack + cLZWTableSize;
     unsigned char* rowWrite = frame->rowWrite;
@@ -564,15 +573,15 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     for (const unsigned char* ch = bytes; ch < end; ++ch) {
         accumulator += static_cast<unsigned>(*ch) << bitCount;
         bitCount += 8;
-        while (bitCount >= codeSize) {
-            int code = static_cast<int>(accumulator & static_cast<unsigned>(codeMask));
-            accumulator >>= codeSize;
-            bitCount -= codeSize;
+        while (bitCount >= table.codeSize) {
+            int code = static_cast<int>(accumulator & static_cast<unsigned>(table.codeMask));
+            accumulator >>= table.codeSize;
+            bitCount -= table.codeSize;
 
             if (code == clearCode) {
-                codeSize = dataSize + 1;
-                codeMask = (1 << codeSize) - 1;
-                avail = clearCode + 2;
+                table.codeSize = dataSize + 1;
+                table.codeMask = (1 << table.codeSize) - 1;
+                table.avail = clearCode + 2;
                 previousCode = -1;
                 continue;
             }
@@ -592,7 +601,7 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
 
             const int incomingCode = code;
             // A code not in the table yet is the previous string and its first character.
-            const bool repeatsPrevious = code >= avail;
+            const bool repeatsPrevious = code >= table.avail;
             if (repeatsPrevious)
                 code = previousCode;
 
@@ -605,7 +614,7 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 writeString(rowWrite, length, code, repeatsPrevious, clearCode, prefix, suffix,
                             firstCharacter)) {
                 rowWrite += length;
-                addEntry(avail, codeSize, codeMask, previousCode, firstCharacter);
+                table.add(previousCode, firstCharacter);
                 previousCode = incomingCode;
                 if (rowWrite == rowEnd && !(rowWrite = nextRow()))
                     goto done;
@@ -626,7 +635,7 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 return -1;
             firstCharacter = suffix[code];
             *stackTop++ = firstCharacter;
-            addEntry(avail, codeSize, codeMask, previousCode, firstCharacter);
+            table.add(previousCode, firstCharacter);
             previousCode = incomingCode;
             if (!(rowWrite = drainStack(rowWrite, stackTop)))
                 goto done;
@@ -639,9 +648,9 @@ done:
         if (state == OutOfMemory)
             result = -2;
     }
-    frame->codeSize = codeSize;
-    frame->codeMask = codeMask;
-    frame->avail = avail;
+    frame->codeSize = table.codeSize;
+    frame->codeMask = table.codeMask;
+    frame->avail = table.avail;
     frame->previousCode = previousCode;
     frame->firstCharacter = firstCharacter;
     frame->bitCount = bitCount;

@@ -170,8 +170,6 @@ private:
     unsigned char* collectTarget();
     void halted(size_t bytesLeft);
 
-    void addEntry(int& avail, int& codeSize, int& codeMask, int previousCode,
-                  unsigned char firstCharacter);
     // After a full row: the row buffer to fill next, or null once every row is out or the
     // client could not take the row (the state is then OutOfMemory).
     unsigned char* nextRow();
