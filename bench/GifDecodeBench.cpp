@@ -1,12 +1,13 @@
-// GIF decoding: the engine's GIFImageDecoder beside giflib's DGifSlurp followed by composition
-// (each frame drawn over the picture the frames before left, as whole 32-bit pictures, which is
-// what the engine's frames are), stb_image's GIF loader (which composes too) and SDL_image's
-// IMG_Load_RW (first frame only: SDL_image 1.2 reads no more of an animation). Inputs: the GIF
-// corpus, and a large animation of 30 frames of 600 x 412.
+// GIF decoding, a program of its own: the engine's GIFImageDecoder beside giflib's DGifSlurp
+// followed by composition (each frame drawn over the picture the frames before left, as whole
+// 32-bit pictures, which is what the engine's frames are), stb_image's GIF loader (which
+// composes too) and SDL_image's IMG_Load_RW (first frame only: SDL_image 1.2 reads no more of an
+// animation). Inputs: the GIF corpus, and a large animation of 30 frames of 600 x 412. stb_image
+// refuses one corpus file (its data does not start with a clear code), so it has no corpus row.
+#include "ImageBenchSupport.h"
 #include "graphics/GIFImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <stb_image.h>
@@ -16,45 +17,31 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace ImageBench;
 
-Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<Bytes> readFolders(std::initializer_list<const char*> folders) {
-    std::vector<Bytes> result;
-    for (const char* folder : folders) {
-        auto dir = std::filesystem::path(VELMORA_CORPORA_DIR) / "gif" / folder;
-        if (!std::filesystem::is_directory(dir))
-            continue;
-        std::vector<std::filesystem::path> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (entry.path().extension() == ".gif")
-                paths.push_back(entry.path());
-        std::sort(paths.begin(), paths.end());
-        for (const auto& path : paths)
-            result.push_back(readFile(path));
-    }
-    return result;
+// Freed blocks stay in the heap between iterations, as in a long-running process. Else the
+// allocator hands whole frames back to the system after each file and every peer pays for
+// faulting them in again, by the luck of which of its blocks lies at the top of the heap; on
+// hosts where page faults are dear that decides the ranking. (Why this program is apart from
+// the other image benchmarks.)
+std::vector<const Bytes*> withWarmHeap(const std::vector<Bytes>& files) {
+    static const bool warm =
+        mallopt(M_TRIM_THRESHOLD, 1 << 30) && mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    benchmark::DoNotOptimize(warm);
+    return pointersTo(files);
 }
 
 const std::vector<Bytes>& corpus() {
-    static const std::vector<Bytes> files = readFolders({"go", "generated"});
+    static const std::vector<Bytes> files = corpusFiles({"gif/go", "gif/generated"}, {".gif"});
     return files;
 }
 
 const std::vector<Bytes>& largeAnimation() {
-    static const std::vector<Bytes> files = readFolders({"bench"});
+    static const std::vector<Bytes> files = corpusFiles({"gif/bench"}, {".gif"});
     return files;
 }
 
@@ -137,7 +124,7 @@ bool decodeWithGiflib(const Bytes& gif) {
     return true;
 }
 
-bool decodeWithStb(const Bytes& gif) {
+bool decodeWithStbAllFrames(const Bytes& gif) {
     int width, height, frames, channels;
     int* delays = nullptr;
     stbi_uc* pixels = stbi_load_gif_from_memory(gif.data(), int(gif.size()), &delays, &width,
@@ -148,68 +135,18 @@ bool decodeWithStb(const Bytes& gif) {
     return pixels;
 }
 
-bool decodeWithSDLImage(const Bytes& gif) {
-    SDL_RWops* rw = SDL_RWFromConstMem(gif.data(), int(gif.size()));
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
-    benchmark::DoNotOptimize(surface);
-    if (!surface)
-        return false;
-    SDL_FreeSurface(surface);
-    return true;
-}
-
-using Decoder = bool (*)(const Bytes&);
-
-void decodeAll(benchmark::State& state, Decoder decode, const std::vector<Bytes>& inputs) {
-    // Freed blocks stay in the heap between iterations, as in a long-running process. Else
-    // the allocator hands whole frames back to the system after each file and every peer
-    // pays for faulting them in again, by the luck of which of its blocks lies at the top of
-    // the heap; on hosts where page faults are dear that decides the ranking.
-    static const bool warmHeap =
-        mallopt(M_TRIM_THRESHOLD, 1 << 30) && mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    benchmark::DoNotOptimize(warmHeap);
-    if (inputs.empty()) {
-        state.SkipWithError("no input: run scripts/fetch-corpora for the GIF corpus");
-        return;
-    }
-    size_t bytes = 0;
-    for (const Bytes& input : inputs)
-        bytes += input.size();
-    for (auto _ : state) {
-        for (const Bytes& input : inputs) {
-            if (!decode(input)) {
-                state.SkipWithError("decoding failed");
-                return;
-            }
-        }
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-}
-
-struct Peer {
-    const char* name;
-    Decoder decode;
-};
-
-const Peer peers[] = {
-    {"engine", decodeWithEngine},
-    {"giflib+composition", decodeWithGiflib},
-    {"stb_image", decodeWithStb},
-    {"SDL_image-first-frame", decodeWithSDLImage},
-};
-
 [[maybe_unused]] const bool registered = [] {
-    for (const Peer& peer : peers) {
-        Decoder decode = peer.decode;
-        benchmark::RegisterBenchmark(
-            (std::string("GifCorpus/") + peer.name).c_str(),
-            [decode](benchmark::State& state) { decodeAll(state, decode, corpus()); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (std::string("GifAnimation600x412x30/") + peer.name).c_str(),
-            [decode](benchmark::State& state) { decodeAll(state, decode, largeAnimation()); })
-            ->Unit(benchmark::kMillisecond);
-    }
+    registerPeers(
+        {
+            {"engine", decodeWithEngine},
+            {"giflib+composition", decodeWithGiflib},
+            {"stb_image", decodeWithStbAllFrames},
+            {"SDL_image-first-frame", decodeWithSdlImage},
+        },
+        {
+            {"GifCorpus", [] { return withWarmHeap(corpus()); }},
+            {"GifAnimation600x412x30", [] { return withWarmHeap(largeAnimation()); }},
+        });
     return true;
 }();
 
