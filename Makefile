@@ -23,13 +23,13 @@ corpora:
 	@bash scripts/fetch-corpora $(BUILD)/corpora
 
 test: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON >/dev/null
 	@cmake --build $(BUILD)
 	@bash scripts/fetch-corpora $(BUILD)/corpora
 	@cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 
 sanitize: deps
-	@cmake -S . -B $(SANBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON >/dev/null
 	@cmake --build $(SANBUILD)
 	@bash scripts/fetch-corpora $(SANBUILD)/corpora
 	@cd $(SANBUILD) && ctest --output-on-failure -j$$(nproc)

@@ -46,8 +46,9 @@ TEST(Logging, ChannelTable) {
         EXPECT_EQ(row.channel->mask, row.mask);
         EXPECT_STREQ(row.channel->levelKey, "TessaronLogLevel");
         EXPECT_EQ(row.channel->state, LogChannelOff);
-        if (row.name)
+        if (row.name) {
             EXPECT_EQ(getChannelFromName(row.name), row.channel);
+        }
     }
 }
 

@@ -326,8 +326,9 @@ TEST(TextResourceDecoder, CSSCharsetRule) {
         Result whole = decodeWhole(setup, bytes);
         EXPECT_EQ(whole.encoding, TextEncoding(c.encoding).name()) << c.prefix;
         EXPECT_EQ(whole.source, c.source) << c.prefix;
-        if (c.source == Decoder::EncodingFromCSSCharset)
+        if (c.source == Decoder::EncodingFromCSSCharset) {
             EXPECT_EQ(whole.text, text);
+        }
         expectSplitsAgree(setup, bytes, c.prefix.c_str());
     }
 }

@@ -191,7 +191,7 @@ TEST(VisitedLink, AgreesWithTheStepByStepRulesOnRandomLinks) {
     const char alphabet[] = "/./..:#ahH";
     std::mt19937 random(1);
     for (int i = 0; i < 40000; ++i) {
-        KURL base(String(bases[i % 5]));
+        KURL base{String(bases[i % 5])};
         std::u16string link;
         if (random() % 4 == 0)
             link = u"http:";

@@ -187,7 +187,7 @@ TEST(BdfLoad, GlyphRecordsAndCodeTable) {
     EXPECT_EQ(font->metricsSet, 0);
     for (int i = 1; i < font->numChars; ++i)
         EXPECT_LT(std::strcmp(font->chars[i - 1].name, font->chars[i].name), 0);
-    const BDF_Char* a = font->code['A'];
+    const BDF_Char* a = font->code[int{'A'}];
     ASSERT_TRUE(a);
     EXPECT_STREQ(a->name, "A");
     EXPECT_EQ(a->encoding, 65);
@@ -307,7 +307,7 @@ TEST(BdfDraw, GlyphPlacement) {
     FontPtr font = openFont(
         fontOf({glyph("g", "103", "DWIDTH 11 0\nBBX 10 12 0 -2\n", repeat(12, "FFC0"))}), nullptr);
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->code['g']->bytesPerRow, 2);
+    EXPECT_EQ(font->code[int{'g'}]->bytesPerRow, 2);
     Recorder recorder;
     EXPECT_EQ(BDF_DrawH(&recorder, recordPixel, font.get(), "g", 100, 50, 0xDEADBEEF), 111);
     EXPECT_EQ(recorder.colour, 0xDEADBEEFu);

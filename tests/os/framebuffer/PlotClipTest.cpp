@@ -151,17 +151,18 @@ bool segmentMeetsBox(const vesk_bbox_t& s, long long x0, long long y0, long long
 // Largest coordinate distance from (x, y) to the exact segment, sampled at the crossings of
 // the point's row and column (where the nearest point in that metric lies) and at the ends.
 double distanceToSegment(const vesk_bbox_t& s, int x, int y) {
-    const long double dx = (long double)s.x1 - s.x0;
-    const long double dy = (long double)s.y1 - s.y0;
-    auto distanceAt = [&](long double t) {
-        t = std::clamp(t, (long double)0, (long double)1);
+    using Real = long double;
+    const Real dx = Real(s.x1) - s.x0;
+    const Real dy = Real(s.y1) - s.y0;
+    auto distanceAt = [&](Real t) {
+        t = std::clamp(t, Real(0), Real(1));
         return double(std::max(std::fabs(s.x0 + t * dx - x), std::fabs(s.y0 + t * dy - y)));
     };
     double best = std::min(distanceAt(0), distanceAt(1));
     if (dx != 0)
-        best = std::min(best, distanceAt((x - (long double)s.x0) / dx));
+        best = std::min(best, distanceAt((x - Real(s.x0)) / dx));
     if (dy != 0)
-        best = std::min(best, distanceAt((y - (long double)s.y0) / dy));
+        best = std::min(best, distanceAt((y - Real(s.y0)) / dy));
     return best;
 }
 
