@@ -6,7 +6,7 @@ SANBUILD ?= build-sanitize
 BENCHBUILD ?= build-bench
 CMAKE_GEN := -G Ninja
 
-.PHONY: all build test sanitize bench demo deps corpora clean format
+.PHONY: all build test sanitize bench demo deps corpora clean format format-check
 
 all: build
 
@@ -43,8 +43,14 @@ bench: deps
 demo: build
 	@echo "The demo has not landed yet."
 
+# Every tracked C and C++ source, in the committed .clang-format style.
+FORMAT_SOURCES = git ls-files -z '*.cpp' '*.h' '*.c'
+
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@$(FORMAT_SOURCES) | xargs -0 clang-format -i
+
+format-check:
+	@$(FORMAT_SOURCES) | xargs -0 clang-format --dry-run -Werror
 
 clean:
 	@rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)

@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-static int runFile(const std::filesystem::path& path)
-{
+static int runFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -22,8 +21,7 @@ static int runFile(const std::filesystem::path& path)
     return 0;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int failures = 0;
     int inputs = 0;
     for (int i = 1; i < argc; ++i) {

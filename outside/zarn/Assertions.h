@@ -18,14 +18,14 @@ namespace Zarn {
 #define ASSERT(assertion)                                                                          \
     do {                                                                                           \
         if (!(assertion)) {                                                                        \
-            std::fprintf(stderr, "ASSERTION FAILED: %s (%s:%d)\n", #assertion, __FILE__,          \
+            std::fprintf(stderr, "ASSERTION FAILED: %s (%s:%d)\n", #assertion, __FILE__,           \
                          __LINE__);                                                                \
             CRASH();                                                                               \
         }                                                                                          \
     } while (0)
 #define ASSERT_NOT_REACHED()                                                                       \
     do {                                                                                           \
-        std::fprintf(stderr, "SHOULD NEVER BE REACHED (%s:%d)\n", __FILE__, __LINE__);            \
+        std::fprintf(stderr, "SHOULD NEVER BE REACHED (%s:%d)\n", __FILE__, __LINE__);             \
         CRASH();                                                                                   \
     } while (0)
 #endif

@@ -25,13 +25,11 @@ public:
     static void operator delete(void*, void*) {}
 };
 
-template <typename T, typename... Args> T* fastNew(Args&&... args)
-{
+template <typename T, typename... Args> T* fastNew(Args&&... args) {
     return new (fastMalloc(sizeof(T))) T(static_cast<Args&&>(args)...);
 }
 
-template <typename T> void fastDelete(T* p)
-{
+template <typename T> void fastDelete(T* p) {
     if (!p)
         return;
     p->~T();

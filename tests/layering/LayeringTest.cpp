@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::map<std::string, std::set<std::string>>& allowedIncludes()
-{
+const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> allowed = {
         {"platform", {"platform"}},
         {"graphics", {"platform", "graphics"}},
@@ -23,8 +22,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes()
     return allowed;
 }
 
-TEST(Layering, EngineFoldersIncludeOnlyLowerSubsystems)
-{
+TEST(Layering, EngineFoldersIncludeOnlyLowerSubsystems) {
     namespace fs = std::filesystem;
     const fs::path engine = fs::path(VELMORA_SOURCE_DIR) / "engine";
     const std::regex includeLine(R"re(^\s*#\s*include\s*"([a-z]+)/)re");
@@ -61,8 +59,7 @@ TEST(Layering, EngineFoldersIncludeOnlyLowerSubsystems)
     RecordProperty("filesRead", filesRead);
 }
 
-TEST(Layering, OsPiecesDoNotIncludeTheEngine)
-{
+TEST(Layering, OsPiecesDoNotIncludeTheEngine) {
     namespace fs = std::filesystem;
     const fs::path os = fs::path(VELMORA_SOURCE_DIR) / "os";
     if (!fs::exists(os))
