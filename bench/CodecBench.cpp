@@ -4,8 +4,8 @@
 // Latin, Cyrillic, CJK and surrogate pairs). bytes_per_second counts the encoded form's bytes
 // in both directions, so rows of the same text and direction compare directly.
 
-#include "platform/TextEncoding.h"
-#include "platform/TextEncodingRegistry.h"
+#include "platform/text/TextEncoding.h"
+#include "platform/text/TextEncodingRegistry.h"
 #include "zarn/OwnPtr.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // followed by its converter over the same chunks. Compare bytes_per_second of rows that share
 // a document and size.
 
-#include "platform/TextResourceDecoder.h"
+#include "platform/text/TextResourceDecoder.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>

@@ -2,8 +2,8 @@
 // chunks of that size and all at once. The built-in codecs must give the same text both ways
 // and round-trip it; every codec must survive any bytes, and encoding the decoded text (with
 // each handling of unencodable characters) must succeed.
-#include "platform/TextEncoding.h"
-#include "platform/TextEncodingRegistry.h"
+#include "platform/text/TextEncoding.h"
+#include "platform/text/TextEncodingRegistry.h"
 #include "zarn/OwnPtr.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 //
 // Byte 0 picks the content type (bits 0-1), the default encoding (bits 2-4) and lenient XML
 // decoding (bit 5); byte 1 seeds the chunk sizes; the rest is the resource.
-#include "platform/TextResourceDecoder.h"
+#include "platform/text/TextResourceDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/TextEncodingDetector.h"
 
-#include "platform/TextEncoding.h"
+#include "platform/text/TextEncoding.h"
 
 #include <unicode/ucsdet.h>
 

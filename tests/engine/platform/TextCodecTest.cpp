@@ -4,9 +4,9 @@
 #include "core/TextCodec.h"
 #include "TextTestSupport.h"
 #include "core/ICUConverterWrapper.h"
-#include "platform/TextEncoding.h"
-#include "platform/TextEncodingRegistry.h"
 #include "platform/ThreadGlobalData.h"
+#include "platform/text/TextEncoding.h"
+#include "platform/text/TextEncodingRegistry.h"
 #include "zarn/OwnPtr.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The encoding registry and TextEncoding: loose name matching, the canonical names and aliases
 // of the built-in families, the one-way base-to-extended state (checked in fresh child
 // processes, since the state belongs to the whole process) and the answers that depend on it.
-#include "platform/TextEncodingRegistry.h"
-#include "platform/TextEncoding.h"
+#include "platform/text/TextEncodingRegistry.h"
+#include "platform/text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/TextResourceDecoder.h"
+#include "platform/text/TextResourceDecoder.h"
 
 #include "TextTestSupport.h"
 #include "core/TextEncodingDetector.h"
-#include "platform/TextEncodingRegistry.h"
+#include "platform/text/TextEncodingRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/KanjiCode.h"
+#include "platform/text/KanjiCode.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "platform/TextCodecLatin1.h"
+#include "platform/text/TextCodecLatin1.h"
 
-#include "platform/TextCodecSingleByte.h"
+#include "platform/text/TextCodecSingleByte.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/TextCodecUserDefined.h"
+#include "platform/text/TextCodecUserDefined.h"
 
-#include "platform/TextCodecSingleByte.h"
+#include "platform/text/TextCodecSingleByte.h"
 
 namespace Tessaron {
 

@@ -1,11 +1,11 @@
-#include "platform/TextResourceDecoder.h"
+#include "platform/text/TextResourceDecoder.h"
 
 #include "core/DOMImplementation.h"
 #include "core/HTMLNames.h"
 #include "core/TextCodec.h"
 #include "core/TextEncodingDetector.h"
-#include "platform/KanjiCode.h"
-#include "platform/TextEncodingRegistry.h"
+#include "platform/text/KanjiCode.h"
+#include "platform/text/TextEncodingRegistry.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,7 +9,7 @@
 
 #include "core/String.h"
 #include "platform/AtomicString.h"
-#include "platform/TextEncoding.h"
+#include "platform/text/TextEncoding.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"
 #include "zarn/PassRefPtr.h"

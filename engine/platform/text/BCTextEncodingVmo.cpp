@@ -1,6 +1,6 @@
-#include "platform/TextEncoding.h"
+#include "platform/text/TextEncoding.h"
 
-#include "platform/TextEncodingRegistry.h"
+#include "platform/text/TextEncodingRegistry.h"
 #include "zarn/HashSet.h"
 #include "zarn/OwnPtr.h"
 

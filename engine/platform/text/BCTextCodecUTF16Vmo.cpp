@@ -1,4 +1,4 @@
-#include "platform/TextCodecUTF16.h"
+#include "platform/text/TextCodecUTF16.h"
 
 namespace Tessaron {
 
