@@ -366,7 +366,7 @@ void JPEGImageDecoder::decode(bool sizeOnly) {
 }
 
 bool JPEGImageDecoder::outputScanlines() {
-    if (m_frameBufferCache.isEmpty())
+    if (m_frameBufferCache.isEmpty() || !m_reader)
         return false;
     RGBA32Buffer& buffer = m_frameBufferCache[0];
     const int width = size().width();
