@@ -605,6 +605,17 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
             if (repeatsPrevious)
                 code = previousCode;
 
+            // Most codes of photographs are single characters or short strings.
+            if (code < clearCode && !repeatsPrevious) {
+                firstCharacter = suffix[code];
+                *rowWrite++ = firstCharacter;
+                table.add(previousCode, firstCharacter);
+                previousCode = incomingCode;
+                if (rowWrite == rowEnd && !(rowWrite = nextRow()))
+                    goto done;
+                continue;
+            }
+
             // Fast path: the string's length is known, so it goes straight into the row from its
             // end, without the stack. A chain a sound table would not give goes the checked way
             // below, which also decides what is corrupt.
