@@ -41,7 +41,7 @@ bench: deps
 	@for b in $(BENCHBUILD)/bench/bench-*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
 
 demo: build
-	@echo "The demo has not landed yet."
+	@$(BUILD)/examples/demo/velmora-demo
 
 # Every tracked C and C++ source, in the committed .clang-format style.
 FORMAT_SOURCES = git ls-files -z '*.cpp' '*.h' '*.c'

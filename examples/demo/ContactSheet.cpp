@@ -1,0 +1,185 @@
+#include "demo/ContactSheet.h"
+
+#include "bdf/bdf.h"
+#include "demo/ImageRoad.h"
+
+#include <SDL/SDL.h>
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+
+namespace Demo {
+
+namespace {
+
+constexpr int cMargin = 12;
+constexpr int cLabelGap = 4;
+constexpr uint32_t cBackground = 0xFFFFFF;
+constexpr uint32_t cLabelColour = 0x202020;
+constexpr uint32_t cCheckLight = 0xFFFFFF;
+constexpr uint32_t cCheckDark = 0xC8C8C8;
+constexpr int cCheckSize = 8;
+
+} // namespace
+
+SheetEntry sheetEntryFor(const DecodedImage& image) {
+    if (!image.frameCount())
+        return {};
+    return {image.width(), image.height(), image.frameCount()};
+}
+
+SheetLayout layoutContactSheet(const std::vector<SheetEntry>& entries, int labelHeight) {
+    SheetLayout layout;
+    int y = cMargin;
+    int width = 0;
+    size_t rows = std::min(entries.size(), cMaxSheetRows);
+    for (size_t index = 0; index < rows; ++index) {
+        const SheetEntry& entry = entries[index];
+        SheetRow row;
+        row.labelX = cMargin;
+        row.labelBaseline = y + labelHeight;
+        y += labelHeight + cLabelGap;
+        row.actualSize = {cMargin, y, std::min(entry.width, cMaxCellWidth),
+                          std::min(entry.height, cMaxCellHeight)};
+        width = std::max(width, row.actualSize.x + row.actualSize.width);
+        y += row.actualSize.height + cMargin;
+        layout.rows.push_back(row);
+    }
+    // Wide enough for a label of some length even when every picture is small.
+    layout.width = std::max(width + cMargin, 480);
+    layout.height = y;
+    return layout;
+}
+
+SDL_Surface* createSheetSurface(const SheetLayout& layout) {
+    SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, layout.width, layout.height, 32,
+                                              0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (sheet)
+        SDL_FillRect(sheet, nullptr, cBackground);
+    return sheet;
+}
+
+void fillCheckerboard(SDL_Surface* sheet, const Rect& rect) {
+    for (int y = 0; y < rect.height; y += cCheckSize) {
+        for (int x = 0; x < rect.width; x += cCheckSize) {
+            SDL_Rect square = {static_cast<Sint16>(rect.x + x), static_cast<Sint16>(rect.y + y),
+                               static_cast<Uint16>(std::min(cCheckSize, rect.width - x)),
+                               static_cast<Uint16>(std::min(cCheckSize, rect.height - y))};
+            bool dark = ((x + y) / cCheckSize) % 2;
+            SDL_FillRect(sheet, &square, dark ? cCheckDark : cCheckLight);
+        }
+    }
+}
+
+static void putLabelPixel(void* user, int x, int y, unsigned colour) {
+    SDL_Surface* sheet = static_cast<SDL_Surface*>(user);
+    if (x < 0 || y < 0 || x >= sheet->w || y >= sheet->h)
+        return;
+    auto* row = static_cast<uint8_t*>(sheet->pixels) + static_cast<size_t>(y) * sheet->pitch;
+    reinterpret_cast<uint32_t*>(row)[x] = colour;
+}
+
+void drawLabel(SDL_Surface* sheet, const BDF_Font* font, const std::string& text, int x, int y) {
+    if (!font || SDL_LockSurface(sheet))
+        return;
+    BDF_DrawH(sheet, putLabelPixel, font, text.c_str(), x, y, cLabelColour);
+    SDL_UnlockSurface(sheet);
+}
+
+namespace {
+
+struct PNGWrite {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PNGWrite() {
+        png_destroy_write_struct(&png, &info);
+        if (file)
+            fclose(file);
+    }
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+    *error = message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+} // namespace
+
+bool writeSheetPNG(SDL_Surface* sheet, const std::string& path, std::string& error) {
+    PNGWrite write;
+    write.file = fopen(path.c_str(), "wb");
+    if (!write.file) {
+        error = path + ": " + strerror(errno);
+        return false;
+    }
+    write.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
+    if (!write.png || !(write.info = png_create_info_struct(write.png))) {
+        error = "out of memory";
+        return false;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(sheet->w) * 3);
+    SDL_LockSurface(sheet);
+    if (setjmp(png_jmpbuf(write.png))) {
+        SDL_UnlockSurface(sheet);
+        return false;
+    }
+    png_init_io(write.png, write.file);
+    png_set_IHDR(write.png, write.info, sheet->w, sheet->h, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(write.png, write.info);
+    for (int y = 0; y < sheet->h; ++y) {
+        const auto* pixels = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(sheet->pixels) + static_cast<size_t>(y) * sheet->pitch);
+        for (int x = 0; x < sheet->w; ++x) {
+            row[x * 3] = pixels[x] >> 16 & 0xFF;
+            row[x * 3 + 1] = pixels[x] >> 8 & 0xFF;
+            row[x * 3 + 2] = pixels[x] & 0xFF;
+        }
+        png_write_row(write.png, row.data());
+    }
+    SDL_UnlockSurface(sheet);
+    png_write_end(write.png, nullptr);
+    if (fflush(write.file) || ferror(write.file)) {
+        error = path + ": " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string labelFontPath() {
+    return std::string(VELMORA_DEMO_SAMPLES_DIR) + "/font/6x13-ISO8859-1.bdf";
+}
+
+int labelHeight(const BDF_Font* font) {
+    int height = 13;
+    if (font)
+        BDF_SizeH(font, "Ag", nullptr, nullptr, nullptr, &height);
+    return height;
+}
+
+static int readFontByte(void* context) {
+    return fgetc(static_cast<FILE*>(context));
+}
+
+BDF_Font* loadFont(const std::string& path, std::string& error) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        error = path + ": " + strerror(errno);
+        return nullptr;
+    }
+    int code = BDF_ERROR_NONE;
+    BDF_Font* font = BDF_OpenFont(readFontByte, file, &code);
+    fclose(file);
+    if (!font)
+        error = path + ": not a usable BDF font (error " + std::to_string(code) + ")";
+    return font;
+}
+
+} // namespace Demo

@@ -1,0 +1,74 @@
+#pragma once
+// The contact sheet: one row per image, a label in a bitmap font above the pictures of it.
+// The layout depends only on the images' sizes and frame counts, so a test can find each
+// picture on a sheet the demo wrote.
+
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+struct BDF_Font;
+
+namespace Demo {
+
+class DecodedImage;
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct SheetEntry {
+    int width = 0; // 0 x 0 for an image that failed: its row holds only the label
+    int height = 0;
+    size_t frameCount = 0;
+};
+
+struct SheetRow {
+    int labelX = 0;
+    int labelBaseline = 0;
+    Rect actualSize; // the image at 1:1 over the checkerboard
+};
+
+struct SheetLayout {
+    int width = 0;
+    int height = 0;
+    std::vector<SheetRow> rows;
+};
+
+// Pictures larger than this are shown cut to it, so that a huge image cannot make a huge sheet.
+inline constexpr int cMaxCellWidth = 320;
+inline constexpr int cMaxCellHeight = 240;
+// Rows beyond this are listed in the summary but left off the sheet.
+inline constexpr size_t cMaxSheetRows = 64;
+
+// What the layout needs of an image: an image without a frame gets a row with its label only.
+SheetEntry sheetEntryFor(const DecodedImage&);
+
+SheetLayout layoutContactSheet(const std::vector<SheetEntry>&, int labelHeight);
+
+// The sheet surface: 32 bits, 0x00RRGGBB, filled with the background. Null when it cannot be
+// had.
+SDL_Surface* createSheetSurface(const SheetLayout&);
+
+// A checkerboard of light greys under a picture, so that transparency shows.
+void fillCheckerboard(SDL_Surface*, const Rect&);
+
+// Draws a Latin-1 label with its baseline at (x, y); bytes the font lacks draw nothing.
+void drawLabel(SDL_Surface*, const BDF_Font*, const std::string& text, int x, int y);
+
+// Writes the surface as an 8-bit RGB PNG. False, with the reason in `error`, on failure.
+bool writeSheetPNG(SDL_Surface*, const std::string& path, std::string& error);
+
+// The labels' font, the 6x13 Latin-1 font among the samples.
+std::string labelFontPath();
+
+// Loads a BDF font file; null, with the reason in `error`, when it cannot.
+BDF_Font* loadFont(const std::string& path, std::string& error);
+
+// The height of a label line in the font (13 without a font).
+int labelHeight(const BDF_Font*);
+
+} // namespace Demo

@@ -1,0 +1,77 @@
+#include "demo/TextRoad.h"
+
+#include "platform/CString.h"
+#include "platform/text/TextResourceDecoder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace Demo {
+
+using Tessaron::TextResourceDecoder;
+
+// The decoder reports a byte-order mark as auto-detection; the demo tells the two apart by
+// the bytes themselves.
+static bool startsWithByteOrderMark(const std::vector<char>& bytes) {
+    static const char* const marks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    for (const char* mark : marks) {
+        size_t length = strlen(mark);
+        if (bytes.size() >= length && !memcmp(bytes.data(), mark, length))
+            return true;
+    }
+    return false;
+}
+
+static const char* sourceName(TextResourceDecoder::EncodingSource source, bool byteOrderMark) {
+    switch (source) {
+    case TextResourceDecoder::DefaultEncoding:
+        return "default";
+    case TextResourceDecoder::AutoDetectedEncoding:
+        return byteOrderMark ? "byte-order mark" : "detector";
+    case TextResourceDecoder::EncodingFromXMLHeader:
+        return "XML declaration";
+    case TextResourceDecoder::EncodingFromMetaTag:
+        return "meta";
+    case TextResourceDecoder::EncodingFromCSSCharset:
+        return "@charset";
+    case TextResourceDecoder::EncodingFromHTTPHeader:
+        return "HTTP header";
+    case TextResourceDecoder::UserChosenEncoding:
+        return "user";
+    case TextResourceDecoder::EncodingFromParentFrame:
+        return "parent frame";
+    }
+    return "unknown";
+}
+
+static void appendUTF8(std::string& out, const Tessaron::String& text) {
+    if (text.isEmpty())
+        return;
+    Tessaron::CString bytes = text.utf8();
+    out.append(bytes.data(), bytes.length());
+}
+
+DecodedText decodeText(const DemoFile& file) {
+    DecodedText result;
+    auto start = std::chrono::steady_clock::now();
+    // Pages without a declaration fall back to windows-1252 unless the detector finds better.
+    RefPtr<TextResourceDecoder> decoder =
+        TextResourceDecoder::create(file.mimeType, Tessaron::TextEncoding("windows-1252"), true);
+    for (size_t offset = 0; offset < file.bytes.size(); offset += cChunkSize) {
+        size_t length = std::min(cChunkSize, file.bytes.size() - offset);
+        appendUTF8(result.utf8,
+                   decoder->decode(file.bytes.data() + offset, static_cast<unsigned>(length)));
+    }
+    appendUTF8(result.utf8, decoder->flush());
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const char* name = decoder->encoding().name();
+    result.charset = name ? name : "none";
+    result.how = sourceName(decoder->source(), startsWithByteOrderMark(file.bytes));
+    result.sawError = decoder->sawError();
+    return result;
+}
+
+} // namespace Demo
