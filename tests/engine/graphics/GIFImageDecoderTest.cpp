@@ -196,8 +196,8 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
 
 TEST(GIFImageDecoder, CorruptOrOddStreams) {
     Bytes twoByOne = GifWriter().header(2, 1, rgbw).bytes();
-    auto withImage = [&](const ImageOptions& options, Bytes pixels = {1, 2}) {
-        return GifWriter(twoByOne).image(2, 1, pixels, options).trailer().bytes();
+    auto withImage = [&](const ImageOptions& options) {
+        return GifWriter(twoByOne).image(2, 1, {1, 2}, options).trailer().bytes();
     };
     ImageOptions codeSize11, codeSize12, firstPixelOnly;
     codeSize11.minimumCodeSize = 11;
@@ -216,7 +216,10 @@ TEST(GIFImageDecoder, CorruptOrOddStreams) {
          GifWriter().header(1, 2, rgbw).image(1, 2, {1, 2}, firstPixelOnly).trailer().bytes(), true,
          1},
         {"junk after a whole frame ends the stream",
-         GifWriter(withImage({})).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), false, 1},
+         GifWriter(twoByOne).image(2, 1, {1, 2}).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), false,
+         1},
+        // The descriptor's 0 x 0 stands for the screen's size.
+        {"frame of no size", GifWriter(twoByOne).image(0, 0, {1, 2}).trailer().bytes(), false, 1},
         {"junk before any frame",
          GifWriter(twoByOne).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), true, 0},
         {"wrong version", stillImage("GIF88a"), true, 0},
