@@ -4,9 +4,10 @@ MAKEFLAGS += --no-print-directory
 BUILD    ?= build
 SANBUILD ?= build-sanitize
 BENCHBUILD ?= build-bench
+FUZZBUILD ?= build-fuzz
 CMAKE_GEN := -G Ninja
 
-.PHONY: all build test sanitize bench demo deps corpora clean format format-check
+.PHONY: all build test sanitize fuzz bench demo deps corpora clean format format-check
 
 all: build
 
@@ -34,6 +35,10 @@ sanitize: deps
 	@bash scripts/fetch-corpora $(SANBUILD)/corpora
 	@cd $(SANBUILD) && ctest --output-on-failure -j$$(nproc)
 
+# Every fuzz target under libFuzzer with ASan and UBSan for a fixed time each (scripts/run-fuzzers).
+fuzz: deps
+	@bash scripts/run-fuzzers $(FUZZBUILD)
+
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD)
@@ -53,4 +58,4 @@ format-check:
 	@$(FORMAT_SOURCES) | xargs -0 clang-format --dry-run -Werror
 
 clean:
-	@rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
+	@rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(FUZZBUILD)

@@ -69,6 +69,13 @@ function(velmora_fuzz name)
     endif()
     add_test(NAME fuzz-seeds-${name}
              COMMAND fuzz-${name} ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
+    # scripts/run-fuzzers builds the target `fuzz-targets` and runs every name on this list.
+    if(NOT TARGET fuzz-targets)
+        add_custom_target(fuzz-targets)
+        file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
+    endif()
+    add_dependencies(fuzz-targets fuzz-${name})
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name}\n")
 endfunction()
 
 # velmora_bench(<name> LIBS <libs...> SOURCES <files...>)
