@@ -1,21 +1,24 @@
 #pragma once
 // GraphicsContext: drawing state over a platform target, the SDL surface being drawn on (null
 // for a context that only keeps state). Of its state the canvas styles set the stroke and fill
-// styles: a colour, a gradient or a pattern, the last one set being in force. A context can
-// also record, in order, every style call and generator fill it receives, which is how the
-// callers' effects are checked without a surface.
+// styles: a colour, a gradient or a pattern, the last one set being in force. The image units
+// use the drawing origin (a translation), the opacity of the transparency layer, the composite
+// operator and the clip, all kept by save and restore; the clip is the target's SDL clip
+// rectangle. A context can also record, in order, every style call, state change and fill it
+// receives, which is how the callers' effects are checked without a surface.
 
 #include "core/Color.h"
 #include "core/Generator.h"
+#include "core/IntPoint.h"
 #include "core/Pattern.h"
+#include "graphics/FloatRect.h"
+#include "graphics/GraphicsTypes.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 
 struct SDL_Surface;
 
 namespace Tessaron {
-
-class FloatRect;
 
 using PlatformGraphicsContext = SDL_Surface;
 
@@ -32,11 +35,21 @@ public:
             SetStrokePattern,
             SetFillPattern,
             FillRectWithGenerator,
+            FillRectWithColor,
+            Save,
+            Restore,
+            Clip,
+            SetCompositeOperation,
+            Translate,
+            Scale,
         };
         Type type;
         Color color;
         RefPtr<Generator> generator;
         RefPtr<Pattern> pattern;
+        // The rectangle of fills and clips, as given; (dx, dy) of Translate and Scale in x, y.
+        FloatRect rect;
+        CompositeOperator op = CompositeSourceOver;
     };
 
     explicit GraphicsContext(PlatformGraphicsContext* = nullptr);
@@ -65,16 +78,55 @@ public:
     Pattern* fillPattern() const { return m_fillPattern.get(); }
 
     // Fills the rectangle with what the generator makes: the generator paints on the platform
-    // context (and paints nothing without one).
+    // context (and paints nothing without one), over the rectangle carried through the
+    // context's translation and scale. The generator's own geometry is not transformed.
     virtual void fillRect(const FloatRect&, Generator&);
+    // Copy replaces the pixels; every other operator composes the colour over them.
+    void fillRect(const FloatRect&, const Color&);
+
+    void save();
+    // Without a matching save, does nothing.
+    void restore();
+
+    // Narrows the clip to the rectangle (in user space, after the origin), truncated to whole
+    // pixels; a clip outside the target leaves nothing to draw on.
+    void clip(const FloatRect&);
+
+    void setCompositeOperation(CompositeOperator op);
+    CompositeOperator compositeOperation() const { return m_state.op; }
+
+    void translate(float dx, float dy);
+    void scale(float sx, float sy);
+    // The whole-pixel part of the translation: where user space (0, 0) lies on the target.
+    IntPoint origin() const;
+
+    // The opacity of what is drawn, 1.0 for opaque; layers multiply.
+    float transparencyLayer() const { return m_state.opacity; }
+    void beginTransparencyLayer(float opacity);
+    void endTransparencyLayer();
 
     void setRecording(bool recording) { m_recording = recording; }
     const Zarn::Vector<Call>& calls() const { return m_calls; }
 
 private:
-    void record(Call::Type, const Color& = Color(), Generator* = nullptr, Pattern* = nullptr);
+    void record(Call::Type, const Color& = Color(), Generator* = nullptr, Pattern* = nullptr,
+                const FloatRect& = FloatRect(), CompositeOperator = CompositeSourceOver);
+
+    struct State {
+        CompositeOperator op = CompositeSourceOver;
+        float translateX = 0, translateY = 0;
+        float scaleX = 1, scaleY = 1;
+        float opacity = 1;
+        // The target's clip rectangle when this state was saved.
+        int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+    };
+
+    FloatRect toDevice(const FloatRect&) const;
 
     PlatformGraphicsContext* m_platformContext;
+    State m_state;
+    Zarn::Vector<State> m_savedStates;
+    Zarn::Vector<float> m_layerOpacities;
     StyleKind m_strokeStyle = StyleKind::Color;
     StyleKind m_fillStyle = StyleKind::Color;
     Color m_strokeColor = Color::black;

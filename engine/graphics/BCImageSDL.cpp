@@ -1,0 +1,498 @@
+#include "graphics/BitmapImage.h"
+
+#include "core/GraphicsContext.h"
+#include "core/ImageObserver.h"
+#include "core/PixelBlend.h"
+#include "core/TransformationMatrix.h"
+#include "platform/SharedBuffer.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_rotozoom.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Tessaron {
+
+namespace {
+
+constexpr char installedResourceDirectory[] = "/usr/local/share/velmora-pemmic/resources/";
+const char* s_resourceDirectory = nullptr;
+
+constexpr Uint32 redMask = 0x00FF0000, greenMask = 0x0000FF00, blueMask = 0x000000FF,
+                 alphaMask = 0xFF000000;
+
+// What one scaled copy of a frame may hold: SDL 1.2 keeps the pitch in 16 bits, and a whole
+// zoom past some 16 million pixels costs more than drawing only what shows.
+constexpr int64_t maxZoomedWidth = 0xFFFF / 4;
+constexpr int64_t maxZoomedHeight = 0xFFFF;
+constexpr int64_t maxZoomedPixels = int64_t(1) << 24;
+
+// Whole pixels toward zero, held inside a range where sums of a few of them cannot overflow.
+int64_t whole(double value) {
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int64_t>(std::clamp(value, -1e15, 1e15));
+}
+
+bool hasRGBLayout(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == redMask && format->Gmask == greenMask &&
+           format->Bmask == blueMask;
+}
+
+bool isFrameFormat(const SDL_Surface* surface) {
+    return hasRGBLayout(surface->format) && surface->format->Amask == alphaMask;
+}
+
+SDL_Surface* newFrameSurface(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, redMask, greenMask, blueMask,
+                                alphaMask);
+}
+
+uint32_t* rowOf(SDL_Surface* surface, int64_t y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+}
+
+// Locks a surface for the life of the guard when SDL asks for it.
+class SurfaceLock {
+public:
+    explicit SurfaceLock(SDL_Surface* surface)
+        : m_surface(surface), m_locked(SDL_MUSTLOCK(surface) && !SDL_LockSurface(surface)),
+          m_ok(!SDL_MUSTLOCK(surface) || m_locked) {}
+    ~SurfaceLock() {
+        if (m_locked)
+            SDL_UnlockSurface(m_surface);
+    }
+    SurfaceLock(const SurfaceLock&) = delete;
+    SurfaceLock& operator=(const SurfaceLock&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    SDL_Surface* m_surface;
+    bool m_locked;
+    bool m_ok;
+};
+
+struct Region {
+    int64_t x, y, width, height;
+};
+
+// A frame-format copy of a surface of any other format. Its colours are straight, which for
+// a surface without alpha are already premultiplied; with alpha they are premultiplied here.
+SDL_Surface* convertToFrameFormat(SDL_Surface* surface) {
+    SDL_Surface* converted = newFrameSurface(surface->w, surface->h);
+    if (!converted)
+        return nullptr;
+    SDL_Surface* copy = SDL_ConvertSurface(surface, converted->format, SDL_SWSURFACE);
+    SDL_FreeSurface(converted);
+    if (!copy || !surface->format->Amask)
+        return copy;
+    for (int y = 0; y < copy->h; ++y) {
+        uint32_t* row = rowOf(copy, y);
+        for (int x = 0; x < copy->w; ++x) {
+            uint32_t p = row[x];
+            row[x] =
+                RGBA32Buffer::premultipliedPixel(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF, p >> 24);
+        }
+    }
+    return copy;
+}
+
+uint32_t unpremultiplied(uint32_t pixel) {
+    const uint32_t alpha = pixel >> 24;
+    if (!alpha || alpha == 255)
+        return pixel;
+    auto channel = [&](int shift) {
+        return std::min<uint32_t>(255, (((pixel >> shift) & 0xFF) * 255 + alpha / 2) / alpha);
+    };
+    return alpha << 24 | channel(16) << 8 << 8 | channel(8) << 8 | channel(0);
+}
+
+// Composes the region of a frame-format surface with its top-left corner at (x, y) on the
+// target. Everything is clipped in 64 bits against the source and the target's clip
+// rectangle first, so only coordinates known to fit reach SDL's 16-bit rectangles.
+void compose(SDL_Surface* source, Region from, int64_t x, int64_t y, SDL_Surface* target,
+             bool copy) {
+    if (from.x < 0) {
+        x -= from.x;
+        from.width += from.x;
+        from.x = 0;
+    }
+    if (from.y < 0) {
+        y -= from.y;
+        from.height += from.y;
+        from.y = 0;
+    }
+    from.width = std::min<int64_t>(from.width, source->w - from.x);
+    from.height = std::min<int64_t>(from.height, source->h - from.y);
+    const SDL_Rect& clip = target->clip_rect;
+    if (x < clip.x) {
+        from.x += clip.x - x;
+        from.width -= clip.x - x;
+        x = clip.x;
+    }
+    if (y < clip.y) {
+        from.y += clip.y - y;
+        from.height -= clip.y - y;
+        y = clip.y;
+    }
+    from.width = std::min<int64_t>(from.width, int64_t(clip.x) + clip.w - x);
+    from.height = std::min<int64_t>(from.height, int64_t(clip.y) + clip.h - y);
+    if (from.width <= 0 || from.height <= 0)
+        return;
+
+    if (hasRGBLayout(target->format)) {
+        SurfaceLock sourceLock(source), targetLock(target);
+        if (!sourceLock.ok() || !targetLock.ok())
+            return;
+        for (int64_t row = 0; row < from.height; ++row) {
+            const uint32_t* in = rowOf(source, from.y + row) + from.x;
+            uint32_t* out = rowOf(target, y + row) + x;
+            if (copy) {
+                std::memcpy(out, in, static_cast<size_t>(from.width) * 4);
+                continue;
+            }
+            for (int64_t column = 0; column < from.width; ++column) {
+                const uint32_t pixel = in[column];
+                if (pixel >= 0xFF000000u)
+                    out[column] = pixel;
+                else if (pixel)
+                    out[column] = premultipliedOver(pixel, out[column]);
+            }
+        }
+        return;
+    }
+
+    // Another target format: SDL converts, but it blends straight alpha, so the visible part
+    // goes through a straight copy.
+    SDL_Surface* visible =
+        newFrameSurface(static_cast<int>(from.width), static_cast<int>(from.height));
+    if (!visible)
+        return;
+    {
+        SurfaceLock sourceLock(source);
+        if (!sourceLock.ok()) {
+            SDL_FreeSurface(visible);
+            return;
+        }
+        for (int64_t row = 0; row < from.height; ++row) {
+            const uint32_t* in = rowOf(source, from.y + row) + from.x;
+            uint32_t* out = rowOf(visible, row);
+            for (int64_t column = 0; column < from.width; ++column)
+                out[column] = copy ? in[column] : unpremultiplied(in[column]);
+        }
+    }
+    SDL_SetAlpha(visible, copy ? 0 : SDL_SRCALPHA, 255);
+    SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_UpperBlit(visible, nullptr, target, &at);
+    SDL_FreeSurface(visible);
+}
+
+// The part of the scaled frame that lands inside the target's clip when `from` (in scaled
+// coordinates) is drawn at (x, y).
+Region visiblePart(Region from, int64_t x, int64_t y, const SDL_Surface* target) {
+    const SDL_Rect& clip = target->clip_rect;
+    const int64_t left = std::max<int64_t>(x, clip.x), top = std::max<int64_t>(y, clip.y);
+    const int64_t right = std::min<int64_t>(x + from.width, int64_t(clip.x) + clip.w);
+    const int64_t bottom = std::min<int64_t>(y + from.height, int64_t(clip.y) + clip.h);
+    return Region{from.x + left - x, from.y + top - y, std::max<int64_t>(0, right - left),
+                  std::max<int64_t>(0, bottom - top)};
+}
+
+// Nearest-neighbour scaling of only the part of the scaled frame that shows, for scales whose
+// whole copy SDL could not hold. Pixel (sx, sy) of the scaled frame is frame pixel
+// (sx / scaleX, sy / scaleY), as zoomSurface picks them for whole scales.
+SDL_Surface* scalePart(SDL_Surface* frame, const Region& part, double scaleX, double scaleY) {
+    SDL_Surface* scaled =
+        newFrameSurface(static_cast<int>(part.width), static_cast<int>(part.height));
+    if (!scaled)
+        return nullptr;
+    SurfaceLock frameLock(frame);
+    if (!frameLock.ok()) {
+        SDL_FreeSurface(scaled);
+        return nullptr;
+    }
+    for (int64_t row = 0; row < part.height; ++row) {
+        const int64_t fy = std::clamp<int64_t>(whole((part.y + row) / scaleY), 0, frame->h - 1);
+        const uint32_t* in = rowOf(frame, fy);
+        uint32_t* out = rowOf(scaled, row);
+        for (int64_t column = 0; column < part.width; ++column)
+            out[column] =
+                in[std::clamp<int64_t>(whole((part.x + column) / scaleX), 0, frame->w - 1)];
+    }
+    return scaled;
+}
+
+// The frame as one draw or tiling call paints it: in the frame format, with the opacity
+// applied, scaled. The temporaries live until the painter goes.
+class FramePainter {
+public:
+    FramePainter(SDL_Surface* frame, float opacity) : m_surface(frame) {
+        if (!isFrameFormat(frame))
+            adopt(convertToFrameFormat(frame));
+        // NaN counts as fully transparent.
+        if (m_surface && !(opacity >= 1)) {
+            const double clamped = opacity > 0 ? opacity : 0;
+            adopt(applyTransparency(m_surface, static_cast<uint8_t>(clamped * 255.0)));
+        }
+    }
+    ~FramePainter() {
+        for (SDL_Surface* surface : m_temporaries)
+            SDL_FreeSurface(surface);
+    }
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
+
+    bool ok() const { return m_surface; }
+
+    // Scales the frame so that `from` (in scaled coordinates) can be drawn at (x, y): the whole
+    // frame through zoomSurface when SDL can hold the copy, else only the part that shows.
+    bool scale(double scaleX, double scaleY, Region from, int64_t x, int64_t y,
+               SDL_Surface* target) {
+        if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX <= 0 || scaleY <= 0)
+            return false;
+        const double width = m_surface->w * scaleX, height = m_surface->h * scaleY;
+        if (width <= maxZoomedWidth && height <= maxZoomedHeight &&
+            width * height <= double(maxZoomedPixels)) {
+            SDL_Surface* zoomed = zoomSurface(m_surface, scaleX, scaleY, SMOOTHING_OFF);
+            if (!zoomed)
+                return false;
+            adopt(zoomed);
+            return true;
+        }
+        const Region part = visiblePart(from, x, y, target);
+        if (!part.width || !part.height)
+            return false;
+        SDL_Surface* scaled = scalePart(m_surface, part, scaleX, scaleY);
+        if (!scaled)
+            return false;
+        adopt(scaled);
+        m_offsetX = part.x;
+        m_offsetY = part.y;
+        return true;
+    }
+
+    void paint(Region from, int64_t x, int64_t y, SDL_Surface* target, bool copy) {
+        from.x -= m_offsetX;
+        from.y -= m_offsetY;
+        compose(m_surface, from, x, y, target, copy);
+    }
+
+    SDL_Surface* surface() const { return m_surface; }
+
+private:
+    void adopt(SDL_Surface* surface) {
+        m_surface = surface;
+        if (surface)
+            m_temporaries.append(surface);
+    }
+
+    SDL_Surface* m_surface;
+    Zarn::Vector<SDL_Surface*, 3> m_temporaries;
+    // Where the scaled copy's (0, 0) lies in the scaled frame's coordinates.
+    int64_t m_offsetX = 0, m_offsetY = 0;
+};
+
+// The rectangle in whole pixels toward zero.
+FloatRect truncatedRect(const FloatRect& rect) {
+    return FloatRect(static_cast<float>(whole(rect.x())), static_cast<float>(whole(rect.y())),
+                     static_cast<float>(whole(rect.width())),
+                     static_cast<float>(whole(rect.height())));
+}
+
+} // namespace
+
+SDL_Surface* applyTransparency(SDL_Surface* surface, uint8_t opacity) {
+    if (!surface)
+        return nullptr;
+    SDL_Surface* copy = isFrameFormat(surface) ? newFrameSurface(surface->w, surface->h)
+                                               : convertToFrameFormat(surface);
+    if (!copy)
+        return nullptr;
+    const bool copyPixels = isFrameFormat(surface);
+    SurfaceLock sourceLock(surface), copyLock(copy);
+    if (!sourceLock.ok() || !copyLock.ok()) {
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    // Every channel scales with alpha, so the copy stays premultiplied.
+    for (int y = 0; y < copy->h; ++y) {
+        const uint32_t* in = copyPixels ? rowOf(surface, y) : rowOf(copy, y);
+        uint32_t* out = rowOf(copy, y);
+        for (int x = 0; x < copy->w; ++x) {
+            const uint32_t p = in[x];
+            uint32_t scaled = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                scaled |= (((p >> shift) & 0xFF) * opacity >> 8) << shift;
+            out[x] = scaled;
+        }
+    }
+    return copy;
+}
+
+bool FrameData::clear(bool clearMetadata) {
+    if (clearMetadata)
+        m_haveMetadata = false;
+    if (!m_frame)
+        return false;
+    SDL_FreeSurface(m_frame);
+    m_frame = nullptr;
+    return true;
+}
+
+BitmapImage::BitmapImage(SDL_Surface* surface, ImageObserver* observer) : Image(observer) {
+    initPlatformData();
+    if (!surface)
+        return;
+    // The creator frees its own reference.
+    ++surface->refcount;
+    m_size = IntSize(surface->w, surface->h);
+    m_decodedSize = frameBytes(m_size);
+    m_frames.grow(1);
+    m_frames[0].m_frame = surface;
+    m_frames[0].m_haveMetadata = true;
+    m_frames[0].m_isComplete = true;
+    m_frames[0].m_hasAlpha = surface->format->Amask;
+    m_frameCount = 1;
+    m_haveFrameCount = true;
+    m_haveSize = true;
+    m_sizeAvailable = true;
+    m_allDataReceived = true;
+    m_animationFinished = true;
+    m_repetitionCount = cAnimationNone;
+    m_repetitionCountStatus = Certain;
+    m_checkedForSolidColor = true;
+}
+
+void BitmapImage::checkForSolidColor() {
+    m_checkedForSolidColor = true;
+    m_isSolidColor = false;
+}
+
+void BitmapImage::draw(GraphicsContext* context, const FloatRect& destination,
+                       const FloatRect& source, CompositeOperator op) {
+    SDL_Surface* frame = frameAtIndex(m_currentFrame);
+    if (!frame)
+        return;
+    if (mayFillWithSolidColor()) {
+        fillWithSolidColor(context, destination, solidColor(), op);
+        return;
+    }
+
+    const float sourceWidth = source.width() ? source.width() : frame->w;
+    const float sourceHeight = source.height() ? source.height() : frame->h;
+    if (!(destination.width() > 0 && destination.height() > 0 && sourceWidth > 0 &&
+          sourceHeight > 0))
+        return;
+
+    // Copy needs no blending; only a frame without alpha drawn fully opaque may use it.
+    const float opacity = context->transparencyLayer();
+    const bool opaque = opacity >= 1 && !frameHasAlphaAtIndex(m_currentFrame);
+    context->setCompositeOperation(op == CompositeSourceOver && opaque ? CompositeCopy : op);
+
+    if (SDL_Surface* target = context->platformContext()) {
+        const double scaleX = double(destination.width()) / sourceWidth;
+        const double scaleY = double(destination.height()) / sourceHeight;
+        const IntPoint origin = context->origin();
+        const int64_t x = whole(origin.x() + double(destination.x()));
+        const int64_t y = whole(origin.y() + double(destination.y()));
+        const bool scaled = scaleX != 1 || scaleY != 1;
+        const Region from = scaled ? Region{whole(source.x() * scaleX), whole(source.y() * scaleY),
+                                            whole(destination.width()), whole(destination.height())}
+                                   : Region{whole(source.x()), whole(source.y()),
+                                            whole(sourceWidth), whole(sourceHeight)};
+        FramePainter painter(frame, opacity);
+        if (painter.ok() && (!scaled || painter.scale(scaleX, scaleY, from, x, y, target)))
+            painter.paint(from, x, y, target, context->compositeOperation() == CompositeCopy);
+    }
+
+    startAnimation();
+    if (imageObserver())
+        imageObserver()->noteImageDrawn(this);
+}
+
+void Image::drawPattern(GraphicsContext* context, const FloatRect& tile,
+                        const TransformationMatrix& patternTransform, const FloatPoint& phase,
+                        CompositeOperator op, const FloatRect& destination) {
+    if (!(destination.width() > 0 && destination.height() > 0))
+        return;
+    SDL_Surface* frame = nativeImageForCurrentFrame();
+    if (!frame)
+        return;
+
+    SDL_Surface* target = context->platformContext();
+    context->save();
+    context->setCompositeOperation(op);
+    context->clip(truncatedRect(destination));
+
+    if (target) {
+        const int64_t tileWidth = tile.width() ? whole(tile.width()) : frame->w;
+        const int64_t tileHeight = tile.height() ? whole(tile.height()) : frame->h;
+        FramePainter painter(frame, context->transparencyLayer());
+        Region from{0, 0, tileWidth, tileHeight};
+        int64_t stepX = frame->w, stepY = frame->h;
+        bool ready = painter.ok() && tileWidth > 0 && tileHeight > 0;
+        // A tile that is not the whole frame is a slice: cut it out and scale it by the
+        // pattern's scale, stepping by the scaled slice.
+        if (ready && (tileWidth != frame->w || tileHeight != frame->h)) {
+            const double scaleX = patternTransform.a() > 0 ? patternTransform.a() : 1;
+            const double scaleY = patternTransform.d() > 0 ? patternTransform.d() : 1;
+            from = Region{whole(tile.x() * scaleX), whole(tile.y() * scaleY),
+                          std::max<int64_t>(1, whole(tileWidth * scaleX)),
+                          std::max<int64_t>(1, whole(tileHeight * scaleY))};
+            stepX = from.width;
+            stepY = from.height;
+            // The whole scaled frame must be at hand for every tile, so nothing is cut away.
+            ready = (scaleX == 1 && scaleY == 1) ||
+                    painter.scale(scaleX, scaleY, Region{0, 0, 0, 0}, 0, 0, target);
+        }
+        if (ready && stepX > 0 && stepY > 0) {
+            const IntPoint origin = context->origin();
+            const SDL_Rect& clip = target->clip_rect;
+            const int64_t endX = whole(destination.x() + double(destination.width()));
+            const int64_t endY = whole(destination.y() + double(destination.height()));
+            // Start at the first tile that meets the clip, not at a far-away phase.
+            auto firstTile = [](int64_t phaseStart, int64_t clipStart, int64_t step) {
+                if (phaseStart + step > clipStart)
+                    return phaseStart;
+                return phaseStart + (clipStart - phaseStart) / step * step;
+            };
+            const int64_t startX = firstTile(whole(phase.x()), int64_t(clip.x) - origin.x(), stepX);
+            const int64_t startY = firstTile(whole(phase.y()), int64_t(clip.y) - origin.y(), stepY);
+            const int64_t clipRight = int64_t(clip.x) + clip.w - origin.x();
+            const int64_t clipBottom = int64_t(clip.y) + clip.h - origin.y();
+            const bool copy = context->compositeOperation() == CompositeCopy;
+            for (int64_t x = startX; x < endX && x < clipRight; x += stepX) {
+                for (int64_t y = startY; y < endY && y < clipBottom; y += stepY)
+                    painter.paint(from, x + origin.x(), y + origin.y(), target, copy);
+            }
+        }
+    }
+
+    context->restore();
+    if (imageObserver())
+        imageObserver()->noteImageDrawn(this);
+}
+
+void Image::setResourceDirectoryForTesting(const char* directory) {
+    s_resourceDirectory = directory;
+}
+
+Zarn::Vector<char> loadResourceIntoArray(const char* name) {
+    Zarn::Vector<char> bytes;
+    String path = String(s_resourceDirectory ? s_resourceDirectory : installedResourceDirectory) +
+                  name + ".png";
+    if (RefPtr<SharedBuffer> buffer = SharedBuffer::createWithContentsOfFile(path))
+        bytes.append(buffer->data(), buffer->size());
+    return bytes;
+}
+
+PassRefPtr<Image> Image::loadPlatformResource(const char* name) {
+    Zarn::Vector<char> bytes = loadResourceIntoArray(name);
+    RefPtr<BitmapImage> image = BitmapImage::create();
+    image->setData(SharedBuffer::adoptVector(bytes), true);
+    return image.release();
+}
+
+} // namespace Tessaron
