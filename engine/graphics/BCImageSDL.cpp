@@ -9,6 +9,10 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_rotozoom.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -109,11 +113,59 @@ uint32_t unpremultiplied(uint32_t pixel) {
     return alpha << 24 | channel(16) << 8 << 8 | channel(8) << 8 | channel(0);
 }
 
+// No opacity to apply: the pixels go as they are.
+constexpr int fullOpacity = -1;
+
+// Every channel of a premultiplied pixel times opacity / 256, so it stays premultiplied.
+uint32_t withOpacity(uint32_t pixel, unsigned opacity) {
+    const uint32_t redBlue = ((pixel & 0x00FF00FF) * opacity >> 8) & 0x00FF00FF;
+    const uint32_t alphaGreen = ((pixel >> 8 & 0x00FF00FF) * opacity) & 0xFF00FF00;
+    return redBlue | alphaGreen;
+}
+
+#ifdef __SSE2__
+// x / 255 rounded as premultipliedOver rounds it, in each 16-bit lane.
+__m128i divideBy255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes: source (scaled by opacity) over destination.
+__m128i overWide(__m128i source, __m128i destination, int opacity) {
+    if (opacity != fullOpacity)
+        source = _mm_srli_epi16(_mm_mullo_epi16(source, _mm_set1_epi16(int16_t(opacity))), 8);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(source, divideBy255(_mm_mullo_epi16(destination, inverse)));
+}
+#endif
+
+// One row of premultiplied source-over, the source scaled by opacity unless it is full.
+void overRow(const uint32_t* in, uint32_t* out, size_t count, int opacity) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i low = overWide(_mm_unpacklo_epi8(source, zero),
+                                     _mm_unpacklo_epi8(destination, zero), opacity);
+        const __m128i high = overWide(_mm_unpackhi_epi8(source, zero),
+                                      _mm_unpackhi_epi8(destination, zero), opacity);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t pixel = opacity == fullOpacity ? in[i] : withOpacity(in[i], opacity);
+        out[i] = premultipliedOver(pixel, out[i]);
+    }
+}
+
 // Composes the region of a frame-format surface with its top-left corner at (x, y) on the
 // target. Everything is clipped in 64 bits against the source and the target's clip
 // rectangle first, so only coordinates known to fit reach SDL's 16-bit rectangles.
-void compose(SDL_Surface* source, Region from, int64_t x, int64_t y, SDL_Surface* target,
-             bool copy) {
+void compose(SDL_Surface* source, Region from, int64_t x, int64_t y, SDL_Surface* target, bool copy,
+             int opacity) {
     if (from.x < 0) {
         x -= from.x;
         from.width += from.x;
@@ -149,16 +201,14 @@ void compose(SDL_Surface* source, Region from, int64_t x, int64_t y, SDL_Surface
         for (int64_t row = 0; row < from.height; ++row) {
             const uint32_t* in = rowOf(source, from.y + row) + from.x;
             uint32_t* out = rowOf(target, y + row) + x;
-            if (copy) {
-                std::memcpy(out, in, static_cast<size_t>(from.width) * 4);
-                continue;
-            }
-            for (int64_t column = 0; column < from.width; ++column) {
-                const uint32_t pixel = in[column];
-                if (pixel >= 0xFF000000u)
-                    out[column] = pixel;
-                else if (pixel)
-                    out[column] = premultipliedOver(pixel, out[column]);
+            const size_t count = static_cast<size_t>(from.width);
+            if (!copy) {
+                overRow(in, out, count, opacity);
+            } else if (opacity == fullOpacity) {
+                std::memcpy(out, in, count * 4);
+            } else {
+                for (size_t column = 0; column < count; ++column)
+                    out[column] = withOpacity(in[column], opacity);
             }
         }
         return;
@@ -179,8 +229,11 @@ void compose(SDL_Surface* source, Region from, int64_t x, int64_t y, SDL_Surface
         for (int64_t row = 0; row < from.height; ++row) {
             const uint32_t* in = rowOf(source, from.y + row) + from.x;
             uint32_t* out = rowOf(visible, row);
-            for (int64_t column = 0; column < from.width; ++column)
-                out[column] = copy ? in[column] : unpremultiplied(in[column]);
+            for (int64_t column = 0; column < from.width; ++column) {
+                uint32_t pixel =
+                    opacity == fullOpacity ? in[column] : withOpacity(in[column], opacity);
+                out[column] = copy ? pixel : unpremultiplied(pixel);
+            }
         }
     }
     SDL_SetAlpha(visible, copy ? 0 : SDL_SRCALPHA, 255);
@@ -224,18 +277,17 @@ SDL_Surface* scalePart(SDL_Surface* frame, const Region& part, double scaleX, do
     return scaled;
 }
 
-// The frame as one draw or tiling call paints it: in the frame format, with the opacity
-// applied, scaled. The temporaries live until the painter goes.
+// The frame as one draw or tiling call paints it: in the frame format, scaled, with the
+// opacity applied as the pixels are composed (the same bytes an opacity copy would hold,
+// without making one). The temporaries live until the painter goes.
 class FramePainter {
 public:
     FramePainter(SDL_Surface* frame, float opacity) : m_surface(frame) {
         if (!isFrameFormat(frame))
             adopt(convertToFrameFormat(frame));
-        // NaN counts as fully transparent.
-        if (m_surface && !(opacity >= 1)) {
-            const double clamped = opacity > 0 ? opacity : 0;
-            adopt(applyTransparency(m_surface, static_cast<uint8_t>(clamped * 255.0)));
-        }
+        // Clamped to [0, 1]; NaN counts as fully transparent.
+        if (!(opacity >= 1))
+            m_opacity = static_cast<int>((opacity > 0 ? opacity : 0) * 255.0);
     }
     ~FramePainter() {
         for (SDL_Surface* surface : m_temporaries)
@@ -276,7 +328,7 @@ public:
     void paint(Region from, int64_t x, int64_t y, SDL_Surface* target, bool copy) {
         from.x -= m_offsetX;
         from.y -= m_offsetY;
-        compose(m_surface, from, x, y, target, copy);
+        compose(m_surface, from, x, y, target, copy, m_opacity);
     }
 
     SDL_Surface* surface() const { return m_surface; }
@@ -289,6 +341,7 @@ private:
     }
 
     SDL_Surface* m_surface;
+    int m_opacity = fullOpacity;
     Zarn::Vector<SDL_Surface*, 3> m_temporaries;
     // Where the scaled copy's (0, 0) lies in the scaled frame's coordinates.
     int64_t m_offsetX = 0, m_offsetY = 0;
@@ -320,13 +373,8 @@ SDL_Surface* applyTransparency(SDL_Surface* surface, uint8_t opacity) {
     for (int y = 0; y < copy->h; ++y) {
         const uint32_t* in = copyPixels ? rowOf(surface, y) : rowOf(copy, y);
         uint32_t* out = rowOf(copy, y);
-        for (int x = 0; x < copy->w; ++x) {
-            const uint32_t p = in[x];
-            uint32_t scaled = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                scaled |= (((p >> shift) & 0xFF) * opacity >> 8) << shift;
-            out[x] = scaled;
-        }
+        for (int x = 0; x < copy->w; ++x)
+            out[x] = withOpacity(in[x], opacity);
     }
     return copy;
 }

@@ -1,0 +1,218 @@
+// Drawing bitmap images on SDL surfaces beside the bare SDL 1.2 and SDL_gfx calls a port would
+// otherwise make, and beside pixman for premultiplied source-over, on the same surfaces in the
+// same run. Compare items_per_second (pixels drawn) of rows that share a prefix.
+
+#include "core/GraphicsContext.h"
+#include "graphics/BitmapImage.h"
+#include "platform/SharedBuffer.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_rotozoom.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <png.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace Tessaron;
+
+namespace {
+
+constexpr int frameSide = 512;
+constexpr int targetSide = 1024;
+
+// A PNG of a smooth picture, opaque or with an alpha ramp, through libpng's writer.
+std::vector<unsigned char> picturePng(bool withAlpha) {
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<unsigned char> pixels(size_t(frameSide) * frameSide * channels);
+    for (int y = 0; y < frameSide; ++y) {
+        for (int x = 0; x < frameSide; ++x) {
+            unsigned char* p = &pixels[(size_t(y) * frameSide + x) * channels];
+            p[0] = static_cast<unsigned char>(x / 2);
+            p[1] = static_cast<unsigned char>(y / 2);
+            p[2] = static_cast<unsigned char>((x + y) / 4);
+            if (withAlpha)
+                p[3] = static_cast<unsigned char>((x * 7 + y * 3) % 256);
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = frameSide;
+    image.height = frameSide;
+    image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::vector<unsigned char> png(size);
+    png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr);
+    return png;
+}
+
+RefPtr<BitmapImage> picture(bool withAlpha) {
+    std::vector<unsigned char> png = picturePng(withAlpha);
+    RefPtr<BitmapImage> image = BitmapImage::create();
+    image->setData(SharedBuffer::create(png.data(), static_cast<int>(png.size())), true);
+    image->nativeImageForCurrentFrame();
+    return image;
+}
+
+SDL_Surface* newTarget() {
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, targetSide, targetSide, 32,
+                                               0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    SDL_FillRect(target, nullptr, 0xFF808080);
+    return target;
+}
+
+pixman_image_t* pixmanView(SDL_Surface* surface) {
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, surface->w, surface->h,
+                                    static_cast<uint32_t*>(surface->pixels), surface->pitch);
+}
+
+void drawOurs(benchmark::State& state, bool withAlpha, float opacity, float scale) {
+    RefPtr<BitmapImage> image = picture(withAlpha);
+    SDL_Surface* target = newTarget();
+    GraphicsContext context(target);
+    if (opacity < 1)
+        context.beginTransparencyLayer(opacity);
+    const FloatRect source(0, 0, frameSide, frameSide);
+    const FloatRect destination(0, 0, frameSide * scale, frameSide * scale);
+    for (auto _ : state) {
+        image->draw(&context, destination, source, CompositeSourceOver);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            int64_t(destination.width() * destination.height()));
+    SDL_FreeSurface(target);
+}
+
+void BM_Opaque1to1_Ours(benchmark::State& state) {
+    drawOurs(state, false, 1, 1);
+}
+
+// A bare blit of the same frame with SDL's per-pixel alpha off: a plain copy.
+void BM_Opaque1to1_SDLBlit(benchmark::State& state) {
+    RefPtr<BitmapImage> image = picture(false);
+    SDL_Surface* frame = image->nativeImageForCurrentFrame();
+    SDL_SetAlpha(frame, 0, 255);
+    SDL_Surface* target = newTarget();
+    for (auto _ : state) {
+        SDL_Rect at{0, 0, 0, 0};
+        SDL_BlitSurface(frame, nullptr, target, &at);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(frameSide) * frameSide);
+    SDL_FreeSurface(target);
+}
+
+void BM_Scaled2x_Ours(benchmark::State& state) {
+    drawOurs(state, false, 1, 2);
+}
+
+void BM_Scaled2x_SDLZoomBlit(benchmark::State& state) {
+    RefPtr<BitmapImage> image = picture(false);
+    SDL_Surface* frame = image->nativeImageForCurrentFrame();
+    SDL_Surface* target = newTarget();
+    for (auto _ : state) {
+        SDL_Surface* zoomed = zoomSurface(frame, 2, 2, SMOOTHING_OFF);
+        SDL_SetAlpha(zoomed, 0, 255);
+        SDL_Rect at{0, 0, 0, 0};
+        SDL_BlitSurface(zoomed, nullptr, target, &at);
+        SDL_FreeSurface(zoomed);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(frameSide) * frameSide * 4);
+    SDL_FreeSurface(target);
+}
+
+void BM_Translucent_Ours(benchmark::State& state) {
+    drawOurs(state, true, 1, 1);
+}
+
+void BM_Opacity50_Ours(benchmark::State& state) {
+    drawOurs(state, false, 0.5f, 1);
+}
+
+// pixman's premultiplied OVER of the same frame, with a solid mask for the opacity rows.
+void pixmanOver(benchmark::State& state, bool withAlpha, double opacity) {
+    RefPtr<BitmapImage> image = picture(withAlpha);
+    SDL_Surface* frame = image->nativeImageForCurrentFrame();
+    SDL_Surface* target = newTarget();
+    pixman_image_t* source = pixmanView(frame);
+    pixman_image_t* destination = pixmanView(target);
+    pixman_color_t maskColor{0, 0, 0, static_cast<uint16_t>(opacity * 0xFFFF)};
+    pixman_image_t* mask = opacity < 1 ? pixman_image_create_solid_fill(&maskColor) : nullptr;
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, source, mask, destination, 0, 0, 0, 0, 0, 0,
+                                 frameSide, frameSide);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(frameSide) * frameSide);
+    if (mask)
+        pixman_image_unref(mask);
+    pixman_image_unref(source);
+    pixman_image_unref(destination);
+    SDL_FreeSurface(target);
+}
+
+void BM_Translucent_Pixman(benchmark::State& state) {
+    pixmanOver(state, true, 1);
+}
+
+void BM_Opacity50_Pixman(benchmark::State& state) {
+    pixmanOver(state, false, 0.5);
+}
+
+// A 1000 x 1000 background of 100 tiles of 100 x 100.
+constexpr int tileSide = 100;
+
+RefPtr<BitmapImage> tileImage() {
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, tileSide, tileSide, 32, 0x00FF0000,
+                                                0x0000FF00, 0x000000FF, 0xFF000000);
+    SDL_FillRect(surface, nullptr, 0xFF336699);
+    RefPtr<BitmapImage> image = BitmapImage::create(surface);
+    SDL_FreeSurface(surface);
+    return image;
+}
+
+void BM_Tiles100_Ours(benchmark::State& state) {
+    RefPtr<BitmapImage> image = tileImage();
+    SDL_Surface* target = newTarget();
+    GraphicsContext context(target);
+    for (auto _ : state) {
+        image->drawTiled(&context, FloatRect(0, 0, 1000, 1000), FloatPoint(0, 0),
+                         FloatSize(tileSide, tileSide), CompositeSourceOver);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000 * 1000);
+    SDL_FreeSurface(target);
+}
+
+void BM_Tiles100_SDLBlit(benchmark::State& state) {
+    RefPtr<BitmapImage> image = tileImage();
+    SDL_Surface* tile = image->nativeImageForCurrentFrame();
+    SDL_Surface* target = newTarget();
+    for (auto _ : state) {
+        for (int y = 0; y < 1000; y += tileSide) {
+            for (int x = 0; x < 1000; x += tileSide) {
+                SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+                SDL_BlitSurface(tile, nullptr, target, &at);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000 * 1000);
+    SDL_FreeSurface(target);
+}
+
+} // namespace
+
+BENCHMARK(BM_Opaque1to1_Ours);
+BENCHMARK(BM_Opaque1to1_SDLBlit);
+BENCHMARK(BM_Scaled2x_Ours);
+BENCHMARK(BM_Scaled2x_SDLZoomBlit);
+BENCHMARK(BM_Translucent_Ours);
+BENCHMARK(BM_Translucent_Pixman);
+BENCHMARK(BM_Opacity50_Ours);
+BENCHMARK(BM_Opacity50_Pixman);
+BENCHMARK(BM_Tiles100_Ours);
+BENCHMARK(BM_Tiles100_SDLBlit);
