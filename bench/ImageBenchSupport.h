@@ -5,11 +5,13 @@
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +72,24 @@ inline Bytes photoPixels(int width, int height, bool alpha) {
         }
     }
     return pixels;
+}
+
+// The photo-like picture as a PNG.
+inline Bytes makePhoto(int width, int height, bool alpha) {
+    Bytes pixels = photoPixels(width, height, alpha);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    Bytes png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr))
+        return {};
+    png.resize(size);
+    return png;
 }
 
 // stb_image's decode to 8-bit RGBA; false when it refuses the bytes.

@@ -2,6 +2,8 @@
 // otherwise make, and beside pixman for premultiplied source-over, on the same surfaces in the
 // same run. Compare items_per_second (pixels drawn) of rows that share a prefix.
 
+#include "ImageBenchSupport.h"
+
 #include "core/GraphicsContext.h"
 #include "graphics/BitmapImage.h"
 #include "platform/SharedBuffer.h"
@@ -10,7 +12,6 @@
 #include <SDL/SDL_rotozoom.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <png.h>
 
 #include <cstdint>
 #include <vector>
@@ -22,34 +23,8 @@ namespace {
 constexpr int frameSide = 512;
 constexpr int targetSide = 1024;
 
-// A PNG of a smooth picture, opaque or with an alpha ramp, through libpng's writer.
-std::vector<unsigned char> picturePng(bool withAlpha) {
-    const int channels = withAlpha ? 4 : 3;
-    std::vector<unsigned char> pixels(size_t(frameSide) * frameSide * channels);
-    for (int y = 0; y < frameSide; ++y) {
-        for (int x = 0; x < frameSide; ++x) {
-            unsigned char* p = &pixels[(size_t(y) * frameSide + x) * channels];
-            p[0] = static_cast<unsigned char>(x / 2);
-            p[1] = static_cast<unsigned char>(y / 2);
-            p[2] = static_cast<unsigned char>((x + y) / 4);
-            if (withAlpha)
-                p[3] = static_cast<unsigned char>((x * 7 + y * 3) % 256);
-        }
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = frameSide;
-    image.height = frameSide;
-    image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::vector<unsigned char> png(size);
-    png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr);
-    return png;
-}
-
 RefPtr<BitmapImage> picture(bool withAlpha) {
-    std::vector<unsigned char> png = picturePng(withAlpha);
+    const ImageBench::Bytes png = ImageBench::makePhoto(frameSide, frameSide, withAlpha);
     RefPtr<BitmapImage> image = BitmapImage::create();
     image->setData(SharedBuffer::create(png.data(), static_cast<int>(png.size())), true);
     image->nativeImageForCurrentFrame();

@@ -23,24 +23,6 @@ const std::vector<Bytes>& corpus() {
     return files;
 }
 
-// The photo-like picture as a PNG.
-Bytes makePhoto(int width, int height, bool alpha) {
-    Bytes pixels = photoPixels(width, height, alpha);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    Bytes png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr))
-        return {};
-    png.resize(size);
-    return png;
-}
-
 const Bytes& photo() {
     static const Bytes png = makePhoto(2048, 1536, false);
     return png;
