@@ -48,7 +48,7 @@ for flip in null leftright topbottom rotate180; do
     pamtogif "$tmp/$flip.ppm" >"$tmp/$flip.gif" 2>/dev/null
     frames+=("$tmp/$flip.gif")
 done
-gifsicle -O2 --loopcount=forever --delay=40 "${frames[@]}" >"$images/animation.gif"
+gifsicle -O2 --loopcount=forever --delay=15 "${frames[@]}" >"$images/animation.gif"
 cp "$xlogo" "$images/xlogo64.xbm"
 
 # --- texts -----------------------------------------------------------------------------------

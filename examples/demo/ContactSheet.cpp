@@ -22,6 +22,8 @@ constexpr uint32_t cLabelColour = 0x202020;
 constexpr uint32_t cCheckLight = 0xFFFFFF;
 constexpr uint32_t cCheckDark = 0xC8C8C8;
 constexpr int cCheckSize = 8;
+// The bundled label font is 6 pixels wide; room for column titles is reckoned in it.
+constexpr int cLabelCharWidth = 6;
 
 } // namespace
 
@@ -31,25 +33,89 @@ SheetEntry sheetEntryFor(const DecodedImage& image) {
     return {image.width(), image.height(), image.frameCount()};
 }
 
+double scaleFactorFor(int width, int height) {
+    return std::max(width, height) <= 64 ? 2 : 0.5;
+}
+
+const char* sheetColumnTitle(SheetColumn column) {
+    switch (column) {
+    case ActualSizeColumn:
+        return "1:1";
+    case ScaledColumn:
+        return "scaled";
+    case HalfOpacityColumn:
+        return "opacity 0.5";
+    case FramesColumn:
+        return "frames, as the animation timer shows them";
+    }
+    return "";
+}
+
+static Rect cellOfSize(int width, int height) {
+    return {0, 0, std::min(width, cMaxCellWidth), std::min(height, cMaxCellHeight)};
+}
+
 SheetLayout layoutContactSheet(const std::vector<SheetEntry>& entries, int labelHeight) {
     SheetLayout layout;
-    int y = cMargin;
-    int width = 0;
     size_t rows = std::min(entries.size(), cMaxSheetRows);
+
+    // Cells first, so that each column is as wide as its widest cell.
+    int columnWidth[4] = {};
     for (size_t index = 0; index < rows; ++index) {
         const SheetEntry& entry = entries[index];
         SheetRow row;
+        row.actualSize = cellOfSize(entry.width, entry.height);
+        double scale = scaleFactorFor(entry.width, entry.height);
+        row.scaled = cellOfSize(static_cast<int>(entry.width * scale),
+                                static_cast<int>(entry.height * scale));
+        row.halfOpacity = row.actualSize;
+        if (entry.frameCount > 1)
+            row.frames.assign(std::min(entry.frameCount, cMaxStripFrames), row.actualSize);
+        columnWidth[ActualSizeColumn] =
+            std::max(columnWidth[ActualSizeColumn], row.actualSize.width);
+        columnWidth[ScaledColumn] = std::max(columnWidth[ScaledColumn], row.scaled.width);
+        columnWidth[HalfOpacityColumn] =
+            std::max(columnWidth[HalfOpacityColumn], row.halfOpacity.width);
+        for (const Rect& frame : row.frames)
+            columnWidth[FramesColumn] = std::max(columnWidth[FramesColumn], frame.width);
+        layout.rows.push_back(row);
+    }
+    int x = cMargin;
+    for (int column = ActualSizeColumn; column <= FramesColumn; ++column) {
+        layout.columnX[column] = x;
+        int titleWidth = 0;
+        // Room for the title of every column but the strip, whose title may run over it.
+        if (column != FramesColumn)
+            titleWidth =
+                static_cast<int>(strlen(sheetColumnTitle(SheetColumn(column)))) * cLabelCharWidth;
+        x += std::max(columnWidth[column], titleWidth) + cMargin;
+    }
+
+    int y = cMargin;
+    layout.headerBaseline = y + labelHeight;
+    y += labelHeight + cMargin;
+    int width = layout.columnX[FramesColumn] +
+                static_cast<int>(strlen(sheetColumnTitle(FramesColumn))) * cLabelCharWidth;
+    for (SheetRow& row : layout.rows) {
         row.labelX = cMargin;
         row.labelBaseline = y + labelHeight;
         y += labelHeight + cLabelGap;
-        row.actualSize = {cMargin, y, std::min(entry.width, cMaxCellWidth),
-                          std::min(entry.height, cMaxCellHeight)};
-        width = std::max(width, row.actualSize.x + row.actualSize.width);
-        y += row.actualSize.height + cMargin;
-        layout.rows.push_back(row);
+        auto place = [&](Rect& cell, int cellX) {
+            cell.x = cellX;
+            cell.y = y;
+            width = std::max(width, cell.x + cell.width);
+        };
+        place(row.actualSize, layout.columnX[ActualSizeColumn]);
+        place(row.scaled, layout.columnX[ScaledColumn]);
+        place(row.halfOpacity, layout.columnX[HalfOpacityColumn]);
+        int frameX = layout.columnX[FramesColumn];
+        for (Rect& frame : row.frames) {
+            place(frame, frameX);
+            frameX += columnWidth[FramesColumn] + cLabelGap;
+        }
+        y += std::max(row.actualSize.height, row.scaled.height) + cMargin;
     }
-    // Wide enough for a label of some length even when every picture is small.
-    layout.width = std::max(width + cMargin, 480);
+    layout.width = width + cMargin;
     layout.height = y;
     return layout;
 }

@@ -26,15 +26,23 @@ struct SheetEntry {
     size_t frameCount = 0;
 };
 
+// The columns of the sheet, left to right, each with its title at the top.
+enum SheetColumn { ActualSizeColumn, ScaledColumn, HalfOpacityColumn, FramesColumn };
+
 struct SheetRow {
     int labelX = 0;
     int labelBaseline = 0;
-    Rect actualSize; // the image at 1:1 over the checkerboard
+    Rect actualSize;          // the image at 1:1
+    Rect scaled;              // twice the size when small, half when not
+    Rect halfOpacity;         // at 1:1 with opacity 0.5
+    std::vector<Rect> frames; // an animation's frames as its timer shows them
 };
 
 struct SheetLayout {
     int width = 0;
     int height = 0;
+    int headerBaseline = 0;
+    int columnX[4] = {};
     std::vector<SheetRow> rows;
 };
 
@@ -43,6 +51,13 @@ inline constexpr int cMaxCellWidth = 320;
 inline constexpr int cMaxCellHeight = 240;
 // Rows beyond this are listed in the summary but left off the sheet.
 inline constexpr size_t cMaxSheetRows = 64;
+// The frames of an animation shown in its strip, at most.
+inline constexpr size_t cMaxStripFrames = 6;
+
+// How much the scaled column scales an image: up for icons, down for pictures.
+double scaleFactorFor(int width, int height);
+
+const char* sheetColumnTitle(SheetColumn);
 
 // What the layout needs of an image: an image without a frame gets a row with its label only.
 SheetEntry sheetEntryFor(const DecodedImage&);

@@ -1,6 +1,10 @@
 #include "demo/ImageRoad.h"
 
+#include "core/EventLoop.h"
+#include "core/GraphicsContext.h"
+#include "core/ImageObserver.h"
 #include "demo/TextRoad.h"
+#include "platform/SharedBuffer.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -8,50 +12,96 @@
 
 namespace Demo {
 
-using Tessaron::ImageSource;
+using Tessaron::BitmapImage;
+using Tessaron::FloatRect;
+using Tessaron::GraphicsContext;
 using Tessaron::SharedBuffer;
 
+// A frame that asks to show longer than this ends the strip: the demo is meant to be quick.
+constexpr double cLongestFrameWait = 2.0;
+
+// An image animates only for someone who watches it; this one wants every step.
+class DecodedImage::Observer final : public Tessaron::ImageObserver {
+public:
+    void noteDecodedSizeChange(const Tessaron::Image*, int) override {}
+    void noteImageDrawn(const Tessaron::Image*) override {}
+    bool wantsAnimationPaused(const Tessaron::Image*) override { return false; }
+    void noteAnimationStep(const Tessaron::Image*) override {}
+};
+
 DecodedImage::DecodedImage(const DemoFile& file)
-    : m_name(file.name), m_format(file.format), m_data(SharedBuffer::create()),
-      m_source(std::make_unique<ImageSource>()) {
+    : m_name(file.name), m_format(file.format), m_observer(std::make_unique<Observer>()),
+      m_image(BitmapImage::create(m_observer.get())) {
     auto start = std::chrono::steady_clock::now();
+    RefPtr<SharedBuffer> data = SharedBuffer::create();
     const std::vector<char>& bytes = file.bytes;
     for (size_t offset = 0; offset < bytes.size(); offset += cChunkSize) {
         size_t length = std::min(cChunkSize, bytes.size() - offset);
-        m_data->append(bytes.data() + offset, static_cast<int>(length));
-        bool allDataReceived = offset + length == bytes.size();
-        m_source->setData(m_data.get(), allDataReceived);
-        // Asking after every arrival is what makes a page show an image as it loads.
-        if (m_source->isSizeAvailable())
-            m_source->frameCount();
+        data->append(bytes.data() + offset, static_cast<int>(length));
+        // Each arrival is a data change: the image decodes as far as the bytes allow, which
+        // is what lets a page show an image while it loads.
+        m_image->setData(data, offset + length == bytes.size());
     }
 
-    if (!m_source->isSizeAvailable()) {
+    if (!m_image->isSizeAvailable()) {
         m_problem = "no size: the file is damaged or cut short";
     } else {
-        m_width = m_source->size().width();
-        m_height = m_source->size().height();
-        size_t count = m_source->frameCount();
+        m_width = m_image->size().width();
+        m_height = m_image->size().height();
+        size_t count = m_image->frameCount();
         for (size_t index = 0; index < count; ++index) {
-            SDL_Surface* surface = m_source->createFrameAtIndex(index);
+            SDL_Surface* surface = m_image->frameAtIndex(index);
             if (!surface)
                 break;
-            m_frames.push_back(surface);
+            ++m_frameCount;
             m_decodedBytes += static_cast<size_t>(surface->w) * surface->h * 4;
-            if (!m_source->frameIsCompleteAtIndex(index) && m_problem.empty())
+            if (!m_image->frameIsCompleteAtIndex(index) && m_problem.empty())
                 m_problem = "frame " + std::to_string(index + 1) + " is incomplete";
         }
-        if (m_frames.empty())
+        if (!m_frameCount)
             m_problem = "no frame could be decoded";
     }
     m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 DecodedImage::~DecodedImage() {
-    // The surfaces borrow the decoder's pixels, so they go first.
-    for (SDL_Surface* surface : m_frames)
-        SDL_FreeSurface(surface);
-    m_source.reset();
+    m_image->stopAnimation();
+}
+
+void DecodedImage::draw(GraphicsContext& context, const Rect& cell, double scale, float opacity) {
+    context.save();
+    context.clip(FloatRect(cell.x, cell.y, cell.width, cell.height));
+    if (opacity != 1)
+        context.beginTransparencyLayer(opacity);
+    FloatRect source(0, 0, m_width, m_height);
+    FloatRect destination(cell.x, cell.y, static_cast<float>(m_width * scale),
+                          static_cast<float>(m_height * scale));
+    m_image->draw(&context, destination, source, Tessaron::CompositeSourceOver);
+    if (opacity != 1)
+        context.endTransparencyLayer();
+    context.restore();
+}
+
+void DecodedImage::drawAnimationStrip(GraphicsContext& context, const std::vector<Rect>& cells,
+                                      std::string& note) {
+    for (size_t index = 0; index < cells.size(); ++index) {
+        if (index) {
+            size_t shown = m_image->currentFrame();
+            if (m_image->frameDurationAtIndex(shown) > cLongestFrameWait) {
+                note = "strip ends where a frame shows longer than 2 s";
+                break;
+            }
+            // Drawing started the animation; its timer moves it on from the event loop.
+            while (m_image->currentFrame() == shown && m_image->isAnimationScheduled())
+                Tessaron::EventLoop::cycle();
+            if (m_image->currentFrame() == shown) {
+                note = "the animation stopped";
+                break;
+            }
+        }
+        draw(context, cells[index], 1, 1);
+    }
+    m_image->stopAnimation();
 }
 
 } // namespace Demo

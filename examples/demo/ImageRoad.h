@@ -1,15 +1,18 @@
 #pragma once
-// The image road: a file's bytes arrive in network-sized chunks, the image source picks a
-// decoder from the first of them and decodes as far as the data allows after each arrival.
+// The image road: a file's bytes arrive in network-sized chunks, the bitmap image decodes as far
+// as the data allows after each arrival, and draws itself through a graphics context: at 1:1,
+// scaled, with an opacity, and, for an animation, frame after frame as its timer advances it.
 
+#include "demo/ContactSheet.h"
 #include "demo/DemoFiles.h"
-#include "platform/SharedBuffer.h"
+#include "graphics/BitmapImage.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
-struct SDL_Surface;
+namespace Tessaron {
+class GraphicsContext;
+}
 
 namespace Demo {
 
@@ -24,23 +27,30 @@ public:
     Tessaron::ImageFormat format() const { return m_format; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    size_t frameCount() const { return m_frames.size(); }
+    size_t frameCount() const { return m_frameCount; }
     double seconds() const { return m_seconds; }
     // The pixel bytes of every decoded frame.
     size_t decodedBytes() const { return m_decodedBytes; }
     // Empty when the image decoded whole; otherwise what went wrong with the file.
     const std::string& problem() const { return m_problem; }
 
-    // Frame surfaces over the decoder's pixels, premultiplied 0xAARRGGBB; valid while this
-    // image lives.
-    SDL_Surface* frame(size_t index) const { return m_frames[index]; }
+    // The current frame into the cell, scaled by the factor, over what is there.
+    void draw(Tessaron::GraphicsContext&, const Rect& cell, double scale, float opacity);
+
+    // Draws the current frame into each cell in turn, letting the event loop run the image's
+    // animation timer between them. Stops early, and says why in `note`, when the animation
+    // stops or a frame would keep the demo waiting too long.
+    void drawAnimationStrip(Tessaron::GraphicsContext&, const std::vector<Rect>& cells,
+                            std::string& note);
 
 private:
+    class Observer;
+
     std::string m_name;
     Tessaron::ImageFormat m_format;
-    RefPtr<Tessaron::SharedBuffer> m_data;
-    std::unique_ptr<Tessaron::ImageSource> m_source;
-    std::vector<SDL_Surface*> m_frames;
+    std::unique_ptr<Observer> m_observer;
+    RefPtr<Tessaron::BitmapImage> m_image;
+    size_t m_frameCount = 0;
     int m_width = 0;
     int m_height = 0;
     double m_seconds = 0;

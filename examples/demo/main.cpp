@@ -3,6 +3,7 @@
 // with charset detection and written out as UTF-8.
 
 #include "bdf/bdf.h"
+#include "core/GraphicsContext.h"
 #include "demo/ContactSheet.h"
 #include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +124,18 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& e
     return written;
 }
 
+// Texts of the same name from different folders each keep their output: the later ones get
+// "-2", "-3", ... before the extension.
+std::string uniqueName(const std::string& name, std::set<std::string>& used) {
+    std::string candidate = name;
+    size_t dot = name.rfind('.');
+    std::string stem = dot == std::string::npos || !dot ? name : name.substr(0, dot);
+    std::string extension = stem.size() == name.size() ? "" : name.substr(dot);
+    for (int copy = 2; !used.insert(candidate).second; ++copy)
+        candidate = stem + "-" + std::to_string(copy) + extension;
+    return candidate;
+}
+
 // Labels are drawn one byte per glyph in a Latin-1 font; other bytes show as '?'.
 std::string labelText(const std::string& text) {
     std::string label = text;
@@ -148,19 +162,31 @@ std::string imageLabel(const DecodedImage& image) {
     return labelText(label);
 }
 
-void drawImageRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRow& row,
-                  const DecodedImage& image) {
+void drawHeader(SDL_Surface* sheet, const BDF_Font* font, const SheetLayout& layout) {
+    for (int column = ActualSizeColumn; column <= FramesColumn; ++column) {
+        drawLabel(sheet, font, sheetColumnTitle(SheetColumn(column)), layout.columnX[column],
+                  layout.headerBaseline);
+    }
+}
+
+// Returns what the animation strip had to say, if anything.
+std::string drawImageRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRow& row,
+                         DecodedImage& image) {
     drawLabel(sheet, font, imageLabel(image), row.labelX, row.labelBaseline);
     if (!image.frameCount())
-        return;
-    fillCheckerboard(sheet, row.actualSize);
-    SDL_Rect clip = {static_cast<Sint16>(row.actualSize.x), static_cast<Sint16>(row.actualSize.y),
-                     static_cast<Uint16>(row.actualSize.width),
-                     static_cast<Uint16>(row.actualSize.height)};
-    SDL_SetClipRect(sheet, &clip);
-    SDL_Rect to = clip;
-    SDL_BlitSurface(image.frame(0), nullptr, sheet, &to);
-    SDL_SetClipRect(sheet, nullptr);
+        return {};
+    Tessaron::GraphicsContext context(sheet);
+    for (const Rect* cell : {&row.actualSize, &row.scaled, &row.halfOpacity})
+        fillCheckerboard(sheet, *cell);
+    for (const Rect& cell : row.frames)
+        fillCheckerboard(sheet, cell);
+    image.draw(context, row.actualSize, 1, 1);
+    image.draw(context, row.scaled, scaleFactorFor(image.width(), image.height()), 1);
+    image.draw(context, row.halfOpacity, 1, 0.5f);
+    std::string note;
+    if (!row.frames.empty())
+        image.drawAnimationStrip(context, row.frames, note);
+    return note;
 }
 
 // Shows the sheet until the window is closed or a key is pressed.
@@ -238,6 +264,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> files = expandPaths(paths);
     std::vector<std::unique_ptr<DecodedImage>> images;
     std::vector<SummaryRow> summary;
+    std::vector<size_t> imageSummaryRows; // where each image's row is in the summary
+    std::set<std::string> writtenTexts;
     std::string charsets;
     for (size_t index = 0; index < files.size(); ++index) {
         showProgress(index, files.size(), files[index]);
@@ -264,6 +292,7 @@ int main(int argc, char** argv) {
             row.decodedBytes = image->decodedBytes();
             row.note = image->problem();
             images.push_back(std::move(image));
+            imageSummaryRows.push_back(summary.size());
             break;
         }
         case Road::Text: {
@@ -276,8 +305,9 @@ int main(int argc, char** argv) {
             row.decodedBytes = text.utf8.size();
             if (text.sawError)
                 row.note = "malformed bytes replaced";
-            charsets += file.name + ": " + row.detail + "\n";
-            if (!writeFile(textFolder + "/" + file.name, text.utf8, error)) {
+            std::string outputName = uniqueName(file.name, writtenTexts);
+            charsets += outputName + ": " + row.detail + "\n";
+            if (!writeFile(textFolder + "/" + outputName, text.utf8, error)) {
                 fprintf(stderr, "velmora-demo: %s\n", error.c_str());
                 failed = true;
             }
@@ -313,8 +343,15 @@ int main(int argc, char** argv) {
                 layout.height, SDL_GetError());
         failed = true;
     } else {
-        for (size_t index = 0; index < layout.rows.size(); ++index)
-            drawImageRow(sheet, font, layout.rows[index], *images[index]);
+        drawHeader(sheet, font, layout);
+        for (size_t index = 0; index < layout.rows.size(); ++index) {
+            showProgress(index, layout.rows.size(), "drawing " + images[index]->name());
+            std::string note = drawImageRow(sheet, font, layout.rows[index], *images[index]);
+            std::string& rowNote = summary[imageSummaryRows[index]].note;
+            if (!note.empty())
+                rowNote += (rowNote.empty() ? "" : "; ") + note;
+        }
+        showProgress(layout.rows.size(), layout.rows.size(), "");
         if (!writeSheetPNG(sheet, sheetPath, error)) {
             fprintf(stderr, "velmora-demo: cannot write the sheet: %s\n", error.c_str());
             failed = true;

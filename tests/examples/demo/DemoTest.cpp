@@ -80,6 +80,19 @@ bool readPNG(const std::string& path, Picture& picture) {
     return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr);
 }
 
+double mean(const Picture& picture, const Rect& rect, int channel) {
+    double sum = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x)
+            sum += picture.at(x, y)[channel];
+    }
+    return sum / (static_cast<double>(rect.width) * rect.height);
+}
+
+double brightness(const Picture& picture, const Rect& rect) {
+    return (mean(picture, rect, 0) + mean(picture, rect, 1) + mean(picture, rect, 2)) / 3;
+}
+
 // The sheet's layout for the sample images, the way the demo makes it.
 struct SampleSheet {
     SheetLayout layout;
@@ -136,6 +149,32 @@ TEST_F(DemoTest, SheetShowsTheSamplesAsDecoded) {
             differing += memcmp(photo.at(x, y), sheet.at(actual.x + x, actual.y + y), 3) != 0;
     }
     EXPECT_EQ(differing, 0);
+
+    // Scaled down by half, the photo keeps its average colour; at opacity 0.5 over the light
+    // checkerboard it comes out lighter than at 1:1.
+    const SheetRow& opaque = rowFor(expected, "photo-opaque.png");
+    ASSERT_EQ(opaque.scaled.width, photo.width / 2);
+    Rect whole = {0, 0, photo.width, photo.height};
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(mean(sheet, opaque.scaled, channel), mean(photo, whole, channel), 6);
+    EXPECT_GT(brightness(sheet, opaque.halfOpacity), brightness(sheet, opaque.actualSize) + 20);
+
+    // The animation's strip shows its frames in turn, each unlike the one before.
+    const SheetRow& animation = rowFor(expected, "animation.gif");
+    ASSERT_EQ(animation.frames.size(), 4u);
+    for (size_t index = 1; index < animation.frames.size(); ++index) {
+        const Rect& before = animation.frames[index - 1];
+        const Rect& after = animation.frames[index];
+        int changed = 0;
+        for (int y = 0; y < before.height; ++y) {
+            for (int x = 0; x < before.width; ++x) {
+                changed += memcmp(sheet.at(before.x + x, before.y + y),
+                                  sheet.at(after.x + x, after.y + y), 3) != 0;
+            }
+        }
+        EXPECT_GT(changed, before.width * before.height / 4)
+            << "frames " << index - 1 << " and " << index;
+    }
 
     // Labels are drawn: the line above each picture holds dark pixels.
     for (const SheetRow& row : expected.layout.rows) {
