@@ -440,3 +440,25 @@ TEST(Image, PlatformResourcesComeFromTheResourceDirectory) {
     EXPECT_EQ(missing->size(), IntSize());
     EXPECT_FALSE(static_cast<BitmapImage*>(missing.get())->isSizeAvailable());
 }
+
+TEST(ImageDraw, TranslucentSuiteImagesOverWhiteMatchPillow) {
+    const std::filesystem::path corpora(VELMORA_CORPORA_DIR);
+    for (const char* name : {"basn6a08", "basn4a08"}) {
+        SCOPED_TRACE(name);
+        const auto source = corpora / "over-white" / (std::string(name) + ".source.png");
+        const auto oracle = corpora / "over-white" / (std::string(name) + ".png");
+        ASSERT_TRUE(std::filesystem::exists(source) && std::filesystem::exists(oracle))
+            << "corpus missing: run scripts/fetch-corpora " << VELMORA_CORPORA_DIR;
+        PngTest::Image expected;
+        ASSERT_TRUE(PngTest::oracleDecode(PngTest::readFile(oracle), expected));
+        auto image = imageFrom(PngTest::readFile(source));
+        ASSERT_EQ(image->size(), IntSize(expected.width, expected.height));
+        Target target(expected.width, expected.height, 0xFFFFFFFF);
+        GraphicsContext context(target.surface);
+        image->draw(&context, FloatRect(0, 0, expected.width, expected.height),
+                    FloatRect(0, 0, expected.width, expected.height), CompositeSourceOver);
+        expectPixels(
+            target, [&](int x, int y) { return expected.pixels[size_t(y) * expected.width + x]; },
+            1);
+    }
+}
