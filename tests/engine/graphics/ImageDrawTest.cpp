@@ -462,3 +462,25 @@ TEST(ImageDraw, TranslucentSuiteImagesOverWhiteMatchPillow) {
             1);
     }
 }
+
+TEST(ImageDraw, ContextColourFillsComposeInsideTheClip) {
+    // Source-over of a translucent colour, clipped and moved by the origin; copy replaces.
+    Target target(8, 4, background);
+    GraphicsContext context(target.surface);
+    context.translate(1, 0);
+    context.save();
+    context.clip(FloatRect(0, 0, 3, 4));
+    context.fillRect(FloatRect(-1, 0, 10, 2), Color(0x80FF0000));
+    context.restore();
+    context.setCompositeOperation(CompositeCopy);
+    context.fillRect(FloatRect(5, 2, 40000, 2), Color(0xFF00FF00));
+    const uint32_t blended = overModel(premultiplied(0x80FF0000), background);
+    expectPixels(
+        target,
+        [&](int x, int y) {
+            if (y < 2)
+                return x >= 1 && x < 4 ? blended : background;
+            return x >= 6 ? 0xFF00FF00u : background;
+        },
+        1);
+}
