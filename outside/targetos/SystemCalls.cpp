@@ -52,6 +52,11 @@ void drovan_sys_wait_driver_event(uint32_t event[DROVAN_DRIVER_EVENT_WORDS]) {
     recorder().waitDriverEvent(event);
 }
 
+void drovan_sys_wake_driver_waiter(void) {
+    recorder().record(TargetOS::Interface::SystemCall, "wake_driver_waiter", {});
+    recorder().postDriverEvent({});
+}
+
 void drovan_sys_set_caption(const char* caption) {
     recorder().setCaption(caption);
 }

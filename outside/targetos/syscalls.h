@@ -75,6 +75,11 @@ void drovan_sys_yield(void);
  * event code). */
 void drovan_sys_wait_driver_event(uint32_t event[DROVAN_DRIVER_EVENT_WORDS]);
 
+/* Wakes the thread waiting in 68.14: its wait (or its next one) returns an event block of code 0.
+ * A thread that takes commands from others through shared words posts this after each command,
+ * since a stopped sound buffer sends no driver events that would wake the waiter. */
+void drovan_sys_wake_driver_waiter(void);
+
 /* 71.1: sets the window caption (a NUL-terminated text that the OS reads while it shows it). */
 void drovan_sys_set_caption(const char* caption);
 
