@@ -180,22 +180,18 @@ public:
             rehash(minimumTableSize, nullptr);
 
         unsigned h = Translator::hash(key);
-        unsigned i = h & m_tableSizeMask;
-        unsigned step = 0;
         Value* deletedEntry = nullptr;
-        Value* entry;
-        while (true) {
-            entry = m_table + i;
-            if (isEmptyBucket(*entry))
-                break;
-            if (isDeletedBucket(*entry))
-                deletedEntry = entry;
-            else if (Translator::equal(Extractor::extract(*entry), key))
-                return AddResult(makeIterator(entry), false);
-            if (!step)
-                step = doubleHash(h) | 1;
-            i = (i + step) & m_tableSizeMask;
-        }
+        Value* entry = probe(h, [&](Value& slot) {
+            if (isEmptyBucket(slot))
+                return true;
+            if (isDeletedBucket(slot)) {
+                deletedEntry = &slot;
+                return false;
+            }
+            return Translator::equal(Extractor::extract(slot), key);
+        });
+        if (!isEmptyBucket(*entry))
+            return AddResult(makeIterator(entry), false);
 
         if (deletedEntry) {
             new (deletedEntry) Value(Traits::emptyValue());
@@ -222,6 +218,7 @@ public:
 
         if (static_cast<uint64_t>(m_keyCount + m_deletedCount) * 2 >= m_tableSize)
             entry = rehash(grownSize(), entry);
+        checkInvariants();
         return AddResult(makeIterator(entry), true);
     }
 
@@ -232,19 +229,11 @@ public:
     template <typename Translator, typename T> const Value* lookup(const T& key) const {
         if (!m_table)
             return nullptr;
-        unsigned h = Translator::hash(key);
-        unsigned i = h & m_tableSizeMask;
-        unsigned step = 0;
-        while (true) {
-            const Value* entry = m_table + i;
-            if (isEmptyBucket(*entry))
-                return nullptr;
-            if (!isDeletedBucket(*entry) && Translator::equal(Extractor::extract(*entry), key))
-                return entry;
-            if (!step)
-                step = doubleHash(h) | 1;
-            i = (i + step) & m_tableSizeMask;
-        }
+        const Value* entry = probe(Translator::hash(key), [&](const Value& slot) {
+            return isEmptyBucket(slot) ||
+                   (!isDeletedBucket(slot) && Translator::equal(Extractor::extract(slot), key));
+        });
+        return isEmptyBucket(*entry) ? nullptr : entry;
     }
 
     template <typename Translator, typename T> iterator find(const T& key) {
@@ -339,18 +328,31 @@ private:
         fastFree(table);
     }
 
-    // Puts a live value into a table without deleted slots or equal keys.
-    Value* reinsert(Value&& value) {
-        unsigned h = HashFunctions::hash(Extractor::extract(value));
+    // Walks the slots of hash h in probe order until stop(slot) says so, and returns that slot.
+    // The walk always ends: an empty slot stops every caller, and the counters keep one.
+    template <typename Stop> Value* probe(unsigned h, Stop&& stop) const {
         unsigned i = h & m_tableSizeMask;
         unsigned step = 0;
-        while (!isEmptyBucket(m_table[i])) {
+        while (!stop(m_table[i])) {
             if (!step)
                 step = doubleHash(h) | 1;
             i = (i + step) & m_tableSizeMask;
         }
-        m_table[i] = std::move(value);
         return m_table + i;
+    }
+
+    // Puts a live value into a table without deleted slots or equal keys.
+    Value* reinsert(Value&& value) {
+        Value* entry = probe(HashFunctions::hash(Extractor::extract(value)),
+                             [](const Value& slot) { return isEmptyBucket(slot); });
+        *entry = std::move(value);
+        return entry;
+    }
+
+    // The counter invariants of the header comment, checked in debug builds.
+    void checkInvariants() const {
+        ASSERT(uint64_t(m_keyCount) + m_deletedCount < m_tableSize);
+        ASSERT((uint64_t(m_keyCount) + m_deletedCount) * 2 < m_tableSize);
     }
 
     // Rebuilds at newSize and returns where the entry `tracked` went.
@@ -370,6 +372,7 @@ private:
                 moved = destination;
         }
         deallocateTable(oldTable, oldSize);
+        checkInvariants();
         return moved;
     }
 
