@@ -149,8 +149,7 @@ void PNGImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
         return;
     ImageDecoder::setData(data, allDataReceived);
     // A finished image needs no reader again.
-    if (m_reader || (!m_frameBufferCache.isEmpty() &&
-                     m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete))
+    if (m_reader || isComplete())
         return;
     m_reader.set(PNGImageReader::create(this));
     if (!m_reader)
@@ -182,9 +181,13 @@ void PNGImageDecoder::decode(bool sizeOnly) {
     if (!m_reader->decode(dataBytes(), dataSize(), sizeOnly))
         setFailed();
     // The reader (and libpng's memory) is only kept while there is more to decode.
-    if (m_failed || (!m_frameBufferCache.isEmpty() &&
-                     m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete))
+    if (m_failed || isComplete())
         m_reader.clear();
+}
+
+bool PNGImageDecoder::isComplete() const {
+    return !m_frameBufferCache.isEmpty() &&
+           m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete;
 }
 
 void PNGImageDecoder::headerAvailable() {
@@ -208,13 +211,9 @@ void PNGImageDecoder::headerAvailable() {
     // Whatever the file holds, libpng hands us 8-bit RGB or RGBA.
     if (colorType == PNG_COLOR_TYPE_PALETTE || (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8))
         png_set_expand(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) {
-        png_bytep transAlpha = nullptr;
-        int transCount = 0;
-        png_color_16p transColor = nullptr;
-        png_get_tRNS(png, info, &transAlpha, &transCount, &transColor);
+    // A tRNS chunk becomes an alpha channel.
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_expand(png);
-    }
     if (bitDepth == 16)
         png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)

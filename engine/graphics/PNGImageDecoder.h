@@ -31,6 +31,8 @@ public:
 
 private:
     void decode(bool sizeOnly);
+    // Frame 0 is whole; no reader is needed any more.
+    bool isComplete() const;
 
     OwnPtr<PNGImageReader> m_reader;
 };
