@@ -1,6 +1,7 @@
 // QMR_vsscanf beside glibc's sscanf over the same lines: integers in three bases, words, sets
 // and floating point, as a curses program reads them back from its windows.
 #include "curses/qmrutil.h"
+#include "support/QmrScan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,14 +23,6 @@ const Line kLines[] = {
     {"name=velmora;size=4096", "name=%[a-z];size=%u"},
     {"abcdefghijklmnop 12 34 56 78", "%16s %hd %ld %d %d"},
 };
-
-int qmrScan(const char* input, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int result = QMR_vsscanf(input, format, args);
-    va_end(args);
-    return result;
-}
 
 template <typename Scan> void scanLines(benchmark::State& state, Scan scan) {
     alignas(16) char slots[5][64];

@@ -2,6 +2,7 @@
 // argument slot is as large as the text, so no conversion the format asks for can overrun it;
 // the scanner itself must never read past either text nor claim more items than it could store.
 #include "curses/qmrutil.h"
+#include "support/QmrScan.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -13,14 +14,6 @@
 namespace {
 
 constexpr size_t kArguments = 16;
-
-int scan(const char* input, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int result = QMR_vsscanf(input, format, args);
-    va_end(args);
-    return result;
-}
 
 } // namespace
 
@@ -51,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < kArguments; ++i)
         a[i] = slots[i].data();
 
-    int result = scan(input.c_str(), format.c_str(), a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
-                      a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15]);
+    int result = qmrScan(input.c_str(), format.c_str(), a[0], a[1], a[2], a[3], a[4], a[5], a[6],
+                         a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15]);
     if (result < -1 || result > int(percents))
         std::abort();
     return 0;

@@ -4,6 +4,7 @@
 #include "ScanHarness.h"
 
 #include "curses/qmrutil.h"
+#include "support/QmrScan.h"
 
 #include <gtest/gtest.h>
 
@@ -398,15 +399,7 @@ TEST(QmrVsscanf, AgreesWithGlibcOnTheCommonSubset) {
     EXPECT_GT(assignedSome, kCases / 2);
 }
 
-static int scan(const char* input, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int result = QMR_vsscanf(input, format, args);
-    va_end(args);
-    return result;
-}
-
 TEST(QmrVsscanf, NullTextsFail) {
-    EXPECT_EQ(scan(nullptr, "%d"), -1);
-    EXPECT_EQ(scan("1", nullptr), -1);
+    EXPECT_EQ(qmrScan(nullptr, "%d"), -1);
+    EXPECT_EQ(qmrScan("1", nullptr), -1);
 }

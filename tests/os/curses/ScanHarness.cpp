@@ -1,6 +1,7 @@
 #include "ScanHarness.h"
 
 #include "curses/qmrutil.h"
+#include "support/QmrScan.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -10,14 +11,6 @@
 namespace ScanHarness {
 
 namespace {
-
-int qmrScan(const char* input, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int result = QMR_vsscanf(input, format, args);
-    va_end(args);
-    return result;
-}
 
 template <typename Scan> int scanInto(Scan scan, Slots& s) {
     auto* b = s.bytes;
