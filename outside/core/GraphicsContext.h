@@ -5,9 +5,11 @@
 // use the drawing origin (a translation), the opacity of the transparency layer, the composite
 // operator and the clip, all kept by save and restore; the clip is the target's SDL clip
 // rectangle. A context can also record, in order, every style call, state change and fill it
-// receives, which is how the callers' effects are checked without a surface.
+// receives, and every glyph the text code draws on it, which is how the callers' effects are
+// checked without a surface.
 
 #include "core/Color.h"
+#include "core/FloatPoint.h"
 #include "core/Generator.h"
 #include "core/IntPoint.h"
 #include "core/Pattern.h"
@@ -16,9 +18,13 @@
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 
+#include <cstdint>
+
 struct SDL_Surface;
 
 namespace Tessaron {
+
+class SimpleFontData;
 
 using PlatformGraphicsContext = SDL_Surface;
 
@@ -50,6 +56,13 @@ public:
         // The rectangle of fills and clips, as given; (dx, dy) of Translate and Scale in x, y.
         FloatRect rect;
         CompositeOperator op = CompositeSourceOver;
+    };
+
+    // A glyph drawn by the text code: its id, its face and where its origin went.
+    struct DrawnGlyph {
+        uint16_t glyph;
+        const SimpleFontData* fontData;
+        FloatPoint point;
     };
 
     explicit GraphicsContext(PlatformGraphicsContext* = nullptr);
@@ -107,6 +120,12 @@ public:
 
     void setRecording(bool recording) { m_recording = recording; }
     const Zarn::Vector<Call>& calls() const { return m_calls; }
+    // Kept only while recording; there are no glyph images to put on a surface.
+    void drawGlyph(uint16_t glyph, const SimpleFontData* fontData, const FloatPoint& point) {
+        if (m_recording)
+            m_glyphs.append(DrawnGlyph{glyph, fontData, point});
+    }
+    const Zarn::Vector<DrawnGlyph>& drawnGlyphs() const { return m_glyphs; }
 
 private:
     void record(Call::Type, const Color& = Color(), Generator* = nullptr, Pattern* = nullptr,
@@ -137,6 +156,7 @@ private:
     RefPtr<Pattern> m_fillPattern;
     bool m_recording = false;
     Zarn::Vector<Call> m_calls;
+    Zarn::Vector<DrawnGlyph> m_glyphs;
 };
 
 } // namespace Tessaron

@@ -34,6 +34,17 @@ inline Zarn::RefPtr<FontCoverage> coverage(std::initializer_list<Range> ranges) 
     return c;
 }
 
+// The code point whose glyph a face is asked for in place of c: the glyph pages show the spaces
+// as the space and the invisible controls and marks as the zero width space.
+inline Tessaron::UChar32 askedFor(Tessaron::UChar32 c) {
+    if (c == '\t' || c == '\n' || c == 0xA0)
+        return ' ';
+    if (c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+        (c >= 0x202A && c <= 0x202E) || c == 0xFFFC)
+        return 0x200B;
+    return c;
+}
+
 // Size 16 gives 8 × 16 cells.
 inline SimpleFontData* makeFace(FontCoverage* c, bool custom = false, float size = 16,
                                 bool fixedPitch = true) {

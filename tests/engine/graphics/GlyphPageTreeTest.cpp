@@ -15,6 +15,7 @@
 namespace Tessaron {
 namespace {
 
+using FontTest::askedFor;
 using FontTest::coverage;
 using FontTest::destroyFace;
 using FontTest::makeFace;
@@ -268,16 +269,6 @@ TEST_F(GlyphPageTree, AFallbackFaceThatDiesLeavesNoEntryBehind) {
 }
 
 // ---- The tree against a brute-force model -------------------------------------------------
-
-// The code point whose glyph a font is asked for in place of c.
-UChar32 askedFor(UChar32 c) {
-    if (c == '\t' || c == '\n' || c == 0xA0)
-        return ' ';
-    if (c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
-        (c >= 0x202A && c <= 0x202E) || c == 0xFFFC)
-        return 0x200B;
-    return c;
-}
 
 struct Face {
     SimpleFontData* face;
