@@ -20,8 +20,8 @@ static_assert(sizeof(ICUChar) == sizeof(UChar));
 
 // The encodings most documents use, each under the name pages give it, with the few names
 // pages use that ICU does not list among the converter's aliases. UTF-32 stays in the extended
-// set: the registry tells byte-based encodings from the others by the UTF-32 names only once
-// that set exists, so a UTF-32 encoding must never exist before it.
+// set: the registry asks whether an ICU converter is wide only once that set exists, so no wide
+// encoding of this family may exist before it.
 struct BaseEncoding {
     const char* name;
     const char* const* extraAliases;
@@ -214,6 +214,20 @@ void TextCodecICU::registerExtendedCodecs(TextCodecRegistrar registrar) {
         if (const char* converterName = ucnv_getAvailableName(i))
             registrar(standardNameFor(converterName), newTextCodecICU, converterName);
     }
+}
+
+bool TextCodecICU::usesWideCodeUnits(const char* encodingName) {
+    // Names outside ICU's alias table (the built-in x-user-defined) are never opened: a failed
+    // open searches the data files every time.
+    UErrorCode error = U_ZERO_ERROR;
+    const char* converterName = ucnv_getAlias(encodingName, 0, &error);
+    if (U_FAILURE(error) || !converterName)
+        return false;
+    UConverter* converter = ucnv_open(converterName, &error);
+    bool wide = U_SUCCESS(error) && converter && ucnv_getMinCharSize(converter) > 1;
+    if (converter)
+        ucnv_close(converter);
+    return wide;
 }
 
 TextCodecICU::~TextCodecICU() {

@@ -17,6 +17,11 @@ public:
     static void registerExtendedEncodingNames(EncodingNameRegistrar);
     static void registerExtendedCodecs(TextCodecRegistrar);
 
+    // True when the converter an encoding name opens reads more than one byte for every
+    // character (the UTF-16 and UTF-32 families under any of their names): such text can never
+    // be read as ASCII, so a declaration written in ASCII cannot truly name it.
+    static bool usesWideCodeUnits(const char* encodingName);
+
     // converterName is the ICU name of the converter to open, text that lives as long as the
     // process.
     explicit TextCodecICU(const char* converterName) : m_converterName(converterName) {}

@@ -1,5 +1,6 @@
 #include "platform/text/TextEncoding.h"
 
+#include "core/TextCodecICU.h"
 #include "platform/text/TextEncodingRegistry.h"
 #include "zarn/HashSet.h"
 #include "zarn/OwnPtr.h"
@@ -79,7 +80,9 @@ bool TextEncoding::isNonByteBasedEncoding() const {
         return true;
     if (noExtendedTextEncodingNameUsed())
         return false;
-    return *this == UTF32BigEndianEncoding() || *this == UTF32LittleEndianEncoding();
+    // The extended set names the wide encodings in many ways of its own (UTF-32, UCS-4,
+    // UnicodeBig, UTF16_PlatformEndian, ...), so the converter decides, not a list of names.
+    return TextCodecICU::usesWideCodeUnits(m_name);
 }
 
 const TextEncoding& TextEncoding::closestByteBasedEquivalent() const {

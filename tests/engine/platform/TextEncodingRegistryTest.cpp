@@ -4,8 +4,11 @@
 #include "platform/text/TextEncodingRegistry.h"
 #include "platform/text/TextEncoding.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -310,6 +313,28 @@ TEST(TextEncoding, FormSubmissionAndByteBasedEquivalents) {
     EXPECT_EQ(UTF8Encoding().encodingForFormSubmission(), UTF8Encoding());
     EXPECT_FALSE(TextEncoding().isNonByteBasedEncoding());
     EXPECT_FALSE(TextEncoding().encodingForFormSubmission().isValid());
+}
+
+TEST(TextEncoding, EveryWideNameIsNonByteBased) {
+    std::vector<std::string> names = TextTestSupport::wideEncodingNamesFromICU();
+    // The names pages were seen to use, so an empty enumeration cannot pass.
+    for (const char* expected : {"UTF-32", "ucs-4", "csUCS4", "ISO-10646-UCS-4", "UnicodeBig",
+                                 "UnicodeLittle", "UTF16_PlatformEndian", "UTF-16LE"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    for (const std::string& name : names) {
+        TextEncoding encoding(name.c_str());
+        EXPECT_TRUE(encoding.isNonByteBasedEncoding()) << name;
+        EXPECT_EQ(encoding.closestByteBasedEquivalent(), UTF8Encoding()) << name;
+        EXPECT_EQ(encoding.encodingForFormSubmission(), UTF8Encoding()) << name;
+    }
+    // Byte-based encodings of the extended set, variable-width ones among them, stay themselves.
+    for (const char* name : {"UTF-8", "UTF-7", "SCSU", "BOCU-1", "CESU-8", "GB18030", "EUC-KR",
+                             "ISO-2022-JP", "x-user-defined", "windows-1252"}) {
+        TextEncoding encoding(name);
+        ASSERT_TRUE(encoding.isValid()) << name;
+        EXPECT_FALSE(encoding.isNonByteBasedEncoding()) << name;
+        EXPECT_EQ(encoding.closestByteBasedEquivalent(), encoding) << name;
+    }
 }
 
 TEST(TextEncoding, EncodeAndDecodeWholeTexts) {

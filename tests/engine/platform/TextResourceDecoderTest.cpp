@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -440,6 +441,54 @@ TEST(TextResourceDecoder, WideXMLDeclarationsWithoutMarks) {
             std::string what = std::string("wide declaration ") + c.encoding + " " + type;
             expectSplitsAgree(setup, bytes, what.c_str());
         }
+    }
+}
+
+TEST(TextResourceDecoder, WideNamesDeclaredInASCIIMeanUTF8) {
+    // A declaration the decoder could read is in ASCII bytes, so the document cannot be in the
+    // wide encoding it names, whichever of its names it uses.
+    struct Declaration {
+        const char* mimeType;
+        const char* before;
+        const char* after;
+        Decoder::EncodingSource source;
+    } declarations[] = {
+        {"text/html", "<html><head><meta charset=\"", "\"><title>t</title></head><p>x</p>",
+         Decoder::EncodingFromMetaTag},
+        {"text/html", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=",
+         "\"><p>x</p>", Decoder::EncodingFromMetaTag},
+        {"text/css", "@charset \"", "\";\np { color: red }", Decoder::EncodingFromCSSCharset},
+        {"text/xml", "<?xml version=\"1.0\" encoding=\"", "\"?><doc>x</doc>",
+         Decoder::EncodingFromXMLHeader},
+    };
+    std::vector<std::string> names = TextTestSupport::wideEncodingNamesFromICU();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        for (const Declaration& d : declarations) {
+            std::string bytes = d.before + name + d.after;
+            Result whole = decodeWhole({d.mimeType, "windows-1252"}, bytes);
+            EXPECT_EQ(whole.encoding, UTF8Encoding().name()) << bytes;
+            EXPECT_EQ(whole.source, d.source) << bytes;
+            EXPECT_EQ(whole.text, bytes);
+        }
+    }
+}
+
+TEST(TextResourceDecoder, MarkedUTF32DocumentDeclaringUTF32StaysUTF32) {
+    const std::string text = "<meta charset=\"UTF-32\"><p>" + czech + "</p>";
+    for (const char* iconvName : {"UTF-32LE", "UTF-32BE"}) {
+        std::string mark = !std::strcmp(iconvName, "UTF-32LE") ? std::string("\xFF\xFE\0\0", 4)
+                                                               : std::string("\0\0\xFE\xFF", 4);
+        std::string bytes = mark + encodeUTF8Text(iconvName, text);
+        Result whole = decodeWhole({"text/html", "windows-1252"}, bytes);
+        EXPECT_EQ(whole.encoding, TextEncoding(iconvName).name());
+        EXPECT_EQ(whole.text, text) << iconvName;
+        // The bare name reads the mark itself when a whole text is decoded under it.
+        bool sawError = false;
+        String decoded = TextEncoding("UTF-32").decode(
+            bytes.data(), static_cast<unsigned>(bytes.size()), false, sawError);
+        EXPECT_FALSE(sawError);
+        EXPECT_EQ(utf8(decoded), text) << iconvName;
     }
 }
 

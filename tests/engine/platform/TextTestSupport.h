@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 namespace TextTestSupport {
 
@@ -47,5 +48,9 @@ inline std::string utf8(const Tessaron::String& string) {
     Tessaron::CString bytes = string.utf8();
     return std::string(bytes.data() ? bytes.data() : "", bytes.length());
 }
+
+// Every name ICU gives a UTF-16 or UTF-32 converter (told by the converter's type, not its
+// name) that the registry also accepts. Converters ICU cannot open are left out.
+std::vector<std::string> wideEncodingNamesFromICU();
 
 } // namespace TextTestSupport
