@@ -25,6 +25,8 @@ static_assert(sizeof(ICUChar) == sizeof(UChar));
 struct BaseEncoding {
     const char* name;
     const char* const* extraAliases;
+    // The converter that reads it, when not the one its name opens.
+    const char* decodingConverter = nullptr;
 };
 
 const char* const utf8Aliases[] = {"unicode20utf8", "x-unicode20utf8", nullptr};
@@ -68,7 +70,9 @@ const BaseEncoding baseEncodings[] = {
     {"GBK", gbkAliases},
     {"GB18030", noAliases},
     {"Big5", big5Aliases},
-    {"EUC-KR", noAliases},
+    // Pages labelled EUC-KR use the Windows superset's extra syllables freely; every EUC-KR
+    // byte pair reads the same in both.
+    {"EUC-KR", noAliases, "windows-949"},
 };
 
 // ICU lists the logical-order Hebrew label as a synonym of ISO-8859-8, the visual-order one.
@@ -189,8 +193,11 @@ void TextCodecICU::registerBaseEncodingNames(EncodingNameRegistrar registrar) {
 }
 
 void TextCodecICU::registerBaseCodecs(TextCodecRegistrar registrar) {
-    for (const BaseEncoding& encoding : baseEncodings)
-        registrar(encoding.name, newTextCodecICU, converterNameFor(encoding.name));
+    for (const BaseEncoding& encoding : baseEncodings) {
+        const char* converter =
+            encoding.decodingConverter ? encoding.decodingConverter : encoding.name;
+        registrar(encoding.name, newTextCodecICU, converterNameFor(converter));
+    }
 }
 
 void TextCodecICU::registerExtendedEncodingNames(EncodingNameRegistrar registrar) {

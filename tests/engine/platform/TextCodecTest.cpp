@@ -318,6 +318,48 @@ TEST(TextCodecICU, MatchesIconvOnRealText) {
     }
 }
 
+TEST(TextCodecICU, EUCKRReadsItsWindowsSuperset) {
+    // U+AC02 exists only in the Windows superset; pages labelled EUC-KR use it all the same.
+    bool converted = false;
+    std::string syllable =
+        TextTestSupport::iconvConvert("CP949", "UTF-8", "\xEA\xB0\x82", &converted);
+    ASSERT_TRUE(converted);
+    ASSERT_EQ(syllable, "\x81\x41");
+    for (const char* name : {"EUC-KR", "euc-kr", "csEUCKR", "KS_C_5601-1987", "windows-949"}) {
+        EXPECT_EQ(unitsOf(decode(name, "a" + syllable + "b")), u"a\uAC02b") << name;
+        EXPECT_STREQ(TextEncoding(name).domName(), "EUC-KR") << name;
+    }
+    // The syllable survives the way back too, as the superset writes it.
+    EXPECT_EQ(bytesOf(encode("EUC-KR", u"\uAC02")), syllable);
+}
+
+TEST(TextCodecICU, EUCKRMatchesIconvOnEveryDoubleBytePair) {
+    std::string bytes;
+    std::u16string expected;
+    for (int lead = 0xA1; lead <= 0xFE; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            // The circled Korean character mark of the 2002 revision is not in ICU's table.
+            if (lead == 0xA2 && trail == 0xE8)
+                continue;
+            std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
+            bool converted = false;
+            std::string utf16 =
+                TextTestSupport::iconvConvert("UTF-16LE", "EUC-KR", pair, &converted);
+            if (!converted)
+                continue;
+            bytes += pair;
+            expected.append(reinterpret_cast<const char16_t*>(utf16.data()), utf16.size() / 2);
+        }
+    }
+    // KS X 1001 holds 8,000-odd characters.
+    ASSERT_GT(expected.size(), 8000U);
+    bool sawError = false;
+    String text = TextEncoding("EUC-KR").decode(bytes.data(), static_cast<unsigned>(bytes.size()),
+                                                false, sawError);
+    EXPECT_FALSE(sawError);
+    EXPECT_EQ(unitsOf(text), expected);
+}
+
 TEST(TextCodecICU, MalformedInput) {
     Zarn::OwnPtr<TextCodec> codec = newTextCodec(UTF8Encoding());
     bool sawError = false;

@@ -492,6 +492,20 @@ TEST(TextResourceDecoder, MarkedUTF32DocumentDeclaringUTF32StaysUTF32) {
     }
 }
 
+TEST(TextResourceDecoder, PageLabelledEUCKRKeepsWindowsSupersetSyllables) {
+    // U+AC02 and U+D7A3 lie outside EUC-KR proper; 한국어 lies inside.
+    const std::string text =
+        htmlDocument("<meta charset=\"euc-kr\">", "\xEA\xB0\x82 한국어 \xED\x9E\xA3");
+    std::string bytes = encodeUTF8Text("CP949", text);
+    ASSERT_FALSE(bytes.empty());
+    DecoderSetup setup{"text/html", "windows-1252"};
+    Result whole = decodeWhole(setup, bytes);
+    EXPECT_EQ(whole.encoding, TextEncoding("EUC-KR").name());
+    EXPECT_EQ(whole.source, Decoder::EncodingFromMetaTag);
+    EXPECT_EQ(whole.text, text);
+    expectSplitsAgree(setup, bytes, "windows-949 syllables under EUC-KR");
+}
+
 TEST(TextResourceDecoder, Latin2DeclaredByXMLDeclarationAndCharsetRule) {
     const struct {
         const char* mimeType;
