@@ -39,11 +39,14 @@ sanitize: deps
 fuzz: deps
 	@bash scripts/run-fuzzers $(FUZZBUILD)
 
+# Release build of the benchmark programs only, on the test build's corpora; each benchmark runs
+# BENCH_REPETITIONS times (default 5) and the run ends with the ratio table (scripts/run-benchmarks).
 bench: deps
-	@cmake -S . -B $(BENCHBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON >/dev/null
-	@cmake --build $(BENCHBUILD)
-	@bash scripts/fetch-corpora $(BENCHBUILD)/corpora
-	@for b in $(BENCHBUILD)/bench/bench-*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@cmake -S . -B $(BENCHBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON \
+		-DVELMORA_CORPORA_DIR=$(abspath $(BUILD))/corpora >/dev/null
+	@cmake --build $(BENCHBUILD) --target benchmarks
+	@bash scripts/fetch-corpora $(BUILD)/corpora
+	@bash scripts/run-benchmarks $(BENCHBUILD)
 
 demo: build
 	@$(BUILD)/examples/demo/velmora-demo

@@ -1,7 +1,7 @@
 // HTML of 1 MB and 10 MB decoded in 4 KB chunks: our resource decoder (meta charset found in
-// the head, then the codec chunk by chunk) beside ICU's charset detector over the same bytes
-// followed by its converter over the same chunks. Compare bytes_per_second of rows that share
-// a document and size.
+// the head, then the codec chunk by chunk) beside ICU's converter told the encoding, over the
+// same chunks (the fair peer), and beside ICU's charset detector followed by that converter.
+// Compare bytes_per_second of rows that share a document and size.
 
 #include "platform/text/TextResourceDecoder.h"
 
@@ -97,7 +97,9 @@ void convertICU(benchmark::State& state, const char* encoding) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-void decodeICU(benchmark::State& state, const char* encoding) {
+// ICU's charset detector over the whole page, then its converter: what a program that does
+// not read the page's own declaration pays. Not the fair peer of ours, which reads the meta.
+void detectAndConvertICU(benchmark::State& state, const char* encoding) {
     const std::string& bytes = document(encoding, state.range(0));
     std::vector<::UChar> target(chunkSize * 2 + 16);
     size_t units = 0;
@@ -120,8 +122,8 @@ void decodeICU(benchmark::State& state, const char* encoding) {
 void BM_HTMLWindows1251_Ours(benchmark::State& state) {
     decodeOurs(state, "windows-1251");
 }
-void BM_HTMLWindows1251_ICU(benchmark::State& state) {
-    decodeICU(state, "windows-1251");
+void BM_HTMLWindows1251_ICUDetectorAndConverter(benchmark::State& state) {
+    detectAndConvertICU(state, "windows-1251");
 }
 void BM_HTMLWindows1251_ICUConverterOnly(benchmark::State& state) {
     convertICU(state, "windows-1251");
@@ -129,21 +131,27 @@ void BM_HTMLWindows1251_ICUConverterOnly(benchmark::State& state) {
 void BM_HTMLUTF8_Ours(benchmark::State& state) {
     decodeOurs(state, "UTF-8");
 }
-void BM_HTMLUTF8_ICU(benchmark::State& state) {
-    decodeICU(state, "UTF-8");
+void BM_HTMLUTF8_ICUDetectorAndConverter(benchmark::State& state) {
+    detectAndConvertICU(state, "UTF-8");
 }
 void BM_HTMLUTF8_ICUConverterOnly(benchmark::State& state) {
     convertICU(state, "UTF-8");
 }
 
 BENCHMARK(BM_HTMLWindows1251_Ours)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HTMLWindows1251_ICU)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLWindows1251_ICUDetectorAndConverter)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLWindows1251_ICUConverterOnly)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLUTF8_Ours)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HTMLUTF8_ICU)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLUTF8_ICUDetectorAndConverter)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HTMLUTF8_ICUConverterOnly)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 

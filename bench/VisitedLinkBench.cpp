@@ -1,14 +1,14 @@
 // Hashing a page's links for the visited-link table: visitedLinkHash (fast textual
-// resolution, then the string hash) beside full resolution by libcurl's URL parser followed by
-// the same hash. Reports links per second.
+// resolution, then the string hash) beside a bare join and std::hash, the cost of hashing with
+// no resolution at all. Reports links per second.
 #include "platform/VisitedLink.h"
 
-#include "zarn/StringHashFunctions.h"
-
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Tessaron;
@@ -39,22 +39,24 @@ void visitedLinkHashPerLink(benchmark::State& state) {
 }
 BENCHMARK(visitedLinkHashPerLink);
 
-void curlResolveAndHashPerLink(benchmark::State& state) {
-    CURLU* url = curl_url();
+// The floor a caller could reach without a resolver: the base's directory and the link joined
+// into one reused string, then std::hash. It resolves no "../", "//host" or absolute link, so
+// it is cheaper than any correct resolution; the ratio says what the resolution costs.
+void joinAndStdHashPerLink(benchmark::State& state) {
+    const std::u16string base = u"http://www.example.com/news/2024/world/";
+    std::vector<std::u16string> texts;
+    for (const char* link : links)
+        texts.emplace_back(link, link + std::strlen(link));
+    std::u16string joined;
+    std::hash<std::u16string_view> hash;
     size_t i = 0;
     for (auto _ : state) {
-        curl_url_set(url, CURLUPART_URL, baseText, 0);
-        curl_url_set(url, CURLUPART_URL, links[i++ % std::size(links)], 0);
-        char* resolved = nullptr;
-        if (curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK) {
-            std::string text(resolved);
-            benchmark::DoNotOptimize(Zarn::StringHasher::computeHash(text.data(), text.size()));
-        }
-        curl_free(resolved);
+        joined.assign(base);
+        joined.append(texts[i++ % texts.size()]);
+        benchmark::DoNotOptimize(hash(joined));
     }
-    curl_url_cleanup(url);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(curlResolveAndHashPerLink);
+BENCHMARK(joinAndStdHashPerLink);
 
 } // namespace

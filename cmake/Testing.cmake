@@ -94,6 +94,7 @@ function(velmora_bench name)
         VELMORA_TEST_DATA_DIR="${VELMORA_TEST_DATA_DIR}"
         VELMORA_CORPORA_DIR="${VELMORA_CORPORA_DIR}")
     set_target_properties(bench-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    add_dependencies(benchmarks bench-${name})
 endfunction()
 
 # Adds every folder below the current one that has a CMakeLists.txt; a folder with test sources
