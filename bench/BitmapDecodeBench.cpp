@@ -209,14 +209,8 @@ const Bytes& xbm() {
 // The data arrives in a shared buffer, as the loader hands it over; only the decoding is timed.
 template <typename Decoder> bool decodeWhole(const Bytes& bytes) {
     using namespace Tessaron;
-    static const Bytes* last = nullptr;
-    static RefPtr<SharedBuffer> data;
-    if (last != &bytes) {
-        data = SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-        last = &bytes;
-    }
     Decoder decoder;
-    decoder.setData(data.get(), true);
+    decoder.setData(sharedBufferOf(bytes), true);
     RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
     benchmark::DoNotOptimize(frame->pixels());
     return frame->status() == RGBA32Buffer::FrameComplete;

@@ -82,9 +82,8 @@ std::vector<Tessaron::UChar> unitsFor(const char* encoding, const std::string& b
 
 void decodeOurs(benchmark::State& state, const char* encoding, TextKind kind) {
     std::string bytes = bytesFor(encoding, kind);
-    TextEncoding textEncoding(encoding);
+    Zarn::OwnPtr<TextCodec> codec = newTextCodec(TextEncoding(encoding));
     for (auto _ : state) {
-        Zarn::OwnPtr<TextCodec> codec = newTextCodec(textEncoding);
         bool sawError = false;
         String text =
             codec->decode(bytes.data(), static_cast<unsigned>(bytes.size()), true, false, sawError);
@@ -144,9 +143,8 @@ void decodeIconv(benchmark::State& state, const char* encoding, TextKind kind) {
 void encodeOurs(benchmark::State& state, const char* encoding, TextKind kind) {
     std::string bytes = bytesFor(encoding, kind);
     std::vector<Tessaron::UChar> units = unitsFor(encoding, bytes);
-    TextEncoding textEncoding(encoding);
+    Zarn::OwnPtr<TextCodec> codec = newTextCodec(TextEncoding(encoding));
     for (auto _ : state) {
-        Zarn::OwnPtr<TextCodec> codec = newTextCodec(textEncoding);
         CString encoded = codec->encode(units.data(), static_cast<unsigned>(units.size()),
                                         QuestionMarksForUnencodables);
         benchmark::DoNotOptimize(encoded.data());

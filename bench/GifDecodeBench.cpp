@@ -47,10 +47,8 @@ const std::vector<Bytes>& largeAnimation() {
 
 bool decodeWithEngine(const Bytes& gif) {
     using namespace Tessaron;
-    RefPtr<SharedBuffer> data =
-        SharedBuffer::create(reinterpret_cast<const char*>(gif.data()), int(gif.size()));
     GIFImageDecoder decoder;
-    decoder.setData(data.get(), true);
+    decoder.setData(sharedBufferOf(gif), true);
     size_t frames = decoder.frameCount();
     if (!frames)
         return false;

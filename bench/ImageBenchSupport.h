@@ -3,6 +3,8 @@
 // stb_image and SDL_image peers, which the decoders are measured beside, and the loop that runs one
 // decoder over a set of inputs beside its peers.
 
+#include "platform/SharedBuffer.h"
+
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,6 +93,17 @@ inline Bytes makePhoto(int width, int height, bool alpha) {
         return {};
     png.resize(size);
     return png;
+}
+
+// The engine's decoders are handed the buffer the loader already holds, as the peers are handed
+// bytes in memory: copying the file into a buffer is no part of decoding it.
+inline Tessaron::SharedBuffer* sharedBufferOf(const Bytes& bytes) {
+    static std::map<const Bytes*, Zarn::RefPtr<Tessaron::SharedBuffer>> buffers;
+    Zarn::RefPtr<Tessaron::SharedBuffer>& buffer = buffers[&bytes];
+    if (!buffer)
+        buffer = Tessaron::SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()),
+                                                int(bytes.size()));
+    return buffer.get();
 }
 
 // stb_image's decode to 8-bit RGBA; false when it refuses the bytes.

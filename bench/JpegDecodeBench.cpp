@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
-#include <map>
 #include <vector>
 
 namespace {
@@ -62,16 +61,6 @@ const Bytes& photo() {
 const Bytes& progressivePhoto() {
     static const Bytes jpeg = makePhoto(2048, 1536, true);
     return jpeg;
-}
-
-// The engine's decoder is handed the buffer the loader already holds, as the peers are handed
-// bytes in memory: copying the file into a buffer is no part of decoding it.
-Tessaron::SharedBuffer* sharedBufferOf(const Bytes& bytes) {
-    static std::map<const Bytes*, RefPtr<Tessaron::SharedBuffer>> buffers;
-    RefPtr<Tessaron::SharedBuffer>& buffer = buffers[&bytes];
-    if (!buffer)
-        buffer = Tessaron::SharedBuffer::create(bytes.data(), int(bytes.size()));
-    return buffer.get();
 }
 
 bool decodeWithEngine(const Bytes& jpeg) {

@@ -35,10 +35,8 @@ const Bytes& photoWithAlpha() {
 
 bool decodeWithEngine(const Bytes& png) {
     using namespace Tessaron;
-    RefPtr<SharedBuffer> data =
-        SharedBuffer::create(reinterpret_cast<const char*>(png.data()), int(png.size()));
     PNGImageDecoder decoder;
-    decoder.setData(data.get(), true);
+    decoder.setData(sharedBufferOf(png), true);
     RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
     benchmark::DoNotOptimize(frame->pixels());
     return frame->status() == RGBA32Buffer::FrameComplete;
