@@ -50,17 +50,32 @@ const UChar table[256] = {
 };
 
 #if defined(__x86_64__) || defined(__i386__)
-// Sixteen bytes at a time: the 80-9F row is a 32-entry table of 16-bit units, looked up with
-// byte shuffles (low and high bytes, each as two 16-entry halves); every other byte widens as
-// it is. Returns how many bytes it decoded, a multiple of 16.
+// The low and high bytes of the 80-9F row's units, for the shuffles.
+struct RowTables {
+    alignas(16) unsigned char low[32];
+    alignas(16) unsigned char high[32];
+};
+
+const RowTables& rowTables() {
+    static const RowTables tables = [] {
+        RowTables made;
+        for (unsigned i = 0; i < 32; ++i) {
+            made.low[i] = static_cast<unsigned char>(table[0x80 + i]);
+            made.high[i] = static_cast<unsigned char>(table[0x80 + i] >> 8);
+        }
+        return made;
+    }();
+    return tables;
+}
+
+// Sixteen bytes at a time in one pass: ASCII blocks widen straight away; in the others the
+// 80-9F row is a 32-entry table of 16-bit units, looked up with byte shuffles (low and high
+// bytes, each as two 16-entry halves), and every other byte widens as it is. Returns how many
+// bytes it decoded, a multiple of 16.
 __attribute__((target("ssse3"))) unsigned
 decodeWindowsLatin1Blocks(const unsigned char* source, UChar* characters, unsigned length) {
-    alignas(16) unsigned char lowBytes[32];
-    alignas(16) unsigned char highBytes[32];
-    for (unsigned i = 0; i < 32; ++i) {
-        lowBytes[i] = static_cast<unsigned char>(table[0x80 + i]);
-        highBytes[i] = static_cast<unsigned char>(table[0x80 + i] >> 8);
-    }
+    const unsigned char* lowBytes = rowTables().low;
+    const unsigned char* highBytes = rowTables().high;
     const __m128i low0 = _mm_load_si128(reinterpret_cast<const __m128i*>(lowBytes));
     const __m128i low1 = _mm_load_si128(reinterpret_cast<const __m128i*>(lowBytes + 16));
     const __m128i high0 = _mm_load_si128(reinterpret_cast<const __m128i*>(highBytes));
@@ -73,6 +88,14 @@ decodeWindowsLatin1Blocks(const unsigned char* source, UChar* characters, unsign
     unsigned i = 0;
     for (; length - i >= 16; i += 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        if (!_mm_movemask_epi8(bytes)) {
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(characters + i),
+                             _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(characters + i + 8),
+                             _mm_unpackhi_epi8(bytes, zero));
+            continue;
+        }
         __m128i inRow = _mm_cmpeq_epi8(_mm_and_si128(bytes, rowMask), row);
         __m128i index = _mm_and_si128(bytes, indexMask);
         __m128i secondHalf = _mm_cmpeq_epi8(_mm_and_si128(bytes, halfBit), halfBit);
@@ -88,16 +111,57 @@ decodeWindowsLatin1Blocks(const unsigned char* source, UChar* characters, unsign
     }
     return i;
 }
+
+// The same thirty-two bytes at a time. The shuffles work within each 128-bit half, so the
+// tables are in both halves, and the interleaved halves are put back in order at the end.
+__attribute__((target("avx2"))) unsigned
+decodeWindowsLatin1BlocksWide(const unsigned char* source, UChar* characters, unsigned length) {
+    const unsigned char* lowBytes = rowTables().low;
+    const unsigned char* highBytes = rowTables().high;
+    const __m256i low0 =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(lowBytes)));
+    const __m256i low1 = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(lowBytes + 16)));
+    const __m256i high0 =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(highBytes)));
+    const __m256i high1 = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(highBytes + 16)));
+    const __m256i rowMask = _mm256_set1_epi8(static_cast<char>(0xE0));
+    const __m256i row = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i halfBit = _mm256_set1_epi8(0x10);
+    const __m256i indexMask = _mm256_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
+
+    unsigned i = 0;
+    for (; length - i >= 32; i += 32) {
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        __m256i high = zero;
+        if (_mm256_movemask_epi8(low)) {
+            __m256i inRow = _mm256_cmpeq_epi8(_mm256_and_si256(low, rowMask), row);
+            __m256i index = _mm256_and_si256(low, indexMask);
+            __m256i secondHalf = _mm256_cmpeq_epi8(_mm256_and_si256(low, halfBit), halfBit);
+            __m256i rowLow = _mm256_blendv_epi8(_mm256_shuffle_epi8(low0, index),
+                                                _mm256_shuffle_epi8(low1, index), secondHalf);
+            __m256i rowHigh = _mm256_blendv_epi8(_mm256_shuffle_epi8(high0, index),
+                                                 _mm256_shuffle_epi8(high1, index), secondHalf);
+            low = _mm256_blendv_epi8(low, rowLow, inRow);
+            high = _mm256_and_si256(inRow, rowHigh);
+        }
+        // Units 0-7 and 16-23, then 8-15 and 24-31.
+        __m256i first = _mm256_unpacklo_epi8(low, high);
+        __m256i second = _mm256_unpackhi_epi8(low, high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(characters + i),
+                            _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(characters + i + 16),
+                            _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    return i;
+}
 #endif
 
 // Rewrites every unit through the table, from the source bytes.
 void applyWindowsLatin1Table(const unsigned char* source, UChar* characters, unsigned length) {
-    unsigned i = 0;
-#if defined(__x86_64__) || defined(__i386__)
-    if (__builtin_cpu_supports("ssse3"))
-        i = decodeWindowsLatin1Blocks(source, characters, length);
-#endif
-    for (; i < length; ++i)
+    for (unsigned i = 0; i < length; ++i)
         characters[i] = table[source[i]];
 }
 
@@ -172,11 +236,21 @@ String TextCodecLatin1::decode(const char* bytes, unsigned length, bool, bool, b
     if (!string || !length)
         return string;
 
-    // Bytes are widened a block at a time, in a loop the compiler turns into wide loads and
-    // stores; only a block holding a byte past ASCII goes through the table, while it is still
-    // in the cache.
-    constexpr unsigned blockSize = 2048;
     const unsigned char* source = reinterpret_cast<const unsigned char*>(bytes);
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("ssse3")) {
+        unsigned done = 0;
+        if (__builtin_cpu_supports("avx2"))
+            done = decodeWindowsLatin1BlocksWide(source, characters, length);
+        done += decodeWindowsLatin1Blocks(source + done, characters + done, length - done);
+        applyWindowsLatin1Table(source + done, characters + done, length - done);
+        return string;
+    }
+#endif
+    // Without byte shuffles: bytes are widened a block at a time, in a loop the compiler turns
+    // into wide loads and stores; only a block holding a byte past ASCII goes through the
+    // table, while it is still in the cache.
+    constexpr unsigned blockSize = 2048;
     for (unsigned start = 0; start < length; start += blockSize) {
         unsigned count = std::min(blockSize, length - start);
         unsigned char any = 0;
