@@ -53,6 +53,23 @@ SDL_AudioSpec spec(int rate, int channels, Uint16 format, CallbackLog* log = nul
     return desired;
 }
 
+struct LockWatch {
+    std::atomic<bool> locked{false};
+    std::atomic<int> callbacks{0};
+    std::atomic<int> insideLockedSpan{0};
+};
+
+void watchingCallback(void* user, Uint8* stream, int length) {
+    auto* watch = static_cast<LockWatch*>(user);
+    if (watch->locked)
+        ++watch->insideLockedSpan;
+    // The audio thread's own lock returns at once and leaves the program's lock alone.
+    SDL_LockAudio();
+    SDL_UnlockAudio();
+    std::memset(stream, 0, size_t(length));
+    ++watch->callbacks;
+}
+
 class DrovanAudio : public testing::Test {
 protected:
     void SetUp() override {
@@ -72,6 +89,11 @@ protected:
     }
 
     static TargetOS::SoundBuffer lastBuffer() { return recorder().soundBuffers().back(); }
+
+    // What the callbacks write to lives in the fixture: the audio thread runs until TearDown
+    // closes the device, after the test body's locals are gone.
+    CallbackLog log;
+    LockWatch watch;
 };
 
 TEST_F(DrovanAudio, SecondInitIsRefusedAndTheDriverNameAlwaysEnds) {
@@ -158,7 +180,6 @@ TEST_F(DrovanAudio, EveryRowOfTheFormatTableAndNothingElse) {
 }
 
 TEST_F(DrovanAudio, ObtainedSpecDescribesTheRingAndThePrintedLinesSayIt) {
-    CallbackLog log;
     SDL_AudioSpec desired = spec(22050, 2, AUDIO_S16LSB, &log), obtained;
     ASSERT_EQ(SDL_OpenAudio(&desired, &obtained), 0);
     EXPECT_EQ(createdFormat(), int64_t(SOUND_RING_BUFFER) + 9);
@@ -208,7 +229,6 @@ TEST_F(DrovanAudio, PauseAndCloseBeforeTheFirstPlayAreAnswered) {
 }
 
 TEST_F(DrovanAudio, RefillsAlternateHalvesWithTheCallbacksBytesAtTheEventsOffset) {
-    CallbackLog log;
     SDL_AudioSpec desired = spec(44100, 2, AUDIO_S16LSB, &log), obtained;
     ASSERT_EQ(SDL_OpenAudio(&desired, &obtained), 0);
     SDL_PauseAudio(0);
@@ -261,48 +281,35 @@ TEST_F(DrovanAudio, FailuresLeaveTheDeviceClosedAndARetryWorks) {
     EXPECT_EQ(SDL_OpenAudio(&desired, &obtained), 0);
 }
 
-struct LockWatch {
-    std::atomic<bool> locked{false};
-    std::atomic<int> callbacks{0};
-    std::atomic<int> insideLockedSpan{0};
-};
-
-void watchingCallback(void* user, Uint8* stream, int length) {
-    auto* watch = static_cast<LockWatch*>(user);
-    if (watch->locked)
-        ++watch->insideLockedSpan;
-    // The audio thread's own lock returns at once and leaves the program's lock alone.
-    SDL_LockAudio();
-    SDL_UnlockAudio();
-    std::memset(stream, 0, size_t(length));
-    ++watch->callbacks;
-}
-
-// Disabled: SDL_CloseAudio crashes after a long run of refills (seen under the sanitizers and
-// when the loop waits for more callbacks); the driver's fault must be found before this runs again.
-TEST_F(DrovanAudio, DISABLED_NoCallbackRunsWhileTheProgramHoldsTheLock) {
-    LockWatch watch;
+TEST_F(DrovanAudio, NoCallbackRunsWhileTheProgramHoldsTheLock) {
     SDL_AudioSpec desired = spec(44100, 2, AUDIO_S16LSB), obtained;
     desired.callback = watchingCallback;
     desired.userdata = &watch;
     ASSERT_EQ(SDL_OpenAudio(&desired, &obtained), 0);
     SDL_PauseAudio(0);
     recorder().addSimulatedRefills(1 << 30);
-    for (int i = 0; i < 3000; ++i) {
+    // At least 3000 spans, and on until refills have run between them: a loaded machine may
+    // give the audio thread no time for a while, so only the patience bounds the loop.
+    constexpr int kSpans = 3000;
+    constexpr int kCallbacks = 50;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int spans = 0;
+    while ((spans < kSpans || watch.callbacks < kCallbacks) &&
+           std::chrono::steady_clock::now() < deadline) {
         SDL_LockAudio();
         watch.locked = true;
         std::this_thread::yield();
         watch.locked = false;
         SDL_UnlockAudio();
-        if (i % 8 == 0)
+        if (++spans % 8 == 0)
             std::this_thread::yield();
     }
-    EXPECT_GT(watch.callbacks, 0);
+    EXPECT_GE(spans, kSpans);
+    EXPECT_GE(watch.callbacks, kCallbacks);
     EXPECT_EQ(watch.insideLockedSpan, 0);
 }
 
 TEST_F(DrovanAudio, CloseWhileRefillsArePendingReturns) {
-    CallbackLog log;
     SDL_AudioSpec desired = spec(44100, 2, AUDIO_S16LSB, &log), obtained;
     ASSERT_EQ(SDL_OpenAudio(&desired, &obtained), 0);
     SDL_PauseAudio(0);
