@@ -1,8 +1,12 @@
 // HTML of 1 MB and 10 MB decoded in 4 KB chunks: our resource decoder (meta charset found in
 // the head, then the codec chunk by chunk) beside ICU's converter told the encoding, over the
 // same chunks (the fair peer), and beside ICU's charset detector followed by that converter.
-// Compare bytes_per_second of rows that share a document and size.
+// Compare bytes_per_second of rows that share a document and size. The detection rows guess
+// the encoding of every 4 KB chunk of the 1 MB windows-1251 page on its own, as the decoder does
+// for a page that declares nothing: ours beside ICU's detector opened once for the whole run.
 
+#include "core/TextEncodingDetector.h"
+#include "platform/text/TextEncoding.h"
 #include "platform/text/TextResourceDecoder.h"
 
 #include <benchmark/benchmark.h>
@@ -119,6 +123,46 @@ void detectAndConvertICU(benchmark::State& state, const char* encoding) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void BM_DetectChunks_Ours(benchmark::State& state) {
+    const std::string& bytes = document("windows-1251", state.range(0));
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (size_t at = 0; at < bytes.size(); at += chunkSize) {
+            TextEncoding encoding;
+            found += detectTextEncoding(
+                bytes.data() + at, static_cast<unsigned>(std::min(chunkSize, bytes.size() - at)),
+                nullptr, &encoding);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// One detector for the whole run, given each chunk in turn: the least a detector-per-chunk
+// caller can pay.
+void BM_DetectChunks_ICUDetectorKept(benchmark::State& state) {
+    const std::string& bytes = document("windows-1251", state.range(0));
+    UErrorCode status = U_ZERO_ERROR;
+    UCharsetDetector* detector = ucsdet_open(&status);
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (size_t at = 0; at < bytes.size(); at += chunkSize) {
+            status = U_ZERO_ERROR;
+            ucsdet_enableInputFilter(detector, true);
+            ucsdet_setText(detector, bytes.data() + at,
+                           static_cast<int32_t>(std::min(chunkSize, bytes.size() - at)), &status);
+            int32_t count = 0;
+            const UCharsetMatch** matches = ucsdet_detectAll(detector, &count, &status);
+            found += U_SUCCESS(status) && count && ucsdet_getName(matches[0], &status);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    ucsdet_close(detector);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void BM_HTMLWindows1251_Ours(benchmark::State& state) {
     decodeOurs(state, "windows-1251");
 }
@@ -138,6 +182,8 @@ void BM_HTMLUTF8_ICUConverterOnly(benchmark::State& state) {
     convertICU(state, "UTF-8");
 }
 
+BENCHMARK(BM_DetectChunks_Ours)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetectChunks_ICUDetectorKept)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLWindows1251_Ours)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLWindows1251_ICUDetectorAndConverter)
     ->Arg(1 << 20)
