@@ -1,6 +1,7 @@
 #include "platform/ThreadGlobalData.h"
 
 #include "core/EventNames.h"
+#include "core/ICUCharsetDetectorWrapper.h"
 #include "core/ICUConverterWrapper.h"
 #include "platform/ThreadTimers.h"
 
@@ -24,10 +25,12 @@ void ThreadGlobalData::buildMembers() {
     m_eventNames = new EventNames;
     m_threadTimers = new ThreadTimers;
     m_cachedConverterICU = new ICUConverterWrapper;
+    m_cachedCharsetDetectorICU = new ICUCharsetDetectorWrapper;
 }
 
 ThreadGlobalData::~ThreadGlobalData() {
     delete m_cachedConverterICU;
+    delete m_cachedCharsetDetectorICU;
     delete m_eventNames;
     Zarn::fastDelete(m_atomicStringTable);
     delete m_threadTimers;

@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide holder of the engine's main-thread data: the shared empty string body, the
-// atom table, the event-name record, the thread timers and the converter slot of the ICU codec
-// family. The first call of threadGlobalData() builds it and must come from the main thread,
-// since only there do the thread timers take the shared timer and its SIGALRM handler.
+// atom table, the event-name record, the thread timers, the converter slot of the ICU codec
+// family and the slot of the charset detector. The first call of threadGlobalData() builds it
+// and must come from the main thread, since only there do the thread timers take the shared
+// timer and its SIGALRM handler.
 
 #include "core/StringHash.h"
 #include "core/StringImpl.h"
@@ -13,6 +14,7 @@
 namespace Tessaron {
 
 class EventNames;
+class ICUCharsetDetectorWrapper;
 class ICUConverterWrapper;
 class ThreadTimers;
 
@@ -26,6 +28,9 @@ public:
     const EventNames& eventNames() const { return *m_eventNames; }
     ThreadTimers& threadTimers() const { return *m_threadTimers; }
     ICUConverterWrapper& cachedConverterICU() const { return *m_cachedConverterICU; }
+    ICUCharsetDetectorWrapper& cachedCharsetDetectorICU() const {
+        return *m_cachedCharsetDetectorICU;
+    }
 
 private:
     friend ThreadGlobalData& threadGlobalData();
@@ -43,6 +48,8 @@ private:
     EventNames* m_eventNames = nullptr;
     ThreadTimers* m_threadTimers = nullptr;
     ICUConverterWrapper* m_cachedConverterICU = nullptr;
+    // Last, so the members before it keep their places.
+    ICUCharsetDetectorWrapper* m_cachedCharsetDetectorICU = nullptr;
 };
 
 ThreadGlobalData& threadGlobalData();

@@ -1,11 +1,15 @@
 #include "core/TextEncodingDetector.h"
 
+#include "core/ICUCharsetDetectorWrapper.h"
+#include "platform/ThreadGlobalData.h"
 #include "platform/text/TextEncoding.h"
+#include "zarn/MainThread.h"
 
 #include <unicode/ucsdet.h>
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace Tessaron {
 
@@ -24,16 +28,28 @@ bool isUninformedWideGuess(const char* name, int32_t confidence) {
            (!std::strncmp(name, "UTF-16", 6) || !std::strncmp(name, "UTF-32", 6));
 }
 
+// The detector for one call. On the main thread it is the one kept in the thread-global data,
+// taken out of its slot for the call and put back after, so its recognisers are built once;
+// that data has no lock, so other threads open and close one of their own.
 class CharsetDetector {
 public:
-    CharsetDetector() {
-        UErrorCode status = U_ZERO_ERROR;
-        m_detector = ucsdet_open(&status);
-        if (U_FAILURE(status))
-            m_detector = nullptr;
+    CharsetDetector() : m_keep(isMainThread()) {
+        if (m_keep)
+            std::swap(m_detector, slot());
+        if (!m_detector) {
+            UErrorCode status = U_ZERO_ERROR;
+            m_detector = ucsdet_open(&status);
+            if (U_FAILURE(status))
+                m_detector = nullptr;
+        }
     }
     ~CharsetDetector() {
-        if (m_detector)
+        if (!m_detector)
+            return;
+        // The slot is still empty unless a nested call filled it.
+        if (m_keep && !slot())
+            slot() = m_detector;
+        else
             ucsdet_close(m_detector);
     }
     CharsetDetector(const CharsetDetector&) = delete;
@@ -42,7 +58,12 @@ public:
     UCharsetDetector* get() const { return m_detector; }
 
 private:
-    UCharsetDetector* m_detector;
+    static UCharsetDetector*& slot() {
+        return threadGlobalData().cachedCharsetDetectorICU().detector;
+    }
+
+    UCharsetDetector* m_detector = nullptr;
+    bool m_keep;
 };
 
 } // namespace
@@ -57,7 +78,8 @@ bool detectTextEncoding(const char* bytes, unsigned length, const char* hintEnco
     if (!detector.get())
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    // Markup is left out of the statistics.
+    // Markup is left out of the statistics. Set on every call, before the text: a kept detector
+    // starts over with each new text but keeps its settings.
     ucsdet_enableInputFilter(detector.get(), true);
     // The detector counts in 32-bit ints; what lies past that limit adds nothing to a guess.
     int32_t countedLength = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);

@@ -1,7 +1,9 @@
 #include "platform/text/TextResourceDecoder.h"
 
 #include "TextTestSupport.h"
+#include "core/ICUCharsetDetectorWrapper.h"
 #include "core/TextEncodingDetector.h"
+#include "platform/ThreadGlobalData.h"
 #include "platform/text/TextEncodingRegistry.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Tessaron;
@@ -23,6 +26,11 @@ typedef TextResourceDecoder Decoder;
 
 const std::string russian = "Съешь же ещё этих мягких французских булок, да выпей чаю.";
 const std::string czech = "Příliš žluťoučký kůň úpěl ďábelské ódy; zażółć gęślą jaźń.";
+// Ordinary prose: statistical detectors are trained on it, not on pangrams.
+const std::string russianProse =
+    "Москва является столицей Российской Федерации и крупнейшим по численности населения городом "
+    "страны. Город расположен на реке Москве в центре Восточно-Европейской равнины. Это важный "
+    "политический, экономический, культурный и научный центр России.\n";
 const std::string japanese = "いろはにほへと　ちりぬるを。日本語の文章です。カタカナも含みます。\n"
                              "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。\n";
 
@@ -774,10 +782,7 @@ TEST(TextResourceDecoder, DetectorAgreesWithUchardetOnRealText) {
     std::string japaneseText, russianText;
     for (int i = 0; i < 3; ++i) {
         japaneseText += japanese;
-        russianText += "Москва является столицей Российской Федерации и крупнейшим по численности "
-                       "населения городом страны. Город расположен на реке Москве в центре "
-                       "Восточно-Европейской равнины. Это важный политический, экономический, "
-                       "культурный и научный центр России.\n";
+        russianText += russianProse;
     }
     const struct {
         const char* encoding;
@@ -810,6 +815,75 @@ TEST(TextResourceDecoder, DetectorAgreesWithUchardetOnRealText) {
     TextEncoding none("UTF-8");
     EXPECT_FALSE(detectTextEncoding("", 0, nullptr, &none));
     EXPECT_FALSE(none.isValid());
+}
+
+// Each answer of the detector the main thread keeps between calls, beside the answer of a
+// detector opened for that call alone (another thread opens one per call). The chunks come in an
+// order that puts each kind of text after a different one, first and last, with and without
+// hints, so anything one text left behind in the detector shows in the next answer.
+TEST(TextResourceDecoder, KeptDetectorAnswersAsAFreshOne) {
+    extendRegistry();
+    std::string longJapanese, longRussian, markup;
+    for (int i = 0; i < 4; ++i) {
+        longJapanese += japanese;
+        longRussian += russianProse;
+        markup += "<div class=\"note\" title=\"" + russian + "\"><a href=\"/x?y=z\">" + czech +
+                  "</a></div>\n";
+    }
+    std::string noise(4096, '\0');
+    std::mt19937 random(4096);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    const std::vector<std::string> chunks = {
+        encodeUTF8Text("Shift_JIS", longJapanese),
+        encodeUTF8Text("UTF-8", longRussian),
+        encodeUTF8Text("windows-1251", longRussian),
+        encodeUTF8Text("KOI8-R", longRussian),
+        encodeUTF8Text("EUC-JP", longJapanese),
+        encodeUTF8Text("ISO-2022-JP", longJapanese),
+        encodeUTF8Text("ISO-8859-2", czech + czech),
+        encodeUTF8Text("UTF-8", markup),
+        std::string("\xFF\xFE") + encodeUTF8Text("UTF-16LE", longRussian),
+        "Hello, this is plain ASCII text with nothing else in it.",
+        noise,
+        "\xE9",
+    };
+    const char* const hints[] = {nullptr, "latin2", "Shift_JIS", "koi8-r"};
+
+    // Which chunk and hint, then what the detector said: "3 koi8-r: KOI8-R".
+    auto detectAll = [&] {
+        std::vector<std::string> answers;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < chunks.size(); ++i) {
+                size_t chunk = pass ? chunks.size() - 1 - i : i;
+                for (const char* hint : hints) {
+                    TextEncoding detected;
+                    bool found = detectTextEncoding(chunks[chunk].data(), chunks[chunk].size(),
+                                                    hint, &detected);
+                    answers.push_back(std::to_string(chunk) + " " + (hint ? hint : "none") + ": " +
+                                      (found ? detected.name() : "nothing"));
+                }
+            }
+        }
+        return answers;
+    };
+
+    std::vector<std::string> kept = detectAll();
+    // The detector really is kept: the same one stays in the slot from call to call.
+    UCharsetDetector* inSlot = threadGlobalData().cachedCharsetDetectorICU().detector;
+    ASSERT_NE(inSlot, nullptr);
+    TextEncoding detected;
+    detectTextEncoding(chunks[0].data(), chunks[0].size(), nullptr, &detected);
+    EXPECT_EQ(threadGlobalData().cachedCharsetDetectorICU().detector, inSlot);
+
+    std::vector<std::string> fresh;
+    std::thread([&] { fresh = detectAll(); }).join();
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i], fresh[i]);
+    // The comparison means something only if the chunks are told apart.
+    EXPECT_EQ(fresh[0], std::string("0 none: ") + TextEncoding("Shift_JIS").name());
+    EXPECT_EQ(fresh[std::size(hints) * 3], std::string("3 none: ") + TextEncoding("KOI8-R").name());
 }
 
 TEST(TextResourceDecoder, ShouldAutoDetect) {

@@ -1,0 +1,12 @@
+#include "core/ICUCharsetDetectorWrapper.h"
+
+#include <unicode/ucsdet.h>
+
+namespace Tessaron {
+
+ICUCharsetDetectorWrapper::~ICUCharsetDetectorWrapper() {
+    if (detector)
+        ucsdet_close(detector);
+}
+
+} // namespace Tessaron
