@@ -16,17 +16,6 @@ using Tessaron::UChar32;
 
 namespace {
 
-const SimpleFontData* installedFace(const char* family, float size = 16) {
-    const SimpleFontData* face = fontCache()->getCachedFontData(describe({family}, size), family);
-    fontCache()->releaseFontData(face);
-    return face;
-}
-
-const SimpleFontData* systemFace(const Font& font) {
-    const UChar space = ' ';
-    return fontCache()->getFontDataForCharacters(font, &space, 1);
-}
-
 TEST(Font, CodePathChoice) {
     struct Case {
         UChar c;
@@ -224,19 +213,6 @@ TEST(Font, GlyphLookupMatchesTheFirstFaceThatHasTheCharacter) {
         }
     }
 }
-
-// Faces a test owns, served by a selector; destroyed after the fonts that use them.
-struct OwnedFaces {
-    ~OwnedFaces() {
-        for (const SimpleFontData* face : faces)
-            destroyFace(face);
-    }
-    const SimpleFontData* add(SimpleFontData* face) {
-        faces.push_back(face);
-        return face;
-    }
-    std::vector<const SimpleFontData*> faces;
-};
 
 TEST(Font, EqualityAndLoadingFonts) {
     OwnedFaces owned;

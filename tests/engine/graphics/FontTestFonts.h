@@ -72,6 +72,33 @@ private:
     std::vector<std::pair<const char*, const Tessaron::FontData*>> m_faces;
 };
 
+// The cache's face of an installed family, and the system face fallback ends in.
+inline const SimpleFontData* installedFace(const char* family, float size = 16) {
+    const SimpleFontData* face =
+        Tessaron::fontCache()->getCachedFontData(describe({family}, size), family);
+    Tessaron::fontCache()->releaseFontData(face);
+    return face;
+}
+
+inline const SimpleFontData* systemFace(const Font& font) {
+    const UChar space = ' ';
+    return Tessaron::fontCache()->getFontDataForCharacters(font, &space, 1);
+}
+
+// Faces a test owns, served by a selector. Declare it before the fonts: it destroys
+// the faces after them.
+struct OwnedFaces {
+    ~OwnedFaces() {
+        for (const SimpleFontData* face : faces)
+            destroyFace(face);
+    }
+    const SimpleFontData* add(SimpleFontData* face) {
+        faces.push_back(face);
+        return face;
+    }
+    std::vector<const SimpleFontData*> faces;
+};
+
 inline std::u16string u16(const char16_t* text) {
     return std::u16string(text);
 }
