@@ -1,8 +1,8 @@
 // Guards the layering of the tree by the `#include "folder/..."` lines of each source folder.
 // Inside engine/ each subsystem includes only the ones below it (the frame lookup is the one call
 // from document into loader). outside/ has an order of its own: zarn stands alone, qvl builds on
-// zarn, core on both and on engine/platform and graphics (core is the rest of the engine and
-// shares its library), targetos on nothing. The os/ pieces see only the target OS, never the
+// zarn, core on both and on engine/platform, graphics and loader (core is the rest of the engine
+// and shares its library), targetos on nothing. The os/ pieces see only the target OS, never the
 // engine.
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ TEST(Layering, OutsideLibrariesKeepTheirOrder) {
         {"zarn", {"zarn"}},
         {"qvl", {"qvl", "zarn"}},
         // The font stand-ins fill in graphics' own classes (glyph pages, font data).
-        {"core", {"core", "zarn", "qvl", "platform", "graphics"}},
+        // The cookie manager keeps the loader's cookie maps.
+        {"core", {"core", "zarn", "qvl", "platform", "graphics", "loader"}},
         {"targetos", {"targetos"}},
     };
     const fs::path outside = fs::path(VELMORA_SOURCE_DIR) / "outside";
