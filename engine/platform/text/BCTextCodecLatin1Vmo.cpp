@@ -14,7 +14,7 @@ namespace {
 
 // windows-1252. The five bytes it leaves undefined (81, 8D, 8F, 90, 9D) map to the C1 controls
 // of the same value, so every byte decodes and comes back unchanged.
-const UChar table[256] = {
+constexpr UChar table[256] = {
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, // 00-07
     0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F, // 08-0F
     0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017, // 10-17
@@ -169,23 +169,152 @@ Zarn::PassOwnPtr<TextCodec> newStreamingTextDecoderWindowsLatin1(const TextEncod
     return new TextCodecLatin1;
 }
 
-// The byte of a code point in windows-1252, as the first byte of the 80-9F row whose table
-// entry it is: U+0081 gives 0x81, while U+0080 has no byte.
+// The bytes of the characters past ASCII, by code point: every one of them lies in
+// U+0080-U+02FF or U+2000-U+212F. 0 where a code point has no byte, as none of them has byte 0.
+// U+0081 gives 0x81 (the table maps the byte to it), while U+0080 has no byte.
+struct ReverseTable {
+    unsigned char low[0x280];
+    unsigned char high[0x130];
+};
+
+constexpr ReverseTable makeReverseTable() {
+    ReverseTable made = {};
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        if (table[b] < 0x300)
+            made.low[table[b] - 0x80] = static_cast<unsigned char>(b);
+        else
+            made.high[table[b] - 0x2000] = static_cast<unsigned char>(b);
+    }
+    return made;
+}
+
+constexpr ReverseTable reverseTable = makeReverseTable();
+
+inline unsigned char byteBeyondASCII(unsigned codePoint) {
+    if (codePoint - 0x80 < 0x280)
+        return reverseTable.low[codePoint - 0x80];
+    if (codePoint - 0x2000 < 0x130)
+        return reverseTable.high[codePoint - 0x2000];
+    return 0;
+}
+
 inline bool windowsLatin1Byte(unsigned codePoint, char& byte) {
-    if (codePoint <= 0xFF && (codePoint < 0x80 || codePoint > 0x9F)) {
-        byte = static_cast<char>(codePoint);
-        return true;
+    unsigned char found =
+        codePoint < 0x80 ? static_cast<unsigned char>(codePoint) : byteBeyondASCII(codePoint);
+    byte = static_cast<char>(found);
+    return found || !codePoint;
+}
+
+// One unit at a time, until a unit has no byte of its own (a surrogate never has); returns how
+// many units it encoded.
+unsigned encodeWindowsLatin1Units(const UChar* characters, unsigned length, char* bytes) {
+    for (unsigned i = 0; i < length; ++i) {
+        unsigned unit = characters[i];
+        unsigned char byte = unit < 0x80 ? static_cast<unsigned char>(unit) : byteBeyondASCII(unit);
+        if (!byte && unit)
+            return i;
+        bytes[i] = static_cast<char>(byte);
     }
-    // Every code point of the row lies below U+2200; a 32-step search for the rest of them.
-    if (codePoint >= 0x2200)
-        return false;
-    for (unsigned b = 0x80; b <= 0x9F; ++b) {
-        if (table[b] == codePoint) {
-            byte = static_cast<char>(b);
-            return true;
-        }
+    return length;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// All ones in the units that are their own byte: ASCII and U+00A0-U+00FF.
+__attribute__((target("sse2"))) inline __m128i unitsOfTheirOwnByte(__m128i units) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(0x7F)), zero);
+    __m128i upper = _mm_cmpeq_epi16(
+        _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(0xA0)), _mm_set1_epi16(0x5F)), zero);
+    return _mm_or_si128(ascii, upper);
+}
+
+__attribute__((target("avx2"))) inline __m256i unitsOfTheirOwnByte(__m256i units) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)), zero);
+    __m256i upper =
+        _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(units, _mm256_set1_epi16(0xA0)),
+                                             _mm256_set1_epi16(0x5F)),
+                           zero);
+    return _mm256_or_si256(ascii, upper);
+}
+
+// The units of a block that are not their own byte (the bits of `others`), rare in most text,
+// are looked up one by one over the block's narrowed bytes. Returns the block offset of the
+// first unit with no byte, or blockSize.
+inline unsigned fixUpBlock(const UChar* characters, char* bytes, uint32_t others,
+                           unsigned blockSize) {
+    for (; others; others &= others - 1) {
+        unsigned k = static_cast<unsigned>(__builtin_ctz(others));
+        unsigned char byte = byteBeyondASCII(characters[k]);
+        if (!byte)
+            return k;
+        bytes[k] = static_cast<char>(byte);
     }
-    return false;
+    return blockSize;
+}
+
+// Sixteen units at a time: all are narrowed at once (saturating, so a unit past U+00FF leaves a
+// placeholder), then the units that are not their own byte are fixed up. Stops at the first
+// unit with no byte, or where fewer than sixteen are left; returns how many units it encoded.
+__attribute__((target("sse2"))) unsigned encodeWindowsLatin1Blocks(const UChar* characters,
+                                                                   unsigned length, char* bytes) {
+    unsigned i = 0;
+    for (; length - i >= 16; i += 16) {
+        __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + i));
+        __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(first, second));
+        uint32_t own = static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_packs_epi16(unitsOfTheirOwnByte(first), unitsOfTheirOwnByte(second))));
+        if (own == 0xFFFF)
+            continue;
+        unsigned done = fixUpBlock(characters + i, bytes + i, ~own & 0xFFFF, 16);
+        if (done < 16)
+            return i + done;
+    }
+    return i;
+}
+
+// The same thirty-two units at a time. The packs work within each 128-bit half, so their
+// results come as units 0-7, 16-23, 8-15, 24-31 and are put back in order.
+__attribute__((target("avx2"))) unsigned
+encodeWindowsLatin1BlocksWide(const UChar* characters, unsigned length, char* bytes) {
+    unsigned i = 0;
+    for (; length - i >= 32; i += 32) {
+        __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(characters + i));
+        __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(characters + i + 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + i),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8));
+        __m256i ownMask =
+            _mm256_packs_epi16(unitsOfTheirOwnByte(first), unitsOfTheirOwnByte(second));
+        uint32_t own =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(ownMask, 0xD8)));
+        if (own == 0xFFFFFFFF)
+            continue;
+        unsigned done = fixUpBlock(characters + i, bytes + i, ~own, 32);
+        if (done < 32)
+            return i + done;
+    }
+    return i;
+}
+#endif
+
+// The longest run of units from the start that are each one byte, written to bytes; returns
+// its length. Blocks where the processor has vector instructions, the tail one unit at a time.
+unsigned encodeWindowsLatin1Run(const UChar* characters, unsigned length, char* bytes) {
+    unsigned done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2")) {
+        done = encodeWindowsLatin1BlocksWide(characters, length, bytes);
+        if (length - done >= 32)
+            return done;
+    }
+    if (__builtin_cpu_supports("sse2")) {
+        done += encodeWindowsLatin1Blocks(characters + done, length - done, bytes + done);
+        if (length - done >= 16)
+            return done;
+    }
+#endif
+    return done + encodeWindowsLatin1Units(characters + done, length - done, bytes + done);
 }
 
 } // namespace
@@ -282,8 +411,19 @@ CString encodeSingleByteASCII(const UChar* characters, unsigned length) {
 
 CString TextCodecLatin1::encode(const UChar* characters, unsigned length,
                                 UnencodableHandling handling) {
-    return encodeSingleByte(characters, length, handling,
-                            [](unsigned c, char& byte) { return windowsLatin1Byte(c, byte); });
+    // Longer than any CString; no String is that long.
+    if (length > 0xFFFFFFFEU)
+        return CString();
+    // Text whose every unit has a byte, the usual case, is written straight into the result.
+    char* buffer;
+    CString string = CString::newUninitialized(length, buffer);
+    unsigned done = encodeWindowsLatin1Run(characters, length, buffer);
+    if (done == length)
+        return string;
+    return encodeSingleByteComplex(
+        characters, length, handling,
+        [](unsigned c, char& byte) { return windowsLatin1Byte(c, byte); }, encodeWindowsLatin1Run,
+        buffer, done);
 }
 
 } // namespace Tessaron

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unistd.h>
 #include <vector>
 
@@ -117,6 +118,108 @@ TEST(TextCodecLatin1, EdgeCases) {
                              u"b\xDC00",
                              EntitiesForUnencodables)),
               "a&#55296;b&#56320;");
+}
+
+// ICU's windows-1252 converter decides which code points have a byte and which units make one
+// code point; each code point it cannot encode gets the replacement of the mode, so the codec's
+// choices and where its replacements go are checked against ICU's.
+void replaceUnencodable(const void* context, UConverterFromUnicodeArgs* args, const ::UChar*,
+                        int32_t, UChar32 codePoint, UConverterCallbackReason reason,
+                        UErrorCode* error) {
+    if (reason > UCNV_IRREGULAR)
+        return;
+    UnencodableReplacementArray replacement;
+    int length = TextCodec::getUnencodableReplacement(
+        static_cast<unsigned>(codePoint), *static_cast<const UnencodableHandling*>(context),
+        replacement);
+    *error = U_ZERO_ERROR;
+    ucnv_cbFromUWriteBytes(args, replacement, length, 0, error);
+}
+
+std::string encodeWindows1252ICU(const std::u16string& text, UnencodableHandling handling) {
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("windows-1252", &error);
+    ucnv_setFromUCallBack(converter, replaceUnencodable, &handling, nullptr, nullptr, &error);
+    std::string bytes(text.size() * sizeof(UnencodableReplacementArray) + 16, '\0');
+    int32_t length = ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()),
+                                     reinterpret_cast<const ::UChar*>(text.data()),
+                                     static_cast<int32_t>(text.size()), &error);
+    ucnv_close(converter);
+    EXPECT_TRUE(U_SUCCESS(error)) << u_errorName(error);
+    bytes.resize(U_SUCCESS(error) ? length : 0);
+    return bytes;
+}
+
+// Our bytes and ICU's in every mode, reporting the first difference rather than whole texts.
+void expectEncodesAsICU(const std::u16string& text, const std::string& what) {
+    for (UnencodableHandling handling : {QuestionMarksForUnencodables, EntitiesForUnencodables,
+                                         URLEncodedEntitiesForUnencodables}) {
+        std::string ours = bytesOf(encode("windows-1252", text, handling));
+        std::string icu = encodeWindows1252ICU(text, handling);
+        if (ours == icu)
+            continue;
+        size_t at = 0;
+        while (at < ours.size() && at < icu.size() && ours[at] == icu[at])
+            ++at;
+        size_t from = at > 16 ? at - 16 : 0;
+        ADD_FAILURE() << what << ", mode " << handling << ": bytes differ at " << at << ": ours \""
+                      << ours.substr(from, 40) << "\", ICU's \"" << icu.substr(from, 40) << "\"";
+        return;
+    }
+}
+
+TEST(TextCodecLatin1, EncodesEveryCodePointAsICU) {
+    // Every unit in order, so that blocks hold long stretches of characters with no byte and
+    // U+DBFF U+DC00 makes the one pair; then every unit alone between ASCII letters, so that
+    // each surrogate is lone; then supplementary code points as pairs, and a reversed pair.
+    std::u16string inOrder, apart;
+    for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
+        inOrder.push_back(static_cast<char16_t>(unit));
+        apart.push_back(static_cast<char16_t>(unit));
+        apart.push_back(u'x');
+    }
+    for (unsigned codePoint = 0x10000; codePoint <= 0x10FFFF; codePoint += 0xFFF) {
+        apart.push_back(static_cast<char16_t>(0xD7C0 + (codePoint >> 10)));
+        apart.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    }
+    apart += u"\U0010FFFF\xDC00\xD800x";
+    expectEncodesAsICU(inOrder, "every unit in order");
+    expectEncodesAsICU(apart, "every unit apart");
+}
+
+TEST(TextCodecLatin1, EncodesAsICUAtEveryBlockOffset) {
+    // Characters with a byte: ASCII, U+0000, U+007F, U+0081 (a byte windows-1252 leaves
+    // undefined), U+00A0, U+00FF and characters of the 80-9F row.
+    const std::u16string encodable = u"a\u00E9\u20AC b\u0081\u00A0\u007F\u0152z\u2122\u00FF\u0000";
+    // Characters with none: past the row, the row's own gap, lone surrogates both ways round,
+    // a pair, the last unit, and the unit just past U+00FF.
+    const std::u16string intruders[] = {u"\u4E00",     u"\u0080", u"\xD800", u"\xDC00",
+                                        u"\U0001F600", u"\uFFFF", u"\u0100", u"\u009F"};
+    for (bool asciiOnly : {true, false}) {
+        for (size_t length = 0; length <= 80; ++length) {
+            std::u16string text;
+            for (size_t i = 0; i < length; ++i)
+                text.push_back(asciiOnly ? static_cast<char16_t>(u'a' + i % 26)
+                                         : encodable[i * 7 % encodable.size()]);
+            std::string what = (asciiOnly ? "ASCII" : "mixed") + std::string(" of length ") +
+                               std::to_string(length);
+            expectEncodesAsICU(text, what);
+            for (size_t at = 0; at < length; ++at) {
+                for (const std::u16string& intruder : intruders) {
+                    std::u16string changed = text;
+                    changed.replace(at, std::min(intruder.size(), length - at), intruder);
+                    expectEncodesAsICU(changed, what + ", no byte at " + std::to_string(at));
+                    // A second one later in the same block: the fast path starts again after
+                    // the first.
+                    if (at + 3 < changed.size()) {
+                        changed[at + 3] = u'\u4E01';
+                        expectEncodesAsICU(changed, what + ", no byte at " + std::to_string(at) +
+                                                        " and " + std::to_string(at + 3));
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(TextCodecUserDefined, DecodesAndEncodesEveryByte) {
