@@ -32,11 +32,11 @@ inline Bytes readFile(const std::filesystem::path& path) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The files of the corpus folders (under the corpora directory) whose extension is one of the
-// given ones, in name order.
-inline std::vector<Bytes> corpusFiles(const std::vector<std::string>& folders,
-                                      const std::vector<std::string>& extensions) {
-    std::vector<Bytes> result;
+// The paths of the corpus folders' files (under the corpora directory) whose extension is one
+// of the given ones, in name order within each folder.
+inline std::vector<std::filesystem::path> corpusPaths(const std::vector<std::string>& folders,
+                                                      const std::vector<std::string>& extensions) {
+    std::vector<std::filesystem::path> result;
     for (const std::string& folder : folders) {
         auto dir = std::filesystem::path(VELMORA_CORPORA_DIR) / folder;
         if (!std::filesystem::is_directory(dir))
@@ -47,9 +47,17 @@ inline std::vector<Bytes> corpusFiles(const std::vector<std::string>& folders,
                 extensions.end())
                 paths.push_back(entry.path());
         std::sort(paths.begin(), paths.end());
-        for (const auto& path : paths)
-            result.push_back(readFile(path));
+        result.insert(result.end(), paths.begin(), paths.end());
     }
+    return result;
+}
+
+// The contents of those files.
+inline std::vector<Bytes> corpusFiles(const std::vector<std::string>& folders,
+                                      const std::vector<std::string>& extensions) {
+    std::vector<Bytes> result;
+    for (const auto& path : corpusPaths(folders, extensions))
+        result.push_back(readFile(path));
     return result;
 }
 

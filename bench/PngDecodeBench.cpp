@@ -1,6 +1,7 @@
 // PNG decoding: the engine's PNGImageDecoder beside libpng's simplified API, libspng and
 // stb_image, each making 32-bit pixels from the same bytes in memory. Inputs: the PNG corpus
-// (every valid file once per iteration) and large photo-like images made at start-up.
+// (every valid file once per iteration), its interlaced files one by one (beside libpng alone),
+// and large photo-like images made on first use.
 #include "ImageBenchSupport.h"
 #include "graphics/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -10,17 +11,35 @@
 #include <spng.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace ImageBench;
 
+struct CorpusFile {
+    std::string name;
+    Bytes bytes;
+};
+
 // The corpus files every decoder accepts (the broken ones are left out).
-const std::vector<Bytes>& corpus() {
-    static const std::vector<Bytes> files =
-        corpusFiles({"pngsuite/suite", "pngsuite/go", "pngsuite/generated"}, {".png"});
+const std::vector<CorpusFile>& corpus() {
+    static const std::vector<CorpusFile> files = [] {
+        std::vector<CorpusFile> result;
+        for (const auto& path :
+             corpusPaths({"pngsuite/suite", "pngsuite/go", "pngsuite/generated"}, {".png"}))
+            result.push_back({path.stem().string(), readFile(path)});
+        return result;
+    }();
     return files;
+}
+
+// Adam7 files cost more per pixel than the others (rows arrive in seven passes and are merged),
+// so they are also timed one by one.
+bool isInterlaced(const Bytes& png) {
+    constexpr size_t interlaceMethodOffset = 8 + 8 + 12; // signature, IHDR length and type
+    return png.size() > interlaceMethodOffset && png[interlaceMethodOffset] == 1;
 }
 
 const Bytes& photo() {
@@ -30,6 +49,11 @@ const Bytes& photo() {
 
 const Bytes& photoWithAlpha() {
     static const Bytes png = makePhoto(2048, 1536, true);
+    return png;
+}
+
+const Bytes& largePhoto() {
+    static const Bytes png = makePhoto(5792, 4344, false);
     return png;
 }
 
@@ -78,10 +102,24 @@ bool decodeWithSpng(const Bytes& png) {
             {"stb_image", decodeWithStb},
         },
         {
-            {"Corpus", [] { return pointersTo(corpus()); }},
+            {"Corpus",
+             [] {
+                 std::vector<const Bytes*> inputs;
+                 for (const CorpusFile& file : corpus())
+                     inputs.push_back(&file.bytes);
+                 return inputs;
+             }},
             {"Photo2048x1536", [] { return std::vector<const Bytes*>{&photo()}; }},
             {"PhotoAlpha2048x1536", [] { return std::vector<const Bytes*>{&photoWithAlpha()}; }},
+            {"Photo5792x4344", [] { return std::vector<const Bytes*>{&largePhoto()}; }},
         });
+    std::vector<std::pair<std::string, std::function<std::vector<const Bytes*>()>>> interlaced;
+    for (const CorpusFile& file : corpus())
+        if (isInterlaced(file.bytes))
+            interlaced.push_back({"Interlaced/" + file.name,
+                                  [&file] { return std::vector<const Bytes*>{&file.bytes}; }});
+    registerPeers({{"engine", decodeWithEngine}, {"libpng-simplified", decodeWithSimplifiedLibpng}},
+                  interlaced);
     return true;
 }();
 
