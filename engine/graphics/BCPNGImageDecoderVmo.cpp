@@ -1,10 +1,13 @@
 #include "graphics/PNGImageDecoder.h"
+#include "zarn/Threading.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 // libpng reports errors by longjmp through its own frames and through the callbacks below, so
 // no object with a destructor may be alive in any of them when libpng can fail.
@@ -19,6 +22,63 @@ static constexpr double cDefaultFileGamma = 0.45455;
 static constexpr double cMaxFileGamma = 21474.83;
 // Neither side of a PNG may be larger.
 static constexpr png_uint_32 cMaxPNGSide = 1000000;
+
+// Interlaced images are merged in a whole-image buffer while they decode. Freeing that buffer
+// after every small image made the allocator hand its memory back to the system and fault it in
+// again for the next one, so one buffer up to this size is kept for the next interlaced image,
+// whichever thread decodes it; larger ones go back at once.
+static constexpr size_t cMaxKeptInterlaceBuffer = 1 << 20;
+
+class InterlaceBufferCache {
+public:
+    // size zeroed bytes (at least one), or null when memory runs out. capacity receives the
+    // size of the block, to be handed back with it.
+    static png_bytep take(size_t size, size_t& capacity) {
+        size = size ? size : 1;
+        Kept& kept = keptBuffer();
+        png_bytep buffer = nullptr;
+        {
+            MutexLocker locker(kept.mutex);
+            if (kept.buffer && kept.capacity >= size) {
+                buffer = kept.buffer;
+                capacity = kept.capacity;
+                kept.buffer = nullptr;
+            }
+        }
+        if (buffer) {
+            std::memset(buffer, 0, size);
+            return buffer;
+        }
+        capacity = size;
+        return static_cast<png_bytep>(std::calloc(size, 1));
+    }
+
+    // Keeps the larger of this buffer and the one kept, if it is small enough; frees the other.
+    static void give(png_bytep buffer, size_t capacity) {
+        if (buffer && capacity <= cMaxKeptInterlaceBuffer) {
+            Kept& kept = keptBuffer();
+            MutexLocker locker(kept.mutex);
+            if (!kept.buffer || kept.capacity < capacity) {
+                std::swap(buffer, kept.buffer);
+                kept.capacity = capacity;
+            }
+        }
+        std::free(buffer);
+    }
+
+private:
+    struct Kept {
+        Mutex mutex;
+        png_bytep buffer = nullptr;
+        size_t capacity = 0;
+    };
+
+    static Kept& keptBuffer() {
+        // Never destroyed: decoders may be deleted while the process ends.
+        static Kept* kept = Zarn::fastNew<Kept>();
+        return *kept;
+    }
+};
 
 static void PNGAPI decodingFailed(png_structp, png_const_charp);
 static void PNGAPI decodingWarning(png_structp, png_const_charp);
@@ -43,7 +103,10 @@ public:
         return new PNGImageReader(png, info);
     }
 
-    ~PNGImageReader() { close(); }
+    ~PNGImageReader() {
+        close();
+        InterlaceBufferCache::give(m_interlaceBuffer, m_interlaceBufferCapacity);
+    }
 
     // Hands libpng the bytes it has not seen yet. False when libpng (or a callback) failed;
     // the libpng structures are gone then and this reader can only be deleted.
@@ -52,6 +115,8 @@ public:
         if (!m_png)
             return false;
         if (setjmp(png_jmpbuf(m_png))) {
+            // The interlace buffer stays until the reader goes, so that the rows merged before
+            // the error still reach the frame.
             close();
             return false;
         }
@@ -80,11 +145,39 @@ public:
         m_readOffset = m_currentBufferSize - unprocessed;
     }
 
-    png_bytep interlaceBuffer() const { return m_interlaceBuffer; }
-    bool createInterlaceBuffer(size_t size) {
+    // The rows of an interlaced image, merged pass after pass, followed by one flag per row
+    // that says whether the row changed since it was last converted.
+    bool createInterlaceBuffer(size_t rowBytes, unsigned rows) {
         // Rows of later passes merge into rows of earlier ones, so it starts zeroed.
-        m_interlaceBuffer = static_cast<png_bytep>(std::calloc(size ? size : 1, 1));
+        m_interlaceBuffer =
+            InterlaceBufferCache::take(rowBytes * rows + rows, m_interlaceBufferCapacity);
+        m_interlaceRowBytes = rowBytes;
+        m_interlaceRows = rows;
+        m_firstChangedRow = rows;
+        m_changedRowsEnd = 0;
         return m_interlaceBuffer;
+    }
+    bool hasInterlaceBuffer() const { return m_interlaceBuffer; }
+    png_bytep interlaceRow(unsigned row) const {
+        return m_interlaceBuffer + row * m_interlaceRowBytes;
+    }
+    void markRowChanged(unsigned row) {
+        m_interlaceBuffer[m_interlaceRows * m_interlaceRowBytes + row] = 1;
+        m_firstChangedRow = std::min(m_firstChangedRow, row);
+        m_changedRowsEnd = std::max(m_changedRowsEnd, row + 1);
+    }
+    // Calls convert(row bytes, row index) for every row that changed since the last call, top
+    // to bottom.
+    template <typename Convert> void takeChangedRows(Convert convert) {
+        png_bytep changed = m_interlaceBuffer + m_interlaceRows * m_interlaceRowBytes;
+        for (unsigned row = m_firstChangedRow; row < m_changedRowsEnd; ++row) {
+            if (changed[row]) {
+                changed[row] = 0;
+                convert(interlaceRow(row), row);
+            }
+        }
+        m_firstChangedRow = m_interlaceRows;
+        m_changedRowsEnd = 0;
     }
 
 private:
@@ -95,8 +188,6 @@ private:
             png_destroy_read_struct(&m_png, &m_info, nullptr);
         m_png = nullptr;
         m_info = nullptr;
-        std::free(m_interlaceBuffer);
-        m_interlaceBuffer = nullptr;
         m_readOffset = 0;
     }
 
@@ -105,6 +196,12 @@ private:
     png_structp m_png;
     png_infop m_info;
     png_bytep m_interlaceBuffer = nullptr;
+    size_t m_interlaceBufferCapacity = 0;
+    size_t m_interlaceRowBytes = 0;
+    unsigned m_interlaceRows = 0;
+    // The rows [first, end) hold every changed row.
+    unsigned m_firstChangedRow = 0;
+    unsigned m_changedRowsEnd = 0;
     bool m_hasAlpha = false;
     // Size of the data in the current pass, to find where a paused pass stopped.
     size_t m_currentBufferSize = 0;
@@ -180,6 +277,11 @@ void PNGImageDecoder::decode(bool sizeOnly) {
         return;
     if (!m_reader->decode(dataBytes(), dataSize(), sizeOnly))
         setFailed();
+    // Every pass of an interlaced image merges into rows already shown: they are converted
+    // once at the end of each decoding call (also a failed one) rather than once per pass.
+    if (m_reader->hasInterlaceBuffer())
+        m_reader->takeChangedRows(
+            [this](const unsigned char* row, unsigned index) { convertRow(row, index); });
     // The reader (and libpng's memory) is only kept while there is more to decode.
     if (m_failed || isComplete())
         m_reader.clear();
@@ -267,7 +369,7 @@ void PNGImageDecoder::rowAvailable(unsigned char* rowBuffer, unsigned rowIndex, 
         buffer.setRect(IntRect(0, 0, width, height));
         // Passes of an interlaced image deliver parts of rows; they are merged here.
         if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE &&
-            !m_reader->createInterlaceBuffer(static_cast<size_t>(width) * height * bytesPerPixel)) {
+            !m_reader->createInterlaceBuffer(static_cast<size_t>(width) * bytesPerPixel, height)) {
             setFailed();
             png_longjmp(png, 1);
         }
@@ -277,14 +379,19 @@ void PNGImageDecoder::rowAvailable(unsigned char* rowBuffer, unsigned rowIndex, 
     if (!rowBuffer || rowIndex >= static_cast<unsigned>(height))
         return;
 
-    png_bytep row = rowBuffer;
-    if (png_bytep interlaceBuffer = m_reader->interlaceBuffer()) {
-        row = interlaceBuffer + static_cast<size_t>(rowIndex) * width * bytesPerPixel;
-        png_progressive_combine_row(png, row, rowBuffer);
+    if (m_reader->hasInterlaceBuffer()) {
+        png_progressive_combine_row(png, m_reader->interlaceRow(rowIndex), rowBuffer);
+        m_reader->markRowChanged(rowIndex);
+        return;
     }
+    convertRow(rowBuffer, rowIndex);
+}
 
+void PNGImageDecoder::convertRow(const unsigned char* row, unsigned rowIndex) {
+    RGBA32Buffer& buffer = m_frameBufferCache[0];
+    const int width = size().width();
     RGBA32Buffer::PixelData* destination = buffer.pixelAt(0, rowIndex);
-    if (bytesPerPixel == 3) {
+    if (!m_reader->hasAlpha()) {
         for (int x = 0; x < width; ++x, row += 3)
             destination[x] = 0xFF000000u | row[0] << 16 | row[1] << 8 | row[2];
         return;

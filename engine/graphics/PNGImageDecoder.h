@@ -31,6 +31,8 @@ public:
 
 private:
     void decode(bool sizeOnly);
+    // Stores one row of libpng's output (8-bit RGB or RGBA) in frame 0.
+    void convertRow(const unsigned char* row, unsigned rowIndex);
     // Frame 0 is whole; no reader is needed any more.
     bool isComplete() const;
 

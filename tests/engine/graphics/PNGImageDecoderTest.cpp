@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,10 +47,21 @@ uint8_t sample(int x, int y, int c) {
     return static_cast<uint8_t>(x * 37 + y * 11 + c * 71);
 }
 
+// Whether the frame holds the opaque pixels of rgbPNG (below) at every place.
+bool hasSamplePixels(RGBA32Buffer& frame) {
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (*frame.pixelAt(x, y) !=
+                (0xFF000000u | sample(x, y, 0) << 16 | sample(x, y, 1) << 8 | sample(x, y, 2)))
+                return false;
+    return true;
+}
+
 Bytes rgbPNG(int width, int height, int interlace = 0) {
     return PngWriter()
         .ihdr(width, height, 8, 2, interlace)
-        .idat(scanlines(width, height, 3, sample))
+        .idat(interlace ? adam7Scanlines(width, height, 3, sample)
+                        : scanlines(width, height, 3, sample))
         .iend()
         .bytes();
 }
@@ -223,22 +237,27 @@ TEST(PNGImageDecoder, PaletteTransparencyIsPremultiplied) {
     EXPECT_EQ(*frame->pixelAt(2, 0), 0xFF0000FFu); // no tRNS entry: opaque
 }
 
+// Interlaced too: the rows merged pass after pass must not show the buffer's zero (transparent)
+// bytes before the passes have filled them.
 TEST(PNGImageDecoder, AlphaFlagFollowsThePixels) {
-    for (int translucentX : {-1, 0, 4}) {
-        SCOPED_TRACE(translucentX);
-        Bytes png = PngWriter()
-                        .ihdr(5, 3, 8, 6)
-                        .idat(scanlines(5, 3, 4,
-                                        [&](int x, int y, int c) {
-                                            if (c < 3)
-                                                return int(sample(x, y, c));
-                                            return x == translucentX && y == 2 ? 254 : 255;
-                                        }))
-                        .iend()
-                        .bytes();
-        PNGImageDecoder decoder;
-        ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
-        EXPECT_EQ(decoder.frameBufferAtIndex(0)->hasAlpha(), translucentX >= 0);
+    for (int interlace : {0, 1}) {
+        for (int translucentX : {-1, 0, 4}) {
+            SCOPED_TRACE(testing::Message() << "interlace " << interlace << ", x " << translucentX);
+            auto pixel = [&](int x, int y, int c) -> uint8_t {
+                if (c < 3)
+                    return sample(x, y, c);
+                return x == translucentX && y == 2 ? 254 : 255;
+            };
+            Bytes png =
+                PngWriter()
+                    .ihdr(5, 3, 8, 6, interlace)
+                    .idat(interlace ? adam7Scanlines(5, 3, 4, pixel) : scanlines(5, 3, 4, pixel))
+                    .iend()
+                    .bytes();
+            PNGImageDecoder decoder;
+            ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
+            EXPECT_EQ(decoder.frameBufferAtIndex(0)->hasAlpha(), translucentX >= 0);
+        }
     }
 }
 
@@ -274,18 +293,8 @@ TEST(PNGImageDecoder, GammaChunk) {
 // with the same pixels as the plain file.
 TEST(PNGImageDecoder, InterlacedImageShowsItsFirstPassEarly) {
     Bytes plain = rgbPNG(8, 8);
-    // Adam7 scanlines of an 8 x 8 image: pass 1 is the single pixel (0, 0).
-    Bytes raw;
-    const int starts[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
-    const int steps[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
-    for (int pass = 0; pass < 7; ++pass)
-        for (int y = starts[pass][1]; y < 8; y += steps[pass][1]) {
-            raw.push_back(0);
-            for (int x = starts[pass][0]; x < 8; x += steps[pass][0])
-                for (int c = 0; c < 3; ++c)
-                    raw.push_back(sample(x, y, c));
-        }
-    Bytes interlaced = PngWriter().ihdr(8, 8, 8, 2, 1).idat(raw).iend().bytes();
+    // Pass 1 of an 8 x 8 image is the single pixel (0, 0).
+    Bytes interlaced = rgbPNG(8, 8, 1);
     // zlib header, stored block header, then pass 1's one row of 1 + 3 bytes.
     size_t firstPassEnd = firstIDATDataOffset(interlaced) + 2 + 5 + 4;
 
@@ -304,6 +313,43 @@ TEST(PNGImageDecoder, InterlacedImageShowsItsFirstPassEarly) {
     Image expected = decodeInChunks(plain, plain.size()).image;
     ASSERT_EQ(expected.pixels.size(), 64u);
     EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), frame->pixels()));
+}
+
+// An interlaced image whose image data fails its checksum after every row has arrived: the
+// decoder fails, and the rows it merged stay in the frame, as for a plain image.
+TEST(PNGImageDecoder, RowsMergedBeforeAnErrorStayInTheFrame) {
+    for (int interlace : {0, 1}) {
+        SCOPED_TRACE(interlace);
+        Bytes png = rgbPNG(9, 7, interlace);
+        png[png.size() - 12 - 1] ^= 1; // the last byte of the IDAT chunk's CRC
+        PNGImageDecoder decoder;
+        Decoded decoded = decodeWhole(decoder, png);
+        ASSERT_TRUE(decoded.failed);
+        ASSERT_EQ(decoded.status, RGBA32Buffer::FramePartial);
+        EXPECT_TRUE(hasSamplePixels(*decoder.frameBufferAtIndex(0)));
+    }
+}
+
+// Interlaced images of two sizes decoded on several threads at once, each decoder taking and
+// handing back a merge buffer while the others do: every frame has the plain file's pixels.
+TEST(PNGImageDecoder, InterlacedImagesOnSeveralThreadsAtOnce) {
+    const Bytes files[] = {rgbPNG(37, 21, 1), rgbPNG(64, 45, 1)};
+    std::atomic<int> wrong = 0;
+    auto decodeMany = [&](int first) {
+        for (int round = 0; round < 400; ++round) {
+            PNGImageDecoder decoder;
+            if (decodeWhole(decoder, files[(first + round) % 2]).status !=
+                    RGBA32Buffer::FrameComplete ||
+                !hasSamplePixels(*decoder.frameBufferAtIndex(0)))
+                ++wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(decodeMany, t);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PNGImageDecoder, FinishedDecoderDoesNotDecodeAgain) {

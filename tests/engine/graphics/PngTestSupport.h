@@ -117,6 +117,26 @@ Bytes scanlines(int width, int height, int channels, PixelFunction pixel) {
     return raw;
 }
 
+// The same scanlines in Adam7 order: the seven passes one after another, each row of a pass
+// starting with filter 0; empty passes have no rows.
+template <typename PixelFunction>
+Bytes adam7Scanlines(int width, int height, int channels, PixelFunction pixel) {
+    const int starts[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+    const int steps[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+    Bytes raw;
+    for (int pass = 0; pass < 7; ++pass) {
+        if (starts[pass][0] >= width)
+            continue;
+        for (int y = starts[pass][1]; y < height; y += steps[pass][1]) {
+            raw.push_back(0);
+            for (int x = starts[pass][0]; x < width; x += steps[pass][0])
+                for (int c = 0; c < channels; ++c)
+                    raw.push_back(pixel(x, y, c));
+        }
+    }
+    return raw;
+}
+
 // Where the first IDAT chunk's data starts: libpng reports the header once its length and type
 // have arrived.
 inline size_t firstIDATDataOffset(const Bytes& png) {
