@@ -4,6 +4,11 @@
 //
 // The two threads share only the atomic words below. Commands go one at a time: the program
 // posts one, wakes the audio thread and yields until it is answered.
+//
+// The audio thread also watches the thread that opened the device: once that thread's slot is
+// free or holds another thread, no one is left to close the device, so it closes itself.
+#include "sdl/threadinfo.h"
+
 #include "targetos/clib.h"
 #include "targetos/sdl_port.h"
 #include "targetos/sound.h"
@@ -34,8 +39,16 @@ std::atomic<int> bInCallback{0};
 std::atomic<sound_buffer_t> hBuff{0};
 std::atomic<int> mix_size{0};
 std::atomic<Uint8*> data{nullptr};
+// 1 from the open until the audio thread ends; a command never waits for a thread that is gone.
+std::atomic<int> audio_running{0};
 
 alignas(16) unsigned char audio_thread_stack[kStackSize];
+
+// The opening thread as the open found it. Written before the audio thread starts; read there.
+int main_slot = 0;
+uint32_t main_tid = 0;
+// 9's block: filled by the open before the audio thread starts, then used by that thread only.
+uint8_t pinfo[DROVAN_THREAD_INFO_SIZE];
 
 // The callback runs on the audio thread; a lock taken from there must not wait for itself.
 thread_local bool t_onAudioThread = false;
@@ -78,13 +91,19 @@ void markClosed() {
     data.store(nullptr);
 }
 
-// The program's side of a command: post it, wake the audio thread and wait for the answer.
+// The program's side of a command: post it, wake the audio thread and wait for the answer, or
+// for the thread's end when it closed itself meanwhile.
 void post(Command command) {
     audio_response.store(0);
     audio_command.store(command);
     drovan_sys_wake_driver_waiter();
-    while (!audio_response.load())
+    while (!audio_response.load() && audio_running.load())
         drovan_sys_yield();
+}
+
+[[noreturn]] void endAudioThread() {
+    audio_running.store(0);
+    __drovan__sys_exit();
 }
 
 // Ends the audio thread after releasing the ring; the answer comes last, so a new open can
@@ -93,7 +112,18 @@ void post(Command command) {
     StopBuffer(buffer);
     DestroyBuffer(buffer);
     answer();
-    __drovan__sys_exit();
+    endAudioThread();
+}
+
+// A pass without a command: closes the device when the opening thread's slot is free or has
+// been given to another thread. The mixing block goes too, as no SDL_CloseAudio may follow.
+void watchMainThread(sound_buffer_t buffer) {
+    drovan_sys_thread_info(pinfo, main_slot);
+    if (pinfo[DROVAN_TI_STATE] != DROVAN_SLOT_FREE &&
+        threadInfoField(pinfo, DROVAN_TI_IDENTIFIER, 4) == main_tid)
+        return;
+    std::free(data.exchange(nullptr));
+    closeFromAudioThread(buffer);
 }
 
 // Handles a posted command; false when there was none.
@@ -134,7 +164,7 @@ void audio_thread() {
     sound_buffer_t buffer = 0;
     if (CreateBuffer(unsigned(used_format.load()) | SOUND_RING_BUFFER, 0, &buffer) != 0) {
         audio_response.store(1);
-        __drovan__sys_exit();
+        endAudioThread();
     }
     int size = 0;
     GetBufferSize(buffer, &size);
@@ -145,24 +175,26 @@ void audio_thread() {
     if (!block) {
         DestroyBuffer(buffer);
         audio_response.store(1);
-        __drovan__sys_exit();
+        endAudioThread();
     }
     mix_size.store(half);
     data.store(block);
     audio_response.store(1);
 
     // Until the first play a stop is answered (the ring stays stopped) and a close ends here.
-    while (audio_command.load() != kPlay) {
-        if (audio_command.load() == kStop)
+    for (int command; (command = audio_command.load()) != kPlay; drovan_sys_yield()) {
+        if (command == kStop)
             answer();
-        else if (audio_command.load() == kClose)
+        else if (command == kClose)
             closeFromAudioThread(buffer);
-        drovan_sys_yield();
+        else
+            watchMainThread(buffer);
     }
     takeCommand(buffer);
 
     for (;;) {
-        takeCommand(buffer);
+        if (!takeCommand(buffer))
+            watchMainThread(buffer);
         uint32_t event[DROVAN_DRIVER_EVENT_WORDS] = {};
         drovan_sys_wait_driver_event(event);
         if (event[0] == SOUND_EVENT_REFILL)
@@ -212,16 +244,24 @@ int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained) {
     callback = desired->callback;
     userdata = desired->userdata;
 
+    drovan_sys_thread_info(pinfo, DROVAN_THREAD_SELF);
+    main_slot = int(threadInfoField(pinfo, DROVAN_TI_SLOT, 2));
+    main_tid = threadInfoField(pinfo, DROVAN_TI_IDENTIFIER, 4);
+
     audio_response.store(0);
     audio_command.store(kNoCommand);
     hBuff.store(0);
     data.store(nullptr);
+    audio_running.store(1);
     const int tid = drovan_sys_create_thread(audio_thread, audio_thread_stack + kStackSize);
     if (tid < 0) {
+        audio_running.store(0);
         markClosed();
         return fail("Cannot create audio thread");
     }
     audio_tid.store(tid);
+    // The program's window keeps the focus, should the new thread have taken it.
+    drovan_sys_activate_window(main_slot);
     while (!audio_response.load())
         drovan_sys_yield();
     if (!hBuff.load() || !data.load()) {
@@ -261,7 +301,7 @@ void SDL_CloseAudio(void) {
     if (!audio_tid.load())
         return;
     post(kClose);
-    std::free(data.load());
+    std::free(data.exchange(nullptr));
     markClosed();
 }
 

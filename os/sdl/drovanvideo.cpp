@@ -1,6 +1,7 @@
 // The SDL port's video driver. The program's surface is the window's own image format (3 bytes
 // per pixel), so updates copy the whole frame with one image put and convert nothing.
 #include "sdl/drovanvideo.h"
+#include "sdl/threadinfo.h"
 
 #include "targetos/clib.h"
 #include "targetos/sdl_port.h"
@@ -52,14 +53,6 @@ WMcursor* toWMcursor(drovan_cursor_t handle) {
 
 drovan_cursor_t toHandle(WMcursor* cursor) {
     return static_cast<drovan_cursor_t>(reinterpret_cast<uintptr_t>(cursor));
-}
-
-// Fields of the thread-information block are little-endian and not aligned.
-uint32_t readLittleEndian(const uint8_t* block, int offset, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | block[offset + i];
-    return value;
 }
 
 // Outer window size for a client area of width x height. The sums wrap as on the 32-bit OS.
@@ -353,13 +346,13 @@ void SorvikOS_CheckMouseMode(SDL_VideoDevice* device) {
     uint8_t info[DROVAN_THREAD_INFO_SIZE];
     const int topmost = drovan_sys_thread_info(info, DROVAN_THREAD_SELF);
     // Only the topmost window may hold the pointer.
-    if (uint32_t(topmost) != readLittleEndian(info, DROVAN_TI_STACK_POSITION, 2))
+    if (uint32_t(topmost) != threadInfoField(info, DROVAN_TI_STACK_POSITION, 2))
         return;
     const SDL_PrivateVideoData* hidden = device->hidden;
-    const uint32_t x = readLittleEndian(info, DROVAN_TI_WINDOW_X, 4) +
-                       readLittleEndian(info, DROVAN_TI_CLIENT_X, 4) + uint32_t(hidden->width / 2);
-    const uint32_t y = readLittleEndian(info, DROVAN_TI_WINDOW_Y, 4) +
-                       readLittleEndian(info, DROVAN_TI_CLIENT_Y, 4) + uint32_t(hidden->height / 2);
+    const uint32_t x = threadInfoField(info, DROVAN_TI_WINDOW_X, 4) +
+                       threadInfoField(info, DROVAN_TI_CLIENT_X, 4) + uint32_t(hidden->width / 2);
+    const uint32_t y = threadInfoField(info, DROVAN_TI_WINDOW_Y, 4) +
+                       threadInfoField(info, DROVAN_TI_CLIENT_Y, 4) + uint32_t(hidden->height / 2);
     drovan_sys_set_pointer_position(x * 65536 + y);
 }
 

@@ -79,6 +79,7 @@ int Recorder::threadInfo(uint8_t* block, int thread) {
         info = Slot{0, DROVAN_SLOT_FREE};
     putLittleEndian(block, DROVAN_TI_IDENTIFIER, info.identifier, 4);
     putLittleEndian(block, DROVAN_TI_STATE, uint32_t(info.state), 1);
+    putLittleEndian(block, DROVAN_TI_SLOT, uint32_t(slot), 2);
     if (slot == kMainSlot) {
         // The window belongs to the main thread; the frame is 4 pixels on the right and bottom.
         const Point client = m_clientOriginSet ? m_window.client : Point{5, m_skinHeight};

@@ -28,6 +28,10 @@ extern "C" {
 #define DROVAN_TI_CLIENT_Y 58
 #define DROVAN_TI_CLIENT_WIDTH 62
 #define DROVAN_TI_CLIENT_HEIGHT 66
+/* 16-bit: the slot the block describes. This stand-in's own field, not one known of the OS: a
+ * thread learns its own slot from it (with DROVAN_THREAD_SELF) so it can later ask 9 about
+ * that slot by number. */
+#define DROVAN_TI_SLOT 70
 #define DROVAN_THREAD_SELF (-1) /* thread argument of function 9: the calling thread */
 #define DROVAN_SLOT_FREE 9
 

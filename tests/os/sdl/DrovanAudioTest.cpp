@@ -309,6 +309,53 @@ TEST_F(DrovanAudio, NoCallbackRunsWhileTheProgramHoldsTheLock) {
     EXPECT_EQ(watch.insideLockedSpan, 0);
 }
 
+// The opening thread's end as 9 shows its slot: free, or given to another thread. The audio
+// thread sees it on a pass without a command, before the first play or between refills.
+TEST_F(DrovanAudio, TheAudioThreadClosesItselfOnceTheOpeningThreadIsGone) {
+    struct Case {
+        bool playing;
+        uint32_t identifier; // what the opening thread's slot holds afterwards
+        int state;
+    };
+    const uint32_t main = recorder().mainIdentifier();
+    const Case cases[] = {{false, main, DROVAN_SLOT_FREE},
+                          {false, main + 1, 0},
+                          {true, main, DROVAN_SLOT_FREE},
+                          {true, main + 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playing);
+        SCOPED_TRACE(c.identifier - main);
+        recorder().reset();
+        SDL_AudioSpec desired = spec(44100, 2, AUDIO_S16LSB, &log), obtained;
+        ASSERT_EQ(SDL_OpenAudio(&desired, &obtained), 0);
+        if (c.playing)
+            SDL_PauseAudio(0);
+        recorder().setSlot(recorder().mainSlot(), c.identifier, c.state);
+        recorder().addSimulatedRefills(1); // a pass for the thread waiting for a refill
+        ASSERT_TRUE(recorder().waitForThreads(kPatience));
+        EXPECT_TRUE(lastBuffer().destroyed);
+        EXPECT_FALSE(lastBuffer().playing);
+
+        // The open read the slot of its own thread once and gave its window the focus back;
+        // the audio thread asked about that slot by number.
+        const auto infos = recorder().calls("thread_info");
+        ASSERT_GE(infos.size(), 2u);
+        EXPECT_EQ(infos[0].arguments.at(1), DROVAN_THREAD_SELF);
+        EXPECT_EQ(infos.back().arguments.at(1), recorder().mainSlot());
+        const auto activations = recorder().calls("activate_window");
+        ASSERT_EQ(activations.size(), 1u);
+        EXPECT_EQ(activations[0].arguments.at(0), recorder().mainSlot());
+
+        // What the program does next finds the thread gone and waits for nothing.
+        SDL_PauseAudio(1);
+        SDL_CloseAudio();
+        recorder().reset();
+        ASSERT_EQ(SDL_OpenAudio(&desired, &obtained), 0);
+        SDL_CloseAudio();
+        EXPECT_TRUE(recorder().waitForThreads(kPatience));
+    }
+}
+
 TEST_F(DrovanAudio, CloseWhileRefillsArePendingReturns) {
     SDL_AudioSpec desired = spec(44100, 2, AUDIO_S16LSB, &log), obtained;
     ASSERT_EQ(SDL_OpenAudio(&desired, &obtained), 0);

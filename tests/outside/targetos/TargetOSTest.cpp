@@ -52,6 +52,7 @@ TEST_F(TargetOSTest, ThreadInformationDescribesTheWindowInLittleEndianFields) {
     EXPECT_EQ(le(block, DROVAN_TI_CLIENT_Y, 4), 18u);
     EXPECT_EQ(le(block, DROVAN_TI_CLIENT_WIDTH, 4), 320u);
     EXPECT_EQ(le(block, DROVAN_TI_CLIENT_HEIGHT, 4), 200u);
+    EXPECT_EQ(le(block, DROVAN_TI_SLOT, 2), unsigned(recorder().mainSlot()));
     EXPECT_EQ(block[1000], 0) << "the rest of the block is cleared";
 
     // A slot by number: the main slot is the caller's, unknown slots are free.
@@ -59,6 +60,7 @@ TEST_F(TargetOSTest, ThreadInformationDescribesTheWindowInLittleEndianFields) {
     EXPECT_EQ(le(block, DROVAN_TI_IDENTIFIER, 4), recorder().mainIdentifier());
     drovan_sys_thread_info(block, 200);
     EXPECT_EQ(block[DROVAN_TI_STATE], DROVAN_SLOT_FREE);
+    EXPECT_EQ(le(block, DROVAN_TI_SLOT, 2), 200u);
     recorder().setSlot(recorder().mainSlot(), 0x999, 0);
     drovan_sys_thread_info(block, recorder().mainSlot());
     EXPECT_EQ(le(block, DROVAN_TI_IDENTIFIER, 4), 0x999u);
@@ -70,12 +72,14 @@ TEST_F(TargetOSTest, ThreadInformationDescribesTheWindowInLittleEndianFields) {
 }
 
 std::atomic<int> s_ranInSlot{0};
+std::atomic<int> s_ownSlot{0};
 std::atomic<uint32_t> s_event[DROVAN_DRIVER_EVENT_WORDS];
 
 void waitingThread() {
     uint8_t block[DROVAN_THREAD_INFO_SIZE];
     drovan_sys_thread_info(block, DROVAN_THREAD_SELF);
     s_ranInSlot = int(le(block, DROVAN_TI_IDENTIFIER, 4));
+    s_ownSlot = int(le(block, DROVAN_TI_SLOT, 2));
     uint32_t event[DROVAN_DRIVER_EVENT_WORDS];
     drovan_sys_wait_driver_event(event);
     for (int i = 0; i < DROVAN_DRIVER_EVENT_WORDS; ++i)
@@ -94,7 +98,12 @@ TEST_F(TargetOSTest, ThreadsRunUntilTheyExitAndDriverEventsWakeThem) {
     EXPECT_EQ(s_event[SOUND_EVENT_OFFSET_WORD], 4096u);
     EXPECT_EQ(recorder().pendingDriverEvents(), 0u);
 
-    // The ended thread's slot reads as free.
+    // The thread learnt its own slot, which reads as free once it ended.
+    ASSERT_GT(s_ownSlot, recorder().mainSlot());
+    uint8_t block[DROVAN_THREAD_INFO_SIZE];
+    drovan_sys_thread_info(block, s_ownSlot);
+    EXPECT_EQ(block[DROVAN_TI_STATE], DROVAN_SLOT_FREE);
+    EXPECT_EQ(le(block, DROVAN_TI_IDENTIFIER, 4), uint32_t(id));
     const auto created = recorder().calls("create_thread");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].function, 51);
