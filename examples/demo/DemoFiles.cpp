@@ -124,6 +124,9 @@ bool loadDemoFile(const std::string& path, DemoFile& file, std::string& error) {
     file.format = Tessaron::imageFormatForSignature(file.bytes.data(), file.bytes.size());
     if (file.format != ImageFormat::Unknown) {
         file.road = Road::Image;
+    } else if (file.name.size() > 8 &&
+               !strcasecmp(file.name.c_str() + file.name.size() - 8, ".cookies")) {
+        file.road = Road::Cookies;
     } else if ((file.mimeType = textMimeTypeForName(file.name))) {
         file.road = Road::Text;
     } else {
@@ -131,7 +134,8 @@ bool loadDemoFile(const std::string& path, DemoFile& file, std::string& error) {
         file.skipReason = file.bytes.empty()
                               ? "empty file"
                               : "neither an image format the engine decodes (PNG, GIF, JPEG, "
-                                "BMP, ICO, XBM) nor a text kind (.txt, .html, .xml, .css)";
+                                "BMP, ICO, XBM) nor a text kind (.txt, .html, .xml, .css) nor a "
+                                "cookie transcript (.cookies)";
     }
     return true;
 }

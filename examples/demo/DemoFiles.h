@@ -1,6 +1,7 @@
 #pragma once
 // The files the demo is given: read whole, then sorted onto a road by what they hold. Images
-// are told by their first bytes, texts by their name, since text has no signature to go by.
+// are told by their first bytes, texts and cookie transcripts (.cookies) by their name, since
+// text has no signature to go by.
 
 #include "graphics/ImageSource.h"
 
@@ -9,7 +10,7 @@
 
 namespace Demo {
 
-enum class Road { Image, Text, Skipped };
+enum class Road { Image, Text, Cookies, Skipped };
 
 struct DemoFile {
     std::string path;

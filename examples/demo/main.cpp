@@ -1,10 +1,12 @@
 // velmora-demo: carries real files along the engine's roads. Images are decoded from
 // network-sized chunks and drawn on a contact sheet with bitmap-font labels; texts are decoded
-// with charset detection and written out as UTF-8.
+// with charset detection and written out as UTF-8; cookie transcripts set cookies and show the
+// Cookie header each request carries.
 
 #include "bdf/bdf.h"
 #include "core/GraphicsContext.h"
 #include "demo/ContactSheet.h"
+#include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
 #include "demo/TextRoad.h"
@@ -38,7 +40,9 @@ void printHelp() {
            "a contact sheet, each labelled with its name, format, size and frame count in a\n"
            "bitmap font. Texts (.txt, .html, .htm, .xhtml, .xml, .svg, .css) go through the\n"
            "text resource decoder, which finds their charset from a byte-order mark, an XML\n"
-           "declaration, a meta tag, an @charset rule or the detector.\n"
+           "declaration, a meta tag, an @charset rule or the detector. Cookie transcripts\n"
+           "(.cookies: responses with their Set-Cookie lines, and requests) go through the\n"
+           "cookie parser and manager, and each request's Cookie header is printed.\n"
            "\n"
            "Writes into ./%s:\n"
            "  %s      the contact sheet\n"
@@ -235,6 +239,7 @@ int main(int argc, char** argv) {
     if (paths.empty()) {
         paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + "/images");
         paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + "/texts");
+        paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + "/cookies");
     }
 
     // Headless unless a window was asked for; a display the user set up stays in charge then.
@@ -267,6 +272,7 @@ int main(int argc, char** argv) {
     std::vector<size_t> imageSummaryRows; // where each image's row is in the summary
     std::set<std::string> writtenTexts;
     std::string charsets;
+    std::string cookieReports;
     for (size_t index = 0; index < files.size(); ++index) {
         showProgress(index, files.size(), files[index]);
         DemoFile file;
@@ -311,6 +317,17 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "velmora-demo: %s\n", error.c_str());
                 failed = true;
             }
+            break;
+        }
+        case Road::Cookies: {
+            CookieReport report = runCookieTranscript(file);
+            row.kind = "cookies";
+            row.detail = std::to_string(report.stored) + " stored, " +
+                         std::to_string(report.requests) + " requests";
+            row.size = std::to_string(file.bytes.size()) + " B";
+            row.frames = "-";
+            row.note = report.problem;
+            cookieReports += "\nCookies of " + file.name + ":\n" + report.text;
             break;
         }
         case Road::Skipped:
@@ -366,6 +383,7 @@ int main(int argc, char** argv) {
         printf("\n");
     }
     printf("Texts as UTF-8: %s/, charsets in %s/charsets.txt\n", textFolder.c_str(), cOutputFolder);
+    printf("%s", cookieReports.c_str());
 
     if (sheet && window)
         showWindow(sheet);

@@ -7,6 +7,7 @@
 #include "demo/ImageRoad.h"
 
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -236,6 +237,36 @@ TEST_F(DemoTest, ExitStatusBlamesOnlyWhatIsNotTheFilesFault) {
     DemoRun help = runDemo("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--window"), std::string::npos);
+}
+
+// The shop transcript: its requests carry the cookies their URL may see, in the manager's
+// order within each domain, and a day later only the long-lived cookie is left.
+TEST_F(DemoTest, CookieTranscriptShowsEachRequestsHeader) {
+    DemoRun run = runDemo("'" + cSamples + "/cookies/shop.cookies'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto headerAfter = [&](const std::string& from) {
+        size_t at = run.out.find(from);
+        if (at == std::string::npos)
+            return std::string("<missing>");
+        size_t start = run.out.find("Cookie: ", at) + 8;
+        std::string header = run.out.substr(start, run.out.find('\n', start) - start);
+        std::vector<std::string> pairs;
+        for (size_t p = 0, end; (end = header.find(';', p)) != std::string::npos; p = end + 1)
+            pairs.push_back(header.substr(p, end - p));
+        std::sort(pairs.begin(), pairs.end());
+        std::string sorted;
+        for (const std::string& pair : pairs)
+            sorted += pair + ";";
+        return pairs.empty() ? header : sorted;
+    };
+    EXPECT_EQ(headerAfter("request to https://www.shop.example/app/cart/view"),
+              "cart=item-1042;lang=en-US;sid=31d4d96e407aad42;theme=dark;");
+    EXPECT_EQ(headerAfter("request to http://www.shop.example/app/cart/view"),
+              "cart=item-1042;lang=en-US;theme=dark;");
+    EXPECT_EQ(headerAfter("request to https://shop.example/"), "lang=en-US;");
+    EXPECT_EQ(headerAfter("request to https://ads.example/pixel"), "(none)");
+    EXPECT_EQ(headerAfter("86400 seconds later"), "lang=en-US;");
+    EXPECT_NE(run.out.find("4 stored, 5 requests"), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The cookie road: a transcript of responses that set cookies and of requests that carry them.
+// Each Set-Cookie line is parsed for its response's URL and handed to the cookie manager; each
+// request gets the Cookie header the manager builds for its URL.
+//
+// A transcript (.cookies) holds one directive a line; "#" starts a comment:
+//   response URL         the URL whose response sends the Set-Cookie lines that follow
+//   Set-Cookie: TEXT     one header of that response
+//   at SECONDS           the clock from here on, as seconds after the transcript's start
+//   request URL          a request whose Cookie header is shown
+
+#include "demo/DemoFiles.h"
+
+#include <string>
+
+namespace Demo {
+
+struct CookieReport {
+    std::string text;    // what happened, line by line, for the user to read
+    unsigned stored = 0; // cookies the manager took
+    unsigned requests = 0;
+    std::string problem; // a directive the demo could not read, if any
+};
+
+// Runs the transcript against an empty cookie manager, and empties it again afterwards.
+CookieReport runCookieTranscript(const DemoFile&);
+
+} // namespace Demo

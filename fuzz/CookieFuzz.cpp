@@ -1,0 +1,59 @@
+// Cookie text for a URL, both from untrusted bytes: the URL runs up to the first NUL and the
+// cookie text follows it (UTF-8, or one unit per byte when it is no UTF-8). Every cookie made
+// must respect the size limit and carry a domain that starts with "."; the manager then stores
+// them and builds the Cookie header for the same URL.
+#include "core/CookieManager.h"
+#include "core/KURL.h"
+#include "loader/Cookie.h"
+#include "loader/CookieParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+using namespace Tessaron;
+
+static void check(bool condition) {
+    if (!condition)
+        abort();
+}
+
+static String textOf(const char* bytes, size_t length) {
+    String text = String::fromUTF8(bytes, length);
+    return text.isNull() ? String(bytes, static_cast<unsigned>(length)) : text;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const char* nul = static_cast<const char*>(memchr(bytes, 0, size));
+    size_t urlLength = nul ? static_cast<size_t>(nul - bytes) : 0;
+    size_t textStart = nul ? urlLength + 1 : 0;
+    KURL url(textOf(bytes, urlLength));
+    String text = textOf(bytes + textStart, size - textStart);
+
+    CookieParser parser(url);
+    for (Cookie* cookie : parser.parse(text)) {
+        check(cookie->isUnderSizeLimit());
+        check(cookie->name().length() + cookie->value().length() + 2 <= Cookie::maxSize);
+        check(!cookie->domain().isEmpty() && cookie->domain()[0] == '.');
+        check(!cookie->path().isNull() || url.path().isEmpty());
+        check(cookie->toNameValuePair().length() ==
+              cookie->name().length() + cookie->value().length() + 2);
+        delete cookie;
+    }
+    // Bounds past the text are clamped, never read.
+    if (size >= 2) {
+        unsigned start = data[0] % 8, end = data[1] * 64u;
+        delete parser.parseOneCookie(text, start, end, 0);
+    }
+
+    CookieManager& manager = cookieManager();
+    manager.setCookies(url, text);
+    check(manager.cookieCount() <= CookieManager::maxCookieCount);
+    String header = manager.getCookies(url);
+    check(header.isEmpty() || header[header.length() - 1] == ';');
+    manager.removeAllCookies();
+    cookieBackingStore().clearCalls();
+    return 0;
+}
