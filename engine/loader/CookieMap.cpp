@@ -80,30 +80,32 @@ Zarn::Vector<Cookie*> CookieMap::getCookies() {
     double now = currentTime();
     Zarn::Vector<Cookie*> live;
     Zarn::Vector<Cookie*> expired;
-    live.reserveInitialCapacity(m_map.size());
-    // Every live cookie gets the same time, so the oldest is found once after the walk rather
-    // than again each time the walk stamps it: the result is the same.
-    bool oldestChanged = false;
+    live.grow(m_map.size());
+    Cookie** out = live.data();
     for (auto& entry : m_map) {
         Cookie* cookie = entry.second;
-        if (cookie->hasExpired(now)) {
+        if (cookie->hasExpired(now))
             expired.append(cookie);
-            continue;
+        else {
+            cookie->m_lastAccessed = now;
+            *out++ = cookie;
         }
-        cookie->m_lastAccessed = now;
-        oldestChanged |= cookie == m_oldestCookie;
-        live.uncheckedAppend(cookie);
     }
+    live.shrink(out - live.data());
     // Taken out only after the walk: a removal may shrink the table under it.
     for (Cookie* cookie : expired) {
         m_map.remove(key(*cookie));
-        oldestChanged |= cookie == m_oldestCookie;
         cookieManager().decreaseCookieCountByOne();
         cookieBackingStore().remove(*cookie);
         delete cookie;
     }
-    if (oldestChanged)
+    // Every cookie left now bears the same time, so the oldest is the first one the table
+    // holds: the first live cookie of the walk, unless a removal rebuilt the table. Stamping
+    // cookie after cookie and recomputing whenever the oldest was stamped ends the same way.
+    if (!expired.isEmpty())
         updateOldestCookie();
+    else
+        m_oldestCookie = live.isEmpty() ? nullptr : live[0];
     return live;
 }
 
