@@ -6,6 +6,7 @@
 
 #include "core/String.h"
 #include "core/StringImpl.h"
+#include "zarn/HashTraits.h"
 #include "zarn/PassRefPtr.h"
 
 namespace Qvl {
@@ -30,6 +31,10 @@ public:
     AtomicString(const Qvl::Identifier& identifier) : m_string(add(identifier)) {}
     AtomicString(StringImpl* body) : m_string(add(body)) {}
     AtomicString(const String& string) : m_string(add(string.impl())) {}
+
+    // The deleted-slot marker of hash tables keyed by atoms.
+    AtomicString(Zarn::HashTableDeletedValueType) : m_string(Zarn::HashTableDeletedValue) {}
+    bool isHashTableDeletedValue() const { return m_string.isHashTableDeletedValue(); }
 
     // The registered body, or null when no atom has this text; takes no reference and adds
     // nothing.
@@ -81,3 +86,10 @@ extern const AtomicString& commentAtom;
 extern const AtomicString& starAtom;
 
 } // namespace Tessaron
+
+namespace Zarn {
+
+template <>
+struct HashTraits<Tessaron::AtomicString, void> : SimpleClassHashTraits<Tessaron::AtomicString> {};
+
+} // namespace Zarn

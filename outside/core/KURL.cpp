@@ -190,6 +190,19 @@ String KURL::path() const {
     return part(m_portEnd, m_pathEnd);
 }
 
+void KURL::invalidate() {
+    String text = m_string;
+    *this = KURL();
+    m_string = text;
+}
+
+void KURL::removeCredentials() {
+    if (!m_isValid || m_userStart == m_hostStart)
+        return;
+    // Without the user information the rest reads back exactly as it was parsed.
+    *this = KURL(m_string.left(m_userStart) + m_string.substring(m_hostStart));
+}
+
 bool KURL::protocolIs(const char* scheme) const {
     if (!m_isValid || !scheme)
         return false;

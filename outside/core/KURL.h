@@ -44,6 +44,12 @@ public:
     bool protocolIs(const char*) const;
     bool protocolInHTTPFamily() const { return protocolIs("http") || protocolIs("https"); }
 
+    // Marks the URL invalid and empties every part; the text stays as it was.
+    void invalidate();
+    // Takes the user name and password, with their '@', out of the text. A URL without them
+    // is left alone.
+    void removeCredentials();
+
     // The end of the host and port: where the path starts.
     unsigned hostEnd() const { return m_portEnd; }
     // The index just after the path's last '/', or the path's start when it has none.

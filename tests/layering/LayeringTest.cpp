@@ -86,7 +86,8 @@ TEST(Layering, OutsideLibrariesKeepTheirOrder) {
         {"zarn", {"zarn"}},
         {"qvl", {"qvl", "zarn"}},
         // The font stand-ins fill in graphics' own classes (glyph pages, font data).
-        // The cookie manager keeps the loader's cookie maps.
+        // The cookie manager keeps the loader's cookie maps; the request and response
+        // stand-ins hold its bodies and header maps.
         {"core", {"core", "zarn", "qvl", "platform", "graphics", "loader"}},
         {"targetos", {"targetos"}},
     };

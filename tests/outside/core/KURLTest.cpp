@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace Tessaron;
 
@@ -163,6 +164,50 @@ TEST(KURL, PartsAgreeWithLibcurl) {
         EXPECT_EQ(url.port(), port.empty() ? 0 : std::stoi(port));
         curl_url_cleanup(handle);
     }
+}
+
+TEST(KURL, RemoveCredentialsLeavesTheRestAsParsed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://User:Pw@example.com:8080/A/b?q=1#f", "http://example.com:8080/A/b?q=1#f"},
+        {"http://u@h/", "http://h/"},
+        {"http://:pw@h/", "http://h/"},
+        {"http://@h/", "http://h/"},
+        {"http://a@b@h/x", "http://h/x"},
+        {"ftp://u:p@[::1]:21/f", "ftp://[::1]:21/f"},
+        {"http://h/a@b", "http://h/a@b"},
+        {"mailto:someone@h", "mailto:someone@h"},
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input);
+        KURL url{String(input)};
+        url.removeCredentials();
+        ASSERT_TRUE(url.isValid());
+        EXPECT_EQ(narrow(url.string()), expected);
+        EXPECT_EQ(narrow(url.user()), "");
+        EXPECT_EQ(narrow(url.pass()), "");
+        KURL reparsed{String(expected)};
+        EXPECT_EQ(narrow(url.host()), narrow(reparsed.host()));
+        EXPECT_EQ(url.port(), reparsed.port());
+        EXPECT_EQ(url.pathEnd(), reparsed.pathEnd());
+    }
+    KURL invalid{String("not a url")};
+    invalid.removeCredentials();
+    EXPECT_EQ(narrow(invalid.string()), "not a url");
+}
+
+TEST(KURL, InvalidateKeepsTheTextAndEmptiesTheParts) {
+    KURL url{String("http://u:p@h:81/x")};
+    url.invalidate();
+    EXPECT_FALSE(url.isValid());
+    EXPECT_EQ(narrow(url.string()), "http://u:p@h:81/x");
+    EXPECT_EQ(narrow(url.host()), "");
+    EXPECT_EQ(url.port(), 0);
+    EXPECT_FALSE(url.protocolIs("http"));
+
+    KURL empty;
+    empty.invalidate();
+    EXPECT_TRUE(empty.isNull());
+    EXPECT_FALSE(empty.isValid());
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// ChromeClient: what the engine asks of the browser's window chrome. This stand-in holds only
+// the operations the system's units call; a test or front end derives from it.
+
+#include "core/String.h"
+
+namespace Tessaron {
+
+class ChromeClient {
+public:
+    virtual ~ChromeClient() = default;
+
+    // The path of a file made to upload in place of the chosen one; empty when none is made.
+    virtual String replacementFileForUpload(const String& /*chosenPath*/) { return String(); }
+};
+
+} // namespace Tessaron

@@ -1,0 +1,34 @@
+#include "core/ResourceHandleTransfer.h"
+
+#include "loader/ResourceHandle.h"
+#include "loader/ResourceHandleState.h"
+
+namespace Tessaron {
+
+namespace {
+
+bool s_startResult = true;
+unsigned s_startCount = 0;
+
+} // namespace
+
+void ResourceHandleTransfer::setStartResult(bool result) {
+    s_startResult = result;
+}
+
+unsigned ResourceHandleTransfer::startCount() {
+    return s_startCount;
+}
+
+void ResourceHandleTransfer::resetStartCount() {
+    s_startCount = 0;
+}
+
+bool ResourceHandle::start(Frame*) {
+    ++s_startCount;
+    return s_startResult;
+}
+
+ResourceHandle::~ResourceHandle() = default;
+
+} // namespace Tessaron

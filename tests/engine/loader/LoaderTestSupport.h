@@ -1,0 +1,11 @@
+#pragma once
+// Shared pieces of the loader tests.
+
+#include "engine/platform/ScratchDirectory.h"
+#include "zarn/Vector.h"
+
+#include <string>
+
+inline std::string bytesOf(const Zarn::Vector<char>& bytes) {
+    return std::string(bytes.data(), bytes.size());
+}
