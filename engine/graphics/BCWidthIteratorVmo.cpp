@@ -7,6 +7,7 @@
 #include "graphics/SimpleFontData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <unicode/utf16.h>
 
 namespace Tessaron {
@@ -16,6 +17,35 @@ namespace {
 bool isSpaceLike(UChar32 c) {
     return c == ' ' || c == '\t' || c == '\n' || c == 0x00A0;
 }
+
+// Within one walk a character's glyph, face and width never change, so those of ASCII
+// characters are looked up once: most runs are mostly ASCII. Only the bit mask is initialised.
+class AsciiGlyphCache {
+public:
+    static constexpr UChar32 size = 128;
+
+    bool find(UChar32 c, GlyphData& glyphData, float& width) const {
+        if (c >= size || !(m_known[c >> 6] & (uint64_t(1) << (c & 63))))
+            return false;
+        glyphData = GlyphData{m_glyphs[c], m_fontData[c]};
+        width = m_widths[c];
+        return true;
+    }
+    void add(UChar32 c, const GlyphData& glyphData, float width) {
+        if (c >= size)
+            return;
+        m_known[c >> 6] |= uint64_t(1) << (c & 63);
+        m_glyphs[c] = glyphData.glyph;
+        m_fontData[c] = glyphData.fontData;
+        m_widths[c] = width;
+    }
+
+private:
+    uint64_t m_known[2] = {0, 0};
+    Glyph m_glyphs[size];
+    const SimpleFontData* m_fontData[size];
+    float m_widths[size];
+};
 
 } // namespace
 
@@ -71,6 +101,7 @@ void WidthIterator::advance(int offset, GlyphBuffer* glyphBuffer) {
 
     const SimpleFontData* primaryFont = m_font->primaryFont();
     const SimpleFontData* lastFontData = primaryFont;
+    AsciiGlyphCache asciiCache;
 
     while (currentCharacter < offset) {
         UChar32 c = run[currentCharacter];
@@ -84,25 +115,29 @@ void WidthIterator::advance(int offset, GlyphBuffer* glyphBuffer) {
             clusterLength = 2;
         }
 
-        const GlyphData glyphData = m_font->glyphDataForCharacter(c, rtl);
+        GlyphData glyphData;
+        float width = 0;
+        if (!asciiCache.find(c, glyphData, width)) {
+            glyphData = m_font->glyphDataForCharacter(c, rtl);
+            if (const SimpleFontData* fontData = glyphData.fontData) {
+                width = fontData->widthForGlyph(glyphData.glyph);
+                if (run.applyWordRounding() && width == fontData->spaceWidth() &&
+                    (fontData->treatAsFixedPitch() || glyphData.glyph == fontData->spaceGlyph()))
+                    width = fontData->adjustedSpaceWidth();
+            }
+            asciiCache.add(c, glyphData, width);
+        }
         const Glyph glyph = glyphData.glyph;
         const SimpleFontData* fontData = glyphData.fontData;
 
-        float width = 0;
-        int tabWidth = 0;
         if (c == '\t' && run.allowTabs() && primaryFont) {
-            tabWidth = static_cast<int>(
+            // Without a positive distance between stops the tab is measured as its glyph.
+            const int tabWidth = static_cast<int>(
                 8 * ceilf(m_font->letterSpacing() + primaryFont->adjustedSpaceWidth()));
-        }
-        if (tabWidth > 0) {
-            const float tab = static_cast<float>(tabWidth);
-            width = tab - fmodf(static_cast<float>(run.xPos()) + runWidthSoFar, tab);
-        } else if (fontData) {
-            // A face without a space glyph has no tab stops: its tab is measured as a glyph.
-            width = fontData->widthForGlyph(glyph);
-            if (run.applyWordRounding() && width == fontData->spaceWidth() &&
-                (fontData->treatAsFixedPitch() || glyph == fontData->spaceGlyph()))
-                width = fontData->adjustedSpaceWidth();
+            if (tabWidth > 0) {
+                const float tab = static_cast<float>(tabWidth);
+                width = tab - fmodf(static_cast<float>(run.xPos()) + runWidthSoFar, tab);
+            }
         }
 
         if (fontData != lastFontData && width) {
