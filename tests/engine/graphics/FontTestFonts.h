@@ -3,13 +3,13 @@
 // families ("fixed", "greek", "cyrillic"; size 16 gives 8-pixel cells), and a selector that serves
 // faces a test owns under family names of its own.
 
+#include "FontTestDescriptions.h"
 #include "FontTestSupport.h"
 #include "core/FontCache.h"
 #include "core/FontSelector.h"
 #include "core/GraphicsContext.h"
 #include "core/TextRun.h"
 #include "graphics/Font.h"
-#include "graphics/FontDescription.h"
 #include "graphics/GlyphBuffer.h"
 
 #include <initializer_list>
@@ -24,26 +24,6 @@ using Tessaron::FontDescription;
 using Tessaron::GlyphBuffer;
 using Tessaron::TextRun;
 using Tessaron::UChar;
-
-inline FontDescription describe(const std::vector<const char*>& families, float size = 16,
-                                bool smallCaps = false) {
-    FontDescription description;
-    Tessaron::FontFamily* last = &description.firstFamily();
-    bool first = true;
-    for (const char* name : families) {
-        if (!first) {
-            Zarn::RefPtr<Tessaron::SharedFontFamily> next = Tessaron::SharedFontFamily::create();
-            last->appendFamily(next);
-            last = next.get();
-        }
-        last->setFamily(name);
-        first = false;
-    }
-    description.setSpecifiedSize(size);
-    description.setComputedSize(size);
-    description.setSmallCaps(smallCaps);
-    return description;
-}
 
 inline Font makeFont(std::initializer_list<const char*> families, short letterSpacing = 0,
                      short wordSpacing = 0, bool smallCaps = false) {
