@@ -1,7 +1,8 @@
 // velmora-demo: carries real files along the engine's roads. Images are decoded from
 // network-sized chunks and drawn on a contact sheet with bitmap-font labels; texts are decoded
 // with charset detection and written out as UTF-8; cookie transcripts set cookies and show the
-// Cookie header each request carries.
+// Cookie header each request carries; text runs are measured with the engine's fonts and cut
+// to a width.
 
 #include "bdf/bdf.h"
 #include "core/GraphicsContext.h"
@@ -10,6 +11,7 @@
 #include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
 #include "demo/TextRoad.h"
+#include "demo/WidthRoad.h"
 
 #include <SDL/SDL.h>
 #include <cerrno>
@@ -44,11 +46,16 @@ void printHelp() {
            "(.cookies: responses with their Set-Cookie lines, and requests) go through the\n"
            "cookie parser and manager, and each request's Cookie header is printed.\n"
            "\n"
+           "Text widths: a few sample runs and the first line of each text are measured with\n"
+           "the engine's fonts (fixed-cell faces: Latin, Greek and Cyrillic families, then a\n"
+           "system face) and cut to %g pixels with an ellipsis, at the right and in the centre.\n"
+           "\n"
            "Writes into ./%s:\n"
            "  %s      the contact sheet\n"
            "  text/NAME              each text, as UTF-8\n"
            "  charsets.txt           which charset each text was found to be in, and how\n"
-           "and prints a summary table. Other files are listed as skipped, with the reason.\n"
+           "and prints a summary table and the text widths. Other files are listed as\n"
+           "skipped, with the reason.\n"
            "\n"
            "Without files it runs on the bundled samples in\n"
            "  %s\n"
@@ -62,7 +69,8 @@ void printHelp() {
            "Exit status: 0 when every file was handled (a damaged file is reported, and is\n"
            "the file's own fault), 1 when a file could not be read or an output not written,\n"
            "2 for a bad command line.\n",
-           cChunkSize, cOutputFolder, cSheetName, VELMORA_DEMO_SAMPLES_DIR);
+           cChunkSize, static_cast<double>(cTruncationWidth), cOutputFolder, cSheetName,
+           VELMORA_DEMO_SAMPLES_DIR);
 }
 
 struct SummaryRow {
@@ -273,6 +281,7 @@ int main(int argc, char** argv) {
     std::set<std::string> writtenTexts;
     std::string charsets;
     std::string cookieReports;
+    std::vector<TextSample> widthSamples = sampleRuns();
     for (size_t index = 0; index < files.size(); ++index) {
         showProgress(index, files.size(), files[index]);
         DemoFile file;
@@ -311,6 +320,7 @@ int main(int argc, char** argv) {
             row.decodedBytes = text.utf8.size();
             if (text.sawError)
                 row.note = "malformed bytes replaced";
+            widthSamples.push_back({file.name, firstLine(text.utf8, 60)});
             std::string outputName = uniqueName(file.name, writtenTexts);
             charsets += outputName + ": " + row.detail + "\n";
             if (!writeFile(textFolder + "/" + outputName, text.utf8, error)) {
@@ -376,6 +386,10 @@ int main(int argc, char** argv) {
     }
 
     printSummary(summary);
+    std::vector<MeasuredRun> widths;
+    for (const TextSample& sample : widthSamples)
+        widths.push_back(measureRun(sample));
+    printWidthRoad(widths);
     if (sheet) {
         printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), sheet->w, sheet->h);
         if (images.size() > layout.rows.size())

@@ -216,6 +216,32 @@ TEST_F(DemoTest, TextsComeOutAsIconvConvertsThem) {
     }
 }
 
+// The line of the output that starts with the text, and the one after it.
+std::string lineStartingWith(const std::string& out, const std::string& start) {
+    size_t at = out.rfind("\n" + start);
+    if (at == std::string::npos)
+        return {};
+    size_t end = out.find('\n', at + 1);
+    end = end == std::string::npos ? out.size() : out.find('\n', end + 1);
+    return out.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+TEST_F(DemoTest, TextWidthsAreMeasuredAndCut) {
+    DemoRun run = runDemo("'" + cSamples + "/texts/uk-utf-8.html'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    // 43 characters in 8-pixel cells; 29 of them and the ellipsis fill the 240 pixels.
+    const std::string latin = lineStartingWith(run.out, "latin ");
+    for (const char* expected :
+         {"simple", "344.00", "right:  \"The quick brown fox jumps ove\u2026\"",
+          "centre: \"The quick brown\u2026r the lazy dog\""})
+        EXPECT_NE(latin.find(expected), std::string::npos) << expected << "\n" << run.out;
+    // A combining accent needs shaping; Greek and Cyrillic come from the fallback families.
+    EXPECT_NE(lineStartingWith(run.out, "combining ").find("complex"), std::string::npos);
+    EXPECT_NE(lineStartingWith(run.out, "mixed ").find("simple"), std::string::npos);
+    EXPECT_NE(lineStartingWith(run.out, "uk-utf-8.html ").find("right:"), std::string::npos)
+        << run.out;
+}
+
 TEST_F(DemoTest, ExitStatusBlamesOnlyWhatIsNotTheFilesFault) {
     // A PNG cut inside its header, a file of no known kind, an unreadable path.
     std::string cut = readFile(cSamples + "/images/photo-opaque.png").substr(0, 20);

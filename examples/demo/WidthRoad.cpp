@@ -1,0 +1,135 @@
+#include "demo/WidthRoad.h"
+
+#include "core/FontSelector.h"
+#include "core/String.h"
+#include "core/TextRun.h"
+#include "graphics/Font.h"
+#include "graphics/FontDescription.h"
+#include "graphics/StringTruncator.h"
+#include "platform/CString.h"
+
+#include <cstdio>
+
+namespace Demo {
+
+using Tessaron::Font;
+using Tessaron::String;
+
+namespace {
+
+const char* const cFamilies[] = {"fixed", "greek", "cyrillic"};
+constexpr float cFontSize = 16;
+
+const Font& demoFont() {
+    static const Font font = [] {
+        Tessaron::FontDescription description;
+        Tessaron::FontFamily* last = &description.firstFamily();
+        last->setFamily(cFamilies[0]);
+        for (size_t i = 1; i < std::size(cFamilies); ++i) {
+            Zarn::RefPtr<Tessaron::SharedFontFamily> next = Tessaron::SharedFontFamily::create();
+            next->setFamily(cFamilies[i]);
+            last->appendFamily(next);
+            last = next.get();
+        }
+        description.setSpecifiedSize(cFontSize);
+        description.setComputedSize(cFontSize);
+        Font made(description, 0, 0);
+        made.update(nullptr);
+        return made;
+    }();
+    return font;
+}
+
+std::string toUTF8(const String& text) {
+    if (text.isEmpty())
+        return {};
+    Tessaron::CString bytes = text.utf8();
+    return std::string(bytes.data(), bytes.length());
+}
+
+// Counts characters, not bytes, so that the columns line up under UTF-8.
+size_t displayLength(const std::string& utf8) {
+    size_t length = 0;
+    for (unsigned char c : utf8)
+        length += (c & 0xC0) != 0x80;
+    return length;
+}
+
+} // namespace
+
+std::vector<TextSample> sampleRuns() {
+    return {
+        {"latin", "The quick brown fox jumps over the lazy dog"},
+        {"greek", "Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο"},
+        {"cyrillic", "Съешь же ещё этих мягких французских булок, да выпей чаю"},
+        {"mixed", "Price: 5 € — καλημέρα, мир ☺"},
+        {"ideographs", "漢字 have no face here"},
+        {"combining", "Cafe\xCC\x81 with a combining accent"},
+    };
+}
+
+std::string firstLine(const std::string& utf8, size_t maxCharacters) {
+    size_t start = 0;
+    while (start < utf8.size()) {
+        size_t end = utf8.find('\n', start);
+        if (end == std::string::npos)
+            end = utf8.size();
+        std::string line = utf8.substr(start, end - start);
+        for (char& c : line) {
+            if (c == '\t' || c == '\r')
+                c = ' ';
+        }
+        const size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+            // Cut at a character boundary.
+            size_t characters = 0;
+            for (size_t i = 0; i < line.size(); ++i) {
+                if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 &&
+                    characters++ == maxCharacters)
+                    return line.substr(0, i);
+            }
+            return line;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+MeasuredRun measureRun(const TextSample& sample) {
+    MeasuredRun measured;
+    measured.label = sample.label;
+    measured.utf8 = sample.utf8;
+    const Font& font = demoFont();
+    const String text = String::fromUTF8(sample.utf8.data(), sample.utf8.size());
+    const Tessaron::TextRun run(text.characters(), static_cast<int>(text.length()));
+    Tessaron::FallbackFontSet fallbackFaces;
+    measured.simplePath = font.canUseGlyphCache(run);
+    measured.width = font.floatWidth(run, &fallbackFaces);
+    measured.fallbackFaces = fallbackFaces.size();
+    measured.rightTruncated =
+        toUTF8(Tessaron::StringTruncator::rightTruncate(text, cTruncationWidth, font, false));
+    measured.centerTruncated =
+        toUTF8(Tessaron::StringTruncator::centerTruncate(text, cTruncationWidth, font, false));
+    return measured;
+}
+
+void printWidthRoad(const std::vector<MeasuredRun>& runs) {
+    size_t labelWidth = 5;
+    for (const MeasuredRun& run : runs)
+        labelWidth = std::max(labelWidth, displayLength(run.label));
+    const int lw = static_cast<int>(std::min<size_t>(labelWidth, 40));
+    printf("\nText widths: families \"fixed\", \"greek\", \"cyrillic\" at %g px (8-pixel cells), "
+           "then the system face; cut to %g px\n",
+           cFontSize, cTruncationWidth);
+    printf("%-*s  %-7s  %8s  %8s  %s\n", lw, "run", "path", "width", "fallback", "text");
+    for (const MeasuredRun& run : runs) {
+        printf("%-*s  %-7s  %8.2f  %8zu  \"%s\"\n", lw, run.label.c_str(),
+               run.simplePath ? "simple" : "complex", run.width, run.fallbackFaces,
+               run.utf8.c_str());
+        printf("%-*s  right:  \"%s\"  centre: \"%s\"\n", lw, "", run.rightTruncated.c_str(),
+               run.centerTruncated.c_str());
+    }
+}
+
+} // namespace Demo
