@@ -1,19 +1,37 @@
 #include "graphics/ImageDecoder.h"
 
 #include <SDL_video.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace Tessaron {
 
+// Frames of at least this size are mappings of their own, new for every image (the allocator
+// maps blocks this large separately whatever its tuning). Faulting such a frame in 4 KB page by
+// page cost as much as decoding the image (each fault is a trap, a costly one in a virtual
+// machine), so the kernel is asked to back it with 2 MB pages where it can.
+static constexpr size_t cHugePageFrameBytes = size_t(32) << 20;
+static constexpr uintptr_t cHugePageSize = uintptr_t(2) << 20;
+
 // Pixel memory comes from calloc rather than fastMalloc: its size is read from a file, so
 // running out must fail the decode instead of stopping the process, and large blocks come
 // back already zeroed (and untouched) from the system.
 static RGBA32Buffer::PixelData* allocatePixels(size_t count) {
-    return static_cast<RGBA32Buffer::PixelData*>(
-        std::calloc(count ? count : 1, sizeof(RGBA32Buffer::PixelData)));
+    size_t bytes = (count ? count : 1) * sizeof(RGBA32Buffer::PixelData);
+    void* pixels = std::calloc(count ? count : 1, sizeof(RGBA32Buffer::PixelData));
+    if (pixels && bytes >= cHugePageFrameBytes) {
+        // Only whole 2 MB pages inside the block; a refusal (no such pages here) changes nothing.
+        uintptr_t start =
+            (reinterpret_cast<uintptr_t>(pixels) + cHugePageSize - 1) & ~(cHugePageSize - 1);
+        uintptr_t end = (reinterpret_cast<uintptr_t>(pixels) + bytes) & ~(cHugePageSize - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return static_cast<RGBA32Buffer::PixelData*>(pixels);
 }
 
 RGBA32Buffer::~RGBA32Buffer() {

@@ -9,8 +9,11 @@
 #include <SDL_video.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <string>
+#include <vector>
 
 // Allocation failures are part of what the decoders handle: let the sanitizer's allocator
 // answer null like the system's does instead of stopping the test.
@@ -115,6 +118,34 @@ TEST(RGBA32Buffer, SetSizeZeroFillClearAndCopy) {
     EXPECT_EQ(buffer.height(), 2);
     EXPECT_EQ(buffer.rect(), IntRect(1, 2, 3, 4));
     EXPECT_EQ(buffer.asNewNativeImage(), nullptr);
+}
+
+// Frames from 32 MB up take another way to memory (2 MB pages where the kernel has them): one
+// of an odd size above that starts transparent black all the same, and every pixel up to the
+// last one is the frame's own.
+TEST(RGBA32Buffer, LargeFramesStartTransparentAndHoldEveryPixel) {
+    // memcmp against a zero block keeps the check fast in unoptimised builds.
+    auto allZero = [](const RGBA32Buffer::PixelData* pixels, size_t count) {
+        static const std::vector<RGBA32Buffer::PixelData> zeros(size_t(1) << 16);
+        for (size_t at = 0; at < count; at += zeros.size()) {
+            size_t n = std::min(zeros.size(), count - at);
+            if (std::memcmp(pixels + at, zeros.data(), n * sizeof(zeros[0])))
+                return false;
+        }
+        return true;
+    };
+    const int width = 4099, height = 2111;
+    RGBA32Buffer buffer;
+    ASSERT_TRUE(buffer.setSize(width, height));
+    const size_t count = size_t(width) * height;
+    EXPECT_TRUE(allZero(buffer.pixels(), count));
+    buffer.storePixel(0, 0, 1, 2, 3, 255);
+    buffer.storePixel(width - 1, height - 1, 4, 5, 6, 255);
+    RGBA32Buffer copy;
+    ASSERT_TRUE(copy.copyBitmapData(buffer));
+    EXPECT_EQ(copy.pixels()[0], 0xFF010203u);
+    EXPECT_EQ(copy.pixels()[count - 1], 0xFF040506u);
+    EXPECT_TRUE(allZero(copy.pixels() + 1, count - 2));
 }
 
 TEST(RGBA32Buffer, SetSizeFailsInsteadOfStoppingTheProcess) {
