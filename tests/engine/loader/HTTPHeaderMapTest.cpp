@@ -62,6 +62,14 @@ TEST(HTTPHeaderMap, LookupsIgnoreCase) {
     EXPECT_EQ(narrow(map.get(AtomicString("aCCEPT"))), "*/*");
     EXPECT_TRUE(map.get("Accepts").isNull());
     EXPECT_TRUE(map.get(String()).isNull());
+
+    // A removed name leaves a deleted slot that later lookups and additions pass over.
+    map.remove("ACCEPT");
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_TRUE(map.get("Accept").isNull());
+    map.set("accept", "text/css");
+    EXPECT_EQ(narrow(map.get("Accept")), "text/css");
+    EXPECT_EQ(narrow(map.get("content-type")), "text/plain");
 }
 
 TEST(HTTPHeaderMap, AdoptEmptiesTheMapAndTheLastOfEqualNamesWins) {

@@ -177,10 +177,11 @@ TEST_F(ResourceHandleTest, ContentSniffing) {
     EXPECT_TRUE(ResourceHandle::shouldContentSniffURL(KURL(String("ftp://h/"))));
 }
 
-AuthenticationChallengeBase challenge(unsigned failures, int status = 401) {
+AuthenticationChallengeBase challenge(unsigned failures, int status = 401,
+                                      const char* scheme = "Basic realm=\"r\"") {
     ResourceResponse response(KURL(String("http://h/")), "text/html", 10, "utf-8", "");
     response.setHTTPStatusCode(status);
-    response.setHTTPHeaderField("WWW-Authenticate", "Basic realm=\"r\"");
+    response.setHTTPHeaderField("WWW-Authenticate", scheme);
     return AuthenticationChallengeBase(
         ProtectionSpace("h", 80, ProtectionSpaceServerHTTP, "r",
                         ProtectionSpaceAuthenticationSchemeHTTPBasic),
@@ -203,6 +204,7 @@ TEST_F(ResourceHandleTest, ChallengesCompare) {
     EXPECT_TRUE(AuthenticationChallengeBase::compare(one, challenge(1)));
     EXPECT_FALSE(AuthenticationChallengeBase::compare(one, challenge(2)));
     EXPECT_FALSE(AuthenticationChallengeBase::compare(one, challenge(1, 407)));
+    EXPECT_FALSE(AuthenticationChallengeBase::compare(one, challenge(1, 401, "Digest")));
 
     AuthenticationChallengeBase nullified = challenge(1);
     nullified.nullify();

@@ -24,7 +24,13 @@ class Echo(http.server.BaseHTTPRequestHandler):
         pass
 
 
-server = http.server.HTTPServer(("127.0.0.1", 0), Echo)
+class Server(http.server.HTTPServer):
+    def handle_error(self, request, client_address):
+        # A client that aborts its upload leaves a broken pipe behind: expected, not news.
+        pass
+
+
+server = Server(("127.0.0.1", 0), Echo)
 server.timeout = 30
 print(server.server_address[1], flush=True)
 for _ in range(int(sys.argv[1])):
