@@ -3,6 +3,7 @@
 // demand), its back-forward list, its chrome and settings, and the defers-loading switch. What
 // pages tell their documents about visited links is recorded, not carried out.
 
+#include "core/ChromeClient.h"
 #include "core/PageCallRecorder.h"
 #include "core/Settings.h"
 #include "core/String.h"
@@ -18,15 +19,6 @@ class BackForwardList;
 class Frame;
 class Page;
 class PageGroup;
-
-// The embedder's side of the window. The default client knows no visited links.
-class ChromeClient {
-public:
-    virtual ~ChromeClient() = default;
-    // Adds the links the user has visited to the group of the page, through
-    // PageGroup::addVisitedLink, before it returns.
-    virtual void requestVisitedLinks() {}
-};
 
 class Chrome {
 public:
