@@ -30,6 +30,12 @@ public:
     double nextFireTime() const { return m_nextFireTime; }
     double repeatInterval() const { return m_repeatInterval; }
 
+    // Lengthens the repeat interval by delta and moves the scheduled fire time as much later.
+    void augmentRepeatInterval(double delta) {
+        setNextFireTime(m_nextFireTime + delta);
+        m_repeatInterval += delta;
+    }
+
     static void fireTimersInNestedEventLoop();
 
     // Tests only: the next insertion order to hand out, to drive it past 2^32.

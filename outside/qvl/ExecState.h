@@ -1,19 +1,32 @@
 #pragma once
-// The state a script call runs in. This minimal form only leads to the global data; later parts
-// of the engine extend it.
+// The state a script call runs in: the global data (with the pending exception) and the global
+// object the call runs for.
 
 #include "qvl/JSGlobalData.h"
 
 namespace Qvl {
 
+class JSGlobalObject;
+
 class ExecState {
 public:
     explicit ExecState(JSGlobalData* globalData) : m_globalData(globalData) {}
+    // A state of the global object, which leads to its global data.
+    explicit ExecState(JSGlobalObject*);
 
     JSGlobalData& globalData() const { return *m_globalData; }
+    JSGlobalObject* dynamicGlobalObject() const { return m_globalObject; }
+
+    // The pending exception lies in the global data; binding code tests it after every
+    // conversion or call that can run script.
+    bool hadException() const { return !m_globalData->exception.isEmpty(); }
+    JSValue exception() const { return m_globalData->exception; }
+    void setException(JSValue exception) { m_globalData->exception = exception; }
+    void clearException() { m_globalData->exception = JSValue(); }
 
 private:
     JSGlobalData* m_globalData;
+    JSGlobalObject* m_globalObject = nullptr;
 };
 
 } // namespace Qvl

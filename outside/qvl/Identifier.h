@@ -14,6 +14,7 @@ public:
     // The null identifier.
     Identifier() = default;
     Identifier(ExecState* exec, const char* text) : m_string(add(exec, text)) {}
+    Identifier(JSGlobalData* globalData, const char* text) : m_string(add(globalData, text)) {}
     Identifier(ExecState* exec, const UChar* units, int length)
         : m_string(add(exec, units, length)) {}
     Identifier(ExecState* exec, const UString& string) : m_string(add(exec, string.rep())) {}

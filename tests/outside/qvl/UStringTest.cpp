@@ -78,21 +78,23 @@ class IdentifierTest : public testing::Test {
 protected:
     RefPtr<JSGlobalData> globalData = JSGlobalData::create();
     ExecState exec{globalData.get()};
-    IdentifierTable& table() { return *globalData->identifierTable(); }
+    // The global data's own names are in the table from the start.
+    const unsigned ownNames = globalData->identifierTable()->size();
+    unsigned added() { return globalData->identifierTable()->size() - ownNames; }
 };
 
 TEST_F(IdentifierTest, EqualTextsShareOneRep) {
-    Identifier a(&exec, "length");
-    Identifier b(&exec, "length");
-    const UChar units[] = {'l', 'e', 'n', 'g', 't', 'h'};
+    Identifier a(&exec, "widths");
+    Identifier b(&exec, "widths");
+    const UChar units[] = {'w', 'i', 'd', 't', 'h', 's'};
     Identifier c(&exec, units, 6);
-    Identifier d(&exec, UString("length"));
+    Identifier d(&exec, UString("widths"));
     EXPECT_EQ(a.ustring().rep(), b.ustring().rep());
     EXPECT_EQ(a.ustring().rep(), c.ustring().rep());
     EXPECT_EQ(a.ustring().rep(), d.ustring().rep());
     EXPECT_TRUE(a == d);
-    EXPECT_FALSE(a == Identifier(&exec, "lengths"));
-    EXPECT_EQ(table().size(), 1U);
+    EXPECT_FALSE(a == Identifier(&exec, "width"));
+    EXPECT_EQ(added(), 1U);
     EXPECT_EQ(a.ustring().rep()->refCount(), 4);
 }
 
@@ -130,12 +132,12 @@ TEST_F(IdentifierTest, LastReleaseLeavesTheTable) {
         Identifier temporary(&exec, "temporary");
         Identifier view(&exec, UString("a longer text").substr(2, 6));
         EXPECT_EQ(view.ustring(), UString("longer"));
-        EXPECT_EQ(table().size(), 2U);
+        EXPECT_EQ(added(), 2U);
     }
-    EXPECT_EQ(table().size(), 0U);
+    EXPECT_EQ(added(), 0U);
     // The same text comes back as a new, working identifier.
     Identifier again(&exec, "temporary");
-    EXPECT_EQ(table().size(), 1U);
+    EXPECT_EQ(added(), 1U);
     EXPECT_EQ(again.ustring(), UString("temporary"));
 }
 

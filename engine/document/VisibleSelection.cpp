@@ -1,9 +1,0 @@
-#include "core/VisibleSelection.h"
-
-namespace Tessaron {
-
-VisiblePosition VisibleSelection::visibleStart() const {
-    return VisiblePosition(m_start, isRange() ? DOWNSTREAM : m_affinity);
-}
-
-} // namespace Tessaron
