@@ -2,14 +2,20 @@
 // (the first two input bytes pick the chunk size), and after each arrival the size, the frame
 // count and the frames are asked for, and each frame is read through its SDL surface. Halfway the
 // decoded data may be dropped and the decoder made again over the same bytes.
+//
+// Then a second source gets all the bytes at once, and the two must agree: whether the size is
+// known, the size, the frame count, and the pixels of every frame that both call complete. A
+// decoder that reads chunks differently from a whole file shows here.
 #include "graphics/ImageSource.h"
 #include "platform/SharedBuffer.h"
+#include "zarn/Vector.h"
 
 #include <SDL_video.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -19,27 +25,37 @@ using namespace Tessaron;
 // memory limit (a few bytes of header can declare gigabytes).
 constexpr int64_t maxDecodedPixels = 1 << 22;
 
-volatile uint32_t sink;
+// What a source shows once all bytes are in: pixels of complete frames as a hash of each.
+struct Summary {
+    bool sizeAvailable = false;
+    IntSize size;
+    size_t frameCount = 0;
+    Zarn::Vector<uint64_t> framePixels; // 0 for a frame that is not complete or not decoded
+};
 
-void readFrameAt(ImageSource& source, size_t index) {
-    source.frameIsCompleteAtIndex(index);
+uint64_t hashPixels(const SDL_Surface& surface) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface.pixels) + size_t(y) * surface.pitch;
+        for (size_t i = 0; i < size_t(surface.w) * 4; ++i)
+            hash = (hash ^ row[i]) * 1099511628211ull;
+    }
+    return hash | 1;
+}
+
+// Reads one frame the way a blit would; with a summary, keeps the hash of a complete frame.
+void readFrameAt(ImageSource& source, size_t index, Summary* summary) {
+    bool complete = source.frameIsCompleteAtIndex(index);
     source.frameHasAlphaAtIndex(index);
     source.frameDurationAtIndex(index);
     SDL_Surface* surface = source.createFrameAtIndex(index);
-    if (!surface)
-        return;
-    // Touch the first and last pixel of every row, as a blit would.
-    uint32_t sum = 0;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch);
-        sum += row[0] + row[surface->w - 1];
-    }
-    sink = sum;
-    SDL_FreeSurface(surface);
+    if (summary)
+        summary->framePixels.append(surface && complete ? hashPixels(*surface) : 0);
+    if (surface)
+        SDL_FreeSurface(surface);
 }
 
-void readFrame(ImageSource& source) {
+void readFrames(ImageSource& source, Summary* summary = nullptr) {
     if (!source.isSizeAvailable())
         return;
     IntSize size = source.size();
@@ -49,7 +65,23 @@ void readFrame(ImageSource& source) {
     // Each frame of an animation is a whole picture: as many as the same budget allows.
     size_t frames = std::min<size_t>(source.frameCount(), maxDecodedPixels / pixels);
     for (size_t index = 0; index < std::max<size_t>(frames, 1); ++index)
-        readFrameAt(source, index);
+        readFrameAt(source, index, summary);
+}
+
+// Reads the frames, then what is known once they are read (a fault found while decoding them
+// can take the size back).
+void summarize(ImageSource& source, Summary& summary) {
+    readFrames(source, &summary);
+    summary.sizeAvailable = source.isSizeAvailable();
+    if (summary.sizeAvailable) {
+        summary.size = source.size();
+        summary.frameCount = source.frameCount();
+    }
+}
+
+void check(bool condition) {
+    if (!condition)
+        abort();
 }
 
 } // namespace
@@ -65,20 +97,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImageSource source;
     RefPtr<SharedBuffer> buffer = SharedBuffer::create();
     bool restarted = false;
+    Summary chunked;
     for (size_t at = 0; at < size;) {
         size_t length = std::min(chunkSize, size - at);
         buffer->append(reinterpret_cast<const char*>(data + at), int(length));
         at += length;
         bool allReceived = at == size;
         source.setData(buffer.get(), allReceived);
-        readFrame(source);
+        if (allReceived)
+            summarize(source, chunked);
+        else
+            readFrames(source);
         if (restartHalfway && !restarted && at >= size / 2) {
             restarted = true;
             source.clear(true, 0, buffer.get(), allReceived);
-            readFrame(source);
+            if (allReceived) {
+                chunked = Summary();
+                summarize(source, chunked);
+            } else {
+                readFrames(source);
+            }
         }
     }
     source.filenameExtension();
     source.repetitionCount();
+
+    ImageSource oneShot;
+    Summary whole;
+    oneShot.setData(buffer.get(), true);
+    summarize(oneShot, whole);
+
+    // Frames are decoded only within the budget, and a GIF's screen can grow to the size of its
+    // first frame: pieces may have decoded a frame (and met its faults) that one pass, seeing the
+    // full size at once, never asks for.
+    auto overBudget = [](const Summary& summary) {
+        return int64_t(summary.size.width()) * summary.size.height() > maxDecodedPixels;
+    };
+    if (overBudget(chunked) || overBudget(whole))
+        return 0;
+    check(chunked.sizeAvailable == whole.sizeAvailable);
+    if (!whole.sizeAvailable)
+        return 0;
+    check(chunked.size == whole.size);
+    check(chunked.frameCount == whole.frameCount);
+    check(chunked.framePixels.size() == whole.framePixels.size());
+    for (size_t i = 0; i < whole.framePixels.size(); ++i) {
+        if (chunked.framePixels[i] && whole.framePixels[i])
+            check(chunked.framePixels[i] == whole.framePixels[i]);
+    }
     return 0;
 }

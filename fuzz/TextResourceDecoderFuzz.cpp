@@ -1,16 +1,24 @@
-// Decodes the input as a resource, once in one chunk and once in chunks of pseudo-random sizes,
-// and checks that both give the same text and encoding wherever the decoder promises it: not
-// after the Japanese vote (it judges one chunk at a time) and not for XML that met an error
+// Decodes the input as a resource, once in one chunk and once in chunks of pseudo-random sizes.
+//
+// One chunk: whatever the decoder settled on (mark, declaration, vote or detector), its text is
+// the whole resource decoded in that encoding, a leading mark dropped: no byte is lost or read
+// twice while it holds bytes back, switches encoding or flushes.
+//
+// Both: the same text and encoding wherever the decoder promises it: not after the Japanese
+// vote or the detector (each judges one chunk at a time) and not for XML that met an error
 // (each chunk stops at its own first error).
 //
-// Byte 0 picks the content type (bits 0-1), the default encoding (bits 2-4) and lenient XML
-// decoding (bit 5); byte 1 seeds the chunk sizes; the rest is the resource.
+// Byte 0 picks the content type (bits 0-1), the default encoding (bits 2-4), lenient XML
+// decoding (bit 5), the charset detector (bit 6) and a hint for it (bit 7); byte 1 seeds the
+// chunk sizes and picks the hint (bits 5-7); the rest is the resource.
 #include "platform/text/TextResourceDecoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
 #include <string>
 
 using namespace Tessaron;
@@ -28,17 +36,27 @@ bool sameText(const String& a, const String& b) {
            (!a.length() || !memcmp(a.characters(), b.characters(), a.length() * sizeof(UChar)));
 }
 
+struct Settings {
+    String mimeType;
+    TextEncoding defaultEncoding;
+    bool lenient;
+    bool detector;
+    const char* hint;
+};
+
 struct Outcome {
     String text;
     TextEncoding encoding;
+    TextResourceDecoder::EncodingSource source;
     bool sawError;
 };
 
-Outcome run(const String& mimeType, const TextEncoding& defaultEncoding, bool lenient,
-            const char* bytes, size_t size, unsigned seed) {
-    RefPtr<TextResourceDecoder> decoder = TextResourceDecoder::create(mimeType, defaultEncoding);
-    if (lenient)
+Outcome run(const Settings& settings, const char* bytes, size_t size, unsigned seed) {
+    RefPtr<TextResourceDecoder> decoder =
+        TextResourceDecoder::create(settings.mimeType, settings.defaultEncoding, settings.detector);
+    if (settings.lenient)
         decoder->useLenientXMLDecoding();
+    decoder->setHintEncoding(settings.hint);
     Outcome outcome;
     size_t at = 0;
     while (at < size) {
@@ -52,8 +70,26 @@ Outcome run(const String& mimeType, const TextEncoding& defaultEncoding, bool le
     }
     outcome.text.append(decoder->flush());
     outcome.encoding = decoder->encoding();
+    outcome.source = decoder->source();
     outcome.sawError = decoder->sawError();
     return outcome;
+}
+
+// The text is the bytes decoded in the settled encoding, after the mark it began with (a found
+// marks are 2 to 4 bytes, fewer when the resource is shorter).
+bool isWholeDecoding(const Outcome& outcome, const char* bytes, size_t size) {
+    bool marked = outcome.source == TextResourceDecoder::AutoDetectedEncoding;
+    for (size_t markLength : {0, 2, 3, 4}) {
+        if (markLength && !marked)
+            break;
+        size_t skipped = std::min(markLength, size);
+        bool sawError = false;
+        String expected = outcome.encoding.decode(
+            bytes + skipped, static_cast<unsigned>(size - skipped), false, sawError);
+        if (sameText(outcome.text, expected))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -66,19 +102,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const encodings[] = {"windows-1252",   "UTF-8",           "KOI8-R",
                                             "UTF-16LE",       "Shift_JIS",       "EUC-JP",
                                             "x-user-defined", "no-such-encoding"};
-    String mimeType(mimeTypes[data[0] & 3]);
-    TextEncoding defaultEncoding(encodings[(data[0] >> 2) & 7]);
-    bool lenient = data[0] & 0x20;
+    static const char* const hints[] = {"windows-1251", "Shift_JIS",       "UTF-8",
+                                        "EUC-KR",       "ISO-8859-7",      "GBK",
+                                        "UTF-16BE",     "no-such-encoding"};
+    Settings settings{String(mimeTypes[data[0] & 3]), TextEncoding(encodings[(data[0] >> 2) & 7]),
+                      (data[0] & 0x20) != 0, (data[0] & 0x40) != 0,
+                      data[0] & 0x80 ? hints[data[1] >> 5] : nullptr};
     unsigned seed = data[1] | 0x10000;
     const char* bytes = reinterpret_cast<const char*>(data + 2);
     size -= 2;
+    bool xml = (data[0] & 3) == 2;
 
-    Outcome whole = run(mimeType, defaultEncoding, lenient, bytes, size, 0);
-    Outcome chunked = run(mimeType, defaultEncoding, lenient, bytes, size, seed);
+    Outcome whole = run(settings, bytes, size, 0);
+    Outcome chunked = run(settings, bytes, size, seed);
     check(whole.encoding.isValid() && chunked.encoding.isValid());
+    if (!(xml && whole.sawError))
+        check(isWholeDecoding(whole, bytes, size));
+
     bool voted = whole.encoding.isJapanese() || chunked.encoding.isJapanese();
-    bool stoppedAtErrors = (data[0] & 3) == 2 && (whole.sawError || chunked.sawError);
-    if (!voted && !stoppedAtErrors) {
+    bool detected =
+        settings.detector && (whole.source == TextResourceDecoder::AutoDetectedEncoding ||
+                              chunked.source == TextResourceDecoder::AutoDetectedEncoding);
+    bool stoppedAtErrors = xml && (whole.sawError || chunked.sawError);
+    if (!voted && !detected && !stoppedAtErrors) {
         check(whole.encoding == chunked.encoding);
         check(sameText(whole.text, chunked.text));
     }

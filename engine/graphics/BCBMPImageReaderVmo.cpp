@@ -73,10 +73,12 @@ bool BMPImageReader::decodeBMP(bool onlySize) {
     if (m_buffer->status() == RGBA32Buffer::FrameEmpty && !initFrame())
         return false;
 
-    if (m_andMaskState != Decoding && rowsRemain()) {
+    if (m_andMaskState != Decoding) {
         uint32_t compression = m_infoHeader.compression;
         bool rle = compression == RLE8 || compression == RLE4 || compression == RLE24;
-        if (!(rle ? processRLEData() : processNonRLEData(false, 0)))
+        // The entry after the last row must be the end of the bitmap, whether it came in the
+        // same pass as that row or in a later one.
+        if (rle ? !m_rleEnded && !processRLEData() : rowsRemain() && !processNonRLEData(false, 0))
             return false;
     }
 
@@ -390,6 +392,7 @@ bool BMPImageReader::processRLEData() {
                 // Nothing more to read, should the pass run again.
                 m_coordX = 0;
                 m_coordY = m_isTopDown ? height : -1;
+                m_rleEnded = true;
                 return true;
             case 2: { // delta: skip right and down, leaving the pixels between transparent
                 if (!haveBytes(4))

@@ -35,6 +35,11 @@ void ICOImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
         return;
     ImageDecoder::setData(data, allDataReceived);
     m_allDataReceived = allDataReceived;
+    // Decoding may be over before the last bytes come: the check cannot wait for a pass.
+    if (selectedImagePastData()) {
+        setFailed();
+        return;
+    }
     if (m_bmpReader)
         m_bmpReader->setData(data);
     if (m_pngDecoder)
@@ -97,9 +102,7 @@ bool ICOImageDecoder::decode(bool onlySize) {
     if (m_decodedOffset < cDirectorySize + size_t(m_directoryEntries) * cDirectoryEntrySize &&
         !processDirectoryEntries())
         return false;
-    // The selected image must lie inside the data, as its entry says, once all of it is here.
-    if (m_allDataReceived &&
-        uint64_t(m_dirEntry.imageOffset) + m_dirEntry.imageSize > uint64_t(dataSize())) {
+    if (selectedImagePastData()) {
         setFailed();
         return false;
     }
@@ -121,6 +124,16 @@ bool ICOImageDecoder::decode(bool onlySize) {
     if (!m_frameBufferCache.isEmpty())
         m_bmpReader->setBuffer(&m_frameBufferCache[0]);
     return m_bmpReader->decodeBMP(onlySize);
+}
+
+bool ICOImageDecoder::selectedImagePastData() const {
+    // The selected image must lie inside the data, as its entry says, once all of it is here.
+    // An entry is selected once the decoded offset has moved past the directory.
+    bool selected =
+        m_directoryEntries &&
+        m_decodedOffset >= cDirectorySize + size_t(m_directoryEntries) * cDirectoryEntrySize;
+    return m_allDataReceived && selected &&
+           uint64_t(m_dirEntry.imageOffset) + m_dirEntry.imageSize > uint64_t(dataSize());
 }
 
 bool ICOImageDecoder::processDirectory() {

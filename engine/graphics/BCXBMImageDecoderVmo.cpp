@@ -127,6 +127,11 @@ bool XBMImageDecoder::decodeHeader() {
             m_dataType = X11;
             m_decodeOffset = x11 - text() + 6;
         } else if (const char* x10 = std::strstr(from, " short ")) {
+            // A " char " anywhere in the text would still win ("short signed char"), so the
+            // 16-bit reading waits for all of it: otherwise the type would depend on where
+            // the pieces of the text happened to end.
+            if (!m_allDataReceived)
+                return false;
             m_dataType = X10;
             m_decodeOffset = x10 - text() + 7;
         } else {

@@ -114,6 +114,8 @@ private:
 
     int m_coordX = 0;
     int m_coordY = 0;
+    // Run-length data is read up to its end-of-bitmap entry, even once the rows have run out.
+    bool m_rleEnded = false;
 
     bool m_seenNonZeroAlphaPixel = false;
     bool m_seenZeroAlphaPixel = false;

@@ -22,13 +22,18 @@ void GIFImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
     if (!m_frameCountReader)
         m_frameCountReader.set(new GIFImageReader);
     size_t size = dataSize();
-    if (m_frameCountReaderFailed || size <= m_frameCountOffset)
+    if (size <= m_frameCountOffset)
         return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(dataBytes());
     // The counting reader has no client: it never halts, so it takes every byte it is given.
+    // Its faults are the stream's: once the size is known the size pass stops reading, and a
+    // fault the frames asked for so far do not reach would otherwise pass unseen when the bytes
+    // come in pieces, though a whole file fails on it.
     if (!m_frameCountReader->read(bytes + m_frameCountOffset, size - m_frameCountOffset,
-                                  GIFFrameCountQuery, UINT_MAX))
-        m_frameCountReaderFailed = true;
+                                  GIFFrameCountQuery, UINT_MAX)) {
+        setFailed();
+        return;
+    }
     m_frameCountOffset = size;
     updateRepetitionCount(*m_frameCountReader);
 }

@@ -59,7 +59,6 @@ private:
     // A reader that only counts frames, fed each byte once.
     OwnPtr<GIFImageReader> m_frameCountReader;
     size_t m_frameCountOffset = 0;
-    bool m_frameCountReaderFailed = false;
     int m_repetitionCount = cAnimationLoopOnce;
     // The bytes the current pass was given, to turn "bytes left" into an offset.
     size_t m_passEnd = 0;

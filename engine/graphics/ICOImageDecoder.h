@@ -48,6 +48,8 @@ private:
     IconDirectoryEntry readDirectoryEntry(const unsigned char* entry) const;
     bool isBetterEntry(const IconDirectoryEntry& candidate) const;
     bool processImageType();
+    // All data is here and the selected entry's image, by its declared size, ends past it.
+    bool selectedImagePastData() const;
     // Hands the PNG decoder a copy of the bytes from the entry's image on.
     void setPNGData();
 

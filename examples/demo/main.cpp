@@ -2,13 +2,14 @@
 // network-sized chunks and drawn on a contact sheet with bitmap-font labels; texts are decoded
 // with charset detection and written out as UTF-8; cookie transcripts set cookies and show the
 // Cookie header each request carries; text runs are measured with the engine's fonts and cut
-// to a width.
+// to a width; frames of two pages find each other by name and a back-forward list is walked.
 
 #include "bdf/bdf.h"
 #include "core/GraphicsContext.h"
 #include "demo/ContactSheet.h"
 #include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
+#include "demo/FrameRoad.h"
 #include "demo/ImageRoad.h"
 #include "demo/ScriptRoad.h"
 #include "demo/TextRoad.h"
@@ -50,6 +51,9 @@ void printHelp() {
            "Text widths: a few sample runs and the first line of each text are measured with\n"
            "the engine's fonts (fixed-cell faces: Latin, Greek and Cyrillic families, then a\n"
            "system face) and cut to %g pixels with an ellipsis, at the right and in the centre.\n"
+           "\n"
+           "Frames: two pages of frames in one page group, the frames that target names mean\n"
+           "as seen from one of them, and a walk back and forward through a short history.\n"
            "\n"
            "Script timers: timeouts and intervals of native script functions are set, nested,\n"
            "cleared and clamped, and each is printed as it fires.\n"
@@ -403,6 +407,7 @@ int main(int argc, char** argv) {
     }
     printf("Texts as UTF-8: %s/, charsets in %s/charsets.txt\n", textFolder.c_str(), cOutputFolder);
     printf("%s", cookieReports.c_str());
+    printf("%s", frameRoadReport().c_str());
 
     if (sheet && window)
         showWindow(sheet);

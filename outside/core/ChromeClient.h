@@ -12,6 +12,10 @@ public:
 
     // The path of a file made to upload in place of the chosen one; empty when none is made.
     virtual String replacementFileForUpload(const String& /*chosenPath*/) { return String(); }
+
+    // Adds the links the user has visited to the group of the page, through
+    // PageGroup::addVisitedLink, before it returns. The default knows no visited links.
+    virtual void requestVisitedLinks() {}
 };
 
 } // namespace Tessaron

@@ -7,37 +7,29 @@ namespace {
 
 constinit AtomicString s_xhtmlNamespaceURI;
 
-// One entry per tag: its storage, constant-initialised null, and its local name.
-struct TagEntry {
+// Storage, constant-initialised null until init().
+#define VELMORA_DEFINE_STORAGE(name) constinit QualifiedName s_##name;
+VELMORA_HTML_TAGS(VELMORA_DEFINE_STORAGE)
+#undef VELMORA_DEFINE_STORAGE
+#define VELMORA_DEFINE_STORAGE(name) constinit QualifiedName s_##name##Attr;
+VELMORA_HTML_ATTRS(VELMORA_DEFINE_STORAGE)
+#undef VELMORA_DEFINE_STORAGE
+
+struct NameEntry {
     QualifiedName* name;
     const char* localName;
 };
-
-constinit QualifiedName s_baseTag;
-constinit QualifiedName s_headTag;
-constinit QualifiedName s_htmlTag;
-constinit QualifiedName s_linkTag;
-constinit QualifiedName s_metaTag;
-constinit QualifiedName s_noscriptTag;
-constinit QualifiedName s_objectTag;
-constinit QualifiedName s_scriptTag;
-constinit QualifiedName s_styleTag;
-constinit QualifiedName s_titleTag;
 
 } // namespace
 
 const AtomicString& xhtmlNamespaceURI = s_xhtmlNamespaceURI;
 
-const QualifiedName& baseTag = s_baseTag;
-const QualifiedName& headTag = s_headTag;
-const QualifiedName& htmlTag = s_htmlTag;
-const QualifiedName& linkTag = s_linkTag;
-const QualifiedName& metaTag = s_metaTag;
-const QualifiedName& noscriptTag = s_noscriptTag;
-const QualifiedName& objectTag = s_objectTag;
-const QualifiedName& scriptTag = s_scriptTag;
-const QualifiedName& styleTag = s_styleTag;
-const QualifiedName& titleTag = s_titleTag;
+#define VELMORA_DEFINE_TAG(name) const QualifiedName& name##Tag = s_##name;
+VELMORA_HTML_TAGS(VELMORA_DEFINE_TAG)
+#undef VELMORA_DEFINE_TAG
+#define VELMORA_DEFINE_ATTR(name) const QualifiedName& name##Attr = s_##name##Attr;
+VELMORA_HTML_ATTRS(VELMORA_DEFINE_ATTR)
+#undef VELMORA_DEFINE_ATTR
 
 void init() {
     static bool initialized;
@@ -46,14 +38,16 @@ void init() {
     initialized = true;
 
     s_xhtmlNamespaceURI = AtomicString("http://www.w3.org/1999/xhtml");
-    const TagEntry tags[] = {
-        {&s_baseTag, "base"},     {&s_headTag, "head"},     {&s_htmlTag, "html"},
-        {&s_linkTag, "link"},     {&s_metaTag, "meta"},     {&s_noscriptTag, "noscript"},
-        {&s_objectTag, "object"}, {&s_scriptTag, "script"}, {&s_styleTag, "style"},
-        {&s_titleTag, "title"},
-    };
-    for (const TagEntry& tag : tags)
-        *tag.name = QualifiedName(AtomicString(), AtomicString(tag.localName), s_xhtmlNamespaceURI);
+#define VELMORA_TAG_ENTRY(name) {&s_##name, #name},
+    const NameEntry tags[] = {VELMORA_HTML_TAGS(VELMORA_TAG_ENTRY)};
+#undef VELMORA_TAG_ENTRY
+    for (const NameEntry& tag : tags)
+        *tag.name = QualifiedName(nullAtom, AtomicString(tag.localName), s_xhtmlNamespaceURI);
+#define VELMORA_ATTR_ENTRY(name) {&s_##name##Attr, #name},
+    const NameEntry attrs[] = {VELMORA_HTML_ATTRS(VELMORA_ATTR_ENTRY)};
+#undef VELMORA_ATTR_ENTRY
+    for (const NameEntry& attr : attrs)
+        *attr.name = QualifiedName(nullAtom, AtomicString(attr.localName), nullAtom);
 }
 
 } // namespace HTMLNames

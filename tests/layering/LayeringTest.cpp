@@ -1,9 +1,9 @@
 // Guards the layering of the tree by the `#include "folder/..."` lines of each source folder.
 // Inside engine/ each subsystem includes only the ones below it (the frame lookup is the one call
 // from document into loader). outside/ has an order of its own: zarn stands alone, qvl builds on
-// zarn, core on both and on engine/platform, graphics and loader (core is the rest of the engine
-// and shares its library), targetos on nothing. The os/ pieces see only the target OS, never the
-// engine.
+// zarn, core on both and on engine/platform, graphics, document and loader (core is the rest of
+// the engine and shares its library), targetos on nothing. The os/ pieces see only the target OS,
+// never the engine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,8 +87,9 @@ TEST(Layering, OutsideLibrariesKeepTheirOrder) {
         {"qvl", {"qvl", "zarn"}},
         // The font stand-ins fill in graphics' own classes (glyph pages, font data).
         // The cookie manager keeps the loader's cookie maps; the request and response
-        // stand-ins hold its bodies and header maps.
-        {"core", {"core", "zarn", "qvl", "platform", "graphics", "loader"}},
+        // stand-ins hold its bodies and header maps; the element stand-in keeps its attributes
+        // in the document subsystem's attribute maps.
+        {"core", {"core", "zarn", "qvl", "platform", "graphics", "document", "loader"}},
         {"targetos", {"targetos"}},
     };
     const fs::path outside = fs::path(VELMORA_SOURCE_DIR) / "outside";

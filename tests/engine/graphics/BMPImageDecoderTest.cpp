@@ -470,8 +470,13 @@ TEST(BMPImageDecoder, RunLengthData) {
         Bytes file = bmpFile(info, table + rc.data);
         Decoded decoded = decodeBMP(file);
         EXPECT_EQ(decoded.failed, rc.expected.empty());
-        if (rc.expected.empty())
+        if (rc.expected.empty()) {
+            // However the bytes arrive: in small pieces a pass can end right after the last
+            // row, before the entry that follows it.
+            for (size_t chunk = 1; chunk <= 5; ++chunk)
+                EXPECT_FALSE(PngTest::decodeInChunks(file, chunk).sizeAvailable) << chunk;
             continue;
+        }
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         // The expectation lists the bottom row first, as the file stores it.
         std::vector<uint32_t> expected;

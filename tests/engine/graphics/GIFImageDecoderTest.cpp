@@ -238,6 +238,17 @@ TEST(GIFImageDecoder, CorruptOrOddStreams) {
             EXPECT_EQ(d.frames[0].status, RGBA32Buffer::FrameComplete);
             EXPECT_EQ(d.frames[0].pixels, (std::vector<uint32_t>{opaque(green), opaque(blue)}));
         }
+        // A fault is a fault however the bytes arrive: once the size is known, the size pass
+        // reads no further, so the frame-counting pass must be the one to find it.
+        // (What size() says once the decoder failed means nothing.)
+        auto withoutStaleSize = [](Decoded decoded) {
+            if (decoded.failed)
+                decoded.width = decoded.height = 0;
+            return decoded;
+        };
+        for (size_t chunk = 1; chunk < c.gif.size(); ++chunk)
+            EXPECT_EQ(withoutStaleSize(decode(c.gif, chunk)), withoutStaleSize(d))
+                << "chunks of " << chunk;
     }
 }
 

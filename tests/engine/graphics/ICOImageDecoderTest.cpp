@@ -124,6 +124,9 @@ TEST(ICOImageDecoder, DirectoryAndOffsets) {
         {"image at 2^32 - 4", withWord(icon, 6 + 12, 0xFFFFFFFC, 4)},
         {"image past the data", withWord(icon, 6 + 12, 0xFFFFFFF0, 4)},
         {"declared size past the data", withWord(icon, 6 + 8, icon.size() - 21, 4)},
+        // In chunks, the image is whole before the data ends.
+        {"declared size past the data that follows the image",
+         withWord(icon + Bytes(8, 0), 6 + 8, icon.size() + 8 - 21, 4)},
         {"image neither bitmap nor PNG", withWord(icon, 22, 0x0000424D, 4)},
         {"more entries than the data holds", withWord(icon, 4, 3, 2)},
     };
@@ -132,6 +135,9 @@ TEST(ICOImageDecoder, DirectoryAndOffsets) {
         Decoded decoded = decodeICO(c.bytes);
         EXPECT_TRUE(decoded.failed);
         EXPECT_FALSE(decoded.sizeAvailable);
+        // Also when the image was decoded before the last bytes came.
+        for (size_t chunk : {1, 7, 40})
+            EXPECT_FALSE(PngTest::decodeInChunks(c.bytes, chunk).sizeAvailable) << chunk;
     }
     // The image may end exactly where the data does.
     EXPECT_FALSE(decodeICO(withWord(icon, 6 + 8, icon.size() - 22, 4)).failed);

@@ -152,6 +152,16 @@ TEST(XBMImageDecoder, TruncatedAndChunkedText) {
         }
     }
     expectChunkedEqualsWhole(text, whole.image, 12);
+
+    // " char " wins over " short " wherever it comes, so pieces that end between the two
+    // must not settle on 16-bit numbers; 16-bit text still decodes once it is all there.
+    for (const char* type : {"short signed char", "short"}) {
+        SCOPED_TRACE(type);
+        Bytes typed = bytesOf(xbm(9, 2, type, "0x13, 0x1, 0xfe, 0x7"));
+        Decoded oneShot = decode<XBMImageDecoder>(typed);
+        ASSERT_EQ(oneShot.status, RGBA32Buffer::FrameComplete);
+        expectChunkedEqualsWhole(typed, oneShot.image, 12);
+    }
 }
 
 TEST(XBMImageDecoder, RealBitmapsMatchXbmtopbm) {

@@ -1,0 +1,9 @@
+#include "core/VisibleSelection.h"
+
+namespace Tessaron {
+
+VisiblePosition VisibleSelection::visibleStart() const {
+    return VisiblePosition(m_start, isRange() ? DOWNSTREAM : m_affinity);
+}
+
+} // namespace Tessaron

@@ -1,0 +1,171 @@
+#include "core/Document.h"
+
+#include "core/CharacterData.h"
+#include "core/DocumentFragment.h"
+#include "core/Element.h"
+#include "core/HTMLElementFactory.h"
+#include "core/HTMLNames.h"
+
+namespace Tessaron {
+
+Document::Document(bool isHTML) : ContainerNode(nullptr, CreateDocument), m_isHTML(isHTML) {
+    m_document = this;
+    HTMLNames::init();
+    setInDocument(true);
+}
+
+Document::~Document() {
+    // Only deleted once no node of it exists, so there is no child left to take out.
+    ASSERT(!firstChild());
+}
+
+void Document::removedLastRef() {
+    if (!m_selfOnlyRefCount) {
+        delete this;
+        return;
+    }
+    // Nodes of this document still exist: the tree goes now, the document with the last node.
+    // The extra count keeps it through the teardown of its children.
+    selfOnlyRef();
+    removeAllChildren();
+    selfOnlyDeref();
+}
+
+void Document::selfOnlyDeref() {
+    if (!--m_selfOnlyRefCount && refCount() <= 0)
+        delete this;
+}
+
+String Document::nodeName() const {
+    return "#document";
+}
+
+PassRefPtr<Node> Document::cloneNode(bool) {
+    // Documents are not cloned.
+    return nullptr;
+}
+
+bool Document::childTypeAllowed(NodeType type) {
+    switch (type) {
+    case ELEMENT_NODE:
+    case PROCESSING_INSTRUCTION_NODE:
+    case COMMENT_NODE:
+    case DOCUMENT_TYPE_NODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ScriptExecutionContext* Document::scriptExecutionContext() const {
+    return const_cast<Document*>(this);
+}
+
+bool Document::isValidName(const String& name) {
+    unsigned length = name.length();
+    if (!length)
+        return false;
+    const UChar* units = name.characters();
+    auto isStart = [](UChar c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7F;
+    };
+    if (!isStart(units[0]))
+        return false;
+    for (unsigned i = 1; i < length; ++i) {
+        UChar c = units[i];
+        if (!isStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+PassRefPtr<Element> Document::createElement(const QualifiedName& name, bool createdByParser) {
+    if (name.namespaceURI() == HTMLNames::xhtmlNamespaceURI)
+        return HTMLElementFactory::createHTMLElement(name, this, createdByParser);
+    return Element::create(name, this);
+}
+
+PassRefPtr<Element> Document::createElement(const String& tagName, ExceptionCode& ec) {
+    ec = 0;
+    if (!isValidName(tagName)) {
+        ec = INVALID_CHARACTER_ERR;
+        return nullptr;
+    }
+    if (isHTMLDocument()) {
+        return createElement(
+            QualifiedName(nullAtom, AtomicString(tagName.lower()), HTMLNames::xhtmlNamespaceURI));
+    }
+    return createElement(QualifiedName(nullAtom, AtomicString(tagName), nullAtom));
+}
+
+PassRefPtr<Text> Document::createTextNode(const String& data) {
+    return Text::create(this, data);
+}
+
+PassRefPtr<CDATASection> Document::createCDATASection(const String& data) {
+    return CDATASection::create(this, data);
+}
+
+PassRefPtr<Comment> Document::createComment(const String& data) {
+    return Comment::create(this, data);
+}
+
+PassRefPtr<DocumentFragment> Document::createDocumentFragment() {
+    return DocumentFragment::create(this);
+}
+
+Element* Document::documentElement() const {
+    for (Node* n = firstChild(); n; n = n->nextSibling()) {
+        if (n->isElementNode())
+            return static_cast<Element*>(n);
+    }
+    return nullptr;
+}
+
+void Document::addElementById(const AtomicString& id, Element* element) {
+    const String& key = id.string();
+    if (!m_elementsById.contains(key))
+        m_elementsById.set(key, element);
+    else
+        m_duplicateIds.add(key);
+}
+
+void Document::removeElementById(const AtomicString& id, Element* element) {
+    const String& key = id.string();
+    if (m_elementsById.get(key) == element)
+        m_elementsById.remove(key);
+    else
+        m_duplicateIds.remove(key);
+}
+
+Element* Document::getElementById(const AtomicString& id) const {
+    if (id.isEmpty())
+        return nullptr;
+    const String& key = id.string();
+    if (Element* element = m_elementsById.get(key))
+        return element;
+    if (!m_duplicateIds.contains(key))
+        return nullptr;
+    // More than one element bore the id and the first of them left: find the next in order.
+    for (Node* n = traverseNextNode(); n; n = n->traverseNextNode()) {
+        if (!n->isElementNode())
+            continue;
+        Element* element = static_cast<Element*>(n);
+        if (element->getIDAttribute() == id) {
+            m_duplicateIds.remove(key);
+            m_elementsById.set(key, element);
+            return element;
+        }
+    }
+    m_duplicateIds.removeAll(key);
+    return nullptr;
+}
+
+String Document::displayStringModifiedByEncoding(const String& text) const {
+    if (m_backslashAsCurrencySymbol == '\\')
+        return text;
+    String shown = text;
+    return shown.replace('\\', m_backslashAsCurrencySymbol);
+}
+
+} // namespace Tessaron

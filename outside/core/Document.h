@@ -1,0 +1,122 @@
+#pragma once
+// The document: the root container, the factory of its nodes, the id map, the tree version and
+// the recorder of notifications. HTML or not (an HTML document compares HTML attribute names
+// without case), with a compatibility mode. No frame until frames attach one.
+//
+// Lifetime: nodes hold the document by its self-only count. When the document's own count
+// drops to 0 it gives up its children, and it is deleted once no node of it is left.
+
+#include "core/ContainerNode.h"
+#include "core/DOMRecorder.h"
+#include "core/QualifiedName.h"
+#include "core/ScriptExecutionContext.h"
+#include "core/StringHash.h"
+#include "zarn/HashCountedSet.h"
+#include "zarn/HashMap.h"
+
+namespace Tessaron {
+
+class Attr;
+class CDATASection;
+class Comment;
+class DocumentFragment;
+class Element;
+class Frame;
+class Text;
+
+class Document : public ContainerNode, public ScriptExecutionContext {
+public:
+    enum CompatibilityMode { QuirksMode = 0, LimitedQuirksMode = 1, NoQuirksMode = 2 };
+
+    static PassRefPtr<Document> create(bool isHTML = true) {
+        return adoptRef(new Document(isHTML));
+    }
+    ~Document() override;
+
+    // Node operations.
+    String nodeName() const override;
+    NodeType nodeType() const override { return DOCUMENT_NODE; }
+    PassRefPtr<Node> cloneNode(bool deep) override;
+    // An element, comments, processing instructions and a document type; no text.
+    bool childTypeAllowed(NodeType) override;
+    Document* ownerDocument() const override { return nullptr; }
+    ScriptExecutionContext* scriptExecutionContext() const override;
+
+    // Document operations, in table order from 97.
+    virtual bool isImageDocument() const { return false; }
+    virtual bool isPluginDocument() const { return false; }
+    virtual bool isMediaDocument() const { return false; }
+    virtual bool isXHTMLDocument() const { return false; }
+    virtual bool isHTMLDocument() const { return m_isHTML; }
+
+    bool isDocument() const override { return true; }
+
+    CompatibilityMode compatibilityMode() const { return m_compatibilityMode; }
+    void setCompatibilityMode(CompatibilityMode mode) { m_compatibilityMode = mode; }
+    bool inQuirksMode() const { return m_compatibilityMode == QuirksMode; }
+
+    // Factories. An element in the XHTML namespace gets the HTML class of its tag.
+    PassRefPtr<Element> createElement(const QualifiedName&, bool createdByParser = false);
+    // By name text (lower case in an HTML document), XHTML namespace in an HTML document and
+    // no namespace otherwise; INVALID_CHARACTER_ERR for a name that is not a valid name.
+    PassRefPtr<Element> createElement(const String& tagName, ExceptionCode&);
+    PassRefPtr<Text> createTextNode(const String& data);
+    PassRefPtr<CDATASection> createCDATASection(const String& data);
+    PassRefPtr<Comment> createComment(const String& data);
+    PassRefPtr<DocumentFragment> createDocumentFragment();
+
+    // A name as XML allows it: a letter, "_" or ":" (or any unit past ASCII), then also
+    // digits, "-" and ".".
+    static bool isValidName(const String&);
+
+    // The first element child.
+    Element* documentElement() const;
+
+    // Id map: the first element in document order with the id, or null.
+    Element* getElementById(const AtomicString& id) const;
+    // Whether more than one element in the document bears the id, as far as the map knows.
+    bool containsMultipleElementsWithId(const AtomicString& id) const {
+        return m_duplicateIds.contains(id.string());
+    }
+    void addElementById(const AtomicString& id, Element*);
+    void removeElementById(const AtomicString& id, Element*);
+
+    // Bumped by every change of the tree or of an attribute.
+    uint64_t domTreeVersion() const { return m_domTreeVersion; }
+    void incDOMTreeVersion() { ++m_domTreeVersion; }
+
+    // Text as the document's encoding shows it: some encodings show the backslash as a
+    // currency sign.
+    String displayStringModifiedByEncoding(const String&) const;
+    void setBackslashAsCurrencySymbol(UChar symbol) { m_backslashAsCurrencySymbol = symbol; }
+
+    Frame* frame() const { return m_frame; }
+
+    DOMRecorder& recorder() { return m_recorder; }
+    void record(const DOMRecord& record, Node* node, Attribute* attribute) {
+        if (m_recorder.isActive())
+            m_recorder.add(record, node, attribute);
+    }
+
+    // The count of the nodes made for this document that still exist.
+    void selfOnlyRef() { ++m_selfOnlyRefCount; }
+    void selfOnlyDeref();
+
+protected:
+    explicit Document(bool isHTML);
+
+    void removedLastRef() override;
+
+private:
+    Frame* m_frame = nullptr;
+    bool m_isHTML;
+    CompatibilityMode m_compatibilityMode = NoQuirksMode;
+    UChar m_backslashAsCurrencySymbol = '\\';
+    uint64_t m_domTreeVersion = 0;
+    int m_selfOnlyRefCount = 0;
+    mutable Zarn::HashMap<String, Element*> m_elementsById;
+    mutable Zarn::HashCountedSet<String> m_duplicateIds;
+    DOMRecorder m_recorder;
+};
+
+} // namespace Tessaron

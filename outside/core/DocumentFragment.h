@@ -1,0 +1,23 @@
+#pragma once
+// A parentless holder of nodes: inserting it inserts its children in order and leaves it empty.
+
+#include "core/ContainerNode.h"
+
+namespace Tessaron {
+
+class DocumentFragment final : public ContainerNode {
+public:
+    static PassRefPtr<DocumentFragment> create(Document* document) {
+        return adoptRef(new DocumentFragment(document));
+    }
+
+    String nodeName() const override;
+    NodeType nodeType() const override { return DOCUMENT_FRAGMENT_NODE; }
+    PassRefPtr<Node> cloneNode(bool deep) override;
+    bool childTypeAllowed(NodeType) override;
+
+private:
+    explicit DocumentFragment(Document* document) : ContainerNode(document) {}
+};
+
+} // namespace Tessaron

@@ -1,0 +1,46 @@
+#include "core/Frame.h"
+
+#include "core/Page.h"
+
+namespace Tessaron {
+
+namespace {
+
+FrameLoaderClient* emptyFrameLoaderClient() {
+    static FrameLoaderClient client;
+    return &client;
+}
+
+} // namespace
+
+FrameLoader::FrameLoader(Frame* frame, FrameLoaderClient* client)
+    : m_frame(frame), m_client(client ? client : emptyFrameLoaderClient()) {}
+
+Frame::Frame(Page* page, FrameLoaderClient* client)
+    : m_treeNode(this, nullptr), m_page(page), m_loader(this, client), m_script(this) {}
+
+Frame::~Frame() = default;
+
+void Frame::pageDestroyed() {
+    for (Frame* frame = this; frame; frame = frame->tree()->traverseNext(this))
+        frame->m_page = nullptr;
+}
+
+Settings* Frame::settings() const {
+    return m_page ? m_page->settings() : nullptr;
+}
+
+void Frame::setView(PassRefPtr<FrameView> view) {
+    pageCallRecorder().record("Frame::setView", this, view ? 1 : 0);
+    m_view = view;
+}
+
+void Frame::clearTimers(FrameView* view, Document* document) {
+    pageCallRecorder().record("Frame::clearTimers", document, reinterpret_cast<uintptr_t>(view));
+}
+
+void Frame::clearTimers() {
+    clearTimers(m_view.get(), nullptr);
+}
+
+} // namespace Tessaron

@@ -1,0 +1,64 @@
+#pragma once
+// Frame (stand-in for the rest of the engine's): a frame of a page with its tree node, loader,
+// view, selection and script side; only what the page units call. Calls that reach beyond the
+// frame (views set, timers cleared) are recorded, not carried out.
+
+#include "core/AnimationController.h"
+#include "core/FrameLoader.h"
+#include "core/ScriptController.h"
+#include "core/ScrollView.h"
+#include "core/SelectionController.h"
+#include "loader/FrameTree.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/RefCounted.h"
+
+namespace Tessaron {
+
+class Document;
+class Page;
+class Settings;
+
+class Frame : public Zarn::RefCounted<Frame>, public Zarn::FastAllocBase {
+public:
+    // A frame of the page, without a parent until a tree appends it; the page's main frame
+    // once the page is given it. A null client stands for one that keeps no platform data.
+    static PassRefPtr<Frame> create(Page* page, FrameLoaderClient* client = nullptr) {
+        return adoptRef(new Frame(page, client));
+    }
+    ~Frame();
+
+    FrameTree* tree() const { return &m_treeNode; }
+    Page* page() const { return m_page; }
+    // The page is going away before this frame: the frame and its subtree forget it.
+    void pageDestroyed();
+    Settings* settings() const;
+
+    FrameLoader* loader() const { return &m_loader; }
+    FrameView* view() const { return m_view.get(); }
+    void setView(PassRefPtr<FrameView>);
+    SelectionController* selection() const { return &m_selection; }
+    ScriptController* script() const { return &m_script; }
+    AnimationController* animation() const { return &m_animation; }
+
+    // A frame whose owner element has left the document it was in.
+    bool isDisconnected() const { return m_isDisconnected; }
+    void setIsDisconnected(bool disconnected) { m_isDisconnected = disconnected; }
+
+    // Stops the timers of the view's and the document's scripts.
+    static void clearTimers(FrameView*, Document*);
+    void clearTimers();
+
+private:
+    Frame(Page*, FrameLoaderClient*);
+
+    mutable FrameTree m_treeNode;
+    Page* m_page;
+    mutable FrameLoader m_loader;
+    RefPtr<FrameView> m_view;
+    mutable SelectionController m_selection;
+    mutable ScriptController m_script;
+    mutable AnimationController m_animation;
+    bool m_isDisconnected = false;
+};
+
+} // namespace Tessaron

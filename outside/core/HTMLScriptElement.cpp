@@ -1,0 +1,13 @@
+#include "core/HTMLScriptElement.h"
+
+#include "core/HTMLNames.h"
+
+namespace Tessaron {
+
+ScriptElement* toScriptElement(Element* element) {
+    if (element && element->isHTMLElement() && element->hasTagName(HTMLNames::scriptTag))
+        return static_cast<HTMLScriptElement*>(element);
+    return nullptr;
+}
+
+} // namespace Tessaron

@@ -1,0 +1,31 @@
+#pragma once
+// The script element shell: it holds script text and runs nothing.
+
+#include "core/Element.h"
+
+namespace Tessaron {
+
+class ScriptElement {
+public:
+    virtual ~ScriptElement() = default;
+    // The text of the element's text children.
+    virtual String scriptContent() const = 0;
+};
+
+class HTMLScriptElement final : public HTMLElement, public ScriptElement {
+public:
+    static PassRefPtr<HTMLScriptElement> create(const QualifiedName& tagName, Document* document) {
+        return adoptRef(new HTMLScriptElement(tagName, document));
+    }
+
+    String scriptContent() const override { return textContent(); }
+
+private:
+    HTMLScriptElement(const QualifiedName& tagName, Document* document)
+        : HTMLElement(tagName, document) {}
+};
+
+// The script interface of an HTML script element, or null.
+ScriptElement* toScriptElement(Element*);
+
+} // namespace Tessaron

@@ -1,0 +1,35 @@
+#pragma once
+// The select element shell: its list items are the option and option-group children, and the
+// options inside those groups, in document order.
+
+#include "core/Element.h"
+
+namespace Tessaron {
+
+// What option code asks of a select element; the list items sit in slot 2.
+class SelectElement {
+public:
+    virtual ~SelectElement() = default;
+    virtual const Zarn::Vector<Element*>& listItems() const = 0;
+};
+
+class HTMLSelectElement final : public HTMLElement, public SelectElement {
+public:
+    static PassRefPtr<HTMLSelectElement> create(const QualifiedName& tagName, Document* document) {
+        return adoptRef(new HTMLSelectElement(tagName, document));
+    }
+
+    // Rebuilt on every call from the children; the pointers hold no reference.
+    const Zarn::Vector<Element*>& listItems() const override;
+
+private:
+    HTMLSelectElement(const QualifiedName& tagName, Document* document)
+        : HTMLElement(tagName, document) {}
+
+    mutable Zarn::Vector<Element*> m_listItems;
+};
+
+// The select interface of an HTML select element, or null.
+SelectElement* toSelectElement(Element*);
+
+} // namespace Tessaron

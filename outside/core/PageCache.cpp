@@ -1,0 +1,16 @@
+#include "core/PageCache.h"
+
+#include "core/PageCallRecorder.h"
+
+namespace Tessaron {
+
+void PageCache::remove(HistoryItem* item) {
+    pageCallRecorder().record("PageCache::remove", item);
+}
+
+PageCache* pageCache() {
+    static PageCache cache;
+    return &cache;
+}
+
+} // namespace Tessaron

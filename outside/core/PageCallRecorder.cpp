@@ -1,0 +1,10 @@
+#include "core/PageCallRecorder.h"
+
+namespace Tessaron {
+
+PageCallRecorder& pageCallRecorder() {
+    static PageCallRecorder recorder;
+    return recorder;
+}
+
+} // namespace Tessaron

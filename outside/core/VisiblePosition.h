@@ -1,0 +1,30 @@
+#pragma once
+// A position as the caret would show it, with its affinity. Without layout the deep position
+// is the position given.
+
+#include "core/Position.h"
+
+namespace Tessaron {
+
+class VisiblePosition {
+public:
+    VisiblePosition() = default;
+    VisiblePosition(const Position& position, EAffinity affinity = DOWNSTREAM)
+        : m_deepPosition(position), m_affinity(affinity) {}
+
+    const Position& deepEquivalent() const { return m_deepPosition; }
+    EAffinity affinity() const { return m_affinity; }
+    bool isNull() const { return m_deepPosition.isNull(); }
+
+private:
+    Position m_deepPosition;
+    EAffinity m_affinity = DOWNSTREAM;
+};
+
+// Same node and offset of the deep positions; affinities are not compared.
+bool operator==(const VisiblePosition&, const VisiblePosition&);
+inline bool operator!=(const VisiblePosition& a, const VisiblePosition& b) {
+    return !(a == b);
+}
+
+} // namespace Tessaron
