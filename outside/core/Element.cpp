@@ -3,6 +3,7 @@
 #include "core/Attr.h"
 #include "core/Attribute.h"
 #include "core/Document.h"
+#include "core/HTMLElementFactory.h"
 #include "core/HTMLNames.h"
 #include "document/ClassNamesData.h"
 #include "document/NamedMappedAttrMap.h"
@@ -286,5 +287,9 @@ void StyledElement::parseMappedAttribute(Attribute* attribute) {
 
 HTMLElement::HTMLElement(const QualifiedName& tagName, Document* document)
     : StyledElement(tagName, document) {}
+
+PassRefPtr<HTMLElement> HTMLElement::create(const QualifiedName& tagName, Document* document) {
+    return HTMLElementFactory::createHTMLElement(tagName, document);
+}
 
 } // namespace Tessaron

@@ -139,14 +139,16 @@ protected:
 
 class HTMLElement : public StyledElement {
 public:
-    static PassRefPtr<HTMLElement> create(const QualifiedName& tagName, Document* document) {
-        return adoptRef(new HTMLElement(tagName, document));
-    }
+    // The class of the tag (through the factory), so a tag test is enough to know the class.
+    static PassRefPtr<HTMLElement> create(const QualifiedName& tagName, Document*);
 
     bool isHTMLElement() const override { return true; }
 
 protected:
     HTMLElement(const QualifiedName& tagName, Document*);
+
+private:
+    friend class HTMLElementFactory;
 };
 
 } // namespace Tessaron

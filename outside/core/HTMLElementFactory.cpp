@@ -20,7 +20,7 @@ PassRefPtr<HTMLElement> HTMLElementFactory::createHTMLElement(const QualifiedNam
         return HTMLOptGroupElement::create(tagName, document);
     if (tagName.matches(scriptTag))
         return HTMLScriptElement::create(tagName, document);
-    return HTMLElement::create(tagName, document);
+    return adoptRef(new HTMLElement(tagName, document));
 }
 
 } // namespace Tessaron
