@@ -127,5 +127,3 @@ void SplitIntoStdVector(benchmark::State& state) {
 BENCHMARK(SplitIntoStdVector);
 
 } // namespace
-
-BENCHMARK_MAIN();
