@@ -3,8 +3,10 @@
 #include "core/CharacterData.h"
 #include "core/DocumentFragment.h"
 #include "core/Element.h"
+#include "core/Event.h"
 #include "core/HTMLElementFactory.h"
 #include "core/HTMLNames.h"
+#include "core/PageCallRecorder.h"
 
 namespace Tessaron {
 
@@ -166,6 +168,25 @@ String Document::displayStringModifiedByEncoding(const String& text) const {
         return text;
     String shown = text;
     return shown.replace('\\', m_backslashAsCurrencySymbol);
+}
+
+void Document::documentWillBecomeInactive() {
+    pageCallRecorder().record("Document::documentWillBecomeInactive", this);
+}
+
+void Document::setInPageCache(bool inPageCache) {
+    pageCallRecorder().record("Document::setInPageCache", this, inPageCache);
+    m_inPageCache = inPageCache;
+}
+
+void Document::removeAllEventListeners() {
+    pageCallRecorder().record("Document::removeAllEventListeners", this);
+    m_listeners.clear();
+}
+
+void Document::detach() {
+    pageCallRecorder().record("Document::detach", this);
+    ContainerNode::detach();
 }
 
 } // namespace Tessaron

@@ -1,7 +1,7 @@
 #pragma once
 // The document: the root container, the factory of its nodes, the id map, the tree version and
 // the recorder of notifications. HTML or not (an HTML document compares HTML attribute names
-// without case), with a compatibility mode. No frame until frames attach one.
+// without case), with a compatibility mode. No frame until a frame shows it.
 //
 // Lifetime: nodes hold the document by its self-only count. When the document's own count
 // drops to 0 it gives up its children, and it is deleted once no node of it is left.
@@ -91,6 +91,17 @@ public:
     void setBackslashAsCurrencySymbol(UChar symbol) { m_backslashAsCurrencySymbol = symbol; }
 
     Frame* frame() const { return m_frame; }
+    // Set by the frame that shows the document, and cleared when it stops.
+    void setFrame(Frame* frame) { m_frame = frame; }
+
+    // Page-cache state. Going inactive, entering or leaving the cache, dropping the listeners
+    // and detaching are recorded on the page call recorder.
+    void documentWillBecomeInactive();
+    bool inPageCache() const { return m_inPageCache; }
+    void setInPageCache(bool);
+    // Drops the listeners registered on the document itself.
+    void removeAllEventListeners();
+    void detach() override;
 
     DOMRecorder& recorder() { return m_recorder; }
     void record(const DOMRecord& record, Node* node, Attribute* attribute) {
@@ -109,6 +120,7 @@ protected:
 
 private:
     Frame* m_frame = nullptr;
+    bool m_inPageCache = false;
     bool m_isHTML;
     CompatibilityMode m_compatibilityMode = NoQuirksMode;
     UChar m_backslashAsCurrencySymbol = '\\';

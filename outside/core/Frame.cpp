@@ -19,7 +19,18 @@ FrameLoader::FrameLoader(Frame* frame, FrameLoaderClient* client)
 Frame::Frame(Page* page, FrameLoaderClient* client)
     : m_treeNode(this, nullptr), m_page(page), m_loader(this, client), m_script(this) {}
 
-Frame::~Frame() = default;
+Frame::~Frame() {
+    if (m_document)
+        m_document->setFrame(nullptr);
+}
+
+void Frame::setDocument(PassRefPtr<Document> document) {
+    if (m_document)
+        m_document->setFrame(nullptr);
+    m_document = document;
+    if (m_document)
+        m_document->setFrame(this);
+}
 
 void Frame::pageDestroyed() {
     for (Frame* frame = this; frame; frame = frame->tree()->traverseNext(this))
@@ -40,7 +51,7 @@ void Frame::clearTimers(FrameView* view, Document* document) {
 }
 
 void Frame::clearTimers() {
-    clearTimers(m_view.get(), nullptr);
+    clearTimers(m_view.get(), m_document.get());
 }
 
 } // namespace Tessaron

@@ -4,6 +4,8 @@
 // frame (views set, timers cleared) are recorded, not carried out.
 
 #include "core/AnimationController.h"
+#include "core/Document.h"
+#include "core/EventHandler.h"
 #include "core/FrameLoader.h"
 #include "core/ScriptController.h"
 #include "core/ScrollView.h"
@@ -14,7 +16,6 @@
 
 namespace Tessaron {
 
-class Document;
 class Page;
 class Settings;
 
@@ -28,6 +29,9 @@ public:
     ~Frame();
 
     FrameTree* tree() const { return &m_treeNode; }
+    Document* document() const { return m_document.get(); }
+    // The frame shows the document, which links back to it; the previous one is unlinked.
+    void setDocument(PassRefPtr<Document>);
     Page* page() const { return m_page; }
     // The page is going away before this frame: the frame and its subtree forget it.
     void pageDestroyed();
@@ -37,6 +41,7 @@ public:
     FrameView* view() const { return m_view.get(); }
     void setView(PassRefPtr<FrameView>);
     SelectionController* selection() const { return &m_selection; }
+    EventHandler* eventHandler() const { return &m_eventHandler; }
     ScriptController* script() const { return &m_script; }
     AnimationController* animation() const { return &m_animation; }
 
@@ -53,9 +58,11 @@ private:
 
     mutable FrameTree m_treeNode;
     Page* m_page;
+    RefPtr<Document> m_document;
     mutable FrameLoader m_loader;
     RefPtr<FrameView> m_view;
     mutable SelectionController m_selection;
+    mutable EventHandler m_eventHandler;
     mutable ScriptController m_script;
     mutable AnimationController m_animation;
     bool m_isDisconnected = false;

@@ -1,6 +1,7 @@
 #include "core/ScriptExecutionContext.h"
 
 #include "core/ActiveDOMObject.h"
+#include "core/PageCallRecorder.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
@@ -55,10 +56,13 @@ bool ScriptExecutionContext::canSuspendActiveDOMObjects() {
 }
 
 void ScriptExecutionContext::suspendActiveDOMObjects() {
+    // Recorded so that page tests can check when pages suspend their documents.
+    pageCallRecorder().record("ScriptExecutionContext::suspendActiveDOMObjects", this);
     forEachActiveDOMObject([](ActiveDOMObject* object) { object->suspend(); });
 }
 
 void ScriptExecutionContext::resumeActiveDOMObjects() {
+    pageCallRecorder().record("ScriptExecutionContext::resumeActiveDOMObjects", this);
     forEachActiveDOMObject([](ActiveDOMObject* object) { object->resume(); });
 }
 

@@ -2,6 +2,8 @@
 // offset and visibility passed down to the children.
 #include "core/ScrollView.h"
 
+#include "core/PageCallRecorder.h"
+
 #include <algorithm>
 
 namespace Tessaron {
@@ -88,6 +90,11 @@ void ScrollView::setParentVisible(bool visible) {
     Widget::setParentVisible(visible);
     if (isSelfVisible())
         notifyChildrenOfVisibility(visible);
+}
+
+void FrameView::clearFrame() {
+    pageCallRecorder().record("FrameView::clearFrame", this);
+    m_frame = nullptr;
 }
 
 } // namespace Tessaron

@@ -10,6 +10,8 @@
 
 namespace Tessaron {
 
+class Frame;
+
 // One of a scroll view's two scrollbars.
 class Scrollbar : public Widget {
 public:
@@ -62,14 +64,23 @@ private:
     IntSize m_scrollOffset;
 };
 
-// The kind of view that may be a root: the view of a frame.
+// The kind of view that may be a root: the view of a frame, which it names without counting
+// (the frame outlives its views).
 class FrameView : public ScrollView {
 public:
-    static PassRefPtr<FrameView> create() { return adoptRef(new FrameView); }
+    static PassRefPtr<FrameView> create(Frame* frame = nullptr) {
+        return adoptRef(new FrameView(frame));
+    }
     bool isFrameView() const override { return true; }
 
+    Frame* frame() const { return m_frame; }
+    // The view stops showing its frame; recorded.
+    void clearFrame();
+
 private:
-    FrameView() = default;
+    explicit FrameView(Frame* frame) : m_frame(frame) {}
+
+    Frame* m_frame;
 };
 
 } // namespace Tessaron
