@@ -3,6 +3,7 @@
 #include "core/CachedFramePlatformData.h"
 #include "core/Document.h"
 #include "core/Element.h"
+#include "core/Event.h"
 #include "loader/CachedFrame.h"
 #include "loader/PageGroupLoadDeferrer.h"
 
@@ -130,6 +131,11 @@ TEST(CachedFrameTest, ClearDropsEverythingOnce) {
     Frame* child = frameNamed(page, "child");
     RefPtr<Document> document = main->document();
     RefPtr<FrameView> view = main->view();
+    struct Listener : EventListener {
+        void handleEvent(Event*, bool) override {}
+    };
+    document->addEventListener(AtomicString("load"), adoptRef(new Listener), false);
+    document->attach();
 
     RecordingScope recording;
     RefPtr<CachedFrame> cached = CachedFrame::create(main.get());
@@ -167,6 +173,8 @@ TEST(CachedFrameTest, ClearDropsEverythingOnce) {
     EXPECT_FALSE(cached->url().isValid());
     EXPECT_EQ(cached->cachedFramePlatformData(), nullptr);
     EXPECT_FALSE(document->inPageCache());
+    EXPECT_TRUE(document->eventListeners().isEmpty());
+    EXPECT_FALSE(document->attached());
     EXPECT_EQ(view->frame(), nullptr);
     // The child snapshot is left to the destructor.
     EXPECT_TRUE(child->document()->inPageCache());
