@@ -184,7 +184,9 @@ TEST(WidthIterator, Rounding) {
         checkAdvances(font, c);
 
     // The right-to-left run's last rounding is not in any advance, but in its width.
-    WidthIterator it(&font, runOf(u"aa-a", rtl));
+    const std::u16string rtlText = u"aa-a";
+    const TextRun rtlRun = runOf(rtlText, rtl);
+    WidthIterator it(&font, rtlRun);
     it.advance(4);
     EXPECT_EQ(it.m_runWidthSoFar, 21);
     EXPECT_EQ(it.m_finalRoundingWidth, 0.75f);
