@@ -313,7 +313,9 @@ GIFImageReader::Step GIFImageReader::imageDescriptor(const unsigned char* block,
 
     // A first frame larger than the screen, or any first frame of an 87a file, sets the
     // screen: old encoders wrote screens that did not fit their image.
-    if (!framesDecoded && (height > screenHeight || width > screenWidth || version == 87)) {
+    if (!framesDecoded &&
+        (screenFromFirstFrame || height > screenHeight || width > screenWidth || version == 87)) {
+        screenFromFirstFrame = true;
         screenWidth = width;
         screenHeight = height;
         xOffset = 0;

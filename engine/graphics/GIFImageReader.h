@@ -143,6 +143,10 @@ public:
     int version = 0;
     unsigned screenWidth = 0;
     unsigned screenHeight = 0;
+    // The first frame's descriptor replaced the screen. A size pass stops at that descriptor and
+    // reads it again later, when the screen already fits the frame: the frame must still go to
+    // (0, 0) then.
+    bool screenFromFirstFrame = false;
     int globalColormapSize = 0;
     int framesDecoded = 0;
     int framesStarted = 0;

@@ -89,6 +89,23 @@ TEST(GIFImageDecoder, ScreenOfAnOldFileShrinksToItsFirstFrame) {
     }
 }
 
+TEST(GIFImageDecoder, FirstFrameLargerThanTheScreenBecomesTheScreenAtTheOrigin) {
+    ImageOptions at74;
+    at74.x = 7;
+    at74.y = 4;
+    Bytes gif = GifWriter().header(3, 8, rgbw).image(5, 2, Bytes(10, 1), at74).trailer().bytes();
+    // The size pass stops at the descriptor and the frame pass reads it again: the frame must
+    // land at the origin both times, whole or in pieces.
+    Decoded d = decode(gif);
+    ASSERT_FALSE(d.failed);
+    ASSERT_EQ(d.frames.size(), 1u);
+    EXPECT_EQ(IntSize(d.width, d.height), IntSize(5, 2));
+    EXPECT_EQ(d.frames[0].rect, IntRect(0, 0, 5, 2));
+    EXPECT_EQ(d.frames[0].pixels, std::vector<uint32_t>(10, opaque(green)));
+    for (size_t chunk = 1; chunk < gif.size(); ++chunk)
+        EXPECT_EQ(decode(gif, chunk), d) << "chunks of " << chunk;
+}
+
 TEST(GIFImageDecoder, GraphicControlGivesDurationDisposalAndTransparency) {
     struct Case {
         const char* name;
