@@ -160,7 +160,7 @@ void compareWithTheCLibrary(const uint8_t* data, size_t size) {
         if (c != '-' || !unsignedBases)
             input += c;
     }
-    if (!input.empty() && input.back() == '.')
+    while (!input.empty() && input.back() == '.')
         input.pop_back();
 
     constexpr uint8_t sentinel = 0xA5;
