@@ -3,6 +3,7 @@
 // units; an offset past the length fails with INDEX_SIZE_ERR and changes nothing, a count that
 // runs past the end stops at the end.
 
+#include "core/DocumentMarker.h"
 #include "core/Node.h"
 
 namespace Tessaron {
@@ -50,10 +51,19 @@ public:
     NodeType nodeType() const override { return TEXT_NODE; }
     PassRefPtr<Node> cloneNode(bool deep) override;
 
+    // Document markers over runs of this node's text, in the order they were added. Editing
+    // copies them along with the text they cover; other changes of the text leave them as
+    // they are.
+    const Zarn::Vector<DocumentMarker>& markers() const { return m_markers; }
+    void addMarker(const DocumentMarker& marker) { m_markers.append(marker); }
+
 protected:
     Text(Document*, const String&);
 
     virtual PassRefPtr<Text> createNew(const String& data);
+
+private:
+    Zarn::Vector<DocumentMarker> m_markers;
 };
 
 class CDATASection final : public Text {

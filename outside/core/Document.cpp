@@ -8,6 +8,9 @@
 #include "core/HTMLNames.h"
 #include "core/PageCallRecorder.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Tessaron {
 
 Document::Document(bool isHTML) : ContainerNode(nullptr, CreateDocument), m_isHTML(isHTML) {
@@ -56,6 +59,48 @@ bool Document::childTypeAllowed(NodeType type) {
         return true;
     default:
         return false;
+    }
+}
+
+bool Document::childAllowed(Node* newChild) {
+    if (!childTypeAllowed(newChild->nodeType()))
+        return false;
+    if (!newChild->isElementNode())
+        return true;
+    for (Node* child = firstChild(); child; child = child->nextSibling()) {
+        if (child->isElementNode() && child != newChild && child != m_childBeingReplaced)
+            return false;
+    }
+    return true;
+}
+
+bool Document::replaceChild(PassRefPtr<Node> newChild, Node* oldChild, ExceptionCode& ec,
+                            bool shouldLazyAttach) {
+    Node* saved = m_childBeingReplaced;
+    m_childBeingReplaced = oldChild && oldChild->parentNode() == this ? oldChild : nullptr;
+    bool replaced = ContainerNode::replaceChild(newChild, oldChild, ec, shouldLazyAttach);
+    m_childBeingReplaced = saved;
+    return replaced;
+}
+
+void Document::copyMarkers(Node* source, unsigned startOffset, int length, Node* destination,
+                           int delta, DocumentMarker::MarkerType markerType) {
+    if (!source || !destination || length <= 0 || !source->isTextNode() ||
+        !destination->isTextNode())
+        return;
+    const int64_t end = static_cast<int64_t>(startOffset) + length;
+    Text* target = static_cast<Text*>(destination);
+    // A copy of the list: source and destination may be the same node.
+    Zarn::Vector<DocumentMarker> markers = static_cast<Text*>(source)->markers();
+    for (const DocumentMarker& marker : markers) {
+        if (markerType != DocumentMarker::AllMarkers && marker.type != markerType)
+            continue;
+        int64_t from = std::max<int64_t>(marker.startOffset, startOffset) + delta;
+        int64_t to = std::min<int64_t>(marker.endOffset, end) + delta;
+        from = std::max<int64_t>(from, 0);
+        if (from >= to || to > UINT32_MAX)
+            continue;
+        target->addMarker({marker.type, static_cast<unsigned>(from), static_cast<unsigned>(to)});
     }
 }
 

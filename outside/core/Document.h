@@ -8,6 +8,7 @@
 
 #include "core/ContainerNode.h"
 #include "core/DOMRecorder.h"
+#include "core/DocumentMarker.h"
 #include "core/QualifiedName.h"
 #include "core/ScriptExecutionContext.h"
 #include "core/StringHash.h"
@@ -39,6 +40,11 @@ public:
     PassRefPtr<Node> cloneNode(bool deep) override;
     // An element, comments, processing instructions and a document type; no text.
     bool childTypeAllowed(NodeType) override;
+    // As childTypeAllowed, and one element at most: a second one fails with
+    // HIERARCHY_REQUEST_ERR.
+    bool childAllowed(Node* newChild) override;
+    bool replaceChild(PassRefPtr<Node> newChild, Node* oldChild, ExceptionCode&,
+                      bool shouldLazyAttach = false) override;
     Document* ownerDocument() const override { return nullptr; }
     ScriptExecutionContext* scriptExecutionContext() const override;
 
@@ -80,6 +86,12 @@ public:
     }
     void addElementById(const AtomicString& id, Element*);
     void removeElementById(const AtomicString& id, Element*);
+
+    // Copies the markers of `source` that overlap `length` units from `startOffset` to
+    // `destination`, cut to that run and moved by `delta`; only those of `markerType` unless it
+    // is AllMarkers. Both nodes must be text nodes.
+    void copyMarkers(Node* source, unsigned startOffset, int length, Node* destination, int delta,
+                     DocumentMarker::MarkerType markerType = DocumentMarker::AllMarkers);
 
     // Bumped by every change of the tree or of an attribute.
     uint64_t domTreeVersion() const { return m_domTreeVersion; }
@@ -129,6 +141,8 @@ private:
     mutable Zarn::HashMap<String, Element*> m_elementsById;
     mutable Zarn::HashCountedSet<String> m_duplicateIds;
     DOMRecorder m_recorder;
+    // The element a replaceChild is taking out, which makes room for the one coming in.
+    Node* m_childBeingReplaced = nullptr;
 };
 
 } // namespace Tessaron

@@ -170,7 +170,7 @@ TEST(ContainerNode, FragmentInsertionMovesItsChildrenInOrder) {
 }
 
 TEST(Node, TraversalInDocumentOrderWithinABound) {
-    RefPtr<Document> document = build("a#a(b#b(c#c d#d) e#e(f#f)) g#g");
+    RefPtr<Document> document = build("r(a#a(b#b(c#c d#d) e#e(f#f)) g#g)");
     auto walk = [&](Node* from, const Node* stayWithin, bool backwards) {
         std::string order;
         for (Node* n = from; n;
@@ -178,12 +178,12 @@ TEST(Node, TraversalInDocumentOrderWithinABound) {
             order += n->isElementNode() ? utf8(n->localName()) : "#";
         return order;
     };
-    EXPECT_EQ(walk(document.get(), nullptr, false), "#abcdefg");
+    EXPECT_EQ(walk(document.get(), nullptr, false), "#rabcdefg");
     Element* b = byId(document.get(), "b");
     Element* e = byId(document.get(), "e");
     EXPECT_EQ(walk(b, b, false), "bcd");
     EXPECT_EQ(walk(byId(document.get(), "a"), byId(document.get(), "a"), false), "abcdef");
-    EXPECT_EQ(walk(byId(document.get(), "g"), nullptr, true), "gfedcba#");
+    EXPECT_EQ(walk(byId(document.get(), "g"), nullptr, true), "gfedcbar#");
     EXPECT_EQ(walk(byId(document.get(), "f"), e, true), "fe");
     EXPECT_EQ(b->traverseNextSibling(), e);
     EXPECT_EQ(b->traverseNextSibling(b), nullptr);

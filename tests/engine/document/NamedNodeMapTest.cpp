@@ -297,8 +297,8 @@ TEST(NamedMappedAttrMap, ClassListAndDecls) {
     EXPECT_TRUE(map->classNames()->shouldFoldCase());
     EXPECT_EQ(utf8((*map->classNames())[0].string()), "a");
 
-    RefPtr<Document> standards = build("p.A.b q[class=\"  \"]");
-    Element* p = standards->documentElement();
+    RefPtr<Document> standards = build("div(p.A.b q[class=\"  \"])");
+    Element* p = static_cast<Element*>(standards->documentElement()->firstChild());
     auto* pMap = static_cast<StyledElement*>(p)->mappedAttributes();
     EXPECT_FALSE(pMap->classNames()->shouldFoldCase());
     EXPECT_EQ(utf8((*pMap->classNames())[0].string()), "A");

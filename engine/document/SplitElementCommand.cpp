@@ -1,0 +1,47 @@
+#include "document/SplitElementCommand.h"
+
+#include "core/EditingHelpers.h"
+#include "core/Element.h"
+
+namespace Tessaron {
+
+SplitElementCommand::SplitElementCommand(PassRefPtr<Element> element, PassRefPtr<Node> atChild)
+    : SimpleEditCommand(documentOf(element.get())), m_element2(element), m_atChild(atChild) {}
+
+SplitElementCommand::~SplitElementCommand() = default;
+
+void SplitElementCommand::doApply() {
+    if (!m_element2 || !m_atChild)
+        return;
+    // A fresh clone each time: redo does not reuse the one an undo took out.
+    RefPtr<Element> prefixElement = m_element2->cloneElementWithoutChildren();
+    if (m_atChild->parentNode() != m_element2)
+        return;
+    NodeSnapshot children;
+    snapshotChildren(m_element2.get(), m_atChild.get(), children);
+    ContainerNode* parent = m_element2->parentNode();
+    if (!parent)
+        return;
+    ExceptionCode ec = 0;
+    parent->insertBefore(prefixElement, m_element2.get(), ec);
+    if (ec)
+        return;
+    m_element1 = prefixElement;
+    for (const RefPtr<Node>& child : children)
+        m_element1->appendChild(child, ec);
+}
+
+void SplitElementCommand::doUnapply() {
+    if (!m_element1)
+        return;
+    NodeSnapshot children;
+    snapshotChildren(m_element1.get(), nullptr, children);
+    RefPtr<Node> refChild = m_element2->firstChild();
+    ExceptionCode ec = 0;
+    for (const RefPtr<Node>& child : children)
+        m_element2->insertBefore(child, refChild.get(), ec);
+    m_element1->remove(ec);
+    m_element1 = nullptr;
+}
+
+} // namespace Tessaron

@@ -1,0 +1,50 @@
+#include "document/SplitTextNodeCommand.h"
+
+#include "core/CharacterData.h"
+#include "core/DocumentMarker.h"
+
+#include <algorithm>
+
+namespace Tessaron {
+
+SplitTextNodeCommand::SplitTextNodeCommand(PassRefPtr<Text> text, int offset)
+    : SimpleEditCommand(documentOf(text.get())), m_text2(text), m_offset(offset) {}
+
+SplitTextNodeCommand::~SplitTextNodeCommand() = default;
+
+void SplitTextNodeCommand::doApply() {
+    // A negative offset splits nothing off; one past the end splits at the end.
+    if (!m_text2 || m_offset <= 0)
+        return;
+    unsigned offset = std::min(static_cast<unsigned>(m_offset), m_text2->length());
+    ExceptionCode ec = 0;
+    String prefix = m_text2->substringData(0, offset, ec);
+    if (prefix.isEmpty())
+        return;
+    RefPtr<Text> prefixText = Text::create(document(), prefix);
+    document()->copyMarkers(m_text2.get(), 0, offset, prefixText.get(), 0,
+                            DocumentMarker::AllMarkers);
+    ContainerNode* parent = m_text2->parentNode();
+    if (!parent)
+        return;
+    parent->insertBefore(prefixText, m_text2.get(), ec);
+    if (ec)
+        return;
+    m_text2->deleteData(0, offset, ec);
+    m_text1 = prefixText;
+}
+
+void SplitTextNodeCommand::doUnapply() {
+    RefPtr<Text> prefixText = m_text1.release();
+    if (!prefixText)
+        return;
+    ExceptionCode ec = 0;
+    m_text2->insertData(0, prefixText->data(), ec);
+    if (ec)
+        return;
+    document()->copyMarkers(prefixText.get(), 0, prefixText->length(), m_text2.get(), 0,
+                            DocumentMarker::AllMarkers);
+    prefixText->remove(ec);
+}
+
+} // namespace Tessaron

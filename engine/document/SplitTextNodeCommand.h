@@ -1,0 +1,28 @@
+#pragma once
+// Splits a text node at an offset (UTF-16 units): the text in front moves into a new text node
+// inserted just before it, with its markers.
+
+#include "core/EditCommand.h"
+
+namespace Tessaron {
+
+class Text;
+
+class SplitTextNodeCommand final : public SimpleEditCommand {
+public:
+    static PassRefPtr<SplitTextNodeCommand> create(PassRefPtr<Text> text, int offset) {
+        return adoptRef(new SplitTextNodeCommand(text, offset));
+    }
+    ~SplitTextNodeCommand() override;
+
+private:
+    SplitTextNodeCommand(PassRefPtr<Text>, int offset);
+    void doApply() override;
+    void doUnapply() override;
+
+    RefPtr<Text> m_text1; // the new node holding the prefix, once an apply inserted it
+    RefPtr<Text> m_text2;
+    int m_offset;
+};
+
+} // namespace Tessaron

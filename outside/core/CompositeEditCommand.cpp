@@ -1,0 +1,107 @@
+#include "core/CompositeEditCommand.h"
+
+#include "core/CharacterData.h"
+#include "core/Element.h"
+#include "document/RemoveNodeCommand.h"
+#include "document/SplitElementCommand.h"
+#include "document/SplitTextNodeCommand.h"
+#include "document/WrapContentsInDummySpanCommand.h"
+
+namespace Tessaron {
+
+CompositeEditCommand::CompositeEditCommand(Document* document) : EditCommand(document) {}
+
+CompositeEditCommand::~CompositeEditCommand() = default;
+
+void CompositeEditCommand::doUnapply() {
+    for (size_t i = m_commands.size(); i > 0; --i)
+        m_commands[i - 1]->unapply();
+}
+
+void CompositeEditCommand::doReapply() {
+    for (size_t i = 0; i < m_commands.size(); ++i)
+        m_commands[i]->reapply();
+}
+
+void CompositeEditCommand::applyCommandToComposite(PassRefPtr<EditCommand> commandArg) {
+    RefPtr<EditCommand> command = commandArg;
+    if (!command)
+        return;
+    command->apply();
+    m_commands.append(command);
+}
+
+void CompositeEditCommand::removeNode(PassRefPtr<Node> node) {
+    applyCommandToComposite(RemoveNodeCommand::create(node));
+}
+
+void CompositeEditCommand::insertNodeBefore(PassRefPtr<Node> insertChild,
+                                            PassRefPtr<Node> refChild) {
+    applyCommandToComposite(InsertNodeBeforeCommand::create(insertChild, refChild));
+}
+
+void CompositeEditCommand::appendNode(PassRefPtr<Node> node, PassRefPtr<Element> parent) {
+    applyCommandToComposite(AppendNodeCommand::create(parent, node));
+}
+
+void CompositeEditCommand::splitTextNode(PassRefPtr<Text> text, int offset) {
+    applyCommandToComposite(SplitTextNodeCommand::create(text, offset));
+}
+
+void CompositeEditCommand::wrapContentsInDummySpan(PassRefPtr<Element> element) {
+    applyCommandToComposite(WrapContentsInDummySpanCommand::create(element));
+}
+
+void CompositeEditCommand::splitElement(PassRefPtr<Element> element, PassRefPtr<Node> atChild) {
+    applyCommandToComposite(SplitElementCommand::create(element, atChild));
+}
+
+InsertNodeBeforeCommand::InsertNodeBeforeCommand(PassRefPtr<Node> insertChild,
+                                                 PassRefPtr<Node> refChild)
+    : SimpleEditCommand(documentOf(insertChild.get())), m_insertChild(insertChild),
+      m_refChild(refChild) {}
+
+InsertNodeBeforeCommand::~InsertNodeBeforeCommand() = default;
+
+// A node that already has a parent is refused: undo could not put it back where it was.
+void InsertNodeBeforeCommand::doApply() {
+    if (!m_insertChild || !m_refChild || m_insertChild->parentNode())
+        return;
+    ContainerNode* parent = m_refChild->parentNode();
+    if (!parent)
+        return;
+    ExceptionCode ec = 0;
+    parent->insertBefore(m_insertChild, m_refChild.get(), ec);
+    m_applied = !ec;
+}
+
+void InsertNodeBeforeCommand::doUnapply() {
+    if (!m_applied)
+        return;
+    m_applied = false;
+    ExceptionCode ec = 0;
+    m_insertChild->remove(ec);
+}
+
+AppendNodeCommand::AppendNodeCommand(PassRefPtr<Element> parent, PassRefPtr<Node> node)
+    : SimpleEditCommand(documentOf(parent.get())), m_parent(parent), m_node(node) {}
+
+AppendNodeCommand::~AppendNodeCommand() = default;
+
+void AppendNodeCommand::doApply() {
+    if (!m_parent || !m_node || m_node->parentNode())
+        return;
+    ExceptionCode ec = 0;
+    m_parent->appendChild(m_node, ec);
+    m_applied = !ec;
+}
+
+void AppendNodeCommand::doUnapply() {
+    if (!m_applied)
+        return;
+    m_applied = false;
+    ExceptionCode ec = 0;
+    m_node->remove(ec);
+}
+
+} // namespace Tessaron

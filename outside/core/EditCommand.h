@@ -1,0 +1,61 @@
+#pragma once
+// Editing commands: a command changes the document when applied and knows how to take the change
+// back and make it again. The editor calls apply once, then unapply and reapply in turn as the
+// user undoes and redoes. Commands are counted; the release that finds one reference deletes the
+// command through its virtual destructor.
+//
+// Virtual operations, in table order: destructor, editingAction, isInsertTextCommand,
+// isTypingCommand, preservesTypingStyle, doApply, doUnapply, doReapply.
+
+#include "core/Document.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/PassRefPtr.h"
+#include "zarn/RefCounted.h"
+#include "zarn/RefPtr.h"
+
+namespace Tessaron {
+
+// What a command does, as the editor names it in its undo menu; 0 when it names nothing.
+using EditAction = int;
+constexpr EditAction EditActionUnspecified = 0;
+
+class EditCommand : public Zarn::RefCounted<EditCommand>, public Zarn::FastAllocBase {
+public:
+    virtual ~EditCommand();
+
+    virtual EditAction editingAction() const;
+    virtual bool isInsertTextCommand() const;
+    virtual bool isTypingCommand() const;
+    virtual bool preservesTypingStyle() const;
+
+    void apply();
+    void unapply();
+    void reapply();
+
+    // The document the command changes; null for a command made without a node.
+    Document* document() const { return m_document.get(); }
+
+protected:
+    explicit EditCommand(Document*);
+
+    virtual void doApply() = 0;
+    virtual void doUnapply() = 0;
+    // Runs doApply again: a command that rebuilds its change from its arguments needs no more.
+    virtual void doReapply();
+
+private:
+    RefPtr<Document> m_document;
+};
+
+// A step that changes the document itself instead of through other commands.
+class SimpleEditCommand : public EditCommand {
+protected:
+    explicit SimpleEditCommand(Document* document) : EditCommand(document) {}
+};
+
+// The document of a command's first node, null without one.
+inline Document* documentOf(const Node* node) {
+    return node ? node->document() : nullptr;
+}
+
+} // namespace Tessaron

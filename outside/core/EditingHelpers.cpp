@@ -1,0 +1,22 @@
+#include "core/EditingHelpers.h"
+
+#include "core/HTMLElementFactory.h"
+#include "core/HTMLNames.h"
+
+namespace Tessaron {
+
+void snapshotChildren(const Node* parent, const Node* stop, NodeSnapshot& out) {
+    for (Node* child = parent->firstChild(); child && child != stop; child = child->nextSibling())
+        out.append(child);
+}
+
+PassRefPtr<HTMLElement> createHTMLElement(Document* document, const QualifiedName& tagName) {
+    return HTMLElementFactory::createHTMLElement(tagName, document);
+}
+
+PassRefPtr<HTMLElement> createStyleSpanElement(Document* document) {
+    HTMLNames::init();
+    return createHTMLElement(document, HTMLNames::spanTag);
+}
+
+} // namespace Tessaron

@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers shared by the editing commands.
+
+#include "core/Element.h"
+#include "zarn/PassRefPtr.h"
+#include "zarn/RefPtr.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+class Document;
+class HTMLElement;
+
+// Counted references to nodes, so that moving them does not disturb a walk over siblings.
+using NodeSnapshot = Zarn::Vector<RefPtr<Node>>;
+
+// The children of `parent` from the first up to, not including, `stop` (all of them when `stop`
+// is null or not a child).
+void snapshotChildren(const Node* parent, const Node* stop, NodeSnapshot& out);
+
+// A new HTML element of the tag for `document`.
+PassRefPtr<HTMLElement> createHTMLElement(Document*, const QualifiedName& tagName);
+// The span that editing puts around content it restyles: a plain span element.
+PassRefPtr<HTMLElement> createStyleSpanElement(Document*);
+
+} // namespace Tessaron
