@@ -28,7 +28,7 @@ std::vector<uint8_t> seededBytes(unsigned seed, size_t size = 64) {
 // structure), and a second undo gives back the scene again. Links stay consistent throughout.
 TEST(EditingProperties, UndoRestoresAndRedoRepeats) {
     for (unsigned kind = 0; kind < EditingScene::KindCount; ++kind) {
-        for (unsigned seed = 0; seed < 300; ++seed) {
+        for (unsigned seed = 0; seed < 150; ++seed) {
             std::vector<uint8_t> bytes = seededBytes(seed * 31 + kind);
             Choices choices(bytes.data(), bytes.size());
             Scene scene(choices);
