@@ -206,8 +206,8 @@ public:
             Node* ownChild = element && element->firstChild()
                                  ? element->childNode(choices.pick(element->childNodeCount()))
                                  : nullptr;
-            RefPtr<Node> child = fromScene(ownChild) && choices.pick(4) ? ownChild
-                                                                         : anyNode(choices);
+            RefPtr<Node> child =
+                fromScene(ownChild) && choices.pick(4) ? ownChild : anyNode(choices);
             return SplitElementCommand::create(element, child);
         }
         case MergeIdenticalElements: {
