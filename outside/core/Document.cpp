@@ -7,6 +7,7 @@
 #include "core/HTMLElementFactory.h"
 #include "core/HTMLNames.h"
 #include "core/PageCallRecorder.h"
+#include "document/CollectionCache.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +23,18 @@ Document::Document(bool isHTML) : ContainerNode(nullptr, CreateDocument), m_isHT
 Document::~Document() {
     // Only deleted once no node of it exists, so there is no child left to take out.
     ASSERT(!firstChild());
+    for (auto& map : m_nameCollectionInfo) {
+        for (auto& entry : map)
+            delete entry.second;
+    }
+}
+
+CollectionCache* Document::nameCollectionInfo(int type, const AtomicString& name) {
+    auto& map = m_nameCollectionInfo[type == 10 ? 0 : 1];
+    auto result = map.add(name.isNull() ? emptyAtom.string() : name.string(), nullptr);
+    if (!result.first->second)
+        result.first->second = new CollectionCache;
+    return result.first->second;
 }
 
 void Document::removedLastRef() {

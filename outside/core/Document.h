@@ -18,6 +18,7 @@
 namespace Tessaron {
 
 class Attr;
+struct CollectionCache;
 class CDATASection;
 class Comment;
 class DocumentFragment;
@@ -93,6 +94,10 @@ public:
     void copyMarkers(Node* source, unsigned startOffset, int length, Node* destination, int delta,
                      DocumentMarker::MarkerType markerType = DocumentMarker::AllMarkers);
 
+    // The cache record of the named-item collections of `type` (10 for the window's, 11 for the
+    // document's) over `name`, made on first use and kept for the document's life.
+    CollectionCache* nameCollectionInfo(int type, const AtomicString& name);
+
     // Bumped by every change of the tree or of an attribute.
     uint64_t domTreeVersion() const { return m_domTreeVersion; }
     void incDOMTreeVersion() { ++m_domTreeVersion; }
@@ -140,6 +145,7 @@ private:
     int m_selfOnlyRefCount = 0;
     mutable Zarn::HashMap<String, Element*> m_elementsById;
     mutable Zarn::HashCountedSet<String> m_duplicateIds;
+    Zarn::HashMap<String, CollectionCache*> m_nameCollectionInfo[2];
     DOMRecorder m_recorder;
     // The element a replaceChild is taking out, which makes room for the one coming in.
     Node* m_childBeingReplaced = nullptr;

@@ -1,10 +1,14 @@
 #include "core/HTMLElementFactory.h"
 
+#include "core/HTMLFormControlElement.h"
+#include "core/HTMLFormElement.h"
 #include "core/HTMLNames.h"
+#include "core/HTMLObjectElement.h"
 #include "core/HTMLOptGroupElement.h"
 #include "core/HTMLOptionElement.h"
 #include "core/HTMLScriptElement.h"
 #include "core/HTMLSelectElement.h"
+#include "core/HTMLTableElement.h"
 
 namespace Tessaron {
 
@@ -20,6 +24,17 @@ PassRefPtr<HTMLElement> HTMLElementFactory::createHTMLElement(const QualifiedNam
         return HTMLOptGroupElement::create(tagName, document);
     if (tagName.matches(scriptTag))
         return HTMLScriptElement::create(tagName, document);
+    if (tagName.matches(formTag))
+        return HTMLFormElement::create(tagName, document);
+    if (tagName.matches(inputTag) || tagName.matches(buttonTag) || tagName.matches(textareaTag) ||
+        tagName.matches(fieldsetTag) || tagName.matches(keygenTag))
+        return HTMLFormControlElement::create(tagName, document);
+    if (tagName.matches(objectTag))
+        return HTMLObjectElement::create(tagName, document);
+    if (tagName.matches(tableTag))
+        return HTMLTableElement::create(tagName, document);
+    if (tagName.matches(theadTag) || tagName.matches(tbodyTag) || tagName.matches(tfootTag))
+        return HTMLTableSectionElement::create(tagName, document);
     return adoptRef(new HTMLElement(tagName, document));
 }
 

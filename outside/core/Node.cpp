@@ -363,6 +363,7 @@ Node* Node::lastDescendant() const {
 }
 
 Node* Node::traverseNextNode(const Node* stayWithin) const {
+    countTraversalStep();
     if (Node* child = firstChild())
         return child;
     return traverseNextSibling(stayWithin);
@@ -381,6 +382,7 @@ Node* Node::traverseNextSibling(const Node* stayWithin) const {
 }
 
 Node* Node::traversePreviousNode(const Node* stayWithin) const {
+    countTraversalStep();
     if (this == stayWithin)
         return nullptr;
     if (Node* previous = previousSibling())

@@ -192,6 +192,11 @@ public:
     Node* traverseNextSibling(const Node* stayWithin = nullptr) const;
     Node* traversePreviousNode(const Node* stayWithin = nullptr) const;
 
+    // Steps taken by traverseNextNode and traversePreviousNode and by the collections' own
+    // walks, so that tests can see how far a walk went. Main thread only, like the tree.
+    static uint64_t traversalSteps() { return s_traversalSteps; }
+    static void countTraversalStep() { ++s_traversalSteps; }
+
     bool isDescendantOf(const Node*) const;
     bool contains(const Node* node) const {
         return node && (this == node || node->isDescendantOf(this));
@@ -247,6 +252,8 @@ protected:
 private:
     friend class ContainerNode;
     friend class Document;
+
+    static inline uint64_t s_traversalSteps = 0;
 
     Document* m_document;
     Node* m_previous = nullptr;

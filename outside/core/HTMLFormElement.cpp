@@ -1,0 +1,65 @@
+#include "core/HTMLFormElement.h"
+
+#include "core/Document.h"
+#include "core/HTMLFormControlElement.h"
+#include "core/HTMLNames.h"
+#include "document/CollectionCache.h"
+#include "document/HTMLFormCollection.h"
+
+namespace Tessaron {
+
+using namespace HTMLNames;
+
+HTMLFormElement::~HTMLFormElement() {
+    delete m_collectionInfo;
+}
+
+void HTMLFormElement::updateLists() const {
+    uint64_t version = document()->domTreeVersion();
+    if (m_listsVersion == version)
+        return;
+    m_listsVersion = version;
+    m_formElements.shrink(0);
+    m_imageElements.shrink(0);
+    Node* node = firstChild();
+    while (node) {
+        if (!node->isElementNode()) {
+            node = node->traverseNextNode(this);
+            continue;
+        }
+        Element* element = static_cast<Element*>(node);
+        if (element->hasTagName(formTag)) {
+            // A nested form keeps what lies below it.
+            node = node->traverseNextSibling(this);
+            continue;
+        }
+        if (element->isFormControlElement())
+            m_formElements.append(static_cast<HTMLFormControlElement*>(element));
+        else if (element->hasTagName(imgTag))
+            m_imageElements.append(element);
+        node = node->traverseNextNode(this);
+    }
+}
+
+const Zarn::Vector<HTMLFormControlElement*>& HTMLFormElement::formElements() const {
+    updateLists();
+    return m_formElements;
+}
+
+const Zarn::Vector<Element*>& HTMLFormElement::imageElements() const {
+    updateLists();
+    return m_imageElements;
+}
+
+unsigned HTMLFormElement::length() const {
+    unsigned count = 0;
+    for (HTMLFormControlElement* control : formElements())
+        count += control->isEnumeratable();
+    return count;
+}
+
+PassRefPtr<HTMLCollection> HTMLFormElement::elements() {
+    return HTMLFormCollection::create(this);
+}
+
+} // namespace Tessaron

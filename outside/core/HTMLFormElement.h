@@ -1,0 +1,45 @@
+#pragma once
+// The form element shell: its associated controls and its images, each in document order, are
+// the controls and img elements below it that no nested form claims. The lists are rebuilt
+// when the document's tree version moved on since they were made. The form owns the cache
+// record its control collections share, made by the first of them.
+
+#include "core/Element.h"
+
+namespace Tessaron {
+
+class HTMLCollection;
+class HTMLFormControlElement;
+struct CollectionCache;
+
+class HTMLFormElement final : public HTMLElement {
+public:
+    static PassRefPtr<HTMLFormElement> create(const QualifiedName& tagName, Document* document) {
+        return adoptRef(new HTMLFormElement(tagName, document));
+    }
+    ~HTMLFormElement() override;
+
+    const Zarn::Vector<HTMLFormControlElement*>& formElements() const;
+    const Zarn::Vector<Element*>& imageElements() const;
+    // The number of enumerable controls.
+    unsigned length() const;
+
+    // The control collection (a new collection object over the shared record).
+    PassRefPtr<HTMLCollection> elements();
+
+    CollectionCache* collectionInfo() const { return m_collectionInfo; }
+    void setCollectionInfo(CollectionCache* info) { m_collectionInfo = info; }
+
+private:
+    HTMLFormElement(const QualifiedName& tagName, Document* document)
+        : HTMLElement(tagName, document) {}
+
+    void updateLists() const;
+
+    CollectionCache* m_collectionInfo = nullptr;
+    mutable Zarn::Vector<HTMLFormControlElement*> m_formElements;
+    mutable Zarn::Vector<Element*> m_imageElements;
+    mutable uint64_t m_listsVersion = UINT64_MAX;
+};
+
+} // namespace Tessaron
