@@ -30,8 +30,11 @@ Document::~Document() {
 }
 
 CollectionCache* Document::nameCollectionInfo(int type, const AtomicString& name) {
-    auto& map = m_nameCollectionInfo[type == 10 ? 0 : 1];
-    auto result = map.add(name.isNull() ? emptyAtom.string() : name.string(), nullptr);
+    // A null name names nothing: its collection keeps a record of its own.
+    if ((type != 10 && type != 11) || name.isNull())
+        return nullptr;
+    auto& map = m_nameCollectionInfo[type - 10];
+    auto result = map.add(name.string(), nullptr);
     if (!result.first->second)
         result.first->second = new CollectionCache;
     return result.first->second;

@@ -95,7 +95,8 @@ public:
                      DocumentMarker::MarkerType markerType = DocumentMarker::AllMarkers);
 
     // The cache record of the named-item collections of `type` (10 for the window's, 11 for the
-    // document's) over `name`, made on first use and kept for the document's life.
+    // document's) over `name`, made on first use and kept for the document's life; null for
+    // any other kind and for a null name.
     CollectionCache* nameCollectionInfo(int type, const AtomicString& name);
 
     // Bumped by every change of the tree or of an attribute.
