@@ -36,7 +36,7 @@ template <typename F> uint64_t stepsOf(F&& call) {
 }
 
 TEST(CollectionCache, CopyIsDeepAndResetKeepsVersion) {
-    RefPtr<Document> document = makeDocument("p#a p#b");
+    RefPtr<Document> document = makeDocument("body(p#a p#b)");
     Element* a = byId(document.get(), "a");
     Element* b = byId(document.get(), "b");
     CollectionCache cache;

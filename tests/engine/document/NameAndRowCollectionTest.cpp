@@ -31,7 +31,7 @@ TEST(NameCollection, MembersByKind) {
     ASSERT_TRUE(document);
     static_cast<HTMLObjectElement*>(byId(document.get(), "o1"))->setDocNamedItem(true);
     // img#n is found by id by the document only when it has a name attribute; give one a name.
-    RefPtr<Document> other = makeDocument("img#n[name=q] div#n");
+    RefPtr<Document> other = makeDocument("body(img#n[name=q] div#n)");
     ASSERT_TRUE(other);
 
     const struct {
