@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <zlib.h>
 
 namespace {
 
@@ -79,6 +81,43 @@ void summarize(ImageSource& source, Summary& summary) {
     }
 }
 
+// Whether a PNG's compressed data is corrupt (a bad code or checksum). libpng meets such a fault
+// at a point that depends on how much input the inflater had at once: given whole, the last rows
+// before a bad checksum are dropped with it; given a few bytes at a time they may come out
+// first and fail on their filter byte. The two sources cannot agree then, so such files are
+// only decoded, not compared.
+bool isPNGWithCorruptCompressedData(const uint8_t* data, size_t size) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || memcmp(data, signature, 8))
+        return false;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    uint8_t sink[4096];
+    int status = Z_OK;
+    for (size_t at = 8; at + 8 <= size && status == Z_OK;) {
+        uint32_t length =
+            uint32_t(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+        size_t available = std::min<size_t>(length, size - at - 8);
+        if (!memcmp(data + at + 4, "IDAT", 4)) {
+            stream.next_in = const_cast<Bytef*>(data + at + 8);
+            stream.avail_in = uInt(available);
+            while (stream.avail_in && status == Z_OK) {
+                stream.next_out = sink;
+                stream.avail_out = sizeof(sink);
+                status = inflate(&stream, Z_NO_FLUSH);
+                if (status == Z_BUF_ERROR)
+                    status = Z_OK;
+            }
+        }
+        if (available < length)
+            break;
+        at += size_t(length) + 12;
+    }
+    inflateEnd(&stream);
+    return status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR;
+}
+
 void check(bool condition) {
     if (!condition)
         abort();
@@ -134,6 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return int64_t(summary.size.width()) * summary.size.height() > maxDecodedPixels;
     };
     if (overBudget(chunked) || overBudget(whole))
+        return 0;
+    if (isPNGWithCorruptCompressedData(data, size))
         return 0;
     check(chunked.sizeAvailable == whole.sizeAvailable);
     if (!whole.sizeAvailable)
