@@ -8,6 +8,7 @@
 #include "core/HTMLNames.h"
 #include "core/PageCallRecorder.h"
 #include "document/CollectionCache.h"
+#include "document/DynamicNodeList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +28,11 @@ Document::~Document() {
         for (auto& entry : map)
             delete entry.second;
     }
+}
+
+void Document::invalidateDynamicNodeLists() {
+    for (DynamicNodeList* list : m_dynamicNodeLists)
+        list->invalidateCache();
 }
 
 CollectionCache* Document::nameCollectionInfo(int type, const AtomicString& name) {

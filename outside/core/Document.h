@@ -14,6 +14,7 @@
 #include "core/StringHash.h"
 #include "zarn/HashCountedSet.h"
 #include "zarn/HashMap.h"
+#include "zarn/HashSet.h"
 
 namespace Tessaron {
 
@@ -22,6 +23,7 @@ struct CollectionCache;
 class CDATASection;
 class Comment;
 class DocumentFragment;
+class DynamicNodeList;
 class Element;
 class Frame;
 class Text;
@@ -101,7 +103,15 @@ public:
 
     // Bumped by every change of the tree or of an attribute.
     uint64_t domTreeVersion() const { return m_domTreeVersion; }
-    void incDOMTreeVersion() { ++m_domTreeVersion; }
+    void incDOMTreeVersion() {
+        ++m_domTreeVersion;
+        if (!m_dynamicNodeLists.isEmpty())
+            invalidateDynamicNodeLists();
+    }
+
+    // The live lists over nodes of this document (Node::registerDynamicNodeList).
+    void registerDynamicNodeList(DynamicNodeList* list) { m_dynamicNodeLists.add(list); }
+    void unregisterDynamicNodeList(DynamicNodeList* list) { m_dynamicNodeLists.remove(list); }
 
     // Text as the document's encoding shows it: some encodings show the backslash as a
     // currency sign.
@@ -137,6 +147,8 @@ protected:
     void removedLastRef() override;
 
 private:
+    void invalidateDynamicNodeLists();
+
     Frame* m_frame = nullptr;
     bool m_inPageCache = false;
     bool m_isHTML;
@@ -147,6 +159,7 @@ private:
     mutable Zarn::HashMap<String, Element*> m_elementsById;
     mutable Zarn::HashCountedSet<String> m_duplicateIds;
     Zarn::HashMap<String, CollectionCache*> m_nameCollectionInfo[2];
+    Zarn::HashSet<DynamicNodeList*> m_dynamicNodeLists;
     DOMRecorder m_recorder;
     // The element a replaceChild is taking out, which makes room for the one coming in.
     Node* m_childBeingReplaced = nullptr;

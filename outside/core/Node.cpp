@@ -390,6 +390,14 @@ Node* Node::traversePreviousNode(const Node* stayWithin) const {
     return parentNode();
 }
 
+void Node::registerDynamicNodeList(DynamicNodeList* list) {
+    m_document->registerDynamicNodeList(list);
+}
+
+void Node::unregisterDynamicNodeList(DynamicNodeList* list) {
+    m_document->unregisterDynamicNodeList(list);
+}
+
 bool Node::isDescendantOf(const Node* other) const {
     if (!other || !other->firstChild())
         return false;

@@ -20,6 +20,7 @@ namespace Tessaron {
 
 class ContainerNode;
 class Document;
+class DynamicNodeList;
 class Element;
 class KeyboardEvent;
 class KURL;
@@ -196,6 +197,11 @@ public:
     // walks, so that tests can see how far a walk went. Main thread only, like the tree.
     static uint64_t traversalSteps() { return s_traversalSteps; }
     static void countTraversalStep() { ++s_traversalSteps; }
+
+    // Live lists over this node's subtree. The document resets every registered list's cache
+    // when its tree changes, so no answer outlives a change.
+    void registerDynamicNodeList(DynamicNodeList*);
+    void unregisterDynamicNodeList(DynamicNodeList*);
 
     bool isDescendantOf(const Node*) const;
     bool contains(const Node* node) const {

@@ -1,0 +1,16 @@
+#include "core/StaticNodeList.h"
+
+#include "core/Element.h"
+
+namespace Tessaron {
+
+Node* StaticNodeList::itemWithName(const AtomicString& elementId) const {
+    for (const RefPtr<Node>& node : m_nodes) {
+        if (node->isElementNode() &&
+            static_cast<Element*>(node.get())->getIDAttribute() == elementId)
+            return node.get();
+    }
+    return nullptr;
+}
+
+} // namespace Tessaron
