@@ -39,12 +39,15 @@ TEST(CollectionCache, CopyIsDeepAndResetKeepsVersion) {
     RefPtr<Document> document = makeDocument("body(p#a p#b)");
     Element* a = byId(document.get(), "a");
     Element* b = byId(document.get(), "b");
+    // The caches key on atoms without owning them, as an element's attribute owns them: the
+    // names stay alive here for the test's length.
+    const AtomicString x("x"), y("y");
     CollectionCache cache;
     cache.version = 7;
     cache.current = a;
     cache.position = 3;
-    CollectionCache::append(cache.idCache, AtomicString("x"), a);
-    CollectionCache::append(cache.nameCache, AtomicString("y"), b);
+    CollectionCache::append(cache.idCache, x, a);
+    CollectionCache::append(cache.nameCache, y, b);
     cache.hasNameCache = true;
 
     CollectionCache copy(cache);
@@ -52,8 +55,8 @@ TEST(CollectionCache, CopyIsDeepAndResetKeepsVersion) {
     EXPECT_EQ(copy.current, a);
     EXPECT_EQ(copy.position, 3u);
     EXPECT_TRUE(copy.hasNameCache);
-    Zarn::Vector<Element*>* original = cache.idCache.get(AtomicString("x").impl());
-    Zarn::Vector<Element*>* copied = copy.idCache.get(AtomicString("x").impl());
+    Zarn::Vector<Element*>* original = cache.idCache.get(x.impl());
+    Zarn::Vector<Element*>* copied = copy.idCache.get(x.impl());
     ASSERT_TRUE(original && copied);
     EXPECT_NE(original, copied);
     copied->append(b);
@@ -66,7 +69,7 @@ TEST(CollectionCache, CopyIsDeepAndResetKeepsVersion) {
     EXPECT_TRUE(cache.idCache.isEmpty());
     EXPECT_FALSE(cache.hasNameCache);
     // The copy outlives the original's reset.
-    EXPECT_EQ(copy.nameCache.get(AtomicString("y").impl())->at(0), b);
+    EXPECT_EQ(copy.nameCache.get(y.impl())->at(0), b);
 
     CollectionCache other;
     other.swap(copy);
@@ -74,7 +77,7 @@ TEST(CollectionCache, CopyIsDeepAndResetKeepsVersion) {
     EXPECT_EQ(other.current, a);
     EXPECT_EQ(copy.version, 0u);
     EXPECT_TRUE(copy.idCache.isEmpty());
-    EXPECT_EQ(other.idCache.get(AtomicString("x").impl())->size(), 2u);
+    EXPECT_EQ(other.idCache.get(x.impl())->size(), 2u);
 }
 
 TEST(FormCollection, PositionalWalkResumesAndRestarts) {
