@@ -39,8 +39,11 @@ std::atomic<int> bInCallback{0};
 std::atomic<sound_buffer_t> hBuff{0};
 std::atomic<int> mix_size{0};
 std::atomic<Uint8*> data{nullptr};
-// 1 from the open until the audio thread ends; a command never waits for a thread that is gone.
+// The current audio thread's generation from the open until that thread ends (0: none), so a
+// command never waits for a thread that is gone. Each open starts a new generation: a thread of
+// an earlier open still ending after its close was answered cannot clear the flag of the next.
 std::atomic<int> audio_running{0};
+int last_generation = 0; // the program's side only
 
 alignas(16) unsigned char audio_thread_stack[kStackSize];
 
@@ -52,6 +55,7 @@ uint8_t pinfo[DROVAN_THREAD_INFO_SIZE];
 
 // The callback runs on the audio thread; a lock taken from there must not wait for itself.
 thread_local bool t_onAudioThread = false;
+thread_local int t_generation = 0;
 
 // Rates of the sound library's format table, one row per rate: 16-bit stereo, 16-bit mono,
 // 8-bit stereo and 8-bit mono have codes 2 row + 1, 2 row + 2, 2 row + 19 and 2 row + 20.
@@ -102,7 +106,8 @@ void post(Command command) {
 }
 
 [[noreturn]] void endAudioThread() {
-    audio_running.store(0);
+    int mine = t_generation;
+    audio_running.compare_exchange_strong(mine, 0);
     __drovan__sys_exit();
 }
 
@@ -160,6 +165,7 @@ void refill(sound_buffer_t buffer, Uint8* block, int size, uint32_t offset) {
 
 void audio_thread() {
     t_onAudioThread = true;
+    t_generation = audio_running.load();
     SDL_printf("audio_thread created\n");
     sound_buffer_t buffer = 0;
     if (CreateBuffer(unsigned(used_format.load()) | SOUND_RING_BUFFER, 0, &buffer) != 0) {
@@ -252,7 +258,9 @@ int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained) {
     audio_command.store(kNoCommand);
     hBuff.store(0);
     data.store(nullptr);
-    audio_running.store(1);
+    if (++last_generation <= 0)
+        last_generation = 1;
+    audio_running.store(last_generation);
     const int tid = drovan_sys_create_thread(audio_thread, audio_thread_stack + kStackSize);
     if (tid < 0) {
         audio_running.store(0);
