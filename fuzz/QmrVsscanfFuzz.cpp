@@ -10,6 +10,7 @@
 // a text that ends right after a '.', %c of more than one character (the library takes what is
 // left when the text ends early), and %n once the scan has stopped (the scanner returns as soon
 // as the text is used up; the library goes on to store it).
+#include "FuzzBytes.h"
 #include "curses/qmrutil.h"
 #include "support/QmrScan.h"
 
@@ -74,16 +75,7 @@ struct Argument {
     int assignment; // how many counted assignments come before it
 };
 
-struct Grammar {
-    const uint8_t* data;
-    size_t size;
-    uint8_t next() {
-        if (!size)
-            return 0;
-        --size;
-        return *data++;
-    }
-};
+using Grammar = FuzzBytes;
 
 // The text's alphabet: digits, hexadecimal letters, signs, a point, separators and spaces.
 constexpr char kAlphabet[] = "0123456789abcdfABCDF .,:+-\t\n;z%";

@@ -3,6 +3,7 @@
 // flag. After every step the two must agree on the length, the current unit and the lines
 // counted; now and then the whole unread text is compared, and the break iterators are walked
 // over it (in a buffer of exactly its length) and held to the rules of their breaks.
+#include "FuzzBytes.h"
 #include "platform/SegmentedString.h"
 #include "platform/TextBreakIterator.h"
 
@@ -56,15 +57,7 @@ struct Model {
 };
 
 // Reads the program: each step takes a byte or more from the input; 0 once it has run out.
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    uint8_t next() {
-        if (!size)
-            return 0;
-        --size;
-        return *data++;
-    }
+struct Reader : FuzzBytes {
     // Line feeds, spaces and both halves of surrogate pairs come often.
     UChar unit() {
         uint8_t b = next();
@@ -202,7 +195,7 @@ void checkBreaks(const SegmentedString& string) {
 constexpr size_t kMaxUnits = 2048;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader in{data, size};
+    Reader in{{data, size}};
     SegmentedString string;
     SegmentedString other;
     Model model;
