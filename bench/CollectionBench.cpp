@@ -1,6 +1,8 @@
 // Collections: sequential item(i) and nextItem over a form of 10,000 controls and a live list
-// of 100,000 elements, beside iterating a materialised std::vector of the same elements; and
-// lookups through the form's id cache beside a std::unordered_map keyed by the same atoms.
+// of 100,000 elements, beside iterating a materialised std::vector of the same elements (bare,
+// and reading each element's tag as any user of the items does: the collections must read each
+// element they pass, so that walk shows what memory alone costs); and lookups through the form's
+// id cache beside a std::unordered_map keyed by the same atoms.
 #include "core/Document.h"
 #include "core/HTMLFormElement.h"
 #include "core/HTMLNames.h"
@@ -108,6 +110,15 @@ void vectorWalk(benchmark::State& state, const std::vector<Element*>& elements) 
     state.SetItemsProcessed(state.iterations() * elements.size());
 }
 
+void vectorWalkReadingTags(benchmark::State& state, const std::vector<Element*>& elements) {
+    for (auto _ : state) {
+        for (Element* element : elements)
+            benchmark::DoNotOptimize(element->tagName().impl());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * elements.size());
+}
+
 void FormItem(benchmark::State& state) {
     FormSetup& setup = formSetup();
     sequential(state, formControls, [&](unsigned i) { return setup.collection->item(i); });
@@ -126,6 +137,10 @@ void FormVector(benchmark::State& state) {
     vectorWalk(state, formSetup().controls);
 }
 
+void FormVectorReadingTags(benchmark::State& state) {
+    vectorWalkReadingTags(state, formSetup().controls);
+}
+
 void NodeListItem(benchmark::State& state) {
     ListSetup& setup = listSetup();
     sequential(state, listElements, [&](unsigned i) { return setup.list->item(i); });
@@ -133,6 +148,10 @@ void NodeListItem(benchmark::State& state) {
 
 void NodeListVector(benchmark::State& state) {
     vectorWalk(state, listSetup().elements);
+}
+
+void NodeListVectorReadingTags(benchmark::State& state) {
+    vectorWalkReadingTags(state, listSetup().elements);
 }
 
 void FormNamedItemCache(benchmark::State& state) {
@@ -163,8 +182,10 @@ void UnorderedMapNamedItem(benchmark::State& state) {
 BENCHMARK(FormItem);
 BENCHMARK(FormNextItem);
 BENCHMARK(FormVector);
+BENCHMARK(FormVectorReadingTags);
 BENCHMARK(NodeListItem);
 BENCHMARK(NodeListVector);
+BENCHMARK(NodeListVectorReadingTags);
 BENCHMARK(FormNamedItemCache);
 BENCHMARK(UnorderedMapNamedItem);
 

@@ -68,4 +68,24 @@ inline Node* Node::lastChild() const {
     return isContainerNode() ? static_cast<const ContainerNode*>(this)->lastChild() : nullptr;
 }
 
+// Inline: the live lists and collections take one of these per step.
+inline Node* Node::traverseNextNode(const Node* stayWithin) const {
+    countTraversalStep();
+    if (Node* child = firstChild())
+        return child;
+    return traverseNextSibling(stayWithin);
+}
+
+inline Node* Node::traverseNextSibling(const Node* stayWithin) const {
+    if (this == stayWithin)
+        return nullptr;
+    for (const Node* n = this; n; n = n->parentNode()) {
+        if (n == stayWithin)
+            return nullptr;
+        if (n->nextSibling())
+            return n->nextSibling();
+    }
+    return nullptr;
+}
+
 } // namespace Tessaron

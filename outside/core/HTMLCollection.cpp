@@ -16,12 +16,9 @@ HTMLCollection::~HTMLCollection() {
         delete m_info;
 }
 
-void HTMLCollection::resetCollectionInfo() const {
-    uint32_t version = static_cast<uint32_t>(m_base->document()->domTreeVersion());
-    if (m_info->version != version) {
-        m_info->reset();
-        m_info->version = version;
-    }
+void HTMLCollection::resetCollectionRecord(uint32_t version) const {
+    m_info->reset();
+    m_info->version = version;
 }
 
 bool HTMLCollection::attributeEquals(const Element* element, const QualifiedName& attributeName,

@@ -7,6 +7,7 @@
 //
 // Named lookups look at ids first (ids-done clear), then at name attributes.
 
+#include "core/Document.h"
 #include "core/Node.h"
 #include "core/QualifiedName.h"
 #include "document/CollectionCache.h"
@@ -38,8 +39,13 @@ public:
     int type() const { return m_type; }
     CollectionCache* info() const { return m_info; }
 
-    // Drops the record's answers when the document changed since they were found.
-    void resetCollectionInfo() const;
+    // Drops the record's answers when the document changed since they were found. Inline:
+    // every item and length call starts here.
+    void resetCollectionInfo() const {
+        uint32_t version = static_cast<uint32_t>(m_base->document()->domTreeVersion());
+        if (m_info->version != version)
+            resetCollectionRecord(version);
+    }
 
     // Whether the element's attribute has the text `name`; a missing attribute matches nothing.
     static bool attributeEquals(const Element*, const QualifiedName& attributeName,
@@ -57,6 +63,7 @@ private:
     // Whether `element` has the attribute the current named pass looks at (id, then name) equal
     // to `name`; the name pass skips elements already found by id.
     bool checkForNameMatch(Element*, bool checkName, const AtomicString& name) const;
+    void resetCollectionRecord(uint32_t version) const;
 
     RefPtr<Node> m_base;
     int m_type;

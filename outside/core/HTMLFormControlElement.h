@@ -14,12 +14,18 @@ public:
     }
 
     bool isFormControlElement() const override { return true; }
-    // Whether the form's element list and its length count this control.
-    virtual bool isEnumeratable() const;
+    // Whether the form's element list and its length count this control. Kept as a flag
+    // updated when the type changes: the collections ask once per step of every walk.
+    bool isEnumeratable() const { return !m_isImageButton; }
 
 protected:
     HTMLFormControlElement(const QualifiedName& tagName, Document* document)
         : HTMLElement(tagName, document) {}
+
+    void updateAfterAttributeChanged(Attribute*) override;
+
+private:
+    bool m_isImageButton = false;
 };
 
 } // namespace Tessaron

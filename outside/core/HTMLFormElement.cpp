@@ -41,11 +41,6 @@ void HTMLFormElement::updateLists() const {
     }
 }
 
-const Zarn::Vector<HTMLFormControlElement*>& HTMLFormElement::formElements() const {
-    updateLists();
-    return m_formElements;
-}
-
 const Zarn::Vector<Element*>& HTMLFormElement::imageElements() const {
     updateLists();
     return m_imageElements;

@@ -4,6 +4,7 @@
 // when the document's tree version moved on since they were made. The form owns the cache
 // record its control collections share, made by the first of them.
 
+#include "core/Document.h"
 #include "core/Element.h"
 
 namespace Tessaron {
@@ -19,7 +20,11 @@ public:
     }
     ~HTMLFormElement() override;
 
-    const Zarn::Vector<HTMLFormControlElement*>& formElements() const;
+    const Zarn::Vector<HTMLFormControlElement*>& formElements() const {
+        if (m_listsVersion != document()->domTreeVersion())
+            updateLists();
+        return m_formElements;
+    }
     const Zarn::Vector<Element*>& imageElements() const;
     // The number of enumerable controls.
     unsigned length() const;

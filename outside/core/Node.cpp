@@ -362,25 +362,6 @@ Node* Node::lastDescendant() const {
     return const_cast<Node*>(n);
 }
 
-Node* Node::traverseNextNode(const Node* stayWithin) const {
-    countTraversalStep();
-    if (Node* child = firstChild())
-        return child;
-    return traverseNextSibling(stayWithin);
-}
-
-Node* Node::traverseNextSibling(const Node* stayWithin) const {
-    if (this == stayWithin)
-        return nullptr;
-    for (const Node* n = this; n; n = n->parentNode()) {
-        if (n == stayWithin)
-            return nullptr;
-        if (n->nextSibling())
-            return n->nextSibling();
-    }
-    return nullptr;
-}
-
 Node* Node::traversePreviousNode(const Node* stayWithin) const {
     countTraversalStep();
     if (this == stayWithin)

@@ -120,6 +120,28 @@ TEST(FormCollection, PositionalWalkResumesAndRestarts) {
     EXPECT_EQ(FormFixture::id(nested.collection->item(1)), "c");
 }
 
+TEST(FormCollection, TypeChangesMakeAndUnmakeImageButtons) {
+    FormFixture f("form(input#a input#b button#c)");
+    ASSERT_TRUE(f.document);
+    Element* b = byId(f.document.get(), "b");
+    Element* c = byId(f.document.get(), "c");
+    ExceptionCode ec = 0;
+    b->setAttribute(HTMLNames::typeAttr, "IMAGE", ec);
+    c->setAttribute(HTMLNames::typeAttr, "image", ec); // only an input is an image button
+    EXPECT_EQ(f.collection->length(), 2u);
+    EXPECT_EQ(FormFixture::id(f.collection->item(1)), "c");
+    b->setAttribute(HTMLNames::typeAttr, "text", ec);
+    EXPECT_EQ(f.collection->length(), 3u);
+    b->setAttribute(HTMLNames::typeAttr, "image", ec);
+    b->removeAttribute(HTMLNames::typeAttr, ec);
+    EXPECT_EQ(f.collection->length(), 3u);
+    // A clone takes the type with its attributes.
+    b->setAttribute(HTMLNames::typeAttr, "image", ec);
+    RefPtr<Node> clone = b->cloneNode(false);
+    f.form->appendChild(clone, ec);
+    EXPECT_EQ(f.form->length(), 2u);
+}
+
 TEST(FormCollection, NamedItemsPreferIdsThenNamesThenImages) {
     FormFixture f("form(input#x[name=y] input#a[name=x] input#b[name=x] img#y img#z[name=w] "
                   "input#q[type=image name=w])");
