@@ -183,6 +183,12 @@ public:
         return end();
     }
 
+    // Empties the ring and keeps its storage for the elements to come.
+    void removeAll() {
+        destroyAll();
+        m_start = m_end = 0;
+    }
+
     // Gives back the storage too.
     void clear() {
         destroyAll();

@@ -101,6 +101,12 @@ TEST(Deque, AgreesWithTheStandardDeque) {
     EXPECT_EQ(contents(copy), contents(deque));
     auto found = copy.findIf([&](const std::string& s) { return s == oracle.back(); });
     EXPECT_TRUE(found != copy.end());
+    size_t slots = copy.capacity();
+    copy.removeAll();
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(copy.capacity(), slots);
+    copy.append(std::string("again"));
+    EXPECT_EQ(contents(copy), std::vector<std::string>{"again"});
     copy.clear();
     EXPECT_EQ(copy.capacity(), 0u);
 }
