@@ -16,6 +16,15 @@ FrameLoaderClient* emptyFrameLoaderClient() {
 FrameLoader::FrameLoader(Frame* frame, FrameLoaderClient* client)
     : m_frame(frame), m_client(client ? client : emptyFrameLoaderClient()) {}
 
+int FrameLoader::numPendingOrLoadingRequests(bool recurse) const {
+    if (!recurse)
+        return m_pendingOrLoadingRequests;
+    int count = 0;
+    for (Frame* frame = m_frame; frame; frame = frame->tree()->traverseNext(m_frame))
+        count += frame->loader()->m_pendingOrLoadingRequests;
+    return count;
+}
+
 Frame::Frame(Page* page, FrameLoaderClient* client)
     : m_treeNode(this, nullptr), m_page(page), m_loader(this, client), m_script(this) {}
 

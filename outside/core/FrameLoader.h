@@ -1,9 +1,11 @@
 #pragma once
 // FrameLoader (stand-in for the rest of the engine's): what the page units read of a frame's
-// loader: the URL and encoding of the frame's document, its document loader and the client
-// that the embedder supplies. Nothing is loaded.
+// loader: the URL and encoding of the frame's document, its document loader, the client that
+// the embedder supplies, and the load state progress estimation reads (requests still pending,
+// whether the first layout is done). Nothing is loaded.
 
 #include "core/KURL.h"
+#include "core/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"
@@ -13,6 +15,25 @@ namespace Tessaron {
 
 class CachedFrame;
 class Frame;
+
+// How a load was started.
+enum FrameLoadType {
+    FrameLoadTypeStandard = 0,
+    FrameLoadTypeBack = 1,
+    FrameLoadTypeForward = 2,
+    FrameLoadTypeIndexedBackForward = 3,
+    FrameLoadTypeReload = 4,
+    FrameLoadTypeSame = 5,
+    FrameLoadTypeRedirectWithLockedBackForwardList = 6,
+    FrameLoadTypeReplace = 7,
+    FrameLoadTypeReloadFromOrigin = 8,
+};
+
+// A move through the history: back, forward or to an index of the list.
+inline bool isBackForwardLoadType(FrameLoadType type) {
+    return type == FrameLoadTypeBack || type == FrameLoadTypeForward ||
+           type == FrameLoadTypeIndexedBackForward;
+}
 
 // The loading state of one document; counted, as a page-cache snapshot keeps it.
 class DocumentLoader : public Zarn::RefCounted<DocumentLoader>, public Zarn::FastAllocBase {
@@ -27,12 +48,30 @@ private:
     KURL m_url;
 };
 
-// The embedder's side of loading. The default client keeps no platform data.
+// The embedder's side of loading. The default client keeps no platform data, lets progress
+// run on without waiting for layout, and records each progress call it gets (with itself as
+// the object called) on the page call recorder. Progress operations are in table order.
 class FrameLoaderClient {
 public:
     virtual ~FrameLoaderClient() = default;
+
+    // Whether the progress estimate should stay low until the first layout.
+    virtual bool progressWaitsForLayout() { return false; }
+
     // Lets the platform keep its own state of the frame in the snapshot being taken.
     virtual void savePlatformDataToCachedFrame(CachedFrame*) {}
+
+    virtual void progressEstimateWillChange() { record("progressEstimateWillChange"); }
+    virtual void progressEstimateDidChange() { record("progressEstimateDidChange"); }
+    virtual void progressStartedNotice() { record("progressStartedNotice"); }
+    virtual void progressEstimateNotice() { record("progressEstimateNotice"); }
+    virtual void progressFinishedNotice() { record("progressFinishedNotice"); }
+    virtual void noteFinalProgress(bool final) { record("noteFinalProgress", final); }
+
+private:
+    void record(const char* name, uint64_t value = 0) {
+        pageCallRecorder().record(name, this, value);
+    }
 };
 
 class FrameLoader {
@@ -53,12 +92,22 @@ public:
     DocumentLoader* documentLoader() const { return m_documentLoader.get(); }
     void setDocumentLoader(PassRefPtr<DocumentLoader> loader) { m_documentLoader = loader; }
 
+    // The requests of this frame (and, with `recurse`, of its subframes) not yet finished;
+    // nothing loads here, so the count is what the embedder or a test set.
+    int numPendingOrLoadingRequests(bool recurse) const;
+    void setNumPendingOrLoadingRequests(int count) { m_pendingOrLoadingRequests = count; }
+
+    bool firstLayoutDone() const { return m_firstLayoutDone; }
+    void setFirstLayoutDone(bool done) { m_firstLayoutDone = done; }
+
 private:
     Frame* m_frame;
     FrameLoaderClient* m_client;
     KURL m_url;
     String m_encoding;
     RefPtr<DocumentLoader> m_documentLoader;
+    int m_pendingOrLoadingRequests = 0;
+    bool m_firstLayoutDone = false;
 };
 
 } // namespace Tessaron
