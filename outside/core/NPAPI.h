@@ -56,6 +56,19 @@ typedef struct _NPRect {
 
 typedef void* NPRegion;
 
-// What a module exports to be shut down.
+// The heads of the two entry-point tables the loading code and a module exchange: the browser's
+// table handed to the module and the module's own. Their entries are the loading code's concern.
+typedef struct _NPNetscapeFuncs {
+    uint16_t size;
+    uint16_t version;
+} NPNetscapeFuncs;
+
+typedef struct _NPPluginFuncs {
+    uint16_t size;
+    uint16_t version;
+} NPPluginFuncs;
+
+// What a module exports to be started and shut down.
+typedef NPError (*NP_InitializeFuncPtr)(NPNetscapeFuncs*, NPPluginFuncs*);
 typedef NPError (*NP_ShutdownFuncPtr)(void);
 }
