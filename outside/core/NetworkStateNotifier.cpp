@@ -1,0 +1,10 @@
+#include "core/NetworkStateNotifier.h"
+
+namespace Tessaron {
+
+NetworkStateNotifier& networkStateNotifier() {
+    static NetworkStateNotifier notifier;
+    return notifier;
+}
+
+} // namespace Tessaron
