@@ -48,6 +48,8 @@ public:
     PassRefPtr<SharedBuffer> copy() const;
 
     bool hasPurgeableBuffer() const { return m_purgeableBuffer.get(); }
+    // The held block, still held; null when there is none.
+    const PurgeableBuffer* purgeableBuffer() const { return m_purgeableBuffer.get(); }
     // Hands the held block (or null) to the caller; the buffer no longer holds it.
     PassOwnPtr<PurgeableBuffer> releasePurgeableBuffer() { return m_purgeableBuffer.release(); }
 

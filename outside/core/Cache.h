@@ -1,0 +1,43 @@
+#pragma once
+// Cache: the memory cache (a stand-in): resources by URL, the total of their sizes, and its
+// loader. It never evicts on its own; remove() takes a resource out, which then lives only as
+// long as its clients and handles.
+
+#include "core/Loader.h"
+#include "core/String.h"
+#include "core/StringHash.h"
+#include "zarn/HashMap.h"
+
+#include <cstdint>
+
+namespace Tessaron {
+
+class CachedResource;
+
+class Cache {
+public:
+    Loader* loader() { return &m_loader; }
+
+    CachedResource* resourceForURL(const String& url) const;
+    // Keeps the resource under its URL, in place of any other one there (which is removed).
+    void add(CachedResource*);
+    // Takes the resource out; it is deleted here when nothing else keeps it.
+    void remove(CachedResource*);
+
+    // Encoded plus decoded bytes of the resources in the cache.
+    uint64_t totalSize() const { return m_totalSize; }
+    void adjustSize(int64_t delta) { m_totalSize += static_cast<uint64_t>(delta); }
+
+    // Removes every resource and forgets the loader's requests (tests).
+    void clear();
+
+private:
+    Zarn::HashMap<String, CachedResource*> m_resources;
+    uint64_t m_totalSize = 0;
+    Loader m_loader;
+};
+
+// The one memory cache, made on first use.
+Cache* cache();
+
+} // namespace Tessaron
