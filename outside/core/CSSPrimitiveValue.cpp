@@ -1,6 +1,7 @@
 #include "core/CSSPrimitiveValue.h"
 
 #include "core/CSSValueKeywords.h"
+#include "document/CSSValueText.h"
 
 #include <cmath>
 
@@ -17,25 +18,12 @@ const char* unitSuffix(unsigned short unit) {
     return unit < sizeof(suffixes) / sizeof(suffixes[0]) ? suffixes[unit] : "";
 }
 
-// Between double quotes, with every quote and backslash escaped.
-String quotedString(const String& text) {
-    String quoted("\"");
-    for (unsigned i = 0; i < text.length(); ++i) {
-        UChar c = text[i];
-        if (c == '"' || c == '\\')
-            quoted.append('\\');
-        quoted.append(c);
-    }
-    quoted.append('"');
-    return quoted;
-}
-
 } // namespace
 
 String CSSPrimitiveValue::cssText() const {
     switch (m_type) {
     case CSS_STRING:
-        return quotedString(m_string);
+        return quotedText(m_string, '"');
     case CSS_URI:
         return "url(" + m_string + ")";
     case CSS_ATTR:

@@ -1,0 +1,12 @@
+#include "document/CSSRule.h"
+
+#include "core/CSSStyleSheet.h"
+
+namespace Tessaron {
+
+CSSStyleSheet* CSSRule::parentStyleSheet() const {
+    StyleBase* sheet = parent();
+    return sheet && sheet->isCSSStyleSheet() ? static_cast<CSSStyleSheet*>(sheet) : nullptr;
+}
+
+} // namespace Tessaron

@@ -1,0 +1,10 @@
+#include "document/StyleBase.h"
+
+namespace Tessaron {
+
+void StyleBase::checkLoaded() {
+    if (m_parent)
+        m_parent->checkLoaded();
+}
+
+} // namespace Tessaron

@@ -1,0 +1,31 @@
+#pragma once
+// CSSMutableStyleDeclaration (stand-in for the rest of the engine's): a declaration block as
+// property names with value texts, written back as "name: value;" items joined by spaces.
+
+#include "document/StyleBase.h"
+#include "zarn/PassRefPtr.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+class CSSMutableStyleDeclaration final : public StyleBase {
+public:
+    static PassRefPtr<CSSMutableStyleDeclaration> create(StyleBase* parent = nullptr) {
+        return adoptRef(new CSSMutableStyleDeclaration(parent));
+    }
+
+    bool isMutableStyleDeclaration() const override { return true; }
+    void setProperty(const String& name, const String& value);
+    String cssText() const override;
+
+private:
+    explicit CSSMutableStyleDeclaration(StyleBase* parent) : StyleBase(parent) {}
+
+    struct Property {
+        String name;
+        String value;
+    };
+    Zarn::Vector<Property> m_properties;
+};
+
+} // namespace Tessaron
