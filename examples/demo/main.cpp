@@ -2,7 +2,8 @@
 // network-sized chunks and drawn on a contact sheet with bitmap-font labels; texts are decoded
 // with charset detection and written out as UTF-8; cookie transcripts set cookies and show the
 // Cookie header each request carries; text runs are measured with the engine's fonts and cut
-// to a width; frames of two pages find each other by name and a back-forward list is walked.
+// to a width; frames of two pages find each other by name and a back-forward list is walked;
+// the test plugin is found, listed, loaded and given calls from another thread.
 
 #include "bdf/bdf.h"
 #include "core/GraphicsContext.h"
@@ -11,6 +12,7 @@
 #include "demo/DemoFiles.h"
 #include "demo/FrameRoad.h"
 #include "demo/ImageRoad.h"
+#include "demo/PluginRoad.h"
 #include "demo/ScriptRoad.h"
 #include "demo/TextRoad.h"
 #include "demo/WidthRoad.h"
@@ -408,6 +410,7 @@ int main(int argc, char** argv) {
     printf("Texts as UTF-8: %s/, charsets in %s/charsets.txt\n", textFolder.c_str(), cOutputFolder);
     printf("%s", cookieReports.c_str());
     printf("%s", frameRoadReport().c_str());
+    printf("%s", pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR).c_str());
 
     if (sheet && window)
         showWindow(sheet);

@@ -7,6 +7,7 @@
 #include "core/KURL.h"
 #include "core/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
+#include "zarn/HashSet.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"
 #include "zarn/RefPtr.h"
@@ -15,6 +16,9 @@ namespace Tessaron {
 
 class CachedFrame;
 class Frame;
+class ResourceError;
+class ResourceLoader;
+class ResourceResponse;
 
 // How a load was started.
 enum FrameLoadType {
@@ -35,17 +39,24 @@ inline bool isBackForwardLoadType(FrameLoadType type) {
            type == FrameLoadTypeIndexedBackForward;
 }
 
-// The loading state of one document; counted, as a page-cache snapshot keeps it.
+// The loading state of one document; counted, as a page-cache snapshot keeps it. It holds the
+// loaders that deliver resources to plug-in streams while they load.
 class DocumentLoader : public Zarn::RefCounted<DocumentLoader>, public Zarn::FastAllocBase {
 public:
     static PassRefPtr<DocumentLoader> create(const KURL& url) {
         return adoptRef(new DocumentLoader(url));
     }
+    ~DocumentLoader();
     const KURL& url() const { return m_url; }
 
+    void addPlugInStreamLoader(ResourceLoader*);
+    void removePlugInStreamLoader(ResourceLoader*);
+    bool hasPlugInStreamLoader(ResourceLoader*) const;
+
 private:
-    explicit DocumentLoader(const KURL& url) : m_url(url) {}
+    explicit DocumentLoader(const KURL&);
     KURL m_url;
+    Zarn::HashSet<RefPtr<ResourceLoader>> m_plugInStreamLoaders;
 };
 
 // The embedder's side of loading. The default client keeps no platform data, lets progress
@@ -91,6 +102,9 @@ public:
 
     DocumentLoader* documentLoader() const { return m_documentLoader.get(); }
     void setDocumentLoader(PassRefPtr<DocumentLoader> loader) { m_documentLoader = loader; }
+
+    // The error that ends a load whose response said the resource is not there.
+    ResourceError fileDoesNotExistError(const ResourceResponse&) const;
 
     // The requests of this frame (and, with `recurse`, of its subframes) not yet finished;
     // nothing loads here, so the count is what the embedder or a test set.

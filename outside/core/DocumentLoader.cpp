@@ -1,0 +1,30 @@
+#include "core/FrameLoader.h"
+
+#include "core/ResourceError.h"
+#include "core/ResourceLoader.h"
+#include "core/ResourceResponse.h"
+
+namespace Tessaron {
+
+DocumentLoader::DocumentLoader(const KURL& url) : m_url(url) {}
+
+DocumentLoader::~DocumentLoader() = default;
+
+void DocumentLoader::addPlugInStreamLoader(ResourceLoader* loader) {
+    m_plugInStreamLoaders.add(loader);
+}
+
+void DocumentLoader::removePlugInStreamLoader(ResourceLoader* loader) {
+    m_plugInStreamLoaders.remove(loader);
+}
+
+bool DocumentLoader::hasPlugInStreamLoader(ResourceLoader* loader) const {
+    return m_plugInStreamLoaders.contains(loader);
+}
+
+ResourceError FrameLoader::fileDoesNotExistError(const ResourceResponse& response) const {
+    return ResourceError("TessaronErrorDomain", -1100, response.url().string(),
+                         "The requested file does not exist.");
+}
+
+} // namespace Tessaron
