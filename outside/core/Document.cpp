@@ -1,5 +1,9 @@
 #include "core/Document.h"
 
+#include "core/AXObjectCache.h"
+#include "core/RenderArena.h"
+#include "core/RenderObject.h"
+
 #include "core/CharacterData.h"
 #include "core/DocumentFragment.h"
 #include "core/Element.h"
@@ -254,6 +258,27 @@ void Document::removeAllEventListeners() {
 void Document::detach() {
     pageCallRecorder().record("Document::detach", this);
     ContainerNode::detach();
+}
+
+} // namespace Tessaron
+
+namespace Tessaron {
+
+RenderArena* Document::renderArena() {
+    if (!m_renderArena)
+        m_renderArena.set(new RenderArena);
+    return m_renderArena.get();
+}
+
+RenderView* Document::renderView() const {
+    RenderObject* root = renderer();
+    return root && root->isRenderView() ? reinterpret_cast<RenderView*>(root) : nullptr;
+}
+
+AXObjectCache* Document::axObjectCache() {
+    if (!m_axObjectCache)
+        m_axObjectCache.set(new AXObjectCache);
+    return m_axObjectCache.get();
 }
 
 } // namespace Tessaron

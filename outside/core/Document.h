@@ -15,9 +15,11 @@
 #include "zarn/HashCountedSet.h"
 #include "zarn/HashMap.h"
 #include "zarn/HashSet.h"
+#include "zarn/OwnPtr.h"
 
 namespace Tessaron {
 
+class AXObjectCache;
 class Attr;
 struct CollectionCache;
 class CDATASection;
@@ -26,6 +28,8 @@ class DocumentFragment;
 class DynamicNodeList;
 class Element;
 class Frame;
+class RenderArena;
+class RenderView;
 class Text;
 
 class Document : public ContainerNode, public ScriptExecutionContext {
@@ -131,6 +135,13 @@ public:
     void removeAllEventListeners();
     void detach() override;
 
+    // Rendering: the arena renderers and inline boxes come from, the root renderer (the view,
+    // the document's own renderer; null once the document is being destroyed) and the
+    // accessibility cache, both made on first use.
+    RenderArena* renderArena();
+    RenderView* renderView() const;
+    AXObjectCache* axObjectCache();
+
     DOMRecorder& recorder() { return m_recorder; }
     void record(const DOMRecord& record, Node* node, Attribute* attribute) {
         if (m_recorder.isActive())
@@ -161,6 +172,8 @@ private:
     Zarn::HashMap<String, CollectionCache*> m_nameCollectionInfo[2];
     Zarn::HashSet<DynamicNodeList*> m_dynamicNodeLists;
     DOMRecorder m_recorder;
+    Zarn::OwnPtr<RenderArena> m_renderArena;
+    Zarn::OwnPtr<AXObjectCache> m_axObjectCache;
     // The element a replaceChild is taking out, which makes room for the one coming in.
     Node* m_childBeingReplaced = nullptr;
 };

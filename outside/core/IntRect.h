@@ -20,6 +20,12 @@ public:
     constexpr int y() const { return m_location.y(); }
     constexpr int width() const { return m_size.width(); }
     constexpr int height() const { return m_size.height(); }
+    constexpr int right() const { return x() + width(); }
+    constexpr int bottom() const { return y() + height(); }
+    // Right and bottom edges excluded.
+    constexpr bool contains(int px, int py) const {
+        return px >= x() && px < right() && py >= y() && py < bottom();
+    }
 
     void setLocation(const IntPoint& location) { m_location = location; }
     void setSize(const IntSize& size) { m_size = size; }

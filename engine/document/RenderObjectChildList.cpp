@@ -1,0 +1,188 @@
+#include "document/RenderObjectChildList.h"
+
+#include "core/AXObjectCache.h"
+#include "core/Document.h"
+#include "core/Node.h"
+#include "core/RenderBlock.h"
+#include "core/RenderLayer.h"
+#include "core/RenderView.h"
+
+namespace Tessaron {
+
+namespace {
+
+void updateListMarkerNumbers(RenderObject* child) {
+    for (RenderObject* sibling = child; sibling; sibling = sibling->nextSibling()) {
+        if (sibling->isListItem())
+            static_cast<RenderListItem*>(sibling)->updateValue();
+    }
+}
+
+void reportChildrenChanged(RenderObject* owner) {
+    if (AXObjectCache::accessibilityEnabled() && owner->document())
+        owner->document()->axObjectCache()->childrenChanged(owner);
+}
+
+} // namespace
+
+void RenderObjectChildList::destroyLeftoverChildren() {
+    while (RenderObject* child = m_firstChild) {
+        // Read before the child can go: a child that stays first after its removal or
+        // destruction is unlinked here, so the loop always ends.
+        RenderObject* next = child->nextSibling();
+        bool keepChild = child->isListMarker() ||
+                         (child->styleType() == RenderObject::FirstLetter && !child->isText());
+        if (keepChild) {
+            // Their owners destroy them: the list for its marker, the text for its first letter.
+            if (RenderObject* parent = child->parent())
+                parent->removeChild(child);
+        } else {
+            if (Node* node = child->node(); node && node->renderer() == child)
+                node->setRenderer(nullptr);
+            child->destroy();
+        }
+        if (m_firstChild != child)
+            continue;
+        if (keepChild) {
+            child->setParent(nullptr);
+            child->setPreviousSibling(nullptr);
+            child->setNextSibling(nullptr);
+        }
+        m_firstChild = next;
+        if (next)
+            next->setPreviousSibling(nullptr);
+        else
+            m_lastChild = nullptr;
+    }
+}
+
+RenderObject* RenderObjectChildList::removeChildNode(RenderObject* owner, RenderObject* oldChild,
+                                                     bool fullRemove) {
+    if (!oldChild || oldChild->parent() != owner)
+        return nullptr;
+
+    // The owner learns that a normal or positioned child went, and the area it covered is
+    // painted again.
+    if (!owner->documentBeingDestroyed() && fullRemove && oldChild->everHadLayout()) {
+        oldChild->setNeedsLayoutAndPrefWidthsRecalc();
+        oldChild->repaint();
+    }
+
+    if (oldChild->isBox())
+        static_cast<RenderBox*>(oldChild)->deleteLineBoxWrapper();
+
+    if (!owner->documentBeingDestroyed()) {
+        if (fullRemove) {
+            // A visible child leaving a hidden owner: the layer no longer knows whether it has
+            // visible content.
+            RenderLayer* layer = nullptr;
+            if (owner->visibility() != RenderObject::Visible &&
+                oldChild->visibility() == RenderObject::Visible && !oldChild->hasLayer()) {
+                layer = owner->enclosingLayer();
+                if (layer)
+                    layer->dirtyVisibleContentStatus();
+            }
+            if (oldChild->firstChild() || oldChild->hasLayer()) {
+                if (!layer)
+                    layer = owner->enclosingLayer();
+                oldChild->removeLayers(layer);
+            }
+            if (oldChild->isListItem())
+                updateListMarkerNumbers(oldChild->nextSibling());
+            if (oldChild->isPositioned() && owner->childrenInline())
+                owner->dirtyLinesFromChangedChild(oldChild);
+        }
+        // The selection must not keep pointing at a renderer that leaves the tree.
+        if (oldChild->isSelectionBorder()) {
+            if (RenderView* view = owner->view())
+                view->clearSelection();
+        }
+    }
+
+    if (oldChild->previousSibling())
+        oldChild->previousSibling()->setNextSibling(oldChild->nextSibling());
+    if (oldChild->nextSibling())
+        oldChild->nextSibling()->setPreviousSibling(oldChild->previousSibling());
+    if (m_firstChild == oldChild)
+        m_firstChild = oldChild->nextSibling();
+    if (m_lastChild == oldChild)
+        m_lastChild = oldChild->previousSibling();
+    oldChild->setPreviousSibling(nullptr);
+    oldChild->setNextSibling(nullptr);
+    oldChild->setParent(nullptr);
+
+    reportChildrenChanged(owner);
+    return oldChild;
+}
+
+void RenderObjectChildList::appendChildNode(RenderObject* owner, RenderObject* newChild,
+                                            bool fullAppend) {
+    newChild->setParent(owner);
+    RenderObject* last = m_lastChild;
+    if (last)
+        last->setNextSibling(newChild);
+    newChild->setPreviousSibling(last);
+    m_lastChild = newChild;
+    if (!m_firstChild)
+        m_firstChild = newChild;
+    childAdded(owner, newChild, fullAppend, false);
+}
+
+void RenderObjectChildList::insertChildNode(RenderObject* owner, RenderObject* child,
+                                            RenderObject* beforeChild, bool fullInsert) {
+    if (!beforeChild) {
+        appendChildNode(owner, child, true);
+        return;
+    }
+    while (beforeChild->parent() && beforeChild->parent() != owner &&
+           beforeChild->parent()->isAnonymousBlock())
+        beforeChild = beforeChild->parent();
+    // Linking in front of a child of another list would corrupt both lists.
+    if (beforeChild->parent() != owner) {
+        appendChildNode(owner, child, fullInsert);
+        return;
+    }
+
+    if (beforeChild == m_firstChild)
+        m_firstChild = child;
+    RenderObject* previous = beforeChild->previousSibling();
+    child->setNextSibling(beforeChild);
+    beforeChild->setPreviousSibling(child);
+    if (previous)
+        previous->setNextSibling(child);
+    child->setPreviousSibling(previous);
+    child->setParent(owner);
+    childAdded(owner, child, fullInsert, true);
+}
+
+void RenderObjectChildList::childAdded(RenderObject* owner, RenderObject* child, bool full,
+                                       bool dirtyLinesForPositioned) {
+    if (full) {
+        RenderLayer* layer = nullptr;
+        if (child->firstChild() || child->hasLayer()) {
+            layer = owner->enclosingLayer();
+            child->addLayers(layer, child);
+        }
+        // A visible child in a hidden owner: its layer now has something to draw.
+        if (owner->visibility() != RenderObject::Visible &&
+            child->visibility() == RenderObject::Visible && !child->hasLayer()) {
+            if (!layer)
+                layer = owner->enclosingLayer();
+            if (layer)
+                layer->setHasVisibleContent(true);
+        }
+        bool changesLines =
+            dirtyLinesForPositioned ? !child->isFloating() : !child->isFloatingOrPositioned();
+        if (changesLines && owner->childrenInline())
+            owner->dirtyLinesFromChangedChild(child);
+    }
+
+    child->setNeedsLayoutAndPrefWidthsRecalc();
+    // The owner may give an absolutely positioned child its static position.
+    if (!owner->normalChildNeedsLayout())
+        owner->setChildNeedsLayout(true);
+
+    reportChildrenChanged(owner);
+}
+
+} // namespace Tessaron

@@ -1,0 +1,103 @@
+// Box, block, list item and view renderers (stand-ins; see their headers).
+#include "core/RenderBox.h"
+
+#include "core/Document.h"
+#include "core/InlineBox.h"
+#include "core/RenderBlock.h"
+#include "core/RenderView.h"
+
+namespace Tessaron {
+
+IntRect RenderBox::absoluteContentBox() const {
+    IntRect box = m_frameRect;
+    for (RenderObject* o = parent(); o; o = o->parent()) {
+        if (o->isBox()) {
+            const IntRect& outer = static_cast<RenderBox*>(o)->m_frameRect;
+            box.setLocation(IntPoint(box.x() + outer.x(), box.y() + outer.y()));
+        }
+    }
+    return box;
+}
+
+IntRect RenderBox::absoluteBoundingBoxRect(bool) const {
+    return absoluteContentBox();
+}
+
+void RenderBox::deleteLineBoxWrapper() {
+    if (!m_inlineBoxWrapper)
+        return;
+    InlineBox* wrapper = m_inlineBoxWrapper;
+    m_inlineBoxWrapper = nullptr;
+    wrapper->remove();
+    if (RenderArena* arena = renderArena())
+        wrapper->destroy(arena);
+}
+
+void RenderBox::willBeDestroyed() {
+    deleteLineBoxWrapper();
+    RenderObject::willBeDestroyed();
+}
+
+void RenderBlock::paint(PaintInfo& info, int tx, int ty) {
+    RenderObject::paint(info, tx, ty);
+    m_lineBoxes.paint(this, info, tx + x(), ty + y());
+}
+
+void RenderBlock::willBeDestroyed() {
+    // Children first: their boxes leave the lines before the lines go.
+    RenderObject::willBeDestroyed();
+    if (RenderArena* arena = renderArena())
+        m_lineBoxes.deleteLineBoxes(arena);
+    deleteLineBoxWrapper();
+}
+
+int RenderListItem::value() const {
+    if (m_hasExplicitValue)
+        return m_explicitValue;
+    if (!m_isValueUpToDate) {
+        m_value = 1;
+        for (RenderObject* o = previousSibling(); o; o = o->previousSibling()) {
+            if (o->isListItem())
+                ++m_value;
+        }
+        m_isValueUpToDate = true;
+    }
+    return m_value;
+}
+
+void RenderListItem::updateValue() {
+    ++m_updateValueCalls;
+    if (!m_hasExplicitValue)
+        m_isValueUpToDate = false;
+}
+
+RenderView::RenderView(Document* document) : RenderBlock(document) {
+    document->setRenderer(this);
+}
+
+RenderView::~RenderView() {
+    detachFromDocument();
+}
+
+void RenderView::detachFromDocument() {
+    if (document() && document()->renderer() == this)
+        document()->setRenderer(nullptr);
+}
+
+void RenderView::setBestTruncatedAt(int y, RenderObject* forRenderer, bool forcedBreak) {
+    if (m_forcedPageBreak)
+        return;
+    if (forcedBreak) {
+        m_forcedPageBreak = true;
+        m_bestTruncatedAt = y;
+        return;
+    }
+    // The widest renderer that asks moves the break.
+    int width = forRenderer->absoluteBoundingBoxRect().width();
+    if (width > m_truncatorWidth) {
+        m_truncatorWidth = width;
+        m_bestTruncatedAt = y;
+    }
+}
+
+} // namespace Tessaron

@@ -1,0 +1,47 @@
+#pragma once
+// Box renderers (stand-in): a box's rectangle (relative to its parent's box) and its inline-box
+// wrapper when it sits on a line; list markers and images are boxes without children.
+
+#include "core/RenderObject.h"
+
+namespace Tessaron {
+
+class RenderBox : public RenderObject {
+public:
+    explicit RenderBox(Node* node) : RenderObject(node) { setInline(false); }
+
+    const char* renderName() const override { return "RenderBox"; }
+    bool isBox() const override { return true; }
+
+    int x() const { return m_frameRect.x(); }
+    int y() const { return m_frameRect.y(); }
+    int width() const { return m_frameRect.width(); }
+    int height() const { return m_frameRect.height(); }
+    void setFrameRect(const IntRect& rect) { m_frameRect = rect; }
+    const IntRect& frameRect() const { return m_frameRect; }
+    // The box in the coordinates of the view: its rectangle moved by every box above it.
+    IntRect absoluteContentBox() const;
+    IntRect absoluteBoundingBoxRect(bool useTransforms = true) const override;
+
+    // The box standing for this renderer on a line.
+    InlineBox* inlineBoxWrapper() const { return m_inlineBoxWrapper; }
+    void setInlineBoxWrapper(InlineBox* box) { m_inlineBoxWrapper = box; }
+    // Takes the wrapper off its line and destroys it.
+    void deleteLineBoxWrapper();
+
+protected:
+    void willBeDestroyed() override;
+
+private:
+    IntRect m_frameRect;
+    InlineBox* m_inlineBoxWrapper = nullptr;
+};
+
+class RenderListMarker : public RenderBox {
+public:
+    explicit RenderListMarker(Node* node) : RenderBox(node) {}
+    const char* renderName() const override { return "RenderListMarker"; }
+    bool isListMarker() const override { return true; }
+};
+
+} // namespace Tessaron

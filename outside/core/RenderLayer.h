@@ -1,0 +1,45 @@
+#pragma once
+// A renderer's layer (stand-in): its place in the layer tree, whether it has visible content,
+// and the requests it got (full repaints, visible-content re-examinations), counted for tests.
+// The layer tree keeps children in order of addition; the real engine sorts them by the render
+// tree, which nothing here reads.
+
+#include "zarn/FastMalloc.h"
+#include "zarn/Noncopyable.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+class RenderObject;
+
+class RenderLayer : public Zarn::FastAllocBase, public Zarn::Noncopyable {
+public:
+    explicit RenderLayer(RenderObject* renderer) : m_renderer(renderer) {}
+    // Leaves its parent; its children are left without one.
+    ~RenderLayer();
+
+    RenderObject* renderer() const { return m_renderer; }
+    RenderLayer* parent() const { return m_parent; }
+    const Zarn::Vector<RenderLayer*>& children() const { return m_children; }
+    void addChild(RenderLayer*);
+    void removeChild(RenderLayer*);
+
+    bool hasVisibleContent() const { return m_hasVisibleContent; }
+    void setHasVisibleContent(bool visible) { m_hasVisibleContent = visible; }
+    // The visible-content status is stale: the layer will look at its renderers again.
+    void dirtyVisibleContentStatus() { ++m_visibleContentStatusDirtied; }
+    int visibleContentStatusDirtied() const { return m_visibleContentStatusDirtied; }
+
+    void setNeedsFullRepaint() { ++m_fullRepaints; }
+    int fullRepaints() const { return m_fullRepaints; }
+
+private:
+    RenderObject* m_renderer;
+    RenderLayer* m_parent = nullptr;
+    Zarn::Vector<RenderLayer*> m_children;
+    bool m_hasVisibleContent = false;
+    int m_visibleContentStatusDirtied = 0;
+    int m_fullRepaints = 0;
+};
+
+} // namespace Tessaron
