@@ -8,6 +8,7 @@
 #include "core/IntPoint.h"
 #include "core/IntRect.h"
 #include "core/KURL.h"
+#include "core/RenderObject.h"
 #include "platform/AtomicString.h"
 #include "zarn/RefPtr.h"
 
@@ -15,12 +16,8 @@ namespace Tessaron {
 
 class Element;
 class Frame;
-class Image;
 class Node;
 class Scrollbar;
-
-// Text directions as a style gives them.
-enum TextDirection { RTL = 0, LTR = 1 };
 
 class HitTestResult {
 public:
@@ -53,8 +50,6 @@ public:
     KURL absoluteLinkURL() const;
     KURL absoluteImageURL() const;
     KURL absoluteMediaURL() const;
-    Image* image() const;
-    IntRect imageRect() const;
     IntRect boundingBox() const;
     bool isSelected() const;
     String replacedString() const;

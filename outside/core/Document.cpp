@@ -281,4 +281,38 @@ AXObjectCache* Document::axObjectCache() {
     return m_axObjectCache.get();
 }
 
+KURL Document::completeURL(const String& url) const {
+    if (url.isNull())
+        return KURL();
+    KURL absolute(url);
+    if (absolute.isValid() || !m_url.isValid())
+        return absolute;
+    const String& base = m_url.string();
+    unsigned keep;
+    if (url.startsWith("//"))
+        keep = m_url.protocol().length() + 1;
+    else if (url.startsWith("/"))
+        keep = m_url.hostEnd();
+    else if (url.startsWith("?"))
+        keep = m_url.pathEnd();
+    else if (url.startsWith("#"))
+        keep = base.find('#') < 0 ? base.length() : static_cast<unsigned>(base.find('#'));
+    else
+        keep = m_url.pathAfterLastSlash();
+    return KURL(base.substring(0, keep) + url);
+}
+
+DocumentMarker* Document::markerContainingPoint(const IntPoint& point,
+                                                DocumentMarker::MarkerType type) {
+    for (auto& [rect, marker] : m_renderedMarkers) {
+        if (marker.type == type && rect.contains(point.x(), point.y()))
+            return &marker;
+    }
+    return nullptr;
+}
+
+void Document::addRenderedMarker(const IntRect& rect, const DocumentMarker& marker) {
+    m_renderedMarkers.append(std::make_pair(rect, marker));
+}
+
 } // namespace Tessaron

@@ -9,6 +9,7 @@
 #include "core/ContainerNode.h"
 #include "core/DOMRecorder.h"
 #include "core/DocumentMarker.h"
+#include "core/KURL.h"
 #include "core/QualifiedName.h"
 #include "core/ScriptExecutionContext.h"
 #include "core/StringHash.h"
@@ -135,6 +136,19 @@ public:
     void removeAllEventListeners();
     void detach() override;
 
+    // The document's address, and `url` completed against it: an absolute address stands as
+    // it is, others replace the base's path from its last '/' (or from the start of the path
+    // for "/...", of the host for "//...", of the query or fragment for "?" and "#"). No
+    // dot-segment removal. A null text gives the null URL.
+    const KURL& url() const { return m_url; }
+    void setURL(const KURL& url) { m_url = url; }
+    KURL completeURL(const String& url) const;
+
+    // Markers as laid out: the marker whose rectangle holds `point` (right and bottom edges
+    // excluded) among those of `type`, or null. Tests place them with addRenderedMarker.
+    DocumentMarker* markerContainingPoint(const IntPoint&, DocumentMarker::MarkerType);
+    void addRenderedMarker(const IntRect&, const DocumentMarker&);
+
     // Rendering: the arena renderers and inline boxes come from, the root renderer (the view,
     // the document's own renderer; null once the document is being destroyed) and the
     // accessibility cache, both made on first use.
@@ -172,6 +186,8 @@ private:
     Zarn::HashMap<String, CollectionCache*> m_nameCollectionInfo[2];
     Zarn::HashSet<DynamicNodeList*> m_dynamicNodeLists;
     DOMRecorder m_recorder;
+    KURL m_url;
+    Zarn::Vector<std::pair<IntRect, DocumentMarker>> m_renderedMarkers;
     Zarn::OwnPtr<RenderArena> m_renderArena;
     Zarn::OwnPtr<AXObjectCache> m_axObjectCache;
     // The element a replaceChild is taking out, which makes room for the one coming in.

@@ -292,4 +292,8 @@ PassRefPtr<HTMLElement> HTMLElement::create(const QualifiedName& tagName, Docume
     return HTMLElementFactory::createHTMLElement(tagName, document);
 }
 
+String HTMLElement::title() const {
+    return getAttribute(HTMLNames::titleAttr);
+}
+
 } // namespace Tessaron

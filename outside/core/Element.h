@@ -143,6 +143,8 @@ public:
     static PassRefPtr<HTMLElement> create(const QualifiedName& tagName, Document*);
 
     bool isHTMLElement() const override { return true; }
+    // The title attribute.
+    String title() const override;
 
 protected:
     HTMLElement(const QualifiedName& tagName, Document*);

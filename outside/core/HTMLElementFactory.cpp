@@ -1,5 +1,6 @@
 #include "core/HTMLElementFactory.h"
 
+#include "core/HTMLAnchorElement.h"
 #include "core/HTMLFormControlElement.h"
 #include "core/HTMLFormElement.h"
 #include "core/HTMLNames.h"
@@ -16,6 +17,8 @@ using namespace HTMLNames;
 
 PassRefPtr<HTMLElement> HTMLElementFactory::createHTMLElement(const QualifiedName& tagName,
                                                               Document* document, bool) {
+    if (tagName.matches(aTag))
+        return HTMLAnchorElement::create(tagName, document);
     if (tagName.matches(selectTag))
         return HTMLSelectElement::create(tagName, document);
     if (tagName.matches(optionTag))

@@ -13,4 +13,18 @@ void HTMLFormControlElement::updateAfterAttributeChanged(Attribute* attribute) {
         m_isImageButton = equalIgnoringCase(attribute->value().string(), "image");
 }
 
+bool HTMLFormControlElement::isTextField() const {
+    if (!hasTagName(HTMLNames::inputTag))
+        return false;
+    const AtomicString& type = getAttribute(HTMLNames::typeAttr);
+    if (type.isNull())
+        return true;
+    for (const char* kind :
+         {"text", "password", "search", "isindex", "email", "number", "tel", "url"}) {
+        if (equalIgnoringCase(type.string(), kind))
+            return true;
+    }
+    return false;
+}
+
 } // namespace Tessaron

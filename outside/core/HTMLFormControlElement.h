@@ -17,6 +17,8 @@ public:
     // Whether the form's element list and its length count this control. Kept as a flag
     // updated when the type changes: the collections ask once per step of every walk.
     bool isEnumeratable() const { return !m_isImageButton; }
+    // An input element whose type edits a line of text (no type is text).
+    virtual bool isTextField() const;
 
 protected:
     HTMLFormControlElement(const QualifiedName& tagName, Document* document)

@@ -442,4 +442,12 @@ void Node::dispatchSubtreeModifiedEvent() {
     m_document->record(DOMRecord{DOMRecord::SubtreeModifiedEvent, this}, this, nullptr);
 }
 
+Node* Node::shadowAncestorNode() {
+    for (Node* node = this; node; node = node->parentNode()) {
+        if (node->isShadowNode())
+            return node->shadowParentNode();
+    }
+    return this;
+}
+
 } // namespace Tessaron

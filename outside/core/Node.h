@@ -203,6 +203,10 @@ public:
     void registerDynamicNodeList(DynamicNodeList*);
     void unregisterDynamicNodeList(DynamicNodeList*);
 
+    // The node outside any shadow tree that this one is part of: the shadow parent of the
+    // nearest shadow root above (or at) it; the node itself when it is in no shadow tree.
+    Node* shadowAncestorNode();
+
     bool isDescendantOf(const Node*) const;
     bool contains(const Node* node) const {
         return node && (this == node || node->isDescendantOf(this));

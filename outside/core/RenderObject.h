@@ -39,6 +39,9 @@ class RenderLineBoxList;
 class RenderObjectChildList;
 class RenderView;
 
+// Text directions as a style gives them.
+enum TextDirection { RTL = 0, LTR = 1 };
+
 // Paint phases the line boxes read (numbered as the rest of the engine numbers them).
 enum PaintPhase {
     PaintPhaseBlockBackground = 0,
@@ -179,6 +182,8 @@ public:
     int styleFloat() const { return m_float; }
     int stylePosition() const { return m_position; }
     int visibility() const { return m_visibility; }
+    TextDirection textDirection() const { return m_direction; }
+    void setTextDirection(TextDirection direction) { m_direction = direction; }
     Length styleTop() const { return m_top; }
     Length styleBottom() const { return m_bottom; }
     Length styleWidth() const { return m_width; }
@@ -283,6 +288,7 @@ private:
     int m_float = 0;
     int m_position = StaticPosition;
     int m_visibility = Visible;
+    TextDirection m_direction = LTR;
     Length m_top;
     Length m_bottom;
     Length m_width;

@@ -1,6 +1,8 @@
 #pragma once
 // SelectionController (stand-in for the rest of the engine's): a frame's selection, reduced to
-// whether the frame has the focus.
+// whether the frame has the focus and the rectangle the selection covers on screen.
+
+#include "core/IntRect.h"
 
 namespace Tessaron {
 
@@ -9,8 +11,15 @@ public:
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused) { m_focused = focused; }
 
+    // Empty when nothing is selected.
+    void setSelectedRect(const IntRect& rect) { m_selectedRect = rect; }
+    bool contains(const IntPoint& point) const {
+        return m_selectedRect.contains(point.x(), point.y());
+    }
+
 private:
     bool m_focused = false;
+    IntRect m_selectedRect;
 };
 
 } // namespace Tessaron

@@ -1,0 +1,23 @@
+#pragma once
+// The a element (stand-in): a link when it has an href attribute, live unless it is being
+// edited; its target attribute names the frame it opens in.
+
+#include "core/Element.h"
+
+namespace Tessaron {
+
+class HTMLAnchorElement : public HTMLElement {
+public:
+    static PassRefPtr<HTMLAnchorElement> create(const QualifiedName& tagName, Document* document) {
+        return adoptRef(new HTMLAnchorElement(tagName, document));
+    }
+
+    bool isLiveLink() const;
+    String target() const override;
+
+protected:
+    HTMLAnchorElement(const QualifiedName& tagName, Document* document)
+        : HTMLElement(tagName, document) {}
+};
+
+} // namespace Tessaron
