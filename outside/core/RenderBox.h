@@ -44,4 +44,14 @@ public:
     bool isListMarker() const override { return true; }
 };
 
+// A replaced box showing an image.
+class RenderImage : public RenderBox {
+public:
+    explicit RenderImage(Node* node) : RenderBox(node) { setInline(true); }
+    const char* renderName() const override { return "RenderImage"; }
+    bool isImage() const override { return true; }
+    bool isRenderImage() const override { return true; }
+    bool isReplaced() const override { return true; }
+};
+
 } // namespace Tessaron

@@ -3,6 +3,7 @@
 // the target frame), each empty when a piece is missing.
 #include "support/RenderFixture.h"
 
+#include "core/CharacterData.h"
 #include "core/Frame.h"
 #include "core/Page.h"
 #include "core/ScrollView.h"
@@ -72,7 +73,7 @@ TEST(HitTestResult, LinkAddressesAreCleanedAndCompleted) {
         {"div", "pics/a.png", nullptr},
     };
     for (const Case& c : cases) {
-        HitTestResult result(IntPoint());
+        HitTestResult result{IntPoint()};
         RefPtr<Element> element = page.element(c.tag, {{"href", c.href}});
         result.setURLElement(element.get());
         KURL url = result.absoluteLinkURL();
@@ -86,7 +87,7 @@ TEST(HitTestResult, LinkAddressesAreCleanedAndCompleted) {
     RefPtr<Element> link = page.element("a", {{"href", "x"}});
     ExceptionCode code = 0;
     link->appendChild(page.document->createTextNode(String("go")), code);
-    HitTestResult result(IntPoint());
+    HitTestResult result{IntPoint()};
     result.setURLElement(link.get());
     EXPECT_EQ(result.textContent(), String("go"));
     EXPECT_TRUE(result.isLiveLink());
@@ -95,7 +96,7 @@ TEST(HitTestResult, LinkAddressesAreCleanedAndCompleted) {
 TEST(HitTestResult, ImageAddressesNeedAnImageRenderer) {
     Page1 page;
     RefPtr<Element> img = page.element("img", {{"src", " pic.png "}});
-    HitTestResult result(IntPoint());
+    HitTestResult result{IntPoint()};
     result.setInnerNonSharedNode(img.get());
     EXPECT_TRUE(result.absoluteImageURL().isNull());
     // A renderer that is not an image renderer gives nothing either.
@@ -105,6 +106,28 @@ TEST(HitTestResult, ImageAddressesNeedAnImageRenderer) {
     EXPECT_FALSE(result.absoluteImageURL().isValid());
     img->setRenderer(nullptr);
     block->destroy();
+
+    struct Case {
+        const char* tag;
+        const char* attribute;
+        bool found;
+    } cases[] = {{"img", "src", true},
+                 {"input", "src", true},
+                 {"embed", "src", true},
+                 {"object", "src", true},
+                 {"div", "src", false}};
+    for (const Case& c : cases) {
+        RefPtr<Element> element = page.element(c.tag, {{c.attribute, "'pic.png'"}});
+        auto* image = page.scene.make<RenderImage>(element.get());
+        element->setRenderer(image);
+        HitTestResult imageResult{IntPoint()};
+        imageResult.setInnerNonSharedNode(element.get());
+        EXPECT_EQ(imageResult.absoluteImageURL().string(),
+                  c.found ? String("http://example.com/dir/pic.png") : String())
+            << c.tag;
+        element->setRenderer(nullptr);
+        image->destroy();
+    }
 }
 
 TEST(HitTestResult, TitlesComeFromTheNearestElementWithOneAndItsDirection) {
@@ -113,7 +136,7 @@ TEST(HitTestResult, TitlesComeFromTheNearestElementWithOneAndItsDirection) {
     RefPtr<Element> inner = page.element("span");
     ExceptionCode code = 0;
     outer->appendChild(inner, code);
-    HitTestResult result(IntPoint());
+    HitTestResult result{IntPoint()};
     result.setInnerNode(inner.get());
     TextDirection direction = RTL;
     EXPECT_EQ(result.title(direction), String("outer"));
@@ -155,12 +178,12 @@ TEST(HitTestResult, Editability) {
     for (const Case& c : cases) {
         RefPtr<Element> element =
             c.type ? page.element(c.tag, {{"type", c.type}}) : page.element(c.tag);
-        HitTestResult result(IntPoint());
+        HitTestResult result{IntPoint()};
         result.setInnerNonSharedNode(element.get());
         EXPECT_EQ(result.isContentEditable(), c.editable) << c.tag << " " << (c.type ? c.type : "");
     }
     RefPtr<Element> editable = page.element("div", {{"contenteditable", "true"}});
-    HitTestResult result(IntPoint());
+    HitTestResult result{IntPoint()};
     result.setInnerNonSharedNode(editable.get());
     EXPECT_TRUE(result.isContentEditable());
 }
@@ -215,14 +238,14 @@ TEST(HitTestResult, TargetFrames) {
     for (const Case& c : cases) {
         RefPtr<Element> link = document->createElement(String("a"), code);
         link->setAttribute(AtomicString("target"), AtomicString(c.target), code);
-        HitTestResult result(IntPoint());
+        HitTestResult result{IntPoint()};
         result.setURLElement(link.get());
         EXPECT_EQ(result.targetFrame(), c.expected) << c.target;
     }
     // A document without a frame has no target.
     RefPtr<Document> alone = Document::create();
     RefPtr<Element> link = alone->createElement(String("a"), code);
-    HitTestResult result(IntPoint());
+    HitTestResult result{IntPoint()};
     result.setURLElement(link.get());
     EXPECT_EQ(result.targetFrame(), nullptr);
     main->setDocument(nullptr);
@@ -247,9 +270,10 @@ TEST(HitTestResult, CopiesCountTheirReferences) {
         EXPECT_EQ(link->refCount(), linkCount + 1);
         EXPECT_EQ(scrollbar->refCount(), scrollbarCount + 1);
         EXPECT_EQ(copy.point(), IntPoint(1, 2));
-        HitTestResult assigned(IntPoint());
+        HitTestResult assigned{IntPoint()};
         assigned = copy;
-        assigned = assigned;
+        const HitTestResult& same = assigned;
+        assigned = same;
         EXPECT_EQ(node->refCount(), nodeCount + 4);
     }
     EXPECT_EQ(node->refCount(), nodeCount);
