@@ -9,6 +9,7 @@
 #include "core/PluginStream.h"
 #include "core/PluginView.h"
 #include "core/ScrollView.h"
+#include "loader/AuthenticationChallengeBase.h"
 #include "platform/CString.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,21 @@ TEST_F(PlugInStreamTest, TheLoaderOutlivesAClientThatDropsItsLastReference) {
     loader->didReceiveResponse(responseFor("http://h/a", 404));
     EXPECT_FALSE(client.loader);
     ASSERT_EQ(client.events.size(), 2u); // the cancel still ran on the protected loader
+}
+
+TEST_F(PlugInStreamTest, TheHandlesCallsReachTheLoadersOwnOperations) {
+    RecordingClient client;
+    RefPtr<NetscapePlugInStreamLoader> loader = makeLoader(client);
+    ResourceHandleClient* asHandleClient = loader.get();
+    asHandleClient->didReceiveResponse(nullptr, responseFor("http://h/a", 200));
+    asHandleClient->didReceiveData(nullptr, "xy", 2, 2);
+    EXPECT_TRUE(asHandleClient->shouldUseCredentialStorage(nullptr));
+    AuthenticationChallenge challenge;
+    asHandleClient->didCancelAuthenticationChallenge(nullptr, challenge); // changes nothing
+    EXPECT_FALSE(loader->isDone());
+    asHandleClient->receivedCancellation(nullptr, challenge); // cancels the load
+    EXPECT_EQ(client.events, (std::vector<std::string>{"response", "data xy", "fail held -999"}));
+    EXPECT_TRUE(loader->cancelled());
 }
 
 class PluginViewTest : public PlugInStreamTest {};
