@@ -106,6 +106,7 @@ TEST_F(PlugInStreamTest, HTTPStatusesOutside100To399CancelTheStream) {
             EXPECT_FALSE(documentLoader()->hasPlugInStreamLoader(loader.get()));
         }
         EXPECT_EQ(client.events, expected) << c.url << " " << c.status;
+        loader->cancel(); // the document loader lets go of it before the client goes
     }
 }
 
