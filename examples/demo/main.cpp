@@ -3,6 +3,7 @@
 // with charset detection and written out as UTF-8; cookie transcripts set cookies and show the
 // Cookie header each request carries; text runs are measured with the engine's fonts and cut
 // to a width; frames of two pages find each other by name and a back-forward list is walked;
+// points of a block's lines are hit-tested and the link found names its address and frame;
 // the test plugin is found, listed, loaded and given calls from another thread.
 
 #include "bdf/bdf.h"
@@ -12,6 +13,7 @@
 #include "demo/DemoFiles.h"
 #include "demo/FrameRoad.h"
 #include "demo/ImageRoad.h"
+#include "demo/LinkRoad.h"
 #include "demo/PluginRoad.h"
 #include "demo/ScriptRoad.h"
 #include "demo/TextRoad.h"
@@ -410,6 +412,7 @@ int main(int argc, char** argv) {
     printf("Texts as UTF-8: %s/, charsets in %s/charsets.txt\n", textFolder.c_str(), cOutputFolder);
     printf("%s", cookieReports.c_str());
     printf("%s", frameRoadReport().c_str());
+    printf("%s", linkRoadReport().c_str());
     printf("%s", pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR).c_str());
 
     if (sheet && window)

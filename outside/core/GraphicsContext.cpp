@@ -33,6 +33,23 @@ void GraphicsContext::setFillColor(const Color& color) {
     record(Call::SetFillColor, color);
 }
 
+void GraphicsContext::setShadow(const IntSize& offset, int blur, const Color& color) {
+    m_hasShadow = true;
+    m_shadowOffset = offset;
+    m_shadowBlur = blur;
+    m_shadowColor = color;
+    record(Call::SetShadow, color, nullptr, nullptr,
+           FloatRect(offset.width(), offset.height(), blur, 0));
+}
+
+void GraphicsContext::clearShadow() {
+    m_hasShadow = false;
+    m_shadowOffset = IntSize();
+    m_shadowBlur = 0;
+    m_shadowColor = Color();
+    record(Call::ClearShadow);
+}
+
 void GraphicsContext::setStrokeGradient(PassRefPtr<Generator> gradient) {
     m_strokeStyle = StyleKind::Gradient;
     m_strokeGradient = gradient;

@@ -12,6 +12,7 @@
 #include "core/FloatPoint.h"
 #include "core/Generator.h"
 #include "core/IntPoint.h"
+#include "core/IntSize.h"
 #include "core/Pattern.h"
 #include "graphics/FloatRect.h"
 #include "graphics/GraphicsTypes.h"
@@ -48,12 +49,15 @@ public:
             SetCompositeOperation,
             Translate,
             Scale,
+            SetShadow,
+            ClearShadow,
         };
         Type type;
         Color color;
         RefPtr<Generator> generator;
         RefPtr<Pattern> pattern;
-        // The rectangle of fills and clips, as given; (dx, dy) of Translate and Scale in x, y.
+        // The rectangle of fills and clips, as given; (dx, dy) of Translate and Scale in x, y;
+        // the shadow's offset in x, y and its blur in width.
         FloatRect rect;
         CompositeOperator op = CompositeSourceOver;
     };
@@ -118,6 +122,15 @@ public:
     void beginTransparencyLayer(float opacity);
     void endTransparencyLayer();
 
+    // The shadow drawn under what follows (text, here), until cleared. Not drawn by this
+    // stand-in: kept as state and recorded.
+    void setShadow(const IntSize& offset, int blur, const Color&);
+    void clearShadow();
+    bool hasShadow() const { return m_hasShadow; }
+    IntSize shadowOffset() const { return m_shadowOffset; }
+    int shadowBlur() const { return m_shadowBlur; }
+    const Color& shadowColor() const { return m_shadowColor; }
+
     void setRecording(bool recording) { m_recording = recording; }
     const Zarn::Vector<Call>& calls() const { return m_calls; }
     // Kept only while recording; there are no glyph images to put on a surface.
@@ -154,6 +167,10 @@ private:
     RefPtr<Generator> m_fillGradient;
     RefPtr<Pattern> m_strokePattern;
     RefPtr<Pattern> m_fillPattern;
+    bool m_hasShadow = false;
+    IntSize m_shadowOffset;
+    int m_shadowBlur = 0;
+    Color m_shadowColor;
     bool m_recording = false;
     Zarn::Vector<Call> m_calls;
     Zarn::Vector<DrawnGlyph> m_glyphs;

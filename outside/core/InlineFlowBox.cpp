@@ -5,6 +5,7 @@
 #include "core/RenderBox.h"
 #include "core/RenderInline.h"
 #include "core/RenderText.h"
+#include "document/HitTestResult.h"
 #include "document/RenderLineBoxList.h"
 #include "zarn/ListHashSet.h"
 
@@ -46,9 +47,14 @@ void InlineBox::paint(PaintInfo&, int, int) {
     ++m_paintCount;
 }
 
-bool InlineBox::nodeAtPoint(const HitTestRequest&, HitTestResult&, int x, int y, int tx, int ty) {
+bool InlineBox::nodeAtPoint(const HitTestRequest&, HitTestResult& result, int x, int y, int tx,
+                            int ty) {
     ++m_hitTestCount;
-    return IntRect(tx + m_x, ty + m_y, m_width, height()).contains(x, y);
+    if (!IntRect(tx + m_x, ty + m_y, m_width, height()).contains(x, y))
+        return false;
+    if (m_renderer)
+        m_renderer->updateHitTestResult(result, IntPoint(x - tx, y - ty));
+    return true;
 }
 
 int InlineBox::caretMinOffset() const {
@@ -172,12 +178,11 @@ void InlineFlowBox::paint(PaintInfo& info, int tx, int ty) {
 
 bool InlineFlowBox::nodeAtPoint(const HitTestRequest& request, HitTestResult& result, int x, int y,
                                 int tx, int ty) {
-    ++m_hitTestCount;
     for (InlineBox* child = m_lastChild; child; child = child->prevOnLine()) {
         if (child->nodeAtPoint(request, result, x, y, tx, ty))
             return true;
     }
-    return IntRect(tx + m_x, ty + m_y, m_width, height()).contains(x, y);
+    return InlineBox::nodeAtPoint(request, result, x, y, tx, ty);
 }
 
 void InlineFlowBox::dirtyLineBoxes() {
