@@ -1,6 +1,9 @@
 #include "core/Cache.h"
 
 #include "core/CachedResource.h"
+#include "core/DocLoader.h"
+#include "core/KURL.h"
+#include "loader/CachedCSSStyleSheet.h"
 
 namespace Tessaron {
 
@@ -31,6 +34,25 @@ void Cache::remove(CachedResource* resource) {
     adjustSize(-static_cast<int64_t>(resource->size()));
     resource->setInCache(false);
     resource->deleteIfPossible();
+}
+
+CachedCSSStyleSheet* Cache::requestUserCSSStyleSheet(DocLoader* docLoader, const String& url,
+                                                     const String& charset) {
+    if (!KURL(url).isValid())
+        return nullptr;
+    if (CachedResource* existing = resourceForURL(url)) {
+        if (existing->type() != CachedResource::CSSStyleSheet)
+            return nullptr;
+        return static_cast<CachedCSSStyleSheet*>(existing);
+    }
+    CachedCSSStyleSheet* sheet = new CachedCSSStyleSheet(url, charset);
+    add(sheet);
+    sheet->load(docLoader, false, true, false);
+    return sheet;
+}
+
+CachedCSSStyleSheet* DocLoader::requestUserCSSStyleSheet(const String& url, const String& charset) {
+    return cache()->requestUserCSSStyleSheet(this, url, charset);
 }
 
 void Cache::clear() {

@@ -12,7 +12,9 @@
 
 namespace Tessaron {
 
+class CachedCSSStyleSheet;
 class CachedResource;
+class DocLoader;
 
 class Cache {
 public:
@@ -23,6 +25,12 @@ public:
     void add(CachedResource*);
     // Takes the resource out; it is deleted here when nothing else keeps it.
     void remove(CachedResource*);
+
+    // The cached user style sheet for the URL, made and loaded (without the load permission
+    // check and without load callbacks) on first request. Null for a URL that does not parse
+    // and when another kind of resource sits under the URL.
+    CachedCSSStyleSheet* requestUserCSSStyleSheet(DocLoader*, const String& url,
+                                                  const String& charset);
 
     // Encoded plus decoded bytes of the resources in the cache.
     uint64_t totalSize() const { return m_totalSize; }

@@ -50,6 +50,12 @@ const char* CachedResource::dataBytes() const {
     return m_data->data();
 }
 
+void CachedResource::setAllData(PassRefPtr<SharedBuffer> buffer) {
+    m_data = buffer;
+    setEncodedSize(m_data ? m_data->size() : 0);
+    m_loading = false;
+}
+
 void CachedResource::setEncodedSize(unsigned size) {
     if (m_inCache)
         cache()->adjustSize(static_cast<int64_t>(size) - static_cast<int64_t>(m_encodedSize));

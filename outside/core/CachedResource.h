@@ -27,6 +27,20 @@ class CachedResourceClient;
 class CachedResourceHandleBase;
 class DocLoader;
 
+// Walks the clients of a resource as they were when the walk began, skipping any that were
+// removed meanwhile, so a client may remove itself (or another) while being told.
+class CachedResourceClientWalker {
+public:
+    explicit CachedResourceClientWalker(const Zarn::HashCountedSet<CachedResourceClient*>&);
+    // The next client still in the set, or null at the end.
+    CachedResourceClient* next();
+
+private:
+    const Zarn::HashCountedSet<CachedResourceClient*>& m_clientSet;
+    Zarn::Vector<CachedResourceClient*> m_clients;
+    size_t m_index = 0;
+};
+
 class CachedResource : public Zarn::Noncopyable, public Zarn::FastAllocBase {
 public:
     enum Type {
@@ -127,6 +141,20 @@ public:
     bool wasPurged() const { return false; }
 
 protected:
+    // The end of a load, as every kind takes it: the bytes kept, the encoded size set and
+    // loading over; or loading over with the error flag.
+    void setAllData(PassRefPtr<SharedBuffer>);
+    void setFailed() {
+        m_loading = false;
+        m_errorOccurred = true;
+    }
+    // Calls f(client) for every client, through a walk that skips clients removed meanwhile.
+    template <typename F> void forEachClient(F f) {
+        CachedResourceClientWalker walker(m_clients);
+        while (CachedResourceClient* client = walker.next())
+            f(client);
+    }
+
     // Both report the change to the memory cache while the resource is in it.
     void setEncodedSize(unsigned);
     void setDecodedSize(uint64_t);
@@ -154,20 +182,6 @@ private:
     bool m_sendResourceLoadCallbacks = true;
     bool m_isBeingRevalidated = false;
     DocLoader* m_docLoader = nullptr;
-};
-
-// Walks the clients of a resource as they were when the walk began, skipping any that were
-// removed meanwhile, so a client may remove itself (or another) while being told.
-class CachedResourceClientWalker {
-public:
-    explicit CachedResourceClientWalker(const Zarn::HashCountedSet<CachedResourceClient*>&);
-    // The next client still in the set, or null at the end.
-    CachedResourceClient* next();
-
-private:
-    const Zarn::HashCountedSet<CachedResourceClient*>& m_clientSet;
-    Zarn::Vector<CachedResourceClient*> m_clients;
-    size_t m_index = 0;
 };
 
 } // namespace Tessaron

@@ -5,6 +5,7 @@
 #include "core/RenderObject.h"
 
 #include "core/CharacterData.h"
+#include "core/DocLoader.h"
 #include "core/DocumentFragment.h"
 #include "core/Element.h"
 #include "core/Event.h"
@@ -32,6 +33,12 @@ Document::~Document() {
         for (auto& entry : map)
             delete entry.second;
     }
+}
+
+DocLoader* Document::docLoader() {
+    if (!m_docLoader)
+        m_docLoader.set(new DocLoader(this));
+    return m_docLoader.get();
 }
 
 void Document::invalidateDynamicNodeLists() {

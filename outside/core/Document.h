@@ -25,6 +25,7 @@ class Attr;
 struct CollectionCache;
 class CDATASection;
 class Comment;
+class DocLoader;
 class DocumentFragment;
 class DynamicNodeList;
 class Element;
@@ -156,6 +157,18 @@ public:
     RenderView* renderView() const;
     AXObjectCache* axObjectCache();
 
+    // The document's gate to the memory cache, made on first use.
+    DocLoader* docLoader();
+
+    // Style sheets still loading, which hold back the first layout.
+    void addPendingSheet() { ++m_pendingStylesheets; }
+    // Never drops below 0.
+    void removePendingSheet() {
+        if (m_pendingStylesheets)
+            --m_pendingStylesheets;
+    }
+    unsigned pendingStylesheets() const { return m_pendingStylesheets; }
+
     DOMRecorder& recorder() { return m_recorder; }
     void record(const DOMRecord& record, Node* node, Attribute* attribute) {
         if (m_recorder.isActive())
@@ -192,6 +205,8 @@ private:
     Zarn::OwnPtr<AXObjectCache> m_axObjectCache;
     // The element a replaceChild is taking out, which makes room for the one coming in.
     Node* m_childBeingReplaced = nullptr;
+    OwnPtr<DocLoader> m_docLoader;
+    unsigned m_pendingStylesheets = 0;
 };
 
 } // namespace Tessaron

@@ -71,7 +71,9 @@ void FontPlatformData::init(float size, FontCoverage* coverage) {
 bool FontPlatformData::operator==(const FontPlatformData& other) const {
     return m_family == other.m_family && m_size == other.m_size &&
            m_fixedPitch == other.m_fixedPitch && m_font == other.m_font &&
-           cellWidth() == other.cellWidth() && cellHeight() == other.cellHeight() &&
+           m_syntheticBold == other.m_syntheticBold &&
+           m_syntheticOblique == other.m_syntheticOblique && cellWidth() == other.cellWidth() &&
+           cellHeight() == other.cellHeight() &&
            (m_cell ? m_cell->coverage() : nullptr) ==
                (other.m_cell ? other.m_cell->coverage() : nullptr);
 }

@@ -91,6 +91,12 @@ public:
     void* font() const { return m_font; }
     void setFont(void* font) { m_font = font; }
 
+    // Bold and italic that the backend makes from a face that has neither (downloaded fonts).
+    bool syntheticBold() const { return m_syntheticBold; }
+    void setSyntheticBold(bool bold) { m_syntheticBold = bold; }
+    bool syntheticOblique() const { return m_syntheticOblique; }
+    void setSyntheticOblique(bool oblique) { m_syntheticOblique = oblique; }
+
     const FontCellRecord* cell() const { return m_cell.get(); }
     int cellWidth() const { return m_cell ? m_cell->cellWidth() : 0; }
     int cellHeight() const { return m_cell ? m_cell->cellHeight() : 0; }
@@ -108,6 +114,8 @@ private:
     bool m_fixedPitch = false;
     void* m_font = nullptr;
     Zarn::RefPtr<FontCellRecord> m_cell;
+    bool m_syntheticBold = false;
+    bool m_syntheticOblique = false;
 };
 
 } // namespace Tessaron

@@ -49,6 +49,10 @@ public:
     bool isDisconnected() const { return m_isDisconnected; }
     void setIsDisconnected(bool disconnected) { m_isDisconnected = disconnected; }
 
+    // The text of the user's style sheet, applied over every page; null for none.
+    const String& userStyleSheet() const { return m_userStyleSheet; }
+    void setUserStyleSheet(const String& styleSheet) { m_userStyleSheet = styleSheet; }
+
     // Stops the timers of the view's and the document's scripts.
     static void clearTimers(FrameView*, Document*);
     void clearTimers();
@@ -66,6 +70,7 @@ private:
     mutable ScriptController m_script;
     mutable AnimationController m_animation;
     bool m_isDisconnected = false;
+    String m_userStyleSheet;
 };
 
 } // namespace Tessaron

@@ -1,5 +1,6 @@
 #include "core/Loader.h"
 
+#include "core/Cache.h"
 #include "core/CachedResource.h"
 
 namespace Tessaron {
@@ -57,14 +58,22 @@ void Loader::didFail(CachedResource* resource) {
     if (!finishRequest(resource))
         return;
     resource->error();
-    resource->deleteIfPossible();
+    forgetFailed(resource);
 }
 
 void Loader::didFailWithStatus(CachedResource* resource) {
     if (!finishRequest(resource))
         return;
     resource->httpStatusCodeError();
-    resource->deleteIfPossible();
+    forgetFailed(resource);
+}
+
+void Loader::forgetFailed(CachedResource* resource) {
+    // A failed resource leaves the cache, so the next request tries again.
+    if (resource->inCache())
+        cache()->remove(resource);
+    else
+        resource->deleteIfPossible();
 }
 
 void Loader::reset() {

@@ -40,7 +40,7 @@ public:
     void didReceiveData(CachedResource*, PassRefPtr<SharedBuffer> allBytesSoFar);
     // All the bytes; the request ends, and the resource is deleted if nothing keeps it.
     void didFinishLoading(CachedResource*, PassRefPtr<SharedBuffer>);
-    // The request fails; as above.
+    // The request fails; the resource leaves the memory cache, and is deleted as above.
     void didFail(CachedResource*);
     // A server answer with an error status: the resource's httpStatusCodeError.
     void didFailWithStatus(CachedResource*);
@@ -51,6 +51,7 @@ public:
 private:
     // Takes the request out of the list; false when there was none.
     bool finishRequest(CachedResource*);
+    void forgetFailed(CachedResource*);
 
     Zarn::Vector<Request> m_requests;
     unsigned m_loadCount = 0;

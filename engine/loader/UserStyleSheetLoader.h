@@ -1,0 +1,31 @@
+#pragma once
+// UserStyleSheetLoader: fetches the user's style sheet for a document and hands its text to
+// the document's frame. The document counts the sheet as pending from the request until the
+// text arrives or the loader goes.
+
+#include "core/Document.h"
+#include "loader/CachedCSSStyleSheet.h"
+#include "loader/CachedResourceClient.h"
+#include "loader/CachedResourceHandle.h"
+#include "zarn/RefPtr.h"
+
+namespace Tessaron {
+
+class UserStyleSheetLoader : public CachedResourceClient {
+public:
+    UserStyleSheetLoader(PassRefPtr<Document>, const String& url);
+    ~UserStyleSheetLoader() override;
+
+    // The sheet arrived (or failed): the frame gets its text, null unless served as a style
+    // sheet.
+    void setCSSStyleSheet(const String& href, const String& charset,
+                          const CachedCSSStyleSheet*) override;
+
+    CachedCSSStyleSheet* sheet() const { return m_sheetHandle.get(); }
+
+private:
+    RefPtr<Document> m_document;
+    CachedResourceHandle<CachedCSSStyleSheet> m_sheetHandle;
+};
+
+} // namespace Tessaron

@@ -1,0 +1,11 @@
+#pragma once
+// Small readers of HTTP header values.
+
+#include "core/String.h"
+
+namespace Tessaron {
+
+// The MIME type of a Content-Type value: the text before the first ";", without white space.
+String extractMIMETypeFromMediaType(const String& mediaType);
+
+} // namespace Tessaron
