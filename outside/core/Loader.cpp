@@ -77,10 +77,13 @@ void Loader::forgetFailed(CachedResource* resource) {
 }
 
 void Loader::reset() {
-    for (const Request& request : m_requests)
-        request.resource->setRequestInFlight(false);
-    m_requests.clear();
+    Zarn::Vector<Request> requests;
+    requests.swap(m_requests);
     m_loadCount = 0;
+    for (const Request& request : requests) {
+        request.resource->setRequestInFlight(false);
+        request.resource->deleteIfPossible();
+    }
 }
 
 } // namespace Tessaron

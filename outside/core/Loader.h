@@ -45,7 +45,7 @@ public:
     // A server answer with an error status: the resource's httpStatusCodeError.
     void didFailWithStatus(CachedResource*);
 
-    // Forgets every request (tests).
+    // Forgets every request; resources that nothing else keeps are deleted (tests).
     void reset();
 
 private:

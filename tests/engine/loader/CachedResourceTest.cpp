@@ -105,6 +105,7 @@ TEST_F(CachedResourceTest, WalkSkipsClientsRemovedDuringTheWalk) {
     handle->notify();
     EXPECT_EQ(first.calls + second.calls, 1);
     EXPECT_EQ(handle->clientCount(), 1u);
+    handle->removeClient(handle->hasClient(&first) ? &first : &second);
 }
 
 TEST_F(CachedResourceTest, HandlesCountHoldersAndTheLastOneDeletes) {

@@ -296,8 +296,10 @@ TEST(FormSubmission, MultipartBodyParsesBackWithPython) {
     char path[] = "/tmp/velmora-upload-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    const std::string fileBytes("\x89PNG\r\n\x1A\n\0\0\0\rIHDR--\r\n", 22);
-    ASSERT_EQ(write(fd, fileBytes.data(), fileBytes.size()), 22);
+    static const char png[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR--\r\n";
+    const std::string fileBytes(png, sizeof png - 1);
+    ASSERT_EQ(write(fd, fileBytes.data(), fileBytes.size()),
+              static_cast<ssize_t>(fileBytes.size()));
     close(fd);
 
     FormSubmitter form;
@@ -317,7 +319,8 @@ TEST(FormSubmission, MultipartBodyParsesBackWithPython) {
 
     std::vector<std::string> parts = oracle("multipart " + boundary, body);
     ASSERT_EQ(parts.size(), awkwardFields.size() + 1)
-        << "python3's email package is the oracle; the body:\n" << body;
+        << "python3's email package is the oracle; the body:\n"
+        << body;
     // Without accept-charset or frame the text is Latin-1, non-Latin-1 as entities.
     const std::vector<Field> latin1 = {
         {"q", "two words"},
