@@ -41,8 +41,7 @@ int Length::calcValue(int maximum) const {
     case Auto:
         return maximum;
     case Percent:
-        // 64-bit intermediate: the product of two 32-bit values must not overflow.
-        return static_cast<int>(static_cast<int64_t>(maximum) * value() / (100 * percentScale));
+        return percentOf(maximum, value());
     case Fixed:
         return value();
     default:

@@ -54,9 +54,21 @@ public:
     // Against a maximum: fixed gives the value, percent that share of the maximum, auto the
     // maximum; any other kind -1.
     float calcFloatValue(float maximum) const;
-    // The layout rule in whole pixels: percent in 32-bit arithmetic truncating toward zero;
-    // any kind other than auto, percent and fixed gives 0.
+    // The layout rule in whole pixels: auto gives the maximum, fixed the value, percent
+    // percentOf(maximum, value); any other kind 0.
     int calcValue(int maximum) const;
+
+    // maximum × stored / 12800 (stored being a percentage times 128), truncated toward zero
+    // and clamped to the int range. Computed in 64 bits: the product of two 32-bit values
+    // overflows 32, and results where it did not are the same either way.
+    static constexpr int percentOf(int maximum, int32_t stored) {
+        int64_t result = static_cast<int64_t>(maximum) * stored / (100 * percentScale);
+        if (result > INT32_MAX)
+            return INT32_MAX;
+        if (result < INT32_MIN)
+            return INT32_MIN;
+        return static_cast<int>(result);
+    }
 
     // The value `progress` of the way from `from` to this length. Lengths of two different
     // kinds (both non-zero), or two zero lengths, give this length unchanged; a zero side

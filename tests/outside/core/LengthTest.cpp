@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace Tessaron;
@@ -57,6 +59,31 @@ TEST(Length, Resolution) {
     EXPECT_FLOAT_EQ(half.calcFloatValue(200), 100);
     EXPECT_FLOAT_EQ(Length().calcFloatValue(200), 200);
     EXPECT_FLOAT_EQ(Length(7, Static).calcFloatValue(200), -1);
+}
+
+// Percentages of large maxima against a 64-bit model: truncation toward zero, then the int
+// range; where 32 bits did not overflow the result is the 32-bit one.
+TEST(Length, PercentOfLargeMaxima) {
+    auto model = [](int64_t maximum, int64_t stored) {
+        int64_t product = maximum * stored;
+        int64_t quotient = product / 12800; // C++ division truncates toward zero
+        return static_cast<int>(std::clamp<int64_t>(quotient, INT32_MIN, INT32_MAX));
+    };
+    const int maxima[] = {0, 1, 301, -301, 16777216, 2000000000, INT32_MAX, INT32_MIN};
+    const int32_t stored[] = {
+        0, 1, -1, 6400, -6400, 12800, -12800, 25600, Length::maxValue, Length::minValue};
+    for (int maximum : maxima) {
+        for (int32_t value : stored) {
+            Length length(value, Percent);
+            EXPECT_EQ(length.calcValue(maximum), model(maximum, value)) << maximum << " " << value;
+            int64_t product = static_cast<int64_t>(maximum) * value;
+            if (product >= INT32_MIN && product <= INT32_MAX) {
+                EXPECT_EQ(length.calcValue(maximum), static_cast<int>(product) / 12800);
+            }
+        }
+    }
+    EXPECT_EQ(Length(Length::maxValue, Percent).calcValue(INT32_MAX), INT32_MAX);
+    EXPECT_EQ(Length(Length::minValue, Percent).calcValue(INT32_MAX), INT32_MIN);
 }
 
 TEST(Length, Blend) {
