@@ -33,6 +33,12 @@ Frame::~Frame() {
         m_document->setFrame(nullptr);
 }
 
+void Frame::setPrinting(bool printing, float minPageWidth, float maxPageWidth,
+                        bool adjustViewSize) {
+    pageCallRecorder().record("Frame::setPrinting", this, printing);
+    m_printingLayout = PrintingLayout{printing, minPageWidth, maxPageWidth, adjustViewSize};
+}
+
 void Frame::setDocument(PassRefPtr<Document> document) {
     if (m_document)
         m_document->setFrame(nullptr);

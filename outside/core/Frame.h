@@ -45,6 +45,17 @@ public:
     ScriptController* script() const { return &m_script; }
     AnimationController* animation() const { return &m_animation; }
 
+    // Lays the frame out for printing (or back for the screen) with a page width between the
+    // two given; recorded, and the arguments kept for tests.
+    struct PrintingLayout {
+        bool printing = false;
+        float minPageWidth = 0;
+        float maxPageWidth = 0;
+        bool adjustViewSize = false;
+    };
+    void setPrinting(bool printing, float minPageWidth, float maxPageWidth, bool adjustViewSize);
+    const PrintingLayout& printingLayout() const { return m_printingLayout; }
+
     // A frame whose owner element has left the document it was in.
     bool isDisconnected() const { return m_isDisconnected; }
     void setIsDisconnected(bool disconnected) { m_isDisconnected = disconnected; }
@@ -71,6 +82,7 @@ private:
     mutable AnimationController m_animation;
     bool m_isDisconnected = false;
     String m_userStyleSheet;
+    PrintingLayout m_printingLayout;
 };
 
 } // namespace Tessaron

@@ -24,6 +24,10 @@ public:
     void addChild(RenderLayer*);
     void removeChild(RenderLayer*);
 
+    // The height of what the layer covers; what layout (or a test) set.
+    int height() const { return m_height; }
+    void setHeight(int height) { m_height = height; }
+
     bool hasVisibleContent() const { return m_hasVisibleContent; }
     void setHasVisibleContent(bool visible) { m_hasVisibleContent = visible; }
     // The visible-content status is stale: the layer will look at its renderers again.
@@ -37,6 +41,7 @@ private:
     RenderObject* m_renderer;
     RenderLayer* m_parent = nullptr;
     Zarn::Vector<RenderLayer*> m_children;
+    int m_height = 0;
     bool m_hasVisibleContent = false;
     int m_visibleContentStatusDirtied = 0;
     int m_fullRepaints = 0;

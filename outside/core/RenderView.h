@@ -31,6 +31,14 @@ public:
     // renderer that asks sets it.
     void setBestTruncatedAt(int y, RenderObject* forRenderer, bool forcedBreak = false);
 
+    // How wide the laid-out content reaches (with the view's own interior); the view's width
+    // unless a test set more.
+    int overflowWidth(bool includeInterior = true) const {
+        (void)includeInterior;
+        return width() > m_overflowWidth ? width() : m_overflowWidth;
+    }
+    void setOverflowWidth(int width) { m_overflowWidth = width; }
+
     void clearSelection() { ++m_selectionClears; }
     int selectionClears() const { return m_selectionClears; }
 
@@ -44,6 +52,7 @@ private:
     int m_truncatorWidth = 0;
     bool m_forcedPageBreak = false;
     int m_selectionClears = 0;
+    int m_overflowWidth = 0;
 };
 
 } // namespace Tessaron

@@ -97,4 +97,23 @@ void FrameView::clearFrame() {
     m_frame = nullptr;
 }
 
+void FrameView::adjustPageHeight(float* newBottom, float, float, float) {
+    pageCallRecorder().record("FrameView::adjustPageHeight", this);
+    // Moving the bottom up may cut an earlier run: repeat until none is cut.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [top, bottom] : m_runs) {
+            if (top < *newBottom && *newBottom < bottom) {
+                *newBottom = top;
+                moved = true;
+            }
+        }
+    }
+}
+
+void FrameView::paintContents(GraphicsContext*, const IntRect& rect) {
+    pageCallRecorder().record("FrameView::paintContents", this);
+    m_paintedRects.append(rect);
+}
+
 } // namespace Tessaron

@@ -8,6 +8,9 @@
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace Tessaron {
 
 class Frame;
@@ -65,7 +68,7 @@ private:
 };
 
 // The kind of view that may be a root: the view of a frame, which it names without counting
-// (the frame outlives its views).
+// (the frame outlives its views). Page breaks and painting are recorded, not carried out.
 class FrameView : public ScrollView {
 public:
     static PassRefPtr<FrameView> create(Frame* frame = nullptr) {
@@ -77,10 +80,27 @@ public:
     // The view stops showing its frame; recorded.
     void clearFrame();
 
+    // Moves a page's bottom up so that it cuts none of the runs the view keeps whole (lines,
+    // images): a run that starts above the bottom and ends below it pushes the bottom up to
+    // its top. `oldTop` is where the page starts; the other two are passed along unread.
+    void adjustPageHeight(float* newBottom, float oldTop, float oldBottom, float bottomLimit);
+    // The runs, each a top and a bottom in document coordinates; for tests.
+    void setUnbreakableRuns(std::initializer_list<std::pair<float, float>> runs) {
+        m_runs.clear();
+        for (const auto& run : runs)
+            m_runs.append(run);
+    }
+
+    // Paints the content within the rectangle; kept as a list of the rectangles asked for.
+    void paintContents(GraphicsContext*, const IntRect&);
+    const Zarn::Vector<IntRect>& paintedRects() const { return m_paintedRects; }
+
 private:
     explicit FrameView(Frame* frame) : m_frame(frame) {}
 
     Frame* m_frame;
+    Zarn::Vector<std::pair<float, float>> m_runs;
+    Zarn::Vector<IntRect> m_paintedRects;
 };
 
 } // namespace Tessaron
