@@ -18,6 +18,13 @@ public:
     constexpr FloatPoint p3() const { return m_p3; }
     constexpr FloatPoint p4() const { return m_p4; }
 
+    void move(float dx, float dy) {
+        m_p1.move(dx, dy);
+        m_p2.move(dx, dy);
+        m_p3.move(dx, dy);
+        m_p4.move(dx, dy);
+    }
+
     friend constexpr bool operator==(const FloatQuad&, const FloatQuad&) = default;
 
 private:
