@@ -16,6 +16,7 @@
 #include "demo/LinkRoad.h"
 #include "demo/PluginRoad.h"
 #include "demo/ScriptRoad.h"
+#include "demo/SheetFormRoad.h"
 #include "demo/TextRoad.h"
 #include "demo/WidthRoad.h"
 
@@ -414,6 +415,7 @@ int main(int argc, char** argv) {
     printf("%s", frameRoadReport().c_str());
     printf("%s", linkRoadReport().c_str());
     printf("%s", pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR).c_str());
+    printf("%s", sheetFormRoadReport().c_str());
 
     if (sheet && window)
         showWindow(sheet);
