@@ -1,9 +1,10 @@
 #pragma once
 // StyleInheritedData: the inherited values every element carries (text indent, line height,
-// list image, font, colour, zoom, border spacing, widows, orphans, page-break-inside),
+// list image, cursors, font, colour, zoom, border spacing, widows, orphans, page-break-inside),
 // shared by the styles that agree in all of them.
 
 #include "core/Color.h"
+#include "core/CursorList.h"
 #include "core/Length.h"
 #include "document/StyleImage.h"
 #include "graphics/Font.h"
@@ -24,7 +25,7 @@ public:
     PassRefPtr<StyleInheritedData> copy() const { return adoptRef(new StyleInheritedData(*this)); }
 
     StyleInheritedData();
-    // Count 1; the list image is shared, the font copied.
+    // Count 1; the list image and the cursor list are shared, the font copied.
     StyleInheritedData(const StyleInheritedData&);
     StyleInheritedData& operator=(const StyleInheritedData&) = delete;
     ~StyleInheritedData();
@@ -36,6 +37,7 @@ public:
     // -100 %: the line height follows the font.
     Length lineHeight = Length(-100 * Length::percentScale, Percent);
     RefPtr<StyleImage> listImage;
+    RefPtr<CursorList> cursors;
     Font font;
     Color color = Color(Color::black);
     float effectiveZoom = 1.0f;

@@ -15,6 +15,7 @@
 #include "core/IntPoint.h"
 #include "core/IntRect.h"
 #include "core/Length.h"
+#include "loader/CachedResourceClient.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Vector.h"
 
@@ -81,7 +82,8 @@ struct HitTestRequest {
     bool active = false;
 };
 
-class RenderObject : public Zarn::FastAllocBase {
+// A renderer is told of the images it shows as a client of their resources.
+class RenderObject : public CachedResourceClient {
 public:
     // Pseudo types of a style (`PseudoId`).
     static constexpr int NoPseudo = 0;

@@ -75,6 +75,12 @@ void RenderStyle::setListStyleImage(PassRefPtr<StyleImage> image) {
         m_inherited.access()->listImage = value;
 }
 
+void RenderStyle::setCursorList(PassRefPtr<CursorList> list) {
+    RefPtr<CursorList> value = list;
+    if (m_inherited->cursors != value)
+        m_inherited.access()->cursors = value;
+}
+
 void RenderStyle::setFont(const Font& font) {
     if (!(m_inherited->font == font))
         m_inherited.access()->font = font;

@@ -114,6 +114,7 @@ public:
     Length textIndent() const { return m_inherited->indent; }
     Length lineHeight() const { return m_inherited->lineHeight; }
     StyleImage* listStyleImage() const { return m_inherited->listImage.get(); }
+    CursorList* cursors() const { return m_inherited->cursors.get(); }
     const Font& font() const { return m_inherited->font; }
     const Color& color() const { return m_inherited->color; }
     float effectiveZoom() const { return m_inherited->effectiveZoom; }
@@ -128,6 +129,7 @@ public:
     void setTextIndent(Length v) { setIf(m_inherited, &StyleInheritedData::indent, v); }
     void setLineHeight(Length v) { setIf(m_inherited, &StyleInheritedData::lineHeight, v); }
     void setListStyleImage(PassRefPtr<StyleImage>);
+    void setCursorList(PassRefPtr<CursorList>);
     void setFont(const Font&);
     void setColor(const Color& v) { setIf(m_inherited, &StyleInheritedData::color, v); }
     void setEffectiveZoom(float v) { setIf(m_inherited, &StyleInheritedData::effectiveZoom, v); }

@@ -105,6 +105,7 @@ TEST(StyleInheritedData, EveryFieldTakesPartInEquality) {
         {"indent", [](auto& s) { s.indent = Length(0, Fixed, true); }},
         {"line height", [](auto& s) { s.lineHeight = Length(0, Fixed); }},
         {"list image", [](auto& s) { s.listImage = TestStyleImage::create(&identityA); }},
+        {"cursors", [](auto& s) { s.cursors = CursorList::create(); }},
         {"font", [](auto& s) { s.font = Font(FontDescription(), 1, 0); }},
         {"colour", [](auto& s) { s.color = Color(0xFF000001); }},
         {"colour valid flag", [](auto& s) { s.color = Color(); }},

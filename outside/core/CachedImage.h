@@ -1,0 +1,43 @@
+#pragma once
+// CachedImage: an image resource of the memory cache. The bytes go to a bitmap image as they
+// arrive; clients hear of every change through imageChanged. The size a style asks for is
+// scaled by the zoom multiplier, except along a dimension the image gives relatively.
+
+#include "core/CachedResource.h"
+#include "core/IntSize.h"
+#include "graphics/Image.h"
+#include "zarn/RefPtr.h"
+
+namespace Tessaron {
+
+class CachedImage final : public CachedResource {
+public:
+    explicit CachedImage(const String& url);
+    ~CachedImage() override;
+
+    void data(PassRefPtr<SharedBuffer>, bool allDataReceived) override;
+    void error() override;
+    void didAddClient(CachedResourceClient*) override;
+    void allClientsRemoved() override;
+    bool isImage() const override { return true; }
+    void destroyDecodedData() override;
+
+    // The image, or the shared null image before any bytes.
+    Image* image() const;
+    bool hasImage() const { return m_image.get(); }
+
+    // The image's size times the multiplier (dimensions given relatively stay unscaled); a
+    // dimension that is at least 1 stays at least 1.
+    IntSize imageSize(float multiplier) const;
+    bool imageHasRelativeWidth() const { return m_image && m_image->hasRelativeWidth(); }
+    bool imageHasRelativeHeight() const { return m_image && m_image->hasRelativeHeight(); }
+    bool usesImageContainerSize() const { return m_image && m_image->usesContainerSize(); }
+    void setImageContainerSize(const IntSize&);
+
+private:
+    void notifyObservers();
+
+    RefPtr<Image> m_image;
+};
+
+} // namespace Tessaron
