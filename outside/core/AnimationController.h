@@ -1,12 +1,41 @@
 #pragma once
 // AnimationController (stand-in for the rest of the engine's): a frame's running animations,
-// reduced to resuming a document's; the call is recorded.
+// reduced to resuming a document's; the call is recorded. AnimationControllerPrivate keeps the
+// queue of animation and transition events waiting for dispatch (recorded too; nothing here
+// dispatches them).
 
 #include "core/PageCallRecorder.h"
+#include "core/String.h"
+#include "platform/AtomicString.h"
+#include "zarn/PassRefPtr.h"
+#include "zarn/RefPtr.h"
+#include "zarn/Vector.h"
 
 namespace Tessaron {
 
 class Document;
+class Element;
+
+class AnimationControllerPrivate {
+public:
+    struct EventToDispatch {
+        RefPtr<Element> element;
+        AtomicString eventType;
+        String name;
+        double elapsedTime;
+    };
+
+    AnimationControllerPrivate();
+    ~AnimationControllerPrivate();
+
+    // `name` is the animation's name, or the transition's property name.
+    void addEventToDispatch(PassRefPtr<Element>, const AtomicString& eventType, const String& name,
+                            double elapsedTime);
+    const Zarn::Vector<EventToDispatch>& eventsToDispatch() const { return m_eventsToDispatch; }
+
+private:
+    Zarn::Vector<EventToDispatch> m_eventsToDispatch;
+};
 
 class AnimationController {
 public:

@@ -3,8 +3,32 @@
 #include "core/Document.h"
 #include "core/Element.h"
 #include "core/HTMLNames.h"
+#include "document/KeyframeList.h"
 
 namespace Tessaron {
+
+void CSSStyleSelector::addKeyframe(const AtomicString& name, float key,
+                                   PassRefPtr<RenderStyle> style,
+                                   std::initializer_list<int> properties) {
+    Keyframe keyframe{name, key, style, {}};
+    for (int property : properties)
+        keyframe.properties.append(property);
+    m_keyframes.append(std::move(keyframe));
+}
+
+void CSSStyleSelector::keyframeStylesForAnimation(Element* element, const RenderStyle*,
+                                                  KeyframeList& list) {
+    list.clear();
+    if (!element || list.animationName().isEmpty())
+        return;
+    for (const Keyframe& keyframe : m_keyframes) {
+        if (keyframe.name != list.animationName())
+            continue;
+        for (int property : keyframe.properties)
+            list.addProperty(property);
+        list.insert(keyframe.key, RenderStyle::clone(keyframe.style.get()));
+    }
+}
 
 bool CSSStyleSelector::SelectorChecker::sameName(const AtomicString& a,
                                                  const AtomicString& b) const {

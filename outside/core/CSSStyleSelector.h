@@ -1,16 +1,32 @@
 #pragma once
-// Only the selector checker: whether an element matches one simple selector. In quirks mode
-// (not strict) ids and classes compare without regard to ASCII case.
+// Of the style selector, the selector checker (whether an element matches one simple selector;
+// in quirks mode, not strict, ids and classes compare without regard to ASCII case) and the
+// keyframes of named animations, which tests enter as the sheets' @keyframes rules would give
+// them.
 
 #include "core/CSSSelector.h"
+#include "core/RenderStyle.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/Vector.h"
+
+#include <initializer_list>
 
 namespace Tessaron {
 
 class Document;
 class Element;
+class KeyframeList;
 
-class CSSStyleSelector {
+class CSSStyleSelector : public Zarn::FastAllocBase {
 public:
+    // One keyframe of the animation `name`: its key, its style and the properties it sets.
+    void addKeyframe(const AtomicString& name, float key, PassRefPtr<RenderStyle>,
+                     std::initializer_list<int> properties);
+
+    // Empties the list, then for an element gives it a copy of each entered keyframe of the
+    // list's animation name, in the order entered, and their properties.
+    void keyframeStylesForAnimation(Element*, const RenderStyle* elementStyle, KeyframeList&);
+
     class SelectorChecker {
     public:
         SelectorChecker(Document* document, bool strictParsing)
@@ -24,6 +40,15 @@ public:
         Document* m_document;
         bool m_strictParsing;
     };
+
+private:
+    struct Keyframe {
+        AtomicString name;
+        float key;
+        RefPtr<RenderStyle> style;
+        Zarn::Vector<int> properties;
+    };
+    Zarn::Vector<Keyframe> m_keyframes;
 };
 
 } // namespace Tessaron

@@ -1,6 +1,7 @@
 #include "core/Document.h"
 
 #include "core/AXObjectCache.h"
+#include "core/CSSStyleSelector.h"
 #include "core/RenderArena.h"
 #include "core/RenderObject.h"
 
@@ -9,6 +10,7 @@
 #include "core/DocumentFragment.h"
 #include "core/Element.h"
 #include "core/Event.h"
+#include "core/EventNames.h"
 #include "core/HTMLElementFactory.h"
 #include "core/HTMLNames.h"
 #include "core/PageCallRecorder.h"
@@ -24,6 +26,24 @@ Document::Document(bool isHTML) : ContainerNode(nullptr, CreateDocument), m_isHT
     m_document = this;
     HTMLNames::init();
     setInDocument(true);
+}
+
+void Document::addListenerTypeIfNeeded(const AtomicString& eventType) {
+    const EventNames& names = eventNames();
+    if (eventType == names.animationEndEvent())
+        addListenerType(ANIMATIONEND_LISTENER);
+    else if (eventType == names.animationStartEvent())
+        addListenerType(ANIMATIONSTART_LISTENER);
+    else if (eventType == names.animationIterationEvent())
+        addListenerType(ANIMATIONITERATION_LISTENER);
+    else if (eventType == names.transitionEndEvent())
+        addListenerType(TRANSITIONEND_LISTENER);
+}
+
+CSSStyleSelector* Document::styleSelector() {
+    if (!m_styleSelector)
+        m_styleSelector = Zarn::adoptPtr(new CSSStyleSelector);
+    return m_styleSelector.get();
 }
 
 Document::~Document() {

@@ -23,6 +23,7 @@ namespace Tessaron {
 class AXObjectCache;
 class Attr;
 struct CollectionCache;
+class CSSStyleSelector;
 class CDATASection;
 class Comment;
 class DocLoader;
@@ -169,6 +170,22 @@ public:
     }
     unsigned pendingStylesheets() const { return m_pendingStylesheets; }
 
+    // The event types some node of the document listens to, as bits: running animations queue
+    // no event nobody listens to. Set by addEventListener on the document's nodes.
+    enum ListenerType : uint16_t {
+        ANIMATIONEND_LISTENER = 0x100,
+        ANIMATIONSTART_LISTENER = 0x200,
+        ANIMATIONITERATION_LISTENER = 0x400,
+        TRANSITIONEND_LISTENER = 0x800,
+    };
+    bool hasListenerType(ListenerType listenerType) const { return m_listenerTypes & listenerType; }
+    void addListenerType(ListenerType listenerType) { m_listenerTypes |= listenerType; }
+    // Sets the bit of an event type that has one.
+    void addListenerTypeIfNeeded(const AtomicString& eventType);
+
+    // The style selector of the document's sheets, made on first use.
+    CSSStyleSelector* styleSelector();
+
     DOMRecorder& recorder() { return m_recorder; }
     void record(const DOMRecord& record, Node* node, Attribute* attribute) {
         if (m_recorder.isActive())
@@ -207,6 +224,8 @@ private:
     Node* m_childBeingReplaced = nullptr;
     OwnPtr<DocLoader> m_docLoader;
     unsigned m_pendingStylesheets = 0;
+    uint16_t m_listenerTypes = 0;
+    OwnPtr<CSSStyleSelector> m_styleSelector;
 };
 
 } // namespace Tessaron

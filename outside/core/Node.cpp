@@ -38,6 +38,8 @@ void Node::addEventListener(const AtomicString& eventType, PassRefPtr<EventListe
             return;
     }
     m_listeners.append(RegisteredListener{eventType, added, useCapture});
+    if (m_document)
+        m_document->addListenerTypeIfNeeded(eventType);
 }
 
 void Node::removeEventListener(const AtomicString& eventType, EventListener* listener,

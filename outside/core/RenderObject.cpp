@@ -3,6 +3,7 @@
 #include "core/Document.h"
 #include "core/RenderArena.h"
 #include "core/RenderLayer.h"
+#include "core/RenderStyle.h"
 #include "core/RenderView.h"
 #include "document/HitTestResult.h"
 #include "document/RenderObjectChildList.h"
@@ -20,6 +21,10 @@ RenderObject::RenderObject(Node* node)
 
 RenderObject::~RenderObject() {
     delete m_layer;
+}
+
+void RenderObject::setStyle(PassRefPtr<RenderStyle> style) {
+    m_style = style;
 }
 
 void* RenderObject::operator new(size_t size, RenderArena* arena) {

@@ -17,6 +17,8 @@
 #include "core/Length.h"
 #include "loader/CachedResourceClient.h"
 #include "zarn/FastMalloc.h"
+#include "zarn/PassRefPtr.h"
+#include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 
 #include <cstddef>
@@ -37,6 +39,7 @@ class RenderBlock;
 class RenderInline;
 class RenderLayer;
 class RenderLineBoxList;
+class RenderStyle;
 class RenderObjectChildList;
 class RenderView;
 
@@ -178,6 +181,11 @@ public:
     // An inline renderer that continues another's content (its node renders elsewhere).
     bool isInlineContinuation() const;
 
+    // The computed style, shared with whoever else holds it (running animations); null until
+    // set.
+    RenderStyle* style() const { return m_style.get(); }
+    void setStyle(PassRefPtr<RenderStyle>);
+
     // Style values (see the header comment).
     int styleType() const { return m_styleType; }
     int display() const { return m_display; }
@@ -284,6 +292,7 @@ private:
     RenderObject* m_previous = nullptr;
     RenderObject* m_next = nullptr;
     RenderLayer* m_layer = nullptr;
+    RefPtr<RenderStyle> m_style;
 
     int m_styleType = NoPseudo;
     int m_display = DisplayInline;

@@ -1,0 +1,9 @@
+#include "core/CSSPropertyNames.h"
+
+namespace Tessaron {
+
+const char* getPropertyName(int propertyID) {
+    return propertyID == CSSPropertyTransform ? "-velmora-transform" : nullptr;
+}
+
+} // namespace Tessaron
