@@ -19,6 +19,28 @@ public:
     int height() const { return m_frameRect.height(); }
     void setFrameRect(const IntRect& rect) { m_frameRect = rect; }
     const IntRect& frameRect() const { return m_frameRect; }
+
+    // Border and padding widths a layout would have worked out; set directly here.
+    int borderTop() const { return m_borders[0]; }
+    int borderRight() const { return m_borders[1]; }
+    int borderBottom() const { return m_borders[2]; }
+    int borderLeft() const { return m_borders[3]; }
+    int paddingTop() const { return m_paddings[0]; }
+    int paddingRight() const { return m_paddings[1]; }
+    int paddingBottom() const { return m_paddings[2]; }
+    int paddingLeft() const { return m_paddings[3]; }
+    void setBorders(int top, int right, int bottom, int left) {
+        m_borders[0] = top;
+        m_borders[1] = right;
+        m_borders[2] = bottom;
+        m_borders[3] = left;
+    }
+    void setPaddings(int top, int right, int bottom, int left) {
+        m_paddings[0] = top;
+        m_paddings[1] = right;
+        m_paddings[2] = bottom;
+        m_paddings[3] = left;
+    }
     // The box in the coordinates of the view: its rectangle moved by every box above it.
     IntRect absoluteContentBox() const;
     IntRect absoluteBoundingBoxRect(bool useTransforms = true) const override;
@@ -34,6 +56,8 @@ protected:
 
 private:
     IntRect m_frameRect;
+    int m_borders[4] = {};
+    int m_paddings[4] = {};
     InlineBox* m_inlineBoxWrapper = nullptr;
 };
 

@@ -166,6 +166,8 @@ public:
     virtual bool isTable() const { return false; }
     virtual bool isTableSection() const { return false; }
     virtual bool isTableRow() const { return false; }
+    virtual bool isTableCol() const { return false; }
+    virtual bool isTableCell() const { return false; }
     virtual bool isImage() const { return false; }
     virtual bool isRenderImage() const { return false; }
     virtual bool isCounter() const { return false; }
