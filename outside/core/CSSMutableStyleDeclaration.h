@@ -18,6 +18,15 @@ public:
     void setProperty(const String& name, const String& value);
     String cssText() const override;
 
+    unsigned length() const { return m_properties.size(); }
+    bool isEmpty() const { return m_properties.isEmpty(); }
+    // The value text of a property, null when it is not set.
+    String getPropertyValue(const String& name) const;
+    // Reads "name: value" pairs separated by ";" (names lower-cased, both sides trimmed; pairs
+    // without a name or a colon are skipped) and sets them in order, as a style attribute holds
+    // them.
+    void parseDeclaration(const String&);
+
 private:
     explicit CSSMutableStyleDeclaration(StyleBase* parent) : StyleBase(parent) {}
 

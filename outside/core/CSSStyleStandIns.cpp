@@ -25,6 +25,28 @@ void CSSMutableStyleDeclaration::setProperty(const String& name, const String& v
     m_properties.append(Property{name, value});
 }
 
+String CSSMutableStyleDeclaration::getPropertyValue(const String& name) const {
+    for (const Property& property : m_properties) {
+        if (property.name == name)
+            return property.value;
+    }
+    return String();
+}
+
+void CSSMutableStyleDeclaration::parseDeclaration(const String& text) {
+    Zarn::Vector<String> pairs;
+    text.split(';', pairs);
+    for (const String& pair : pairs) {
+        int colon = pair.find(':');
+        if (colon <= 0)
+            continue;
+        String name = pair.left(static_cast<unsigned>(colon)).stripWhiteSpace().lower();
+        String value = pair.substring(static_cast<unsigned>(colon) + 1).stripWhiteSpace();
+        if (!name.isEmpty())
+            setProperty(name, value);
+    }
+}
+
 String CSSMutableStyleDeclaration::cssText() const {
     CSSTextBuffer text;
     for (const Property& property : m_properties) {

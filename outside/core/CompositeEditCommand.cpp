@@ -27,7 +27,11 @@ void CompositeEditCommand::applyCommandToComposite(PassRefPtr<EditCommand> comma
     RefPtr<EditCommand> command = commandArg;
     if (!command)
         return;
+    command->setParent(this);
+    command->setStartingSelection(endingSelection());
+    command->setEndingSelection(endingSelection());
     command->apply();
+    setEndingSelection(command->endingSelection());
     m_commands.append(command);
 }
 
@@ -81,6 +85,51 @@ void InsertNodeBeforeCommand::doUnapply() {
     m_applied = false;
     ExceptionCode ec = 0;
     m_insertChild->remove(ec);
+}
+
+DeleteFromTextNodeCommand::DeleteFromTextNodeCommand(PassRefPtr<Text> node, unsigned offset,
+                                                     unsigned count)
+    : SimpleEditCommand(documentOf(node.get())), m_node(node), m_offset(offset), m_count(count) {}
+
+DeleteFromTextNodeCommand::~DeleteFromTextNodeCommand() = default;
+
+void DeleteFromTextNodeCommand::doApply() {
+    if (!m_node || m_offset > m_node->length())
+        return;
+    ExceptionCode ec = 0;
+    m_text = m_node->substringData(m_offset, m_count, ec);
+    m_node->deleteData(m_offset, m_count, ec);
+    m_applied = !ec;
+}
+
+void DeleteFromTextNodeCommand::doUnapply() {
+    if (!m_applied)
+        return;
+    m_applied = false;
+    ExceptionCode ec = 0;
+    m_node->insertData(m_offset, m_text, ec);
+}
+
+InsertIntoTextNodeCommand::InsertIntoTextNodeCommand(PassRefPtr<Text> node, unsigned offset,
+                                                     const String& text)
+    : SimpleEditCommand(documentOf(node.get())), m_node(node), m_offset(offset), m_text(text) {}
+
+InsertIntoTextNodeCommand::~InsertIntoTextNodeCommand() = default;
+
+void InsertIntoTextNodeCommand::doApply() {
+    if (!m_node || m_text.isEmpty())
+        return;
+    ExceptionCode ec = 0;
+    m_node->insertData(m_offset, m_text, ec);
+    m_applied = !ec;
+}
+
+void InsertIntoTextNodeCommand::doUnapply() {
+    if (!m_applied)
+        return;
+    m_applied = false;
+    ExceptionCode ec = 0;
+    m_node->deleteData(m_offset, m_text.length(), ec);
 }
 
 AppendNodeCommand::AppendNodeCommand(PassRefPtr<Element> parent, PassRefPtr<Node> node)

@@ -2,13 +2,23 @@
 // A command made of other commands. Its building operations create a step, apply it and record
 // it; undo walks the record backwards undoing each step, redo walks it forwards redoing each.
 //
-// Virtual operations continue the command table after doReapply with removeNode.
+// Virtual operations continue the command table after doReapply with deleteTextFromNode and
+// removeNode.
+//
+// The paragraph-level operations (moveParagraph, deleteSelection, inputText, ...) work on the
+// render-less paragraph model of VisibleUnits.h, and make every change through recorded steps
+// that redo onto the very nodes of their first apply (text is split by inserting a new node for
+// the head and deleting it from the old one), so redo gives back the state after apply.
 
+#include "core/CharacterData.h"
 #include "core/EditCommand.h"
+#include "core/EditingHelpers.h"
+#include "core/Element.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
 
+class DocumentFragment;
 class Element;
 class Node;
 class Text;
@@ -26,19 +36,75 @@ protected:
     void doUnapply() override;
     void doReapply() override;
 
+    virtual void deleteTextFromNode(PassRefPtr<Text>, unsigned offset, unsigned count);
     virtual void removeNode(PassRefPtr<Node>);
 
-    // Applies `command` and keeps it in the record.
+    // Applies `command` inside this one (from this one's ending selection, which becomes the
+    // command's ending selection afterwards) and keeps it in the record.
     void applyCommandToComposite(PassRefPtr<EditCommand>);
     void insertNodeBefore(PassRefPtr<Node> insertChild, PassRefPtr<Node> refChild);
+    void insertNodeAfter(PassRefPtr<Node> insertChild, PassRefPtr<Node> refChild);
+    // Inserts at a position: before the child at the offset of a container (appended past the
+    // last), before or after a text node at its ends and between its halves inside it, before a
+    // br or similar element at offset 0 and after it otherwise.
+    void insertNodeAt(PassRefPtr<Node>, const Position&);
     void appendNode(PassRefPtr<Node>, PassRefPtr<Element> parent);
+    void insertTextIntoNode(PassRefPtr<Text>, unsigned offset, const String&);
     void splitTextNode(PassRefPtr<Text>, int offset);
     void wrapContentsInDummySpan(PassRefPtr<Element>);
     void splitElement(PassRefPtr<Element>, PassRefPtr<Node> atChild);
+    void removeNodePreservingChildren(PassRefPtr<Node>);
+    // Removes the node, then its ancestors that hold no text and no br, up to the editable root.
+    void removeNodeAndPruneAncestors(PassRefPtr<Node>);
+
+    // Deletes the ending selection when it is a range and leaves a caret where it began. The
+    // range grows over the inline elements it starts or ends. With `mergeBlocksAfterDelete`, a
+    // range that ran over paragraphs joins what is left of the last one to the first. The smart,
+    // replace and special-element flags change nothing in this model.
+    void deleteSelection(bool smartDelete = false, bool mergeBlocksAfterDelete = true,
+                         bool replace = false, bool expandForSpecialElements = true);
+    // Moves the paragraph content from `start` to `end` (with the inline elements around it) to
+    // `destination`: copied, deleted, the emptied paragraph's br or block removed, then inserted
+    // by a replace step. With `preserveSelection` the ending selection keeps its place in the
+    // moved content; `preserveStyle` false asks the replace step to match the destination style
+    // (no change in this model).
+    void moveParagraph(const VisiblePosition& start, const VisiblePosition& end,
+                       const VisiblePosition& destination, bool preserveSelection = false,
+                       bool preserveStyle = true);
+    // Wraps each run of inline content of the ending selection (a range) in a copy of the
+    // element (the element itself for the first run); text is split at the ends first.
+    void applyStyledElement(PassRefPtr<Element>);
+    // A link around either end of the selection that is only partly selected is pushed down:
+    // its content is wrapped in copies of it and the link itself removed.
+    void pushPartiallySelectedAnchorElementsDown();
+    // With the caret alone in an empty list item, moves it out of its list into a new block (a
+    // list item when the list sits in another list, a div otherwise). False when there is no
+    // such item.
+    bool breakOutOfEmptyListItem();
+    // Types text at the ending selection (deleting a range first): line feeds become br elements.
+    // With a typing style on the frame the text goes outside the inline elements around the caret
+    // and, when the style holds properties, into a span with that style.
+    void inputText(const String&, bool selectInsertedText = false);
+
+    // Inserts the nodes in order at the position (each after the one before) and sets the ending
+    // selection around them, or to a caret after them.
+    void insertNodesAt(const NodeSnapshot&, const Position&, bool selectInserted);
 
 private:
+    void selectInsertedNodes(Node* first, Node* last, bool selectInserted);
+    void pushAnchorElementDown(Element*);
+    void splitTextNodeKeepingNodes(Text*, unsigned offset);
+    void removeRange(const Position& start, const Position& end);
+
     Zarn::Vector<RefPtr<EditCommand>> m_commands;
 };
+
+// A new br element of the document.
+PassRefPtr<Element> createBreakElement(Document*);
+// The list item around the caret when the caret is its only position; null otherwise.
+Node* enclosingEmptyListItem(const VisiblePosition&);
+// The nearest link element (an a element with an href) around the position's node.
+Element* enclosingAnchorElement(const Position&);
 
 // Inserts a parentless node before a child of some parent; undo takes it out again.
 class InsertNodeBeforeCommand final : public SimpleEditCommand {
@@ -56,6 +122,47 @@ private:
 
     RefPtr<Node> m_insertChild;
     RefPtr<Node> m_refChild;
+    bool m_applied = false;
+};
+
+// Deletes a run of a text node's data; undo inserts it again.
+class DeleteFromTextNodeCommand final : public SimpleEditCommand {
+public:
+    static PassRefPtr<DeleteFromTextNodeCommand> create(PassRefPtr<Text> node, unsigned offset,
+                                                        unsigned count) {
+        return adoptRef(new DeleteFromTextNodeCommand(node, offset, count));
+    }
+    ~DeleteFromTextNodeCommand() override;
+
+private:
+    DeleteFromTextNodeCommand(PassRefPtr<Text>, unsigned offset, unsigned count);
+    void doApply() override;
+    void doUnapply() override;
+
+    RefPtr<Text> m_node;
+    unsigned m_offset;
+    unsigned m_count;
+    String m_text;
+    bool m_applied = false;
+};
+
+// Inserts text into a text node's data; undo deletes it again.
+class InsertIntoTextNodeCommand final : public SimpleEditCommand {
+public:
+    static PassRefPtr<InsertIntoTextNodeCommand> create(PassRefPtr<Text> node, unsigned offset,
+                                                        const String& text) {
+        return adoptRef(new InsertIntoTextNodeCommand(node, offset, text));
+    }
+    ~InsertIntoTextNodeCommand() override;
+
+private:
+    InsertIntoTextNodeCommand(PassRefPtr<Text>, unsigned offset, const String&);
+    void doApply() override;
+    void doUnapply() override;
+
+    RefPtr<Text> m_node;
+    unsigned m_offset;
+    String m_text;
     bool m_applied = false;
 };
 

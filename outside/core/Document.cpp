@@ -161,6 +161,34 @@ ScriptExecutionContext* Document::scriptExecutionContext() const {
     return const_cast<Document*>(this);
 }
 
+bool Document::parseQualifiedName(const String& qualifiedName, String& prefix, String& localName,
+                                  ExceptionCode& ec) {
+    if (!isValidName(qualifiedName)) {
+        ec = INVALID_CHARACTER_ERR;
+        return false;
+    }
+    int colon = qualifiedName.find(':');
+    if (colon < 0) {
+        prefix = String();
+        localName = qualifiedName;
+        return true;
+    }
+    unsigned at = static_cast<unsigned>(colon);
+    if (!at || at + 1 == qualifiedName.length() || qualifiedName.find(':', colon + 1) >= 0) {
+        ec = NAMESPACE_ERR;
+        return false;
+    }
+    String head = qualifiedName.left(at);
+    String tail = qualifiedName.substring(at + 1);
+    if (!isValidName(tail)) {
+        ec = NAMESPACE_ERR;
+        return false;
+    }
+    prefix = head;
+    localName = tail;
+    return true;
+}
+
 bool Document::isValidName(const String& name) {
     unsigned length = name.length();
     if (!length)

@@ -84,6 +84,10 @@ public:
     // A name as XML allows it: a letter, "_" or ":" (or any unit past ASCII), then also
     // digits, "-" and ".".
     static bool isValidName(const String&);
+    // Splits "prefix:local" (or "local") into its parts: false with INVALID_CHARACTER_ERR for a
+    // name that is not valid, NAMESPACE_ERR for an empty part or a second colon.
+    static bool parseQualifiedName(const String& qualifiedName, String& prefix, String& localName,
+                                   ExceptionCode&);
 
     // The first element child.
     Element* documentElement() const;

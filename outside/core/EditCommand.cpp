@@ -1,8 +1,15 @@
 #include "core/EditCommand.h"
 
+#include "core/Frame.h"
+
 namespace Tessaron {
 
-EditCommand::EditCommand(Document* document) : m_document(document) {}
+EditCommand::EditCommand(Document* document) : m_document(document) {
+    if (Frame* frame = document ? document->frame() : nullptr) {
+        m_startingSelection = frame->selection()->selection();
+        m_endingSelection = m_startingSelection;
+    }
+}
 
 EditCommand::~EditCommand() = default;
 
@@ -24,14 +31,24 @@ bool EditCommand::preservesTypingStyle() const {
 
 void EditCommand::apply() {
     doApply();
+    updateFrameSelection(m_endingSelection);
 }
 
 void EditCommand::unapply() {
     doUnapply();
+    updateFrameSelection(m_startingSelection);
 }
 
 void EditCommand::reapply() {
     doReapply();
+    updateFrameSelection(m_endingSelection);
+}
+
+void EditCommand::updateFrameSelection(const VisibleSelection& selection) {
+    if (m_parent || !m_document)
+        return;
+    if (Frame* frame = m_document->frame())
+        frame->selection()->setSelection(selection);
 }
 
 void EditCommand::doReapply() {

@@ -8,6 +8,7 @@
 // isTypingCommand, preservesTypingStyle, doApply, doUnapply, doReapply.
 
 #include "core/Document.h"
+#include "core/VisibleSelection.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"
@@ -18,6 +19,8 @@ namespace Tessaron {
 // What a command does, as the editor names it in its undo menu; 0 when it names nothing.
 using EditAction = int;
 constexpr EditAction EditActionUnspecified = 0;
+
+class CompositeEditCommand;
 
 class EditCommand : public Zarn::RefCounted<EditCommand>, public Zarn::FastAllocBase {
 public:
@@ -35,6 +38,20 @@ public:
     // The document the command changes; null for a command made without a node.
     Document* document() const { return m_document.get(); }
 
+    // The selection before the command and the one it leaves. Both start as the selection of the
+    // document's frame; a command applied inside another starts from its parent's ending
+    // selection and hands its own back. When a command without a parent is applied, undone or
+    // redone, the frame's selection becomes its ending, starting or ending selection.
+    const VisibleSelection& startingSelection() const { return m_startingSelection; }
+    const VisibleSelection& endingSelection() const { return m_endingSelection; }
+    void setStartingSelection(const VisibleSelection& selection) {
+        m_startingSelection = selection;
+    }
+    void setEndingSelection(const VisibleSelection& selection) { m_endingSelection = selection; }
+
+    CompositeEditCommand* parent() const { return m_parent; }
+    void setParent(CompositeEditCommand* parent) { m_parent = parent; }
+
 protected:
     explicit EditCommand(Document*);
 
@@ -44,7 +61,12 @@ protected:
     virtual void doReapply();
 
 private:
+    void updateFrameSelection(const VisibleSelection&);
+
     RefPtr<Document> m_document;
+    VisibleSelection m_startingSelection;
+    VisibleSelection m_endingSelection;
+    CompositeEditCommand* m_parent = nullptr;
 };
 
 // A step that changes the document itself instead of through other commands.

@@ -1,5 +1,6 @@
 #include "core/Frame.h"
 
+#include "core/CSSComputedStyleDeclaration.h"
 #include "core/Page.h"
 
 namespace Tessaron {
@@ -45,6 +46,10 @@ void Frame::setDocument(PassRefPtr<Document> document) {
     m_document = document;
     if (m_document)
         m_document->setFrame(this);
+}
+
+void Frame::setTypingStyle(PassRefPtr<CSSMutableStyleDeclaration> style) {
+    m_typingStyle = style;
 }
 
 void Frame::pageDestroyed() {

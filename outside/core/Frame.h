@@ -16,6 +16,7 @@
 
 namespace Tessaron {
 
+class CSSMutableStyleDeclaration;
 class Page;
 class Settings;
 
@@ -56,6 +57,10 @@ public:
     void setPrinting(bool printing, float minPageWidth, float maxPageWidth, bool adjustViewSize);
     const PrintingLayout& printingLayout() const { return m_printingLayout; }
 
+    // The style the next typed text takes; null when typing keeps the style around the caret.
+    CSSMutableStyleDeclaration* typingStyle() const { return m_typingStyle.get(); }
+    void setTypingStyle(PassRefPtr<CSSMutableStyleDeclaration>);
+
     // A frame whose owner element has left the document it was in.
     bool isDisconnected() const { return m_isDisconnected; }
     void setIsDisconnected(bool disconnected) { m_isDisconnected = disconnected; }
@@ -80,6 +85,7 @@ private:
     mutable EventHandler m_eventHandler;
     mutable ScriptController m_script;
     mutable AnimationController m_animation;
+    RefPtr<CSSMutableStyleDeclaration> m_typingStyle;
     bool m_isDisconnected = false;
     String m_userStyleSheet;
     PrintingLayout m_printingLayout;

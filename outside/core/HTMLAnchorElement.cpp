@@ -12,4 +12,17 @@ String HTMLAnchorElement::target() const {
     return getAttribute(HTMLNames::targetAttr);
 }
 
+PassRefPtr<HTMLAnchorElement> HTMLAnchorElement::create(Document* document) {
+    HTMLNames::init();
+    return create(HTMLNames::aTag, document);
+}
+
+const AtomicString& HTMLAnchorElement::href() const {
+    return getAttribute(HTMLNames::hrefAttr);
+}
+
+void HTMLAnchorElement::setHref(const AtomicString& value) {
+    setAttribute(HTMLNames::hrefAttr, value);
+}
+
 } // namespace Tessaron

@@ -11,9 +11,14 @@ public:
     static PassRefPtr<HTMLAnchorElement> create(const QualifiedName& tagName, Document* document) {
         return adoptRef(new HTMLAnchorElement(tagName, document));
     }
+    // An a element of the document.
+    static PassRefPtr<HTMLAnchorElement> create(Document*);
 
     bool isLiveLink() const;
     String target() const override;
+
+    const AtomicString& href() const;
+    void setHref(const AtomicString&);
 
 protected:
     HTMLAnchorElement(const QualifiedName& tagName, Document* document)

@@ -18,6 +18,11 @@ public:
     Node* node() const { return m_node.get(); }
     int offset() const { return m_offset; }
     bool isNull() const { return !m_node; }
+
+    // The same place, moved out of the inline elements it starts (upstream) or ends
+    // (downstream), stopping at blocks and at the edge of editable content (VisibleUnits.cpp).
+    Position upstream() const;
+    Position downstream() const;
     void clear() {
         m_node = nullptr;
         m_offset = 0;

@@ -1,13 +1,18 @@
 #pragma once
 // SelectionController (stand-in for the rest of the engine's): a frame's selection, reduced to
-// whether the frame has the focus and the rectangle the selection covers on screen.
+// whether the frame has the focus, the current selection as a value and the rectangle the
+// selection covers on screen.
 
 #include "core/IntRect.h"
+#include "core/VisibleSelection.h"
 
 namespace Tessaron {
 
 class SelectionController {
 public:
+    const VisibleSelection& selection() const { return m_selection; }
+    void setSelection(const VisibleSelection& selection) { m_selection = selection; }
+
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused) { m_focused = focused; }
 
@@ -18,6 +23,7 @@ public:
     }
 
 private:
+    VisibleSelection m_selection;
     bool m_focused = false;
     IntRect m_selectedRect;
 };

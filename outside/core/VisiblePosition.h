@@ -16,6 +16,12 @@ public:
     EAffinity affinity() const { return m_affinity; }
     bool isNull() const { return m_deepPosition.isNull(); }
 
+    // The caret position after or before this one in document order (VisibleUnits.cpp); null at
+    // the end of the document or, with `stayInEditableContent`, when the next one lies outside
+    // the editable root of this one (or inside one while this one is not editable).
+    VisiblePosition next(bool stayInEditableContent = false) const;
+    VisiblePosition previous(bool stayInEditableContent = false) const;
+
 private:
     Position m_deepPosition;
     EAffinity m_affinity = DOWNSTREAM;

@@ -5,6 +5,9 @@
 
 namespace Tessaron {
 
+class Element;
+class Range;
+
 class VisibleSelection {
 public:
     enum SelectionType { NoSelection = 0, CaretSelection = 1, RangeSelection = 2 };
@@ -36,6 +39,12 @@ public:
     VisiblePosition visibleEnd() const {
         return VisiblePosition(m_end, isRange() ? UPSTREAM : m_affinity);
     }
+
+    // The highest editable element around the start, null outside editable content
+    // (VisibleUnits.cpp).
+    Element* rootEditableElement() const;
+    // The selection as a range from start to end; null for no selection.
+    PassRefPtr<Range> toNormalizedRange() const;
 
 private:
     Position m_base;

@@ -1,0 +1,122 @@
+#include "document/FormatBlockCommand.h"
+
+#include "core/EditingHelpers.h"
+#include "core/HTMLNames.h"
+#include "core/VisibleUnits.h"
+
+namespace Tessaron {
+
+namespace {
+
+constexpr EditAction formatBlockAction = 33;
+
+} // namespace
+
+FormatBlockCommand::FormatBlockCommand(Document* document, const AtomicString& tagName)
+    : CompositeEditCommand(document), m_tagName(tagName) {}
+
+FormatBlockCommand::~FormatBlockCommand() = default;
+
+EditAction FormatBlockCommand::editingAction() const {
+    return formatBlockAction;
+}
+
+bool FormatBlockCommand::modifyRange() {
+    VisiblePosition visibleStart = endingSelection().visibleStart();
+    VisiblePosition visibleEnd = endingSelection().visibleEnd();
+    VisiblePosition startOfLastParagraph = startOfParagraph(visibleEnd);
+    if (startOfParagraph(visibleStart) == startOfLastParagraph)
+        return false;
+    // The last paragraph's start is taken once, before anything changes; moving paragraphs can
+    // take its node out of the document, so the walk also stops then, and when it would not go
+    // forwards.
+    RefPtr<Node> lastParagraphNode = startOfLastParagraph.deepEquivalent().node();
+
+    // Formats the paragraph at `paragraph` and gives the start of the one after it. An empty
+    // block is not moved (only a new block goes before it), so the walk steps over it.
+    auto formatParagraphAt = [this](const VisiblePosition& paragraph, VisiblePosition& formatted) {
+        setEndingSelection(VisibleSelection(paragraph.deepEquivalent(), paragraph.affinity()));
+        doApply();
+        formatted = endingSelection().visibleStart();
+        VisiblePosition next = endOfParagraph(formatted).next();
+        if (next == paragraph && paragraph.deepEquivalent().node()->inDocument())
+            next = endOfParagraph(paragraph).next();
+        return next;
+    };
+
+    VisiblePosition formatted;
+    VisiblePosition nextParagraph = formatParagraphAt(visibleStart, formatted);
+    Position rangeStart = formatted.deepEquivalent();
+    while (!nextParagraph.isNull() && nextParagraph != startOfLastParagraph) {
+        if (!nextParagraph.deepEquivalent().node()->inDocument() ||
+            !lastParagraphNode->inDocument() ||
+            comparePositions(nextParagraph.deepEquivalent(), formatted.deepEquivalent()) <= 0)
+            break;
+        nextParagraph = formatParagraphAt(nextParagraph, formatted);
+    }
+    setEndingSelection(VisibleSelection(visibleEnd.deepEquivalent(), visibleEnd.affinity()));
+    doApply();
+    visibleEnd = endingSelection().visibleEnd();
+    setEndingSelection(VisibleSelection(rangeStart, visibleEnd.deepEquivalent(), DOWNSTREAM));
+    return true;
+}
+
+void FormatBlockCommand::doApply() {
+    if (endingSelection().isNone() || !endingSelection().rootEditableElement())
+        return;
+
+    VisiblePosition visibleEnd = endingSelection().visibleEnd();
+    VisiblePosition visibleStart = endingSelection().visibleStart();
+    // A range that only touches the start of the next paragraph leaves that paragraph alone.
+    if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
+        VisiblePosition before = visibleEnd.previous(true);
+        setEndingSelection(
+            before.isNull()
+                ? VisibleSelection(visibleStart.deepEquivalent(), endingSelection().affinity())
+                : VisibleSelection(visibleStart.deepEquivalent(), before.deepEquivalent(),
+                                   endingSelection().affinity()));
+    }
+
+    if (endingSelection().isRange() && modifyRange())
+        return;
+
+    String prefix;
+    String localName;
+    ExceptionCode ec = 0;
+    if (!Document::parseQualifiedName(m_tagName.string(), prefix, localName, ec))
+        return;
+    HTMLNames::init();
+    QualifiedName blockName(AtomicString(prefix), AtomicString(localName),
+                            HTMLNames::xhtmlNamespaceURI);
+
+    visibleStart = endingSelection().visibleStart();
+    Element* enclosingBlock = enclosingBlockFlowElement(visibleStart);
+    if (!enclosingBlock || enclosingBlock->tagName().matches(blockName))
+        return;
+
+    VisiblePosition paragraphStart = startOfParagraph(visibleStart);
+    VisiblePosition paragraphEnd = endOfParagraph(visibleStart);
+    VisiblePosition blockStart = startOfBlock(visibleStart);
+    VisiblePosition blockEnd = endOfBlock(visibleStart);
+    RefPtr<Element> blockNode = createHTMLElement(document(), blockName);
+    RefPtr<Element> placeholder = createBreakElement(document());
+
+    Node* root = endingSelection().start().node()->rootEditableElement();
+    if (!root)
+        return;
+    if (validBlockTag(enclosingBlock->nodeName().lower()) && paragraphStart == blockStart &&
+        paragraphEnd == blockEnd && enclosingBlock != root && !root->isDescendantOf(enclosingBlock))
+        insertNodeBefore(blockNode, enclosingBlock);
+    else
+        insertNodeAt(blockNode, paragraphStart.deepEquivalent().upstream());
+    appendNode(placeholder, blockNode);
+
+    VisiblePosition destination(Position(placeholder, 0), DOWNSTREAM);
+    if (paragraphStart == paragraphEnd && !lineBreakExistsAtVisiblePosition(paragraphStart)) {
+        setEndingSelection(VisibleSelection(destination.deepEquivalent(), DOWNSTREAM));
+        return;
+    }
+    moveParagraph(paragraphStart, paragraphEnd, destination, true, false);
+}
+
+} // namespace Tessaron

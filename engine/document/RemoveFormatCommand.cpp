@@ -1,0 +1,58 @@
+#include "document/RemoveFormatCommand.h"
+
+#include "core/CSSComputedStyleDeclaration.h"
+#include "core/Frame.h"
+#include "core/Range.h"
+#include "core/VisibleUnits.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+RemoveFormatCommand::RemoveFormatCommand(Document* document) : CompositeEditCommand(document) {}
+
+RemoveFormatCommand::~RemoveFormatCommand() = default;
+
+EditAction RemoveFormatCommand::editingAction() const {
+    return EditActionUnspecified;
+}
+
+void RemoveFormatCommand::doApply() {
+    Frame* frame = document() ? document()->frame() : nullptr;
+    if (!frame)
+        return;
+    const VisibleSelection& selection = frame->selection()->selection();
+    String text;
+    if (RefPtr<Range> range = selection.toNormalizedRange())
+        text = plainText(range.get());
+
+    Element* root = selection.rootEditableElement();
+    if (!root)
+        return;
+    RefPtr<CSSMutableStyleDeclaration> defaultStyle =
+        CSSComputedStyleDeclaration::create(root)->copyInheritableProperties();
+
+    deleteSelection(false, true, false, true);
+
+    // A deletion does not remove fully selected lists. Each list around the caret is left once
+    // at most, so the loop ends even if leaving one kept reporting success.
+    Zarn::Vector<RefPtr<Node>> listsLeft;
+    while (Node* item = enclosingEmptyListItem(canonicalPosition(endingSelection().start()))) {
+        RefPtr<Node> list = item->parentNode();
+        for (const RefPtr<Node>& left : listsLeft) {
+            if (left == list)
+                list = nullptr;
+        }
+        if (!list)
+            break;
+        listsLeft.append(list);
+        if (!breakOutOfEmptyListItem())
+            break;
+    }
+
+    if (text.isEmpty())
+        return;
+    frame->setTypingStyle(defaultStyle.release());
+    inputText(text, true);
+}
+
+} // namespace Tessaron

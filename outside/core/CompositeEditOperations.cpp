@@ -1,0 +1,522 @@
+// The paragraph-level building operations of CompositeEditCommand, over the render-less
+// paragraph model of VisibleUnits.h.
+
+#include "core/CSSComputedStyleDeclaration.h"
+#include "core/CharacterData.h"
+#include "core/CompositeEditCommand.h"
+#include "core/DocumentFragment.h"
+#include "core/EditingHelpers.h"
+#include "core/Frame.h"
+#include "core/HTMLNames.h"
+#include "core/Range.h"
+#include "core/ReplaceSelectionCommand.h"
+#include "core/VisibleUnits.h"
+#include "document/RemoveNodePreservingChildrenCommand.h"
+
+namespace Tessaron {
+
+using namespace HTMLNames;
+
+namespace {
+
+bool isXHTMLTag(const Node* node, const QualifiedName& tag) {
+    return node && node->isElementNode() && static_cast<const Element*>(node)->hasTagName(tag);
+}
+
+bool isListElement(const Node* node) {
+    return isXHTMLTag(node, ulTag) || isXHTMLTag(node, olTag);
+}
+
+// Text with characters, a br or another element editing does not enter, anywhere below.
+bool holdsContent(const Node* node) {
+    for (const Node* n = node->firstChild(); n; n = n->traverseNextNode(node)) {
+        if (n->isTextNode() ? n->maxCharacterOffset() > 0
+                            : n->isElementNode() && !canHaveChildrenForEditing(n))
+            return true;
+    }
+    return false;
+}
+
+// The first node a walk over [start, end] meets.
+Node* firstNodeAt(const Position& start) {
+    Node* node = start.node();
+    if (node->isCharacterDataNode() || !node->isContainerNode())
+        return node;
+    if (Node* child = node->childNode(static_cast<unsigned>(start.offset())))
+        return child;
+    return node->traverseNextSibling();
+}
+
+// The part [from, to) of a character-data node inside [start, end].
+void selectedPart(const Node* node, const Position& start, const Position& end, unsigned& from,
+                  unsigned& to) {
+    from = node == start.node() ? static_cast<unsigned>(start.offset()) : 0;
+    to = node == end.node() ? static_cast<unsigned>(end.offset())
+                            : static_cast<unsigned>(node->maxCharacterOffset());
+}
+
+bool fullyInside(Node* node, const Position& start, const Position& end) {
+    if (node->isCharacterDataNode()) {
+        unsigned from, to;
+        selectedPart(node, start, end, from, to);
+        return !from && to >= static_cast<unsigned>(node->maxCharacterOffset());
+    }
+    return comparePositions(start, positionBeforeNode(node)) <= 0 &&
+           comparePositions(positionAfterNode(node), end) <= 0;
+}
+
+bool isEditableChild(const Node* node) {
+    return node->parentNode() && node->parentNode()->isContentEditable();
+}
+
+} // namespace
+
+PassRefPtr<Element> createBreakElement(Document* document) {
+    HTMLNames::init();
+    return createHTMLElement(document, brTag);
+}
+
+Node* enclosingEmptyListItem(const VisiblePosition& caret) {
+    Node* item = caret.deepEquivalent().node();
+    while (item && !isListElement(item->parentNode()))
+        item = item->parentNode();
+    if (!item || firstPositionInNode(item) != caret || lastPositionInNode(item) != caret)
+        return nullptr;
+    return item;
+}
+
+Element* enclosingAnchorElement(const Position& position) {
+    HTMLNames::init();
+    for (Node* node = position.node(); node; node = node->parentNode()) {
+        if (isXHTMLTag(node, aTag) && static_cast<Element*>(node)->hasAttribute(hrefAttr))
+            return static_cast<Element*>(node);
+    }
+    return nullptr;
+}
+
+void CompositeEditCommand::deleteTextFromNode(PassRefPtr<Text> text, unsigned offset,
+                                              unsigned count) {
+    applyCommandToComposite(DeleteFromTextNodeCommand::create(text, offset, count));
+}
+
+void CompositeEditCommand::insertTextIntoNode(PassRefPtr<Text> text, unsigned offset,
+                                              const String& data) {
+    applyCommandToComposite(InsertIntoTextNodeCommand::create(text, offset, data));
+}
+
+void CompositeEditCommand::insertNodeAfter(PassRefPtr<Node> insertChildArg,
+                                           PassRefPtr<Node> refChildArg) {
+    RefPtr<Node> insertChild = insertChildArg;
+    RefPtr<Node> refChild = refChildArg;
+    if (!refChild)
+        return;
+    if (Node* next = refChild->nextSibling())
+        insertNodeBefore(insertChild.release(), next);
+    else if (refChild->parentNode() && refChild->parentNode()->isElementNode())
+        appendNode(insertChild.release(), static_cast<Element*>(refChild->parentNode()));
+}
+
+void CompositeEditCommand::insertNodeAt(PassRefPtr<Node> insertChildArg,
+                                        const Position& editingPosition) {
+    RefPtr<Node> insertChild = insertChildArg;
+    Position position = rangeCompliantEquivalent(editingPosition);
+    Node* refChild = position.node();
+    if (!insertChild || !refChild)
+        return;
+    int offset = position.offset();
+    if (refChild->isCharacterDataNode()) {
+        if (offset <= 0) {
+            insertNodeBefore(insertChild.release(), refChild);
+        } else if (offset >= refChild->maxCharacterOffset() || !refChild->isTextNode()) {
+            insertNodeAfter(insertChild.release(), refChild);
+        } else {
+            splitTextNodeKeepingNodes(static_cast<Text*>(refChild), static_cast<unsigned>(offset));
+            insertNodeBefore(insertChild.release(), refChild);
+        }
+        return;
+    }
+    if (Node* child = refChild->childNode(static_cast<unsigned>(offset)))
+        insertNodeBefore(insertChild.release(), child);
+    else if (refChild->isElementNode())
+        appendNode(insertChild.release(), static_cast<Element*>(refChild));
+}
+
+// The head goes into a node made here, so that redo puts back the same node.
+void CompositeEditCommand::splitTextNodeKeepingNodes(Text* text, unsigned offset) {
+    RefPtr<Text> keep(text);
+    RefPtr<Node> head = text->cloneNode(false);
+    ExceptionCode ec = 0;
+    static_cast<Text*>(head.get())->setData(text->data().substring(0, offset), ec);
+    insertNodeBefore(head.release(), text);
+    deleteTextFromNode(text, 0, offset);
+}
+
+void CompositeEditCommand::removeNodePreservingChildren(PassRefPtr<Node> node) {
+    applyCommandToComposite(RemoveNodePreservingChildrenCommand::create(node));
+}
+
+void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg) {
+    RefPtr<Node> node = nodeArg;
+    if (!node)
+        return;
+    RefPtr<ContainerNode> parent = node->parentNode();
+    Element* root = parent ? parent->rootEditableElement() : nullptr;
+    removeNode(node.release());
+    while (parent && parent != root && parent->isElementNode() && isEditableChild(parent.get()) &&
+           !holdsContent(parent.get())) {
+        RefPtr<ContainerNode> next = parent->parentNode();
+        removeNode(parent.release());
+        parent = next;
+    }
+}
+
+void CompositeEditCommand::removeRange(const Position& startArg, const Position& endArg) {
+    Position start = rangeCompliantEquivalent(startArg);
+    Position end = rangeCompliantEquivalent(endArg);
+    if (start.isNull() || end.isNull() || comparePositions(start, end) >= 0)
+        return;
+    // Everything is found before anything changes: removals shift the offsets compared.
+    struct Trim {
+        RefPtr<Text> text;
+        unsigned from;
+        unsigned to;
+    };
+    Zarn::Vector<Trim> trims;
+    NodeSnapshot removals;
+    Node* node = firstNodeAt(start);
+    while (node && comparePositions(positionBeforeNode(node), end) < 0) {
+        if (fullyInside(node, start, end)) {
+            if (isEditableChild(node))
+                removals.append(node);
+            node = node->traverseNextSibling();
+            continue;
+        }
+        if (node->isTextNode()) {
+            unsigned from, to;
+            selectedPart(node, start, end, from, to);
+            if (from < to && node->isContentEditable())
+                trims.append(Trim{static_cast<Text*>(node), from, to});
+            node = node->traverseNextSibling();
+            continue;
+        }
+        node = node->traverseNextNode();
+    }
+    for (const Trim& trim : trims)
+        deleteTextFromNode(trim.text, trim.from, trim.to - trim.from);
+    for (const RefPtr<Node>& removal : removals)
+        removeNode(removal);
+}
+
+void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bool, bool) {
+    VisibleSelection selection = endingSelection();
+    if (!selection.isRange())
+        return;
+    Position start = selection.start().upstream();
+    Position end = selection.end().downstream();
+    if (start.isNull() || end.isNull() || comparePositions(start, end) >= 0)
+        return;
+    bool oneParagraph = startOfParagraph(VisiblePosition(selection.start())) ==
+                        startOfParagraph(VisiblePosition(selection.end()));
+
+    // Points that the removal leaves in place: where the caret goes, and what follows the range.
+    Position caret = start;
+    if (caret.node()->isCharacterDataNode() && !caret.offset())
+        caret = positionBeforeNode(caret.node());
+    RefPtr<Node> after;
+    if (end.node()->isCharacterDataNode())
+        after = end.offset() < end.node()->maxCharacterOffset() ? end.node()
+                                                                : end.node()->traverseNextSibling();
+    else
+        after = firstNodeAt(end);
+
+    removeRange(start, end);
+    setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
+
+    if (!mergeBlocksAfterDelete || oneParagraph || !after || !after->inDocument())
+        return;
+    VisiblePosition caretPosition = canonicalPosition(caret);
+    VisiblePosition rest = canonicalPosition(
+        after->isCharacterDataNode() ? Position(after.get(), 0) : positionBeforeNode(after.get()));
+    if (caretPosition.isNull() || rest.isNull() ||
+        startOfParagraph(rest) == startOfParagraph(caretPosition) ||
+        !rest.deepEquivalent().node()->isContentEditable())
+        return;
+    moveParagraph(startOfParagraph(rest), endOfParagraph(rest), caretPosition);
+    if (caret.node()->inDocument())
+        setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
+}
+
+void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
+                                         const VisiblePosition& endArg,
+                                         const VisiblePosition& destination, bool preserveSelection,
+                                         bool preserveStyle) {
+    VisiblePosition start = canonicalPosition(startArg.deepEquivalent());
+    VisiblePosition end = canonicalPosition(endArg.deepEquivalent());
+    if (start.isNull() || end.isNull() || destination.isNull() ||
+        start == canonicalPosition(destination.deepEquivalent()))
+        return;
+
+    // Where the selection lies in the paragraph, as caret steps from its start.
+    int startIndex = -1;
+    int endIndex = -1;
+    if (preserveSelection && !endingSelection().isNone()) {
+        int span = caretDistance(start, end);
+        startIndex = caretDistance(start, VisiblePosition(endingSelection().start()));
+        endIndex = caretDistance(start, VisiblePosition(endingSelection().end()));
+        if (startIndex < 0 || endIndex < 0 || startIndex > span || endIndex > span)
+            startIndex = endIndex = -1;
+    }
+
+    VisiblePosition beforeParagraph = start.previous();
+    Position rangeStart = start.deepEquivalent().upstream();
+    Position rangeEnd = end.deepEquivalent().downstream();
+    RefPtr<DocumentFragment> fragment;
+    if (start != end) {
+        fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents();
+        setEndingSelection(VisibleSelection(rangeStart, rangeEnd, DOWNSTREAM));
+        deleteSelection(false, false, false, false);
+    } else {
+        setEndingSelection(VisibleSelection(start.deepEquivalent(), DOWNSTREAM));
+    }
+
+    // The paragraph left empty goes: its br, or its block when nothing else holds it open.
+    Node* destinationNode = destination.deepEquivalent().node();
+    VisiblePosition caretAfterDelete = canonicalPosition(endingSelection().start());
+    if (!caretAfterDelete.isNull() && isStartOfParagraph(caretAfterDelete) &&
+        isEndOfParagraph(caretAfterDelete)) {
+        Node* node = caretAfterDelete.deepEquivalent().node();
+        bool lineBreak = isXHTMLTag(node, brTag);
+        bool emptyBlock = isBlockElement(node) && node != node->rootEditableElement();
+        if ((lineBreak || emptyBlock) && !node->contains(destinationNode))
+            removeNodeAndPruneAncestors(node);
+    }
+    // Taking a block out can join the paragraph before it with the content after it.
+    if (!beforeParagraph.isNull() && beforeParagraph.deepEquivalent().node()->inDocument() &&
+        !isEndOfParagraph(beforeParagraph))
+        insertNodeAt(createBreakElement(document()), beforeParagraph.deepEquivalent());
+
+    if (!destinationNode || !destinationNode->inDocument())
+        return;
+    setEndingSelection(VisibleSelection(destination.deepEquivalent(), DOWNSTREAM));
+    if (!fragment)
+        return;
+    applyCommandToComposite(ReplaceSelectionCommand::create(document(), fragment.release(), true,
+                                                            false, !preserveStyle, false, true));
+    if (startIndex < 0)
+        return;
+    VisiblePosition movedStart = canonicalPosition(endingSelection().start());
+    if (movedStart.isNull())
+        return;
+    setEndingSelection(VisibleSelection(advanceCaret(movedStart, startIndex).deepEquivalent(),
+                                        advanceCaret(movedStart, endIndex).deepEquivalent(),
+                                        DOWNSTREAM));
+}
+
+void CompositeEditCommand::applyStyledElement(PassRefPtr<Element> elementArg) {
+    RefPtr<Element> element = elementArg;
+    VisibleSelection selection = endingSelection();
+    if (!element || !selection.isRange())
+        return;
+    Position start = rangeCompliantEquivalent(selection.start());
+    Position end = rangeCompliantEquivalent(selection.end());
+    if (start.isNull() || end.isNull() || comparePositions(start, end) >= 0)
+        return;
+
+    // Text cut at the ends, so that whole nodes lie inside; the start first.
+    if (start.node()->isTextNode() && start.offset() > 0 &&
+        start.offset() < start.node()->maxCharacterOffset() && start.node()->isContentEditable()) {
+        Text* text = static_cast<Text*>(start.node());
+        unsigned cut = static_cast<unsigned>(start.offset());
+        unsigned index = text->nodeIndex();
+        splitTextNodeKeepingNodes(text, cut);
+        if (end.node() == text)
+            end = Position(text, end.offset() - static_cast<int>(cut));
+        else if (end.node() == text->parentNode() && end.offset() > static_cast<int>(index))
+            end = Position(end.node(), end.offset() + 1);
+        start = Position(text, 0);
+    }
+    if (end.node()->isTextNode() && end.offset() > 0 &&
+        end.offset() < end.node()->maxCharacterOffset() && end.node()->isContentEditable()) {
+        Text* text = static_cast<Text*>(end.node());
+        splitTextNodeKeepingNodes(text, static_cast<unsigned>(end.offset()));
+        if (start.node() == text)
+            start = Position(text->previousSibling(), start.offset());
+        end = Position(text, 0);
+    }
+
+    // Whole inline nodes inside the range, grouped into runs of siblings.
+    NodeSnapshot inside;
+    Node* node = firstNodeAt(start);
+    while (node && comparePositions(positionBeforeNode(node), end) < 0) {
+        if (fullyInside(node, start, end) && !isBlockElement(node)) {
+            inside.append(node);
+            node = node->traverseNextSibling();
+        } else if (node->isCharacterDataNode()) {
+            node = node->traverseNextSibling();
+        } else {
+            node = node->traverseNextNode();
+        }
+    }
+    RefPtr<Element> firstWrapper;
+    RefPtr<Element> lastWrapper;
+    for (size_t i = 0; i < inside.size();) {
+        size_t runEnd = i + 1;
+        while (runEnd < inside.size() && inside[runEnd]->previousSibling() == inside[runEnd - 1])
+            ++runEnd;
+        if (isEditableChild(inside[i].get())) {
+            RefPtr<Element> wrapper = element->cloneElementWithoutChildren();
+            insertNodeBefore(wrapper, inside[i]);
+            for (size_t j = i; j < runEnd; ++j) {
+                removeNode(inside[j]);
+                appendNode(inside[j], wrapper);
+            }
+            if (!firstWrapper)
+                firstWrapper = wrapper;
+            lastWrapper = wrapper;
+        }
+        i = runEnd;
+    }
+    if (firstWrapper && firstWrapper->inDocument() && lastWrapper->inDocument())
+        setEndingSelection(VisibleSelection(positionBeforeNode(firstWrapper.get()),
+                                            positionAfterNode(lastWrapper.get()), DOWNSTREAM));
+}
+
+void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
+    VisibleSelection original = endingSelection();
+    if (original.isNone())
+        return;
+    VisiblePosition visibleStart = canonicalPosition(original.start());
+    VisiblePosition visibleEnd = canonicalPosition(original.end());
+    RefPtr<Element> startAnchor = enclosingAnchorElement(original.start());
+    if (startAnchor && firstPositionInNode(startAnchor.get()) != visibleStart)
+        pushAnchorElementDown(startAnchor.get());
+    RefPtr<Element> endAnchor = enclosingAnchorElement(original.end());
+    if (endAnchor && endAnchor->inDocument() && lastPositionInNode(endAnchor.get()) != visibleEnd)
+        pushAnchorElementDown(endAnchor.get());
+    setEndingSelection(original);
+}
+
+void CompositeEditCommand::pushAnchorElementDown(Element* anchor) {
+    RefPtr<Element> protect(anchor);
+    setEndingSelection(
+        VisibleSelection(Position(anchor, 0),
+                         Position(anchor, static_cast<int>(anchor->childNodeCount())), DOWNSTREAM));
+    applyStyledElement(anchor);
+    if (anchor->inDocument())
+        removeNodePreservingChildren(anchor);
+}
+
+bool CompositeEditCommand::breakOutOfEmptyListItem() {
+    HTMLNames::init();
+    VisiblePosition caret = canonicalPosition(endingSelection().start());
+    if (caret.isNull())
+        return false;
+    RefPtr<Node> item = enclosingEmptyListItem(caret);
+    if (!item)
+        return false;
+    RefPtr<ContainerNode> list = item->parentNode();
+    ContainerNode* listParent = list->parentNode();
+    if (!list->isContentEditable() || !listParent || !listParent->isContentEditable() ||
+        !list->isElementNode())
+        return false;
+    RefPtr<Element> newBlock =
+        createHTMLElement(document(), isListElement(listParent) ? liTag : divTag);
+    if (item->nextSibling()) {
+        if (item->previousSibling())
+            splitElement(static_cast<Element*>(list.get()), item);
+        insertNodeBefore(newBlock, list);
+        removeNode(item);
+    } else {
+        insertNodeAfter(newBlock, list);
+        removeNode(item->previousSibling() ? item : RefPtr<Node>(list));
+    }
+    appendNode(createBreakElement(document()), newBlock);
+    setEndingSelection(VisibleSelection(Position(newBlock, 0), DOWNSTREAM));
+    return true;
+}
+
+void CompositeEditCommand::inputText(const String& text, bool selectInsertedText) {
+    if (endingSelection().isNone())
+        return;
+    if (endingSelection().isRange())
+        deleteSelection(false, true, true, false);
+    Position position = rangeCompliantEquivalent(endingSelection().start());
+    if (position.isNull() || !position.node()->inDocument() || text.isEmpty())
+        return;
+    Frame* frame = document() ? document()->frame() : nullptr;
+    CSSMutableStyleDeclaration* style = frame ? frame->typingStyle() : nullptr;
+    // A typing style stands for the whole style of the typed text, so the text goes outside the
+    // inline elements the caret ends (or starts) instead of taking their style.
+    if (style) {
+        Position outside = position.downstream();
+        position = outside == position ? position.upstream() : outside;
+        if (style->isEmpty())
+            style = nullptr;
+    }
+    bool plain = !frame || !frame->typingStyle();
+
+    if (plain && !text.contains('\n') && position.node()->isTextNode()) {
+        Text* node = static_cast<Text*>(position.node());
+        unsigned offset = static_cast<unsigned>(position.offset());
+        insertTextIntoNode(node, offset, text);
+        int from = static_cast<int>(offset);
+        int to = from + static_cast<int>(text.length());
+        setEndingSelection(selectInsertedText ? VisibleSelection(Position(node, from),
+                                                                 Position(node, to), DOWNSTREAM)
+                                              : VisibleSelection(Position(node, to), DOWNSTREAM));
+        return;
+    }
+
+    // Runs of text between line feeds, a br for each line feed.
+    NodeSnapshot nodes;
+    unsigned runStart = 0;
+    for (unsigned i = 0; i <= text.length(); ++i) {
+        if (i < text.length() && text[i] != '\n')
+            continue;
+        if (i > runStart)
+            nodes.append(document()->createTextNode(text.substring(runStart, i - runStart)));
+        if (i < text.length())
+            nodes.append(createBreakElement(document()));
+        runStart = i + 1;
+    }
+    if (style) {
+        // The span is new, so filling it needs no record: undo and redo move it whole.
+        RefPtr<Element> span = createStyleSpanElement(document());
+        span->setAttribute(styleAttr, AtomicString(style->cssText()));
+        ExceptionCode ec = 0;
+        for (const RefPtr<Node>& node : nodes)
+            span->appendChild(node, ec);
+        nodes.clear();
+        nodes.append(span);
+    }
+    insertNodesAt(nodes, position, selectInsertedText);
+}
+
+void CompositeEditCommand::insertNodesAt(const NodeSnapshot& nodes, const Position& position,
+                                         bool selectInserted) {
+    RefPtr<Node> first;
+    RefPtr<Node> last;
+    for (const RefPtr<Node>& node : nodes) {
+        if (!last)
+            insertNodeAt(node, position);
+        else
+            insertNodeAfter(node, last);
+        if (!node->parentNode())
+            break;
+        if (!first)
+            first = node;
+        last = node;
+    }
+    if (first)
+        selectInsertedNodes(first.get(), last.get(), selectInserted);
+}
+
+void CompositeEditCommand::selectInsertedNodes(Node* first, Node* last, bool selectInserted) {
+    if (!first->parentNode() || !last->parentNode())
+        return;
+    setEndingSelection(selectInserted ? VisibleSelection(positionBeforeNode(first),
+                                                         positionAfterNode(last), DOWNSTREAM)
+                                      : VisibleSelection(positionAfterNode(last), DOWNSTREAM));
+}
+
+} // namespace Tessaron

@@ -1,0 +1,41 @@
+#pragma once
+// Editor (stand-in for the rest of the engine's): makes the editing commands of a frame over the
+// frame's selection, applies them and keeps them for undo and redo. No menus, no notifications.
+
+#include "core/EditCommand.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+class DocumentFragment;
+class Frame;
+
+class Editor : public Zarn::FastAllocBase {
+public:
+    explicit Editor(Frame* frame) : m_frame(frame) {}
+
+    // Each makes its command for the frame's document and applies it; false when there is no
+    // document, or (format block) when the tag is not one a block may be formatted as.
+    bool formatBlock(const String& tagName);
+    bool moveSelection(PassRefPtr<DocumentFragment>, const Position& destination,
+                       bool smartMove = false);
+    bool createLink(const String& url);
+    bool removeFormat();
+
+    // Applies a command made elsewhere and keeps it for undo.
+    void applyCommand(PassRefPtr<EditCommand>);
+
+    bool canUndo() const { return !m_undoStack.isEmpty(); }
+    bool canRedo() const { return !m_redoStack.isEmpty(); }
+    // Undo takes back the last applied (or redone) command; redo makes the last undone again.
+    void undo();
+    void redo();
+
+private:
+    Frame* m_frame;
+    Zarn::Vector<RefPtr<EditCommand>> m_undoStack;
+    Zarn::Vector<RefPtr<EditCommand>> m_redoStack;
+};
+
+} // namespace Tessaron

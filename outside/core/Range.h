@@ -1,0 +1,38 @@
+#pragma once
+// Range (stand-in for the rest of the engine's): two boundary points of one document, start
+// before end. Only what editing asks of it: its ends, and a copy of what lies between them.
+
+#include "core/Position.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/PassRefPtr.h"
+#include "zarn/RefCounted.h"
+
+namespace Tessaron {
+
+class Document;
+class DocumentFragment;
+
+class Range : public Zarn::RefCounted<Range>, public Zarn::FastAllocBase {
+public:
+    // The ends are taken as boundary points (rangeCompliantEquivalent); an end before the start
+    // collapses the range to its start.
+    static PassRefPtr<Range> create(Document*, const Position& start, const Position& end);
+
+    Document* ownerDocument() const { return m_document.get(); }
+    const Position& startPosition() const { return m_start; }
+    const Position& endPosition() const { return m_end; }
+    bool collapsed() const { return m_start == m_end; }
+
+    // Copies of the nodes between the ends: text cut at the ends, elements that hold an end
+    // copied without the children outside the range.
+    PassRefPtr<DocumentFragment> cloneContents() const;
+
+private:
+    Range(Document*, const Position& start, const Position& end);
+
+    RefPtr<Document> m_document;
+    Position m_start;
+    Position m_end;
+};
+
+} // namespace Tessaron

@@ -1,0 +1,50 @@
+#pragma once
+// ReplaceSelectionCommand (stand-in for the rest of the engine's): puts the nodes of a fragment in
+// place of the ending selection. A range is deleted first (joining the paragraphs it ran over);
+// the fragment's children then go in, in order, at the caret (insertNodeAt), leaving the fragment
+// empty. The ending selection is the inserted content when `selectReplacement` is set, else a
+// caret after it. A moved paragraph goes in outside the inline elements that end at the caret.
+// The smart-replace, match-style and prevent-nesting flags are kept but change nothing here.
+
+#include "core/CompositeEditCommand.h"
+
+namespace Tessaron {
+
+class DocumentFragment;
+
+class ReplaceSelectionCommand final : public CompositeEditCommand {
+public:
+    static PassRefPtr<ReplaceSelectionCommand>
+    create(Document* document, PassRefPtr<DocumentFragment> fragment, bool selectReplacement = true,
+           bool smartReplace = false, bool matchStyle = false, bool preventNesting = true,
+           bool movingParagraph = false, EditAction action = EditActionUnspecified) {
+        return adoptRef(new ReplaceSelectionCommand(document, fragment, selectReplacement,
+                                                    smartReplace, matchStyle, preventNesting,
+                                                    movingParagraph, action));
+    }
+    ~ReplaceSelectionCommand() override;
+
+    EditAction editingAction() const override { return m_editAction; }
+
+    bool selectReplacement() const { return m_selectReplacement; }
+    bool smartReplace() const { return m_smartReplace; }
+    bool matchStyle() const { return m_matchStyle; }
+    bool preventNesting() const { return m_preventNesting; }
+    bool movingParagraph() const { return m_movingParagraph; }
+
+private:
+    ReplaceSelectionCommand(Document*, PassRefPtr<DocumentFragment>, bool selectReplacement,
+                            bool smartReplace, bool matchStyle, bool preventNesting,
+                            bool movingParagraph, EditAction);
+    void doApply() override;
+
+    RefPtr<DocumentFragment> m_fragment;
+    bool m_selectReplacement;
+    bool m_smartReplace;
+    bool m_matchStyle;
+    bool m_preventNesting;
+    bool m_movingParagraph;
+    EditAction m_editAction;
+};
+
+} // namespace Tessaron

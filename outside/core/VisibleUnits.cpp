@@ -1,0 +1,504 @@
+#include "core/VisibleUnits.h"
+
+#include "core/CharacterData.h"
+#include "core/Document.h"
+#include "core/Element.h"
+#include "core/HTMLNames.h"
+#include "core/Range.h"
+#include "core/VisibleSelection.h"
+#include "platform/StringBuilder.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+using namespace HTMLNames;
+
+namespace {
+
+bool isXHTMLElement(const Node* node) {
+    return node && node->isElementNode() && node->namespaceURI() == xhtmlNamespaceURI;
+}
+
+bool hasLocalName(const Node* node, const QualifiedName& tag) {
+    return isXHTMLElement(node) && node->localName() == tag.localName();
+}
+
+bool isLineBreak(const Node* node) {
+    return hasLocalName(node, brTag);
+}
+
+bool isLead(UChar c) {
+    return (c & 0xFC00) == 0xD800;
+}
+bool isTrail(UChar c) {
+    return (c & 0xFC00) == 0xDC00;
+}
+
+Node* enclosingBlockOf(Node* node) {
+    while (node && !isBlockElement(node))
+        node = node->parentNode();
+    return node;
+}
+
+// One caret position of the walk and the paragraph it belongs to.
+struct CaretStop {
+    Position position;
+    unsigned paragraph;
+};
+
+// The caret positions of a document in order, and where a queried position falls among them.
+class CaretMap {
+public:
+    explicit CaretMap(const Position& query) : m_query(query) {
+        Node* node = query.node();
+        if (!node || !node->inDocument() || !node->document())
+            return;
+        HTMLNames::init();
+        walk(node->document());
+        closeParagraph();
+        if (m_reached && m_index < 0 && !m_stops.isEmpty())
+            m_index = static_cast<int>(m_stops.size()) - 1;
+    }
+
+    int index() const { return m_index; }
+    int size() const { return static_cast<int>(m_stops.size()); }
+    const CaretStop& stop(int i) const { return m_stops[i]; }
+
+    int paragraphStart(int i) const {
+        while (i > 0 && m_stops[i - 1].paragraph == m_stops[i].paragraph)
+            --i;
+        return i;
+    }
+    int paragraphEnd(int i) const {
+        while (i + 1 < size() && m_stops[i + 1].paragraph == m_stops[i].paragraph)
+            ++i;
+        return i;
+    }
+    // The index of the stop at `position` exactly, or -1.
+    int find(const Position& position) const {
+        for (int i = 0; i < size(); ++i) {
+            if (m_stops[i].position == position)
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    void reach() { m_reached = true; }
+    void push(const Position& position) {
+        if (m_reached && m_index < 0)
+            m_index = static_cast<int>(m_stops.size());
+        m_stops.append(CaretStop{position, m_paragraph});
+    }
+    // A br or a block boundary: the open paragraph ends; one without characters has no stop.
+    void closeParagraph() {
+        if (!m_hasCharacters)
+            return;
+        push(m_afterLastCharacter);
+        m_hasCharacters = false;
+        ++m_paragraph;
+    }
+    void emptyParagraphAt(Node* node) {
+        push(Position(node, 0));
+        ++m_paragraph;
+    }
+
+    void walkText(Text* text) {
+        const String& data = text->data();
+        unsigned length = data.length();
+        bool queried = m_query.node() == text;
+        for (unsigned i = 0; i < length; ++i) {
+            if (queried && m_query.offset() <= static_cast<int>(i))
+                reach();
+            // No caret inside a surrogate pair.
+            if (i && isTrail(data[i]) && isLead(data[i - 1]))
+                continue;
+            push(Position(text, static_cast<int>(i)));
+            m_hasCharacters = true;
+            unsigned end = i + 1;
+            if (end < length && isLead(data[i]) && isTrail(data[end]))
+                ++end;
+            m_afterLastCharacter = Position(text, static_cast<int>(end));
+        }
+        if (queried)
+            reach();
+    }
+
+    void walk(Node* node) {
+        if (node->isTextNode()) {
+            walkText(static_cast<Text*>(node));
+            return;
+        }
+        bool queried = m_query.node() == node;
+        if (isLineBreak(node)) {
+            if (queried && m_query.offset() <= 0)
+                reach();
+            if (m_hasCharacters)
+                closeParagraph();
+            else
+                emptyParagraphAt(node);
+            if (queried)
+                reach();
+            return;
+        }
+        if (!node->isContainerNode()) {
+            if (queried)
+                reach();
+            return;
+        }
+        bool block = isBlockElement(node) || node->isDocumentNode();
+        if (block)
+            closeParagraph();
+        size_t stopsBefore = m_stops.size();
+        int index = 0;
+        for (Node* child = node->firstChild(); child; child = child->nextSibling(), ++index) {
+            if (queried && m_query.offset() <= index)
+                reach();
+            walk(child);
+        }
+        if (queried)
+            reach();
+        if (block) {
+            closeParagraph();
+            if (m_stops.size() == stopsBefore && node->isElementNode())
+                emptyParagraphAt(node);
+        }
+    }
+
+    Position m_query;
+    Zarn::Vector<CaretStop> m_stops;
+    unsigned m_paragraph = 0;
+    bool m_hasCharacters = false;
+    Position m_afterLastCharacter;
+    bool m_reached = false;
+    int m_index = -1;
+};
+
+VisiblePosition stopAt(const CaretMap& map, int index, EAffinity affinity) {
+    if (index < 0 || index >= map.size())
+        return VisiblePosition();
+    return VisiblePosition(map.stop(index).position, affinity);
+}
+
+Element* highestEditableRoot(const Node* node) {
+    return node ? node->rootEditableElement() : nullptr;
+}
+
+// Steps one caret position forwards or backwards.
+VisiblePosition step(const VisiblePosition& position, int delta, bool stayInEditableContent) {
+    CaretMap map(position.deepEquivalent());
+    if (map.index() < 0)
+        return VisiblePosition();
+    int index = map.index();
+    VisiblePosition result = stopAt(map, index + delta, position.affinity());
+    if (result.isNull() || !stayInEditableContent)
+        return result;
+    if (highestEditableRoot(result.deepEquivalent().node()) !=
+        highestEditableRoot(position.deepEquivalent().node()))
+        return VisiblePosition();
+    return result;
+}
+
+bool isInlineWrapper(const Node* node) {
+    return node->isElementNode() && !isBlockElement(node) && node->parentNode() &&
+           !node->parentNode()->isDocumentNode() && node->rootEditableElement() != node &&
+           node->isContentEditable() == node->parentNode()->isContentEditable();
+}
+
+// Climbs out of the nodes the position starts (or ends), keeping the same place in the tree.
+Position climb(const Position& position, bool atEnd) {
+    if (position.isNull())
+        return position;
+    Position current = rangeCompliantEquivalent(position);
+    while (true) {
+        Node* node = current.node();
+        int limit = node->isCharacterDataNode() ? node->maxCharacterOffset()
+                                                : static_cast<int>(node->childNodeCount());
+        bool atEdge = atEnd ? current.offset() >= limit : current.offset() <= 0;
+        bool climbable =
+            node->isCharacterDataNode() ? node->parentNode() != nullptr : isInlineWrapper(node);
+        if (!atEdge || !climbable)
+            return current;
+        ContainerNode* parent = node->parentNode();
+        current = Position(parent, static_cast<int>(node->nodeIndex()) + (atEnd ? 1 : 0));
+    }
+}
+
+} // namespace
+
+bool isBlockElement(const Node* node) {
+    if (!isXHTMLElement(node))
+        return false;
+    HTMLNames::init();
+    static const QualifiedName* const blocks[] = {
+        &addressTag, &blockquoteTag, &bodyTag,  &captionTag,  &centerTag, &ddTag,    &dirTag,
+        &divTag,     &dlTag,         &dtTag,    &fieldsetTag, &formTag,   &h1Tag,    &h2Tag,
+        &h3Tag,      &h4Tag,         &h5Tag,    &h6Tag,       &hrTag,     &htmlTag,  &liTag,
+        &menuTag,    &olTag,         &pTag,     &preTag,      &tableTag,  &tbodyTag, &tdTag,
+        &tfootTag,   &thTag,         &theadTag, &trTag,       &ulTag,
+    };
+    const AtomicString& name = node->localName();
+    for (const QualifiedName* tag : blocks) {
+        if (tag->localName() == name)
+            return true;
+    }
+    return false;
+}
+
+bool validBlockTag(const String& name) {
+    static const char* const tags[] = {"address", "blockquote", "dd", "div", "dl", "dt",
+                                       "h1",      "h2",         "h3", "h4",  "h5", "h6",
+                                       "li",      "ol",         "p",  "pre", "ul"};
+    for (const char* tag : tags) {
+        if (name == tag)
+            return true;
+    }
+    return false;
+}
+
+bool canHaveChildrenForEditing(const Node* node) {
+    if (!node || !node->isContainerNode())
+        return false;
+    if (!isXHTMLElement(node))
+        return true;
+    HTMLNames::init();
+    static const QualifiedName* const leaves[] = {
+        &brTag,     &hrTag,     &imgTag,   &buttonTag, &inputTag,  &textareaTag,
+        &objectTag, &iframeTag, &embedTag, &appletTag, &selectTag,
+    };
+    for (const QualifiedName* tag : leaves) {
+        if (tag->localName() == node->localName())
+            return false;
+    }
+    return true;
+}
+
+VisiblePosition canonicalPosition(const Position& position) {
+    CaretMap map(position);
+    return stopAt(map, map.index(), DOWNSTREAM);
+}
+
+VisiblePosition startOfParagraph(const VisiblePosition& position) {
+    CaretMap map(position.deepEquivalent());
+    if (map.index() < 0)
+        return VisiblePosition();
+    return stopAt(map, map.paragraphStart(map.index()), position.affinity());
+}
+
+VisiblePosition endOfParagraph(const VisiblePosition& position) {
+    CaretMap map(position.deepEquivalent());
+    if (map.index() < 0)
+        return VisiblePosition();
+    return stopAt(map, map.paragraphEnd(map.index()), position.affinity());
+}
+
+bool isStartOfParagraph(const VisiblePosition& position) {
+    CaretMap map(position.deepEquivalent());
+    return map.index() >= 0 && map.paragraphStart(map.index()) == map.index() &&
+           map.stop(map.index()).position == position.deepEquivalent();
+}
+
+bool isEndOfParagraph(const VisiblePosition& position) {
+    CaretMap map(position.deepEquivalent());
+    return map.index() >= 0 && map.paragraphEnd(map.index()) == map.index() &&
+           map.stop(map.index()).position == position.deepEquivalent();
+}
+
+VisiblePosition firstPositionInNode(Node* node) {
+    if (!node)
+        return VisiblePosition();
+    CaretMap map(Position(node, 0));
+    for (int i = 0; i < map.size(); ++i) {
+        if (node->contains(map.stop(i).position.node()))
+            return stopAt(map, i, DOWNSTREAM);
+    }
+    return VisiblePosition();
+}
+
+VisiblePosition lastPositionInNode(Node* node) {
+    if (!node)
+        return VisiblePosition();
+    CaretMap map(Position(node, 0));
+    for (int i = map.size(); i > 0; --i) {
+        if (node->contains(map.stop(i - 1).position.node()))
+            return stopAt(map, i - 1, DOWNSTREAM);
+    }
+    return VisiblePosition();
+}
+
+VisiblePosition startOfBlock(const VisiblePosition& position) {
+    return firstPositionInNode(enclosingBlockFlowElement(position));
+}
+
+VisiblePosition endOfBlock(const VisiblePosition& position) {
+    return lastPositionInNode(enclosingBlockFlowElement(position));
+}
+
+Element* enclosingBlockFlowElement(const VisiblePosition& position) {
+    for (Node* node = position.deepEquivalent().node(); node; node = node->parentNode()) {
+        if (isBlockElement(node))
+            return static_cast<Element*>(node);
+    }
+    return nullptr;
+}
+
+bool lineBreakExistsAtVisiblePosition(const VisiblePosition& position) {
+    VisiblePosition caret = canonicalPosition(position.deepEquivalent());
+    return isLineBreak(caret.deepEquivalent().node());
+}
+
+VisiblePosition VisiblePosition::next(bool stayInEditableContent) const {
+    return step(*this, 1, stayInEditableContent);
+}
+
+VisiblePosition VisiblePosition::previous(bool stayInEditableContent) const {
+    return step(*this, -1, stayInEditableContent);
+}
+
+VisiblePosition advanceCaret(const VisiblePosition& from, int count) {
+    CaretMap map(from.deepEquivalent());
+    if (map.index() < 0)
+        return VisiblePosition();
+    int index = map.index() + (count > 0 ? count : 0);
+    if (index >= map.size())
+        index = map.size() - 1;
+    return stopAt(map, index, from.affinity());
+}
+
+int caretDistance(const VisiblePosition& from, const VisiblePosition& to) {
+    CaretMap map(from.deepEquivalent());
+    if (map.index() < 0)
+        return -1;
+    VisiblePosition target = canonicalPosition(to.deepEquivalent());
+    int index = map.find(target.deepEquivalent());
+    return index < map.index() ? -1 : index - map.index();
+}
+
+Element* VisibleSelection::rootEditableElement() const {
+    return m_start.node() ? m_start.node()->rootEditableElement() : nullptr;
+}
+
+PassRefPtr<Range> VisibleSelection::toNormalizedRange() const {
+    if (isNone() || !m_start.node()->document())
+        return nullptr;
+    return Range::create(m_start.node()->document(), m_start, m_end);
+}
+
+Position Position::upstream() const {
+    return climb(*this, false);
+}
+
+Position Position::downstream() const {
+    return climb(*this, true);
+}
+
+Position rangeCompliantEquivalent(const Position& position) {
+    Node* node = position.node();
+    if (!node)
+        return Position();
+    int offset = position.offset() < 0 ? 0 : position.offset();
+    if (node->isCharacterDataNode()) {
+        int length = node->maxCharacterOffset();
+        return Position(node, offset > length ? length : offset);
+    }
+    if (!canHaveChildrenForEditing(node) && node->parentNode())
+        return Position(node->parentNode(),
+                        static_cast<int>(node->nodeIndex()) + (offset > 0 ? 1 : 0));
+    int count = static_cast<int>(node->childNodeCount());
+    return Position(node, offset > count ? count : offset);
+}
+
+Position positionBeforeNode(Node* node) {
+    if (!node || !node->parentNode())
+        return Position();
+    return Position(node->parentNode(), static_cast<int>(node->nodeIndex()));
+}
+
+Position positionAfterNode(Node* node) {
+    if (!node || !node->parentNode())
+        return Position();
+    return Position(node->parentNode(), static_cast<int>(node->nodeIndex()) + 1);
+}
+
+namespace {
+
+// The ancestor of `node` (itself included) whose parent is `ancestor`.
+Node* childOfAncestorHolding(Node* ancestor, Node* node) {
+    while (node && node->parentNode() != ancestor)
+        node = node->parentNode();
+    return node;
+}
+
+int compareOffsets(int a, int b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+} // namespace
+
+int comparePositions(const Position& a, const Position& b) {
+    Node* nodeA = a.node();
+    Node* nodeB = b.node();
+    if (!nodeA || !nodeB)
+        return 0;
+    if (nodeA == nodeB)
+        return compareOffsets(a.offset(), b.offset());
+    if (nodeA->contains(nodeB)) {
+        Node* child = childOfAncestorHolding(nodeA, nodeB);
+        return a.offset() <= static_cast<int>(child->nodeIndex()) ? -1 : 1;
+    }
+    if (nodeB->contains(nodeA)) {
+        Node* child = childOfAncestorHolding(nodeB, nodeA);
+        return b.offset() <= static_cast<int>(child->nodeIndex()) ? 1 : -1;
+    }
+    Node* common = nodeA->parentNode();
+    while (common && !common->contains(nodeB))
+        common = common->parentNode();
+    if (!common)
+        return 0;
+    Node* childA = childOfAncestorHolding(common, nodeA);
+    Node* childB = childOfAncestorHolding(common, nodeB);
+    return compareOffsets(static_cast<int>(childA->nodeIndex()),
+                          static_cast<int>(childB->nodeIndex()));
+}
+
+String plainText(const Range* range) {
+    if (!range || range->collapsed())
+        return String();
+    const Position& start = range->startPosition();
+    const Position& end = range->endPosition();
+    StringBuilder builder;
+    bool empty = true;
+    bool endsInNewline = false;
+    Node* lastBlock = nullptr;
+    Node* node =
+        start.node()->isContainerNode() ? start.node()->childNode(start.offset()) : start.node();
+    if (!node)
+        node = start.node()->traverseNextSibling();
+    for (; node && comparePositions(positionBeforeNode(node), end) < 0;
+         node = node->traverseNextNode()) {
+        if (isLineBreak(node)) {
+            builder.append('\n');
+            empty = false;
+            endsInNewline = true;
+            continue;
+        }
+        if (!node->isTextNode())
+            continue;
+        const String& data = static_cast<Text*>(node)->data();
+        unsigned from = node == start.node() ? start.offset() : 0;
+        unsigned to = node == end.node() ? end.offset() : data.length();
+        if (from >= to)
+            continue;
+        // Text of another block than the text before it starts a new line.
+        Node* block = enclosingBlockOf(node);
+        if (!empty && !endsInNewline && block != lastBlock)
+            builder.append('\n');
+        lastBlock = block;
+        builder.append(data.substring(from, to - from));
+        empty = false;
+        endsInNewline = false;
+    }
+    return builder.toString();
+}
+
+} // namespace Tessaron

@@ -1,0 +1,68 @@
+#pragma once
+// Caret positions and paragraphs without layout (stand-in for the rest of the engine's, which
+// asks the render tree). A small model, honest about being one:
+// - blocks are known by their tag (isBlockElement); every other element lays out inline;
+// - every character of a text node is visible: no white space collapses;
+// - paragraphs end at block boundaries and at br elements; a br that is the last thing before a
+//   block boundary opens no empty paragraph after it;
+// - caret positions: before each character (text node, offset), after a paragraph's last
+//   character, (br, 0) for an empty paragraph closed by a br, (block, 0) for an empty block;
+// - any other position stands for the first caret position at or after it (the last one when
+//   none follows).
+// Each query walks the whole document: the model is meant for the small documents of tests, the
+// fuzz targets and the demo, not for long ones.
+
+#include "core/VisiblePosition.h"
+#include "platform/AtomicString.h"
+
+namespace Tessaron {
+
+class Element;
+class Node;
+class Range;
+
+// Elements that open a block: by their tag, in the XHTML namespace.
+bool isBlockElement(const Node*);
+// Tags a format-block request may name: address, blockquote, dd, div, dl, dt, h1 to h6, li, ol,
+// p, pre and ul (lower case).
+bool validBlockTag(const String&);
+// Elements whose content editing never enters (br, hr, img, form controls, embedded objects).
+bool canHaveChildrenForEditing(const Node*);
+
+// The caret position a position stands for; null when its node is not in a document.
+VisiblePosition canonicalPosition(const Position&);
+
+VisiblePosition startOfParagraph(const VisiblePosition&);
+VisiblePosition endOfParagraph(const VisiblePosition&);
+bool isStartOfParagraph(const VisiblePosition&);
+bool isEndOfParagraph(const VisiblePosition&);
+// The first and last caret positions inside the block-flow element around the position.
+VisiblePosition startOfBlock(const VisiblePosition&);
+VisiblePosition endOfBlock(const VisiblePosition&);
+// The caret positions inside `node` (itself included), first and last; null without one.
+VisiblePosition firstPositionInNode(Node*);
+VisiblePosition lastPositionInNode(Node*);
+
+// The nearest block element around the position's node (the node itself when it is one).
+Element* enclosingBlockFlowElement(const VisiblePosition&);
+// Whether the position is at a br element (an empty paragraph closed by it).
+bool lineBreakExistsAtVisiblePosition(const VisiblePosition&);
+
+// Caret steps between two positions of one walk: `count` steps after `from` (clamped to the last
+// position), and the steps from `from` to `to` (-1 when `to` lies before `from`).
+VisiblePosition advanceCaret(const VisiblePosition& from, int count);
+int caretDistance(const VisiblePosition& from, const VisiblePosition& to);
+
+// Boundary points in tree order: negative, 0 or positive. Positions of different trees compare
+// as equal.
+int comparePositions(const Position&, const Position&);
+// The position as a DOM boundary point: offsets clamped; (br, 0) and the like become the point
+// before the element, any other offset in them the point after it.
+Position rangeCompliantEquivalent(const Position&);
+Position positionBeforeNode(Node*);
+Position positionAfterNode(Node*);
+
+// The text of the range, with a line feed at each br and between blocks.
+String plainText(const Range*);
+
+} // namespace Tessaron
