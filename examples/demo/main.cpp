@@ -11,6 +11,7 @@
 #include "demo/ContactSheet.h"
 #include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
+#include "demo/EditingRoad.h"
 #include "demo/FrameRoad.h"
 #include "demo/ImageRoad.h"
 #include "demo/LinkRoad.h"
@@ -416,6 +417,7 @@ int main(int argc, char** argv) {
     printf("%s", linkRoadReport().c_str());
     printf("%s", pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR).c_str());
     printf("%s", sheetFormRoadReport().c_str());
+    printf("%s", editingRoadReport().c_str());
 
     if (sheet && window)
         showWindow(sheet);
