@@ -33,11 +33,11 @@ constexpr UnitRange complexRanges[] = {
 
 bool Font::canUseGlyphCache(const TextRun& run) const {
     switch (s_codePath) {
-    case Simple:
+    case CodePath::Simple:
         return true;
-    case Complex:
+    case CodePath::Complex:
         return false;
-    case Auto:
+    case CodePath::Auto:
         break;
     }
     // Combining marks and the scripts that need shaping go to the complex path.

@@ -18,7 +18,7 @@ bool s_shouldUseSmoothing = true;
 
 } // namespace
 
-Font::CodePath Font::s_codePath = Auto;
+Font::CodePath Font::s_codePath = CodePath::Auto;
 
 Font::Font() = default;
 

@@ -32,7 +32,7 @@ using FallbackFontSet = Zarn::HashSet<const SimpleFontData*>;
 class Font {
 public:
     // Which path runs take, process-wide.
-    enum CodePath { Auto = 0, Simple = 1, Complex = 2 };
+    enum class CodePath { Auto = 0, Simple = 1, Complex = 2 };
 
     Font();
     Font(const FontDescription&, short letterSpacing, short wordSpacing);

@@ -38,14 +38,14 @@ TEST(Font, CodePathChoice) {
     EXPECT_TRUE(font.canUseGlyphCache(TextRun(nullptr, 0)));
 
     const UChar acute[] = {'e', 0x301};
-    Font::setCodePath(Font::Simple);
+    Font::setCodePath(Font::CodePath::Simple);
     EXPECT_TRUE(font.canUseGlyphCache(TextRun(acute, 2)));
     const UChar plain[] = {'e'};
-    Font::setCodePath(Font::Complex);
+    Font::setCodePath(Font::CodePath::Complex);
     EXPECT_FALSE(font.canUseGlyphCache(TextRun(plain, 1)));
     // The complex stand-in measures 10 per unit, the simple path one 8-pixel cell.
     EXPECT_EQ(font.floatWidth(TextRun(plain, 1)), 10);
-    Font::setCodePath(Font::Auto);
+    Font::setCodePath(Font::CodePath::Auto);
     EXPECT_EQ(font.floatWidth(TextRun(plain, 1)), 8);
     EXPECT_EQ(font.floatWidth(TextRun(acute, 2)), 20);
 }
@@ -310,7 +310,7 @@ TEST(Font, FromAPlatformFont) {
 }
 
 TEST(Font, Switches) {
-    EXPECT_EQ(Font::codePath(), Font::Auto);
+    EXPECT_EQ(Font::codePath(), Font::CodePath::Auto);
     EXPECT_TRUE(Font::shouldUseSmoothing());
     Font::setShouldUseSmoothing(false);
     EXPECT_FALSE(Font::shouldUseSmoothing());
