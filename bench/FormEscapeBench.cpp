@@ -16,9 +16,17 @@ namespace {
 const std::string& mixedText() {
     static const std::string text = [] {
         const char* const pieces[] = {
-            "Dear team, ", "order #10427 ", "caf\xC3\xA9 cr\xC3\xA8me ", "x=1&y=2 ",
-            "100% sure! ", "line\r\n", "e-mail: a.b@c.example ", "\xE2\x82\xAC 42,50\n",
-            "(quoted \"text\") ", "path/to/file.txt ", "\xE6\x97\xA5\xE6\x9C\xAC ",
+            "Dear team, ",
+            "order #10427 ",
+            "caf\xC3\xA9 cr\xC3\xA8me ",
+            "x=1&y=2 ",
+            "100% sure! ",
+            "line\r\n",
+            "e-mail: a.b@c.example ",
+            "\xE2\x82\xAC 42,50\n",
+            "(quoted \"text\") ",
+            "path/to/file.txt ",
+            "\xE6\x97\xA5\xE6\x9C\xAC ",
             "snake_case-and.dots* ",
         };
         std::string out;
