@@ -2,6 +2,8 @@
 // ChromeClient: what the engine asks of the browser's window chrome. This stand-in holds only
 // the operations the system's units call; a test or front end derives from it.
 
+#include "core/FocusDirection.h"
+#include "core/PageCallRecorder.h"
 #include "core/String.h"
 
 namespace Tessaron {
@@ -16,6 +18,13 @@ public:
     // Adds the links the user has visited to the group of the page, through
     // PageGroup::addVisitedLink, before it returns. The default knows no visited links.
     virtual void requestVisitedLinks() {}
+
+    // Whether the browser window's own controls take the focus when Tab leaves the page's
+    // last element (no, by default); taking it is recorded.
+    virtual bool canTakeFocus(FocusDirection) { return false; }
+    virtual void takeFocus(FocusDirection direction) {
+        pageCallRecorder().record("ChromeClient::takeFocus", this, direction);
+    }
 };
 
 } // namespace Tessaron

@@ -85,6 +85,7 @@ void Document::removedLastRef() {
     // Nodes of this document still exist: the tree goes now, the document with the last node.
     // The extra count keeps it through the teardown of its children.
     selfOnlyRef();
+    m_focusedNode = nullptr;
     removeAllChildren();
     selfOnlyDeref();
 }
@@ -308,6 +309,36 @@ void Document::setInPageCache(bool inPageCache) {
 void Document::removeAllEventListeners() {
     pageCallRecorder().record("Document::removeAllEventListeners", this);
     m_listeners.clear();
+}
+
+bool Document::setFocusedNode(PassRefPtr<Node> node) {
+    m_focusedNode = node;
+    pageCallRecorder().record("Document::setFocusedNode", this,
+                              reinterpret_cast<uintptr_t>(m_focusedNode.get()));
+    return true;
+}
+
+Node* Document::nextFocusableNode(Node* start, KeyboardEvent* event) {
+    for (Node* node = start ? start->traverseNextNode() : firstChild(); node;
+         node = node->traverseNextNode()) {
+        if (node->isKeyboardFocusable(event))
+            return node;
+    }
+    return nullptr;
+}
+
+Node* Document::previousFocusableNode(Node* start, KeyboardEvent* event) {
+    for (Node* node = start ? start->traversePreviousNode() : lastDescendant();
+         node && node != this; node = node->traversePreviousNode()) {
+        if (node->isKeyboardFocusable(event))
+            return node;
+    }
+    return nullptr;
+}
+
+void Document::dispatchWindowEvent(const AtomicString& eventType, bool, bool) {
+    pageCallRecorder().record("Document::dispatchWindowEvent", this,
+                              reinterpret_cast<uintptr_t>(eventType.impl()));
 }
 
 void Document::detach() {

@@ -31,6 +31,7 @@ class DocumentFragment;
 class DynamicNodeList;
 class Element;
 class Frame;
+class KeyboardEvent;
 class RenderArena;
 class RenderView;
 class Text;
@@ -129,6 +130,17 @@ public:
     String displayStringModifiedByEncoding(const String&) const;
     void setBackslashAsCurrencySymbol(UChar symbol) { m_backslashAsCurrencySymbol = symbol; }
 
+    // The node with the focus, null for none. Setting it is recorded with the node as value.
+    Node* focusedNode() const { return m_focusedNode.get(); }
+    bool setFocusedNode(PassRefPtr<Node>);
+    // The first keyboard-focusable node after `start` (before it), in document order; from the
+    // document's start (end) without one. Tab-index order is not modelled.
+    Node* nextFocusableNode(Node* start, KeyboardEvent*);
+    Node* previousFocusableNode(Node* start, KeyboardEvent*);
+
+    // Sends an event to the document's window; recorded with the event name's body as value.
+    void dispatchWindowEvent(const AtomicString& eventType, bool canBubble, bool cancelable);
+
     Frame* frame() const { return m_frame; }
     // Set by the frame that shows the document, and cleared when it stops.
     void setFrame(Frame* frame) { m_frame = frame; }
@@ -209,6 +221,7 @@ private:
     void invalidateDynamicNodeLists();
 
     Frame* m_frame = nullptr;
+    RefPtr<Node> m_focusedNode;
     bool m_inPageCache = false;
     bool m_isHTML;
     CompatibilityMode m_compatibilityMode = NoQuirksMode;

@@ -1,8 +1,11 @@
 #pragma once
 // Editor (stand-in for the rest of the engine's): makes the editing commands of a frame over the
-// frame's selection, applies them and keeps them for undo and redo. No menus, no notifications.
+// frame's selection, applies them and keeps them for undo and redo, and answers whether editing
+// may end when the focus leaves an editable region. No menus, no notifications.
 
 #include "core/EditCommand.h"
+#include "core/PageCallRecorder.h"
+#include "core/Range.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Vector.h"
 
@@ -32,8 +35,19 @@ public:
     void undo();
     void redo();
 
+    // Whether editing may end for the range as the focus leaves it: what a test set (yes by
+    // default); asking is recorded.
+    bool shouldEndEditing(Range* range) {
+        pageCallRecorder().record("Editor::shouldEndEditing",
+                                  range ? range->startPosition().node() : nullptr,
+                                  m_shouldEndEditing);
+        return m_shouldEndEditing;
+    }
+    void setShouldEndEditing(bool should) { m_shouldEndEditing = should; }
+
 private:
     Frame* m_frame;
+    bool m_shouldEndEditing = true;
     Zarn::Vector<RefPtr<EditCommand>> m_undoStack;
     Zarn::Vector<RefPtr<EditCommand>> m_redoStack;
 };

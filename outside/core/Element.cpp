@@ -5,6 +5,7 @@
 #include "core/Document.h"
 #include "core/HTMLElementFactory.h"
 #include "core/HTMLNames.h"
+#include "core/PageCallRecorder.h"
 #include "document/ClassNamesData.h"
 #include "document/NamedMappedAttrMap.h"
 #include "document/NamedNodeMap.h"
@@ -112,7 +113,11 @@ const QualifiedName& Element::imageSourceAttributeName() const {
     return srcAttr;
 }
 
-void Element::focus(bool) {}
+void Element::focus(bool restorePreviousSelection) {
+    // The real element goes through its page's focus controller; here the document takes it.
+    pageCallRecorder().record("Element::focus", this, restorePreviousSelection);
+    document()->setFocusedNode(this);
+}
 void Element::blur() {}
 
 String Element::title() const {

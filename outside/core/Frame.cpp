@@ -1,6 +1,7 @@
 #include "core/Frame.h"
 
 #include "core/CSSComputedStyleDeclaration.h"
+#include "core/HTMLFrameOwnerElement.h"
 #include "core/Page.h"
 
 namespace Tessaron {
@@ -32,6 +33,13 @@ Frame::Frame(Page* page, FrameLoaderClient* client)
 Frame::~Frame() {
     if (m_document)
         m_document->setFrame(nullptr);
+    if (m_ownerElement)
+        m_ownerElement->setContentFrame(nullptr);
+}
+
+bool Frame::shouldChangeSelection(const VisibleSelection&) const {
+    pageCallRecorder().record("Frame::shouldChangeSelection", this, m_allowsSelectionChange);
+    return m_allowsSelectionChange;
 }
 
 void Frame::setPrinting(bool printing, float minPageWidth, float maxPageWidth,

@@ -5,6 +5,7 @@
 
 #include "core/AnimationController.h"
 #include "core/Document.h"
+#include "core/Editor.h"
 #include "core/EventHandler.h"
 #include "core/FrameLoader.h"
 #include "core/ScriptController.h"
@@ -17,8 +18,10 @@
 namespace Tessaron {
 
 class CSSMutableStyleDeclaration;
+class HTMLFrameOwnerElement;
 class Page;
 class Settings;
+class VisibleSelection;
 
 class Frame : public Zarn::RefCounted<Frame>, public Zarn::FastAllocBase {
 public:
@@ -42,9 +45,20 @@ public:
     FrameView* view() const { return m_view.get(); }
     void setView(PassRefPtr<FrameView>);
     SelectionController* selection() const { return &m_selection; }
+    Editor* editor() const { return &m_editor; }
     EventHandler* eventHandler() const { return &m_eventHandler; }
     ScriptController* script() const { return &m_script; }
     AnimationController* animation() const { return &m_animation; }
+
+    // The element of the parent's document that shows this frame (iframe, frame); not counted,
+    // each side clears the link when it goes.
+    HTMLFrameOwnerElement* ownerElement() const { return m_ownerElement; }
+    void setOwnerElement(HTMLFrameOwnerElement* owner) { m_ownerElement = owner; }
+
+    // Whether the selection may become the given one; what a test set (yes by default).
+    // Asking is recorded.
+    bool shouldChangeSelection(const VisibleSelection&) const;
+    void setAllowsSelectionChange(bool allows) { m_allowsSelectionChange = allows; }
 
     // Lays the frame out for printing (or back for the screen) with a page width between the
     // two given; recorded, and the arguments kept for tests.
@@ -82,6 +96,7 @@ private:
     mutable FrameLoader m_loader;
     RefPtr<FrameView> m_view;
     mutable SelectionController m_selection;
+    mutable Editor m_editor{this};
     mutable EventHandler m_eventHandler;
     mutable ScriptController m_script;
     mutable AnimationController m_animation;
@@ -89,6 +104,8 @@ private:
     bool m_isDisconnected = false;
     String m_userStyleSheet;
     PrintingLayout m_printingLayout;
+    HTMLFrameOwnerElement* m_ownerElement = nullptr;
+    bool m_allowsSelectionChange = true;
 };
 
 } // namespace Tessaron

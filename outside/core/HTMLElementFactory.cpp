@@ -3,6 +3,7 @@
 #include "core/HTMLAnchorElement.h"
 #include "core/HTMLFormControlElement.h"
 #include "core/HTMLFormElement.h"
+#include "core/HTMLFrameOwnerElement.h"
 #include "core/HTMLNames.h"
 #include "core/HTMLObjectElement.h"
 #include "core/HTMLOptGroupElement.h"
@@ -32,6 +33,8 @@ PassRefPtr<HTMLElement> HTMLElementFactory::createHTMLElement(const QualifiedNam
     if (tagName.matches(inputTag) || tagName.matches(buttonTag) || tagName.matches(textareaTag) ||
         tagName.matches(fieldsetTag) || tagName.matches(keygenTag))
         return HTMLFormControlElement::create(tagName, document);
+    if (tagName.matches(iframeTag))
+        return HTMLFrameOwnerElement::create(tagName, document);
     if (tagName.matches(objectTag))
         return HTMLObjectElement::create(tagName, document);
     if (tagName.matches(tableTag))

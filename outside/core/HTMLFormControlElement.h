@@ -14,6 +14,7 @@ public:
     }
 
     bool isFormControlElement() const override { return true; }
+    bool isFocusable() const override { return true; }
     // Whether the form's element list and its length count this control. Kept as a flag
     // updated when the type changes: the collections ask once per step of every walk.
     bool isEnumeratable() const { return !m_isImageButton; }

@@ -19,10 +19,15 @@ ChromeClient* emptyChromeClient() {
     return &client;
 }
 
+EditorClient* emptyEditorClient() {
+    static EditorClient client;
+    return &client;
+}
+
 } // namespace
 
 Page::Page(ChromeClient* client)
-    : m_chrome(this, client ? client : emptyChromeClient()),
+    : m_chrome(this, client ? client : emptyChromeClient()), m_editorClient(emptyEditorClient()),
       m_backForwardList(BackForwardList::create(this)) {
     allPages().add(this);
 }
@@ -37,6 +42,10 @@ Page::~Page() {
     if (m_group)
         m_group->removePage(this);
     delete m_singlePageGroup;
+}
+
+void Page::setEditorClient(EditorClient* client) {
+    m_editorClient = client ? client : emptyEditorClient();
 }
 
 void Page::setMainFrame(PassRefPtr<Frame> frame) {

@@ -4,6 +4,7 @@
 // pages tell their documents about visited links is recorded, not carried out.
 
 #include "core/ChromeClient.h"
+#include "core/EditorClient.h"
 #include "core/PageCallRecorder.h"
 #include "core/Settings.h"
 #include "core/String.h"
@@ -26,6 +27,9 @@ public:
     Page* page() const { return m_page; }
     ChromeClient* client() const { return m_client; }
 
+    bool canTakeFocus(FocusDirection direction) const { return m_client->canTakeFocus(direction); }
+    void takeFocus(FocusDirection direction) const { m_client->takeFocus(direction); }
+
 private:
     Page* m_page;
     ChromeClient* m_client;
@@ -44,6 +48,9 @@ public:
     void setMainFrame(PassRefPtr<Frame>);
 
     Chrome* chrome() const { return &m_chrome; }
+    // The editing side of the embedder; a null client stands for one that only records.
+    EditorClient* editorClient() const { return m_editorClient; }
+    void setEditorClient(EditorClient*);
     Settings* settings() const { return &m_settings; }
     BackForwardList* backForwardList() const { return m_backForwardList.get(); }
 
@@ -70,6 +77,7 @@ public:
 
 private:
     mutable Chrome m_chrome;
+    EditorClient* m_editorClient;
     mutable Settings m_settings;
     RefPtr<Frame> m_mainFrame;
     RefPtr<BackForwardList> m_backForwardList;

@@ -35,4 +35,10 @@ private:
     Position m_end;
 };
 
+// From the start of the node's content to its end.
+inline PassRefPtr<Range> rangeOfContents(Node* node) {
+    return Range::create(node->document(), Position(node, 0),
+                         Position(node, static_cast<int>(node->childNodeCount())));
+}
+
 } // namespace Tessaron

@@ -97,6 +97,14 @@ void FrameView::clearFrame() {
     m_frame = nullptr;
 }
 
+void FrameView::layoutIfNeededRecursive() {
+    pageCallRecorder().record("FrameView::layoutIfNeededRecursive", this);
+}
+
+void FrameView::updateControlTints() {
+    pageCallRecorder().record("FrameView::updateControlTints", this);
+}
+
 void FrameView::adjustPageHeight(float* newBottom, float, float, float) {
     pageCallRecorder().record("FrameView::adjustPageHeight", this);
     // Moving the bottom up may cut an earlier run: repeat until none is cut.

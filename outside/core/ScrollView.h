@@ -68,7 +68,8 @@ private:
 };
 
 // The kind of view that may be a root: the view of a frame, which it names without counting
-// (the frame outlives its views). Page breaks and painting are recorded, not carried out.
+// (the frame outlives its views). Layout, tints, page breaks and painting are recorded, not
+// carried out.
 class FrameView : public ScrollView {
 public:
     static PassRefPtr<FrameView> create(Frame* frame = nullptr) {
@@ -79,6 +80,10 @@ public:
     Frame* frame() const { return m_frame; }
     // The view stops showing its frame; recorded.
     void clearFrame();
+
+    void layoutIfNeededRecursive();
+    // Controls the engine draws itself follow the window's active state.
+    void updateControlTints();
 
     // Moves a page's bottom up so that it cuts none of the runs the view keeps whole (lines,
     // images): a run that starts above the bottom and ends below it pushes the bottom up to

@@ -1,9 +1,10 @@
 #pragma once
 // SelectionController (stand-in for the rest of the engine's): a frame's selection, reduced to
-// whether the frame has the focus, the current selection as a value and the rectangle the
-// selection covers on screen.
+// whether the frame has the focus, the current selection as a value and the rectangle it covers
+// on screen. Clearing, setting with flags and the page's activation change are recorded.
 
 #include "core/IntRect.h"
+#include "core/PageCallRecorder.h"
 #include "core/VisibleSelection.h"
 
 namespace Tessaron {
@@ -12,6 +13,18 @@ class SelectionController {
 public:
     const VisibleSelection& selection() const { return m_selection; }
     void setSelection(const VisibleSelection& selection) { m_selection = selection; }
+    // As the editor sets it: closing the typing command, clearing the typing style, and
+    // whether the user made the change.
+    void setSelection(const VisibleSelection& selection, bool closeTyping, bool clearTypingStyle,
+                      bool userTriggered) {
+        pageCallRecorder().record("SelectionController::setSelection", this,
+                                  closeTyping << 2 | clearTypingStyle << 1 | userTriggered);
+        m_selection = selection;
+    }
+    void clear() {
+        pageCallRecorder().record("SelectionController::clear", this);
+        m_selection = VisibleSelection();
+    }
 
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused) { m_focused = focused; }
@@ -20,6 +33,11 @@ public:
     void setSelectedRect(const IntRect& rect) { m_selectedRect = rect; }
     bool contains(const IntPoint& point) const {
         return m_selectedRect.contains(point.x(), point.y());
+    }
+
+    // The page's window became active or inactive: the caret and highlight follow.
+    void pageActivationChanged() {
+        pageCallRecorder().record("SelectionController::pageActivationChanged", this);
     }
 
 private:
