@@ -6,7 +6,7 @@
 //
 // Style: until the style records are wired in, the handful of style values the child list and
 // the layout marking read are held here (pseudo type, display, float, position, visibility,
-// top and bottom offsets, width and height), behind accessors named after them.
+// top and bottom offsets, width and height, white-space mode), behind accessors named after them.
 //
 // Ownership: a renderer made with `new (arena)` is destroyed by `destroy()`, which also unlinks
 // it from its parent and destroys its leftover children. A renderer made with plain `new` (the
@@ -194,6 +194,8 @@ public:
     int styleFloat() const { return m_float; }
     int stylePosition() const { return m_position; }
     int visibility() const { return m_visibility; }
+    // The white-space mode, 3 bits: 0 normal and 4 nowrap collapse line breaks, the rest keep them.
+    int whiteSpace() const { return m_whiteSpace; }
     TextDirection textDirection() const { return m_direction; }
     void setTextDirection(TextDirection direction) { m_direction = direction; }
     Length styleTop() const { return m_top; }
@@ -205,6 +207,7 @@ public:
     void setStyleFloat(int value) { m_float = value; }
     void setStylePosition(int position) { m_position = position; }
     void setVisibility(int visibility) { m_visibility = visibility; }
+    void setWhiteSpace(int mode) { m_whiteSpace = mode & 7; }
     void setStyleOffsets(Length top, Length bottom) {
         m_top = top;
         m_bottom = bottom;
@@ -301,6 +304,7 @@ private:
     int m_float = 0;
     int m_position = StaticPosition;
     int m_visibility = Visible;
+    int m_whiteSpace = 0;
     TextDirection m_direction = LTR;
     Length m_top;
     Length m_bottom;
