@@ -102,4 +102,17 @@ void ThreadCondition::broadcast() {
     pthread_cond_broadcast(&m_condition);
 }
 
+namespace {
+// Static initialisation of a plain pthread mutex runs no code at start-up.
+pthread_mutex_t atomicallyInitializedStaticMutex = PTHREAD_MUTEX_INITIALIZER;
+} // namespace
+
+void lockAtomicallyInitializedStaticMutex() {
+    pthread_mutex_lock(&atomicallyInitializedStaticMutex);
+}
+
+void unlockAtomicallyInitializedStaticMutex() {
+    pthread_mutex_unlock(&atomicallyInitializedStaticMutex);
+}
+
 } // namespace Zarn

@@ -58,10 +58,17 @@ inline int atomicDecrement(int volatile* addend) {
     return __atomic_sub_fetch(addend, 1, __ATOMIC_SEQ_CST);
 }
 
+// The one lock behind statics that more than one thread may build: the builder holds it around
+// the construction, so a second thread waits and then finds the static made.
+void lockAtomicallyInitializedStaticMutex();
+void unlockAtomicallyInitializedStaticMutex();
+
 } // namespace Zarn
 
 using Zarn::atomicDecrement;
 using Zarn::atomicIncrement;
+using Zarn::lockAtomicallyInitializedStaticMutex;
 using Zarn::Mutex;
 using Zarn::MutexLocker;
 using Zarn::ThreadCondition;
+using Zarn::unlockAtomicallyInitializedStaticMutex;
