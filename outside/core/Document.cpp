@@ -16,6 +16,7 @@
 #include "core/PageCallRecorder.h"
 #include "document/CollectionCache.h"
 #include "document/DynamicNodeList.h"
+#include "platform/text/TextResourceDecoder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +45,12 @@ CSSStyleSelector* Document::styleSelector() {
     if (!m_styleSelector)
         m_styleSelector = Zarn::adoptPtr(new CSSStyleSelector);
     return m_styleSelector.get();
+}
+
+unsigned Document::s_styleUpdatesForAllDocuments = 0;
+
+void Document::setDecoder(PassRefPtr<TextResourceDecoder> decoder) {
+    m_decoder = decoder;
 }
 
 Document::~Document() {
@@ -370,22 +377,7 @@ AXObjectCache* Document::axObjectCache() {
 KURL Document::completeURL(const String& url) const {
     if (url.isNull())
         return KURL();
-    KURL absolute(url);
-    if (absolute.isValid() || !m_url.isValid())
-        return absolute;
-    const String& base = m_url.string();
-    unsigned keep;
-    if (url.startsWith("//"))
-        keep = m_url.protocol().length() + 1;
-    else if (url.startsWith("/"))
-        keep = m_url.hostEnd();
-    else if (url.startsWith("?"))
-        keep = m_url.pathEnd();
-    else if (url.startsWith("#"))
-        keep = base.find('#') < 0 ? base.length() : static_cast<unsigned>(base.find('#'));
-    else
-        keep = m_url.pathAfterLastSlash();
-    return KURL(base.substring(0, keep) + url);
+    return KURL(m_url, url);
 }
 
 DocumentMarker* Document::markerContainingPoint(const IntPoint& point,

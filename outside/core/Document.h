@@ -35,6 +35,7 @@ class KeyboardEvent;
 class RenderArena;
 class RenderView;
 class Text;
+class TextResourceDecoder;
 
 class Document : public ContainerNode, public ScriptExecutionContext {
 public:
@@ -141,6 +142,17 @@ public:
     // Sends an event to the document's window; recorded with the event name's body as value.
     void dispatchWindowEvent(const AtomicString& eventType, bool canBubble, bool cancelable);
 
+    // The decoder its text came through; null for a document built in code.
+    TextResourceDecoder* decoder() const { return m_decoder.get(); }
+    void setDecoder(PassRefPtr<TextResourceDecoder>);
+    // An SVG document (its event handlers name their argument "evt").
+    bool isSVGDocument() const { return m_isSVG; }
+    void setIsSVGDocument(bool isSVG) { m_isSVG = isSVG; }
+
+    // Brings the style of every document up to date after script ran; here it only counts.
+    static void updateStyleForAllDocuments() { ++s_styleUpdatesForAllDocuments; }
+    static unsigned s_styleUpdatesForAllDocuments;
+
     Frame* frame() const { return m_frame; }
     // Set by the frame that shows the document, and cleared when it stops.
     void setFrame(Frame* frame) { m_frame = frame; }
@@ -222,6 +234,8 @@ private:
 
     Frame* m_frame = nullptr;
     RefPtr<Node> m_focusedNode;
+    RefPtr<TextResourceDecoder> m_decoder;
+    bool m_isSVG = false;
     bool m_inPageCache = false;
     bool m_isHTML;
     CompatibilityMode m_compatibilityMode = NoQuirksMode;

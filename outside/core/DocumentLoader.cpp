@@ -6,7 +6,10 @@
 
 namespace Tessaron {
 
-DocumentLoader::DocumentLoader(const KURL& url) : m_url(url) {}
+DocumentLoader::DocumentLoader(const KURL& url) : m_url(url), m_originalRequest(url) {}
+
+DocumentLoader::DocumentLoader(const ResourceRequest& request)
+    : m_url(request.url()), m_originalRequest(request) {}
 
 DocumentLoader::~DocumentLoader() = default;
 

@@ -6,6 +6,7 @@
 
 #include "core/KURL.h"
 #include "core/PageCallRecorder.h"
+#include "core/ResourceRequest.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashSet.h"
 #include "zarn/PassRefPtr.h"
@@ -46,8 +47,14 @@ public:
     static PassRefPtr<DocumentLoader> create(const KURL& url) {
         return adoptRef(new DocumentLoader(url));
     }
+    // The loader of a request, whose URL it takes.
+    static PassRefPtr<DocumentLoader> create(const ResourceRequest& request) {
+        return adoptRef(new DocumentLoader(request));
+    }
     ~DocumentLoader();
     const KURL& url() const { return m_url; }
+    // The request the load started with (before any redirect), body included.
+    const ResourceRequest& originalRequest() const { return m_originalRequest; }
 
     void addPlugInStreamLoader(ResourceLoader*);
     void removePlugInStreamLoader(ResourceLoader*);
@@ -55,7 +62,9 @@ public:
 
 private:
     explicit DocumentLoader(const KURL&);
+    explicit DocumentLoader(const ResourceRequest&);
     KURL m_url;
+    ResourceRequest m_originalRequest;
     Zarn::HashSet<RefPtr<ResourceLoader>> m_plugInStreamLoaders;
 };
 

@@ -24,6 +24,10 @@ public:
     // character, a bad port) gives an invalid URL that keeps the text as given, with every
     // part empty and every offset 0.
     explicit KURL(const String&);
+    // The text resolved against an absolute base: an absolute URL stands as it is; "//host",
+    // "/path", "?query", "#fragment" and a relative path replace the base from the matching part
+    // on (no dot segments are removed). Against an invalid base only absolute text is valid.
+    KURL(const KURL& base, const String& relative);
 
     const String& string() const { return m_string; }
     bool isNull() const { return m_string.isNull(); }
@@ -80,5 +84,14 @@ private:
 inline bool operator==(const KURL& a, const KURL& b) {
     return a.string() == b.string();
 }
+
+// "about:blank".
+const KURL& blankURL();
+// Whether the text, once its leading spaces and controls are skipped, starts with the
+// "javascript:" scheme in any case.
+bool protocolIsJavaScript(const String&);
+// Runs of %XX escapes read as UTF-8; a byte that starts no valid UTF-8 sequence keeps its escape
+// as written, as do "%" signs not followed by two hexadecimal digits.
+String decodeURLEscapeSequences(const String&);
 
 } // namespace Tessaron

@@ -1,16 +1,33 @@
 #pragma once
-// ScriptController (stand-in for the rest of the engine's): a frame's script side, reduced to
-// the calls the page units make; each is recorded.
+// ScriptController (stand-in for the rest of the engine's): a frame's script side: whether
+// scripting is on, the window shell that holds the frame's global object, the line of the event
+// handler being parsed and the reflected-script filter. Calls that reach beyond (refreshing the
+// platform script objects) are recorded.
 
 #include "core/PageCallRecorder.h"
+#include "zarn/FastMalloc.h"
+#include "zarn/OwnPtr.h"
+
+namespace Qvl {
+class ExecState;
+class JSGlobalData;
+class JSGlobalObject;
+} // namespace Qvl
 
 namespace Tessaron {
 
 class Frame;
+class JSDOMWindowShell;
+class XSSAuditor;
+
+// The one script engine instance of the main thread, shared by every frame so that objects of
+// one frame can be handed to another. Made on first use; never destroyed.
+Qvl::JSGlobalData* commonJSGlobalData();
 
 class ScriptController {
 public:
-    explicit ScriptController(Frame* frame) : m_frame(frame) {}
+    explicit ScriptController(Frame*);
+    ~ScriptController();
 
     ScriptController(const ScriptController&) = delete;
     ScriptController& operator=(const ScriptController&) = delete;
@@ -20,8 +37,53 @@ public:
         pageCallRecorder().record("ScriptController::updatePlatformScriptObjects", m_frame);
     }
 
+    // Scripting is on unless switched off.
+    bool isEnabled() const { return m_isEnabled; }
+    void setEnabled(bool enabled) { m_isEnabled = enabled; }
+
+    // The shell is made by initScript; windowShell() makes it when there is none.
+    bool haveWindowShell() const { return m_windowShell.get(); }
+    JSDOMWindowShell* windowShell();
+    void initScript();
+    // Global objects made by initScript, counted for tests.
+    unsigned initScriptCount() const { return m_initScriptCount; }
+
+    // The line of the event-handler attribute the parser is at (0 when none).
+    int eventHandlerLineNumber() const { return m_eventHandlerLineNumber; }
+    void setEventHandlerLineNumber(int line) { m_eventHandlerLineNumber = line; }
+
+    XSSAuditor* xssAuditor() const { return m_xssAuditor.get(); }
+
 private:
     Frame* m_frame;
+    bool m_isEnabled = true;
+    int m_eventHandlerLineNumber = 0;
+    unsigned m_initScriptCount = 0;
+    Zarn::OwnPtr<JSDOMWindowShell> m_windowShell;
+    Zarn::OwnPtr<XSSAuditor> m_xssAuditor;
 };
+
+// The frame's global object and its global execution state. The global object is protected
+// while the shell lives.
+class JSDOMWindowShell : public Zarn::FastAllocBase {
+public:
+    explicit JSDOMWindowShell(Frame*);
+    ~JSDOMWindowShell();
+
+    JSDOMWindowShell(const JSDOMWindowShell&) = delete;
+    JSDOMWindowShell& operator=(const JSDOMWindowShell&) = delete;
+
+    Qvl::JSGlobalObject* window() const { return m_window; }
+    Qvl::ExecState* globalExec() const { return m_exec.get(); }
+    Frame* frame() const { return m_frame; }
+
+private:
+    Frame* m_frame;
+    Qvl::JSGlobalObject* m_window;
+    Zarn::OwnPtr<Qvl::ExecState> m_exec;
+};
+
+// The frame whose window a global object is (as the window of a frame's shell), or null.
+Frame* toFrame(Qvl::JSGlobalObject*);
 
 } // namespace Tessaron

@@ -210,4 +210,46 @@ TEST(KURL, InvalidateKeepsTheTextAndEmptiesTheParts) {
     EXPECT_FALSE(empty.isValid());
 }
 
+TEST(KURL, ResolvesRelativeTextAgainstABase) {
+    KURL base{String("http://h.example:81/a/b/c?q#f")};
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://other/x", "https://other/x"},  {"//other/x", "http://other/x"},
+        {"/x", "http://h.example:81/x"},         {"?z", "http://h.example:81/a/b/c?z"},
+        {"#g", "http://h.example:81/a/b/c?q#g"}, {"d", "http://h.example:81/a/b/d"},
+        {"", "http://h.example:81/a/b/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TestStrings::narrow(KURL(base, c.first).string()), c.second) << c.first;
+    EXPECT_FALSE(KURL(KURL(), String("relative")).isValid());
+}
+
+TEST(KURL, DecodesEscapeRunsAsUTF8AndKeepsInvalidOnes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a%20b", "a b"},
+        {"%E2%82%AC", "\xE2\x82\xAC"},
+        {"%F0%9F%98%80!", "\xF0\x9F\x98\x80!"},
+        // A lone continuation, a truncated sequence, an overlong form and a surrogate stay.
+        {"%80x", "%80x"},
+        {"%E2%82", "%E2%82"},
+        {"%C0%AF", "%C0%AF"},
+        {"%ED%A0%80", "%ED%A0%80"},
+        // A bad byte inside a run keeps only its own escape.
+        {"%41%FF%42", "A%FFB"},
+        {"%zz%4%", "%zz%4%"},
+        {"%4a%4A", "JJ"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TestStrings::utf8(decodeURLEscapeSequences(c.first)), c.second) << c.first;
+}
+
+TEST(KURL, JavaScriptSchemeTest) {
+    EXPECT_TRUE(protocolIsJavaScript("javascript:x"));
+    EXPECT_TRUE(protocolIsJavaScript(" \tJavaScript:x"));
+    EXPECT_FALSE(protocolIsJavaScript("javascript"));
+    EXPECT_FALSE(protocolIsJavaScript("java script:x"));
+    EXPECT_FALSE(protocolIsJavaScript("http://javascript:x"));
+    EXPECT_EQ(TestStrings::narrow(blankURL().string()), "about:blank");
+}
+
 } // namespace

@@ -1,0 +1,189 @@
+#include "loader/XSSAuditor.h"
+
+#include "core/Document.h"
+#include "core/Frame.h"
+#include "core/FrameLoader.h"
+#include "core/KURL.h"
+#include "core/PreloadScanner.h"
+#include "core/Settings.h"
+#include "loader/FormData.h"
+#include "platform/CString.h"
+#include "platform/SegmentedString.h"
+#include "platform/text/TextEncoding.h"
+#include "platform/text/TextResourceDecoder.h"
+#include "zarn/Vector.h"
+
+namespace Tessaron {
+
+namespace {
+
+String removeUnits(const String& text, bool (*unwanted)(UChar)) {
+    Zarn::Vector<UChar> kept;
+    kept.reserveInitialCapacity(text.length());
+    for (unsigned i = 0; i < text.length(); ++i) {
+        if (!unwanted(text[i]))
+            kept.uncheckedAppend(text[i]);
+    }
+    if (kept.size() == text.length())
+        return text;
+    return String::adopt(kept);
+}
+
+bool isNul(UChar c) {
+    return !c;
+}
+
+} // namespace
+
+bool XSSAuditor::isEnabled() const {
+    Settings* settings = m_frame->settings();
+    return settings && settings->xssAuditorEnabled();
+}
+
+bool XSSAuditor::canEvaluate(const String& code) const {
+    if (!isEnabled())
+        return true;
+    return !findInRequest(code, false, true, false, false);
+}
+
+bool XSSAuditor::canEvaluateJavaScriptURL(const String& url) const {
+    if (!isEnabled())
+        return true;
+    return !findInRequest(url, false, false, true, true);
+}
+
+bool XSSAuditor::canCreateInlineEventListener(const String&, const String& code) const {
+    if (!isEnabled())
+        return true;
+    return !findInRequest(code, true, true, true, false);
+}
+
+bool XSSAuditor::canLoadExternalScriptFromSrc(const String& context, const String& url) const {
+    if (!isEnabled())
+        return true;
+    return !findInRequest(context + url, true, true, true, false);
+}
+
+bool XSSAuditor::canLoadObject(const String& url) const {
+    if (!isEnabled())
+        return true;
+    return !findInRequest(url, false, false, true, false);
+}
+
+bool XSSAuditor::canSetBaseElementURL(const String& url) const {
+    if (!isEnabled())
+        return true;
+    Document* document = m_frame->document();
+    if (!document)
+        return true;
+    KURL baseURL = document->completeURL(url);
+    if (baseURL.host() == document->url().host())
+        return true;
+    return !findInRequest(url, true, true, true, false);
+}
+
+bool XSSAuditor::findInRequest(const String& string, bool keepNulCharacters,
+                               bool keepControlCharacters, bool decodeEntities,
+                               bool keepUndecodableEntities) const {
+    Frame* parent = m_frame->tree()->parent();
+    Document* document = m_frame->document();
+    if (parent && document && document->url() == blankURL() &&
+        findInRequest(parent, string, keepNulCharacters, keepControlCharacters, decodeEntities,
+                      keepUndecodableEntities))
+        return true;
+    return findInRequest(m_frame, string, keepNulCharacters, keepControlCharacters, decodeEntities,
+                         keepUndecodableEntities);
+}
+
+bool XSSAuditor::findInRequest(Frame* frame, const String& string, bool keepNulCharacters,
+                               bool keepControlCharacters, bool decodeEntities,
+                               bool keepUndecodableEntities) const {
+    Document* document = frame->document();
+    if (!document || !document->decoder())
+        return false;
+    const KURL& pageURL = document->url();
+    if (pageURL.protocolIs("data"))
+        return false;
+    if (string.isEmpty())
+        return false;
+
+    const TextEncoding& encoding = document->decoder()->encoding();
+    const String& pageURLText = pageURL.string();
+    if (string.length() < pageURLText.length()) {
+        String decoded = decodeURL(pageURLText, encoding, keepNulCharacters, keepControlCharacters,
+                                   decodeEntities, keepUndecodableEntities);
+        if (decoded.find(string, 0, false) != -1)
+            return true;
+    }
+
+    DocumentLoader* loader = frame->loader()->documentLoader();
+    FormData* body = loader ? loader->originalRequest().httpBody() : nullptr;
+    if (!body || body->elements().isEmpty())
+        return false;
+    String bodyText = body->flattenToString();
+    if (string.length() < bodyText.length()) {
+        String decoded = decodeURL(bodyText, encoding, keepNulCharacters, keepControlCharacters,
+                                   decodeEntities, keepUndecodableEntities);
+        if (decoded.find(string, 0, false) != -1)
+            return true;
+    }
+    return false;
+}
+
+String XSSAuditor::decodeURL(const String& string, const TextEncoding& encoding,
+                             bool keepNulCharacters, bool keepControlCharacters,
+                             bool decodeEntities, bool keepUndecodableEntities) {
+    String result = string;
+    result.replace('+', ' ');
+    result = decodeURLEscapeSequences(result);
+
+    CString utf8 = result.utf8();
+    bool sawError = false;
+    String decoded = encoding.decode(utf8.data(), utf8.length(), false, sawError);
+    if (!decoded.isEmpty())
+        result = decoded;
+
+    if (decodeEntities)
+        result = decodeHTMLEntities(result, keepUndecodableEntities);
+    if (!keepNulCharacters)
+        result = removeUnits(result, isNul);
+    if (!keepControlCharacters) {
+        String withoutControls = removeUnits(result, isNonNullControlCharacter);
+        // Text made only of controls stays as it was rather than vanish.
+        if (!withoutControls.isEmpty())
+            result = withoutControls;
+    }
+    return result;
+}
+
+String XSSAuditor::decodeHTMLEntities(const String& string, bool keepUndecodableEntities) {
+    SegmentedString source(string);
+    Zarn::Vector<UChar> result;
+    result.reserveInitialCapacity(string.length());
+    while (!source.isEmpty()) {
+        UChar c = *source;
+        source.advance();
+        if (c != '&') {
+            result.append(c);
+            continue;
+        }
+        SegmentedString afterAmpersand;
+        if (keepUndecodableEntities)
+            afterAmpersand = source;
+        bool notEnoughCharacters = false;
+        unsigned entity = PreloadScanner::consumeEntity(source, notEnoughCharacters);
+        if (entity > 0xFFFF) {
+            result.append(static_cast<UChar>(0xD7C0 + (entity >> 10)));
+            result.append(static_cast<UChar>(0xDC00 | (entity & 0x3FF)));
+        } else if (entity && (!keepUndecodableEntities || entity != 0xFFFD)) {
+            result.append(static_cast<UChar>(entity));
+        } else {
+            result.append('&');
+            if (keepUndecodableEntities)
+                source = afterAmpersand;
+        }
+    }
+    return String::adopt(result);
+}
+
+} // namespace Tessaron
