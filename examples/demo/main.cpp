@@ -9,6 +9,7 @@
 #include "bdf/bdf.h"
 #include "core/GraphicsContext.h"
 #include "demo/ContactSheet.h"
+#include "demo/CallbackRoad.h"
 #include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
 #include "demo/EditingRoad.h"
@@ -405,6 +406,7 @@ int main(int argc, char** argv) {
         widths.push_back(measureRun(sample));
     printWidthRoad(widths);
     printScriptRoad(runScriptTimers());
+    printCallbackRoad(runCallbackRoad());
     if (sheet) {
         printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), sheet->w, sheet->h);
         if (images.size() > layout.rows.size())

@@ -16,6 +16,7 @@ enum ExceptionCodeValue : int {
     NOT_SUPPORTED_ERR = 9,
     INUSE_ATTRIBUTE_ERR = 10,
     NAMESPACE_ERR = 14,
+    TYPE_MISMATCH_ERR = 17,
     // Event dispatch of an event with no type.
     UNSPECIFIED_EVENT_TYPE_ERR = 100,
 };

@@ -4,6 +4,8 @@
 #include "core/HTMLFormControlElement.h"
 #include "core/HTMLFormElement.h"
 #include "core/HTMLFrameOwnerElement.h"
+#include "core/HTMLFrameElementBase.h"
+#include "core/HTMLImageElement.h"
 #include "core/HTMLNames.h"
 #include "core/HTMLObjectElement.h"
 #include "core/HTMLOptGroupElement.h"
@@ -41,6 +43,10 @@ PassRefPtr<HTMLElement> HTMLElementFactory::createHTMLElement(const QualifiedNam
         return HTMLTableElement::create(tagName, document);
     if (tagName.matches(theadTag) || tagName.matches(tbodyTag) || tagName.matches(tfootTag))
         return HTMLTableSectionElement::create(tagName, document);
+    if (tagName.matches(imgTag))
+        return HTMLImageElement::create(tagName, document);
+    if (tagName.matches(frameTag))
+        return HTMLFrameElement::create(tagName, document);
     return adoptRef(new HTMLElement(tagName, document));
 }
 

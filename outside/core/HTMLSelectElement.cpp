@@ -1,6 +1,7 @@
 #include "core/HTMLSelectElement.h"
 
 #include "core/HTMLNames.h"
+#include "core/HTMLOptionElement.h"
 
 namespace Tessaron {
 
@@ -24,6 +25,36 @@ const Zarn::Vector<Element*>& HTMLSelectElement::listItems() const {
         }
     }
     return m_listItems;
+}
+
+Zarn::Vector<HTMLOptionElement*> HTMLSelectElement::options() const {
+    Zarn::Vector<HTMLOptionElement*> result;
+    for (Element* item : listItems()) {
+        if (item->hasTagName(optionTag))
+            result.append(static_cast<HTMLOptionElement*>(item));
+    }
+    return result;
+}
+
+void HTMLSelectElement::remove(int index) {
+    Zarn::Vector<HTMLOptionElement*> items = options();
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        return;
+    RefPtr<HTMLOptionElement> option = items[static_cast<size_t>(index)];
+    ExceptionCode ec = 0;
+    option->parentNode()->removeChild(option.get(), ec);
+}
+
+void HTMLSelectElement::setOption(unsigned index, HTMLOptionElement* option, ExceptionCode& ec) {
+    Zarn::Vector<HTMLOptionElement*> items = options();
+    if (index < items.size()) {
+        RefPtr<HTMLOptionElement> old = items[index];
+        if (old.get() == option)
+            return;
+        old->parentNode()->replaceChild(option, old.get(), ec);
+        return;
+    }
+    appendChild(option, ec);
 }
 
 SelectElement* toSelectElement(Element* element) {

@@ -3,6 +3,7 @@
 // options inside those groups, in document order.
 
 #include "core/Element.h"
+#include "core/ExceptionCode.h"
 
 namespace Tessaron {
 
@@ -13,6 +14,8 @@ public:
     virtual const Zarn::Vector<Element*>& listItems() const = 0;
 };
 
+class HTMLOptionElement;
+
 class HTMLSelectElement final : public HTMLElement, public SelectElement {
 public:
     static PassRefPtr<HTMLSelectElement> create(const QualifiedName& tagName, Document* document) {
@@ -21,6 +24,14 @@ public:
 
     // Rebuilt on every call from the children; the pointers hold no reference.
     const Zarn::Vector<Element*>& listItems() const override;
+
+    // The option elements among the list items, in order (no references held).
+    Zarn::Vector<HTMLOptionElement*> options() const;
+    // Takes the option at the index out of the tree; an index out of range does nothing.
+    void remove(int index);
+    // Puts the option in place of the one at the index; past the end it is appended. Tree
+    // errors (an option that contains the select) come back in the code.
+    void setOption(unsigned index, HTMLOptionElement*, ExceptionCode&);
 
 private:
     HTMLSelectElement(const QualifiedName& tagName, Document* document)

@@ -1,0 +1,29 @@
+#include "core/HTMLFrameElementBase.h"
+
+#include "core/Frame.h"
+#include "core/HTMLNames.h"
+#include "document/CSSHelper.h"
+
+namespace Tessaron {
+
+void HTMLFrameElementBase::setSrc(const String& url) {
+    setAttribute(HTMLNames::srcAttr, AtomicString(url));
+    load(url);
+}
+
+void HTMLFrameElementBase::setLocation(const String& url) {
+    setAttribute(HTMLNames::srcAttr, AtomicString(url));
+    load(url);
+}
+
+void HTMLFrameElementBase::load(const String& url) {
+    // The URL loaded is the one the binding's javascript: test read.
+    m_loadedURL = deprecatedParseURL(url);
+    ++m_loadCount;
+}
+
+Document* HTMLFrameElementBase::contentDocument() const {
+    return m_contentFrame ? m_contentFrame->document() : nullptr;
+}
+
+} // namespace Tessaron
