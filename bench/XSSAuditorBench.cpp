@@ -94,7 +94,8 @@ void FindInRequestCurlSearch(benchmark::State& state) {
         std::string spaced = text;
         std::replace(spaced.begin(), spaced.end(), '+', ' ');
         int length = 0;
-        char* out = curl_easy_unescape(curl, spaced.data(), static_cast<int>(spaced.size()), &length);
+        char* out =
+            curl_easy_unescape(curl, spaced.data(), static_cast<int>(spaced.size()), &length);
         std::u16string hay = lowered(std::string(out, static_cast<size_t>(length)));
         curl_free(out);
         return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();

@@ -8,8 +8,8 @@
 
 #include "bdf/bdf.h"
 #include "core/GraphicsContext.h"
-#include "demo/ContactSheet.h"
 #include "demo/CallbackRoad.h"
+#include "demo/ContactSheet.h"
 #include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
 #include "demo/EditingRoad.h"
