@@ -1,10 +1,14 @@
 #include "document/RenderObjectChildList.h"
 
 #include "core/AXObjectCache.h"
+#include "core/ContentData.h"
 #include "core/Document.h"
 #include "core/Node.h"
 #include "core/RenderBlock.h"
+#include "core/RenderInline.h"
 #include "core/RenderLayer.h"
+#include "core/RenderStyle.h"
+#include "core/RenderText.h"
 #include "core/RenderView.h"
 
 namespace Tessaron {
@@ -23,7 +27,158 @@ void reportChildrenChanged(RenderObject* owner) {
         owner->document()->axObjectCache()->childrenChanged(owner);
 }
 
+// The container of the generated content of `type` (before or after), or null.
+RenderObject* beforeAfterContainer(RenderObject* owner, int type) {
+    if (type == RenderObject::Before) {
+        RenderObject* first = owner;
+        do {
+            first = first->firstChild();
+            while (first && first->isListMarker())
+                first = first->nextSibling();
+        } while (first && first->isAnonymous() && first->styleType() == RenderObject::NoPseudo);
+        return first && first->styleType() == type ? first : nullptr;
+    }
+    RenderObject* last = owner;
+    do {
+        last = last->lastChild();
+    } while (last && last->isAnonymous() && last->styleType() == RenderObject::NoPseudo &&
+             !last->isListMarker());
+    return last && last->styleType() == type ? last : nullptr;
+}
+
+// Where the content renderers sit: table parts keep it below their first children.
+RenderObject* beforeAfterParent(RenderObject* object) {
+    if (object->isText() ||
+        !(object->isTable() || object->isTableSection() || object->isTableRow()))
+        return object;
+    RenderObject* parent = object;
+    while (parent && !(parent->isText() || parent->isImage()))
+        parent = parent->firstChild();
+    return parent;
+}
+
+void invalidateCountersIn(RenderObject* container) {
+    if (!container)
+        return;
+    container = beforeAfterParent(container);
+    if (!container)
+        return;
+    for (RenderObject* content = container->firstChild(); content;
+         content = content->nextSibling()) {
+        if (content->isCounter())
+            static_cast<RenderCounter*>(content)->invalidate();
+    }
+}
+
+bool isInlineDisplay(int display) {
+    return display == RenderObject::DisplayInline || display == RenderObject::DisplayInlineBlock ||
+           display == RenderObject::DisplayInlineTable || display == RenderObject::DisplayInlineBox;
+}
+
+PassRefPtr<RenderStyle> styleInheritingFrom(const RenderStyle* parent) {
+    RefPtr<RenderStyle> style = RenderStyle::create();
+    style->inheritFrom(parent);
+    return style.release();
+}
+
 } // namespace
+
+void RenderObjectChildList::invalidateCounters(RenderObject* owner) {
+    invalidateCountersIn(beforeAfterContainer(owner, RenderObject::Before));
+    invalidateCountersIn(beforeAfterContainer(owner, RenderObject::After));
+}
+
+void RenderObjectChildList::updateBeforeAfterContent(RenderObject* owner, int type,
+                                                     RenderObject* styledObject) {
+    // Generated content does not nest.
+    if (owner->styleType() == RenderObject::Before || owner->styleType() == RenderObject::After)
+        return;
+    if (!styledObject)
+        styledObject = owner;
+
+    RenderStyle* pseudoStyle = styledObject->getCachedPseudoStyle(type);
+    RenderObject* child = beforeAfterContainer(owner, type);
+    bool contentPresent = child;
+    bool contentWanted = pseudoStyle && pseudoStyle->display() != RenderObject::DisplayNone;
+    // Of an inline split by a block, the first part shows only the before content and its
+    // continuation only the after content.
+    if (contentWanted && owner->isRenderInline()) {
+        if (type == RenderObject::Before && owner->isInlineContinuation())
+            contentWanted = false;
+        if (type == RenderObject::After && static_cast<RenderInline*>(owner)->continuation())
+            contentWanted = false;
+    }
+
+    // Content that is no longer wanted, or that the new style would build differently, goes.
+    if (!contentWanted || (contentPresent && Node::diff(child->style(), pseudoStyle) == Detach)) {
+        if (child && child->styleType() == type) {
+            contentPresent = false;
+            child->destroy();
+        }
+    }
+    if (!contentWanted)
+        return;
+
+    // An inline owner takes only inline content (floating and positioned boxes aside).
+    if (owner->isRenderInline() && !isInlineDisplay(pseudoStyle->display()) &&
+        !pseudoStyle->floating() && pseudoStyle->position() != RenderObject::AbsolutePosition &&
+        pseudoStyle->position() != RenderObject::FixedPosition)
+        pseudoStyle->setDisplay(RenderObject::DisplayInline);
+
+    if (contentPresent) {
+        child->setStyle(pseudoStyle);
+        RenderObject* parent = beforeAfterParent(child);
+        if (!parent)
+            return;
+        // Text shows in the pseudo style, images in one inheriting from it; a first-letter box
+        // restyles itself.
+        for (RenderObject* content = parent->firstChild(); content;
+             content = content->nextSibling()) {
+            if (content->isText())
+                content->setStyle(pseudoStyle);
+            else if (content->isImage())
+                content->setStyle(styleInheritingFrom(pseudoStyle));
+        }
+        return;
+    }
+
+    RenderObject* insertBefore = type == RenderObject::Before ? m_firstChild : nullptr;
+    Document* document = owner->document();
+    RenderArena* arena = owner->renderArena();
+    RenderObject* container = nullptr;
+    for (const ContentData* content = pseudoStyle->contentData(); content;
+         content = content->next()) {
+        RenderObject* renderer = nullptr;
+        switch (content->type()) {
+        case ContentText:
+            renderer = new (arena) RenderTextFragment(document, content->text());
+            renderer->setStyle(pseudoStyle);
+            break;
+        case ContentImage: {
+            auto* image = new (arena) RenderImageGeneratedContent(document);
+            image->setStyle(styleInheritingFrom(pseudoStyle));
+            if (StyleImage* styleImage = content->image())
+                image->setStyleImage(styleImage);
+            renderer = image;
+            break;
+        }
+        case ContentCounter:
+            renderer = new (arena) RenderCounter(document, content->counter()->identifier());
+            renderer->setStyle(pseudoStyle);
+            break;
+        default:
+            break;
+        }
+        if (!renderer)
+            continue;
+        if (!container) {
+            container = RenderObject::createObject(document, pseudoStyle);
+            container->setStyle(pseudoStyle);
+            owner->addChild(container, insertBefore);
+        }
+        container->addChild(renderer);
+    }
+}
 
 void RenderObjectChildList::destroyLeftoverChildren() {
     while (RenderObject* child = m_firstChild) {

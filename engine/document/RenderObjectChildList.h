@@ -1,7 +1,9 @@
 #pragma once
 // The children of a container renderer: the ends of a doubly linked sibling chain whose links
 // live in the children. Appending, inserting and removing keep the layers, the visible-content
-// status, the lines, the layout flags and the accessibility cache up to date.
+// status, the lines, the layout flags and the accessibility cache up to date. The generated
+// content of the before and after pseudo-elements lives among the children, in a container
+// recognised by its pseudo type.
 
 namespace Tessaron {
 
@@ -29,6 +31,14 @@ public:
     // is null or lies elsewhere.
     void insertChildNode(RenderObject* owner, RenderObject* child, RenderObject* beforeChild,
                          bool fullInsert = true);
+
+    // Brings the generated content of the before (3) or after (4) pseudo-element of `owner` up
+    // to date with the pseudo style of `styledObject` (the owner when null): made, restyled,
+    // rebuilt or destroyed.
+    void updateBeforeAfterContent(RenderObject* owner, int pseudoType,
+                                  RenderObject* styledObject = nullptr);
+    // The counters shown in both pseudo-elements' content must be looked up again.
+    void invalidateCounters(RenderObject* owner);
 
 private:
     // The layer, visibility and line bookkeeping of a full append or insert, then the layout

@@ -3,7 +3,7 @@
 #include "core/AXObjectCache.h"
 #include "core/CSSStyleSelector.h"
 #include "core/RenderArena.h"
-#include "core/RenderObject.h"
+#include "core/RenderView.h"
 
 #include "core/CharacterData.h"
 #include "core/DocLoader.h"
@@ -365,7 +365,7 @@ RenderArena* Document::renderArena() {
 
 RenderView* Document::renderView() const {
     RenderObject* root = renderer();
-    return root && root->isRenderView() ? reinterpret_cast<RenderView*>(root) : nullptr;
+    return root && root->isRenderView() ? static_cast<RenderView*>(root) : nullptr;
 }
 
 AXObjectCache* Document::axObjectCache() {

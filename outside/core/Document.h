@@ -183,6 +183,9 @@ public:
     // the document's own renderer; null once the document is being destroyed) and the
     // accessibility cache, both made on first use.
     RenderArena* renderArena();
+    // Whether a style sheet has first-line rules (so first lines have a style of their own).
+    bool usesFirstLineRules() const { return m_usesFirstLineRules; }
+    void setUsesFirstLineRules(bool uses) { m_usesFirstLineRules = uses; }
     RenderView* renderView() const;
     AXObjectCache* axObjectCache();
 
@@ -248,6 +251,7 @@ private:
     Zarn::HashSet<DynamicNodeList*> m_dynamicNodeLists;
     DOMRecorder m_recorder;
     KURL m_url;
+    bool m_usesFirstLineRules = false;
     Zarn::Vector<std::pair<IntRect, DocumentMarker>> m_renderedMarkers;
     Zarn::OwnPtr<RenderArena> m_renderArena;
     Zarn::OwnPtr<AXObjectCache> m_axObjectCache;

@@ -1,5 +1,8 @@
 #include "core/Node.h"
 
+#include "core/RenderObject.h"
+#include "core/RenderStyle.h"
+
 #include "core/ContainerNode.h"
 #include "core/Document.h"
 #include "core/Element.h"
@@ -450,6 +453,21 @@ Node* Node::shadowAncestorNode() {
             return node->shadowParentNode();
     }
     return this;
+}
+
+StyleChange Node::diff(const RenderStyle* a, const RenderStyle* b) {
+    int displayA = a ? a->display() : RenderObject::DisplayNone;
+    int displayB = b ? b->display() : RenderObject::DisplayNone;
+    bool firstLetterA = a && a->getCachedPseudoStyle(RenderObject::FirstLetter);
+    bool firstLetterB = b && b->getCachedPseudoStyle(RenderObject::FirstLetter);
+    if (displayA != displayB || firstLetterA != firstLetterB ||
+        (a && b && !a->contentDataEquivalent(b)))
+        return Detach;
+    if (!a || !b)
+        return Inherit;
+    if (*a == *b)
+        return NoChange;
+    return a->inheritedNotEqual(b) ? Inherit : NoInherit;
 }
 
 } // namespace Tessaron

@@ -203,6 +203,12 @@ public:
     void registerDynamicNodeList(DynamicNodeList*);
     void unregisterDynamicNodeList(DynamicNodeList*);
 
+    // How much of a renderer must be redone when its style goes from `a` to `b`: Detach when
+    // the display or the generated content differs (or one side lacks a first-letter style the
+    // other has), NoChange for equal styles, Inherit when a side is missing or the inherited
+    // values differ, else NoInherit.
+    static StyleChange diff(const RenderStyle* a, const RenderStyle* b);
+
     // The node outside any shadow tree that this one is part of: the shadow parent of the
     // nearest shadow root above (or at) it; the node itself when it is in no shadow tree.
     Node* shadowAncestorNode();

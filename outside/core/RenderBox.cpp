@@ -5,6 +5,7 @@
 #include "core/InlineBox.h"
 #include "core/RenderBlock.h"
 #include "core/RenderView.h"
+#include "document/StyleImage.h"
 
 namespace Tessaron {
 
@@ -69,6 +70,14 @@ void RenderListItem::updateValue() {
     ++m_updateValueCalls;
     if (!m_hasExplicitValue)
         m_isValueUpToDate = false;
+}
+
+RenderImageGeneratedContent::RenderImageGeneratedContent(Node* node) : RenderImage(node) {}
+
+RenderImageGeneratedContent::~RenderImageGeneratedContent() = default;
+
+void RenderImageGeneratedContent::setStyleImage(StyleImage* image) {
+    m_styleImage = image;
 }
 
 RenderView::RenderView(Document* document) : RenderBlock(document) {

@@ -68,6 +68,8 @@ public:
     bool isListMarker() const override { return true; }
 };
 
+class StyleImage;
+
 // A replaced box showing an image.
 class RenderImage : public RenderBox {
 public:
@@ -76,6 +78,20 @@ public:
     bool isImage() const override { return true; }
     bool isRenderImage() const override { return true; }
     bool isReplaced() const override { return true; }
+};
+
+// The image of generated content: shows a style image rather than an element's.
+class RenderImageGeneratedContent : public RenderImage {
+public:
+    // Anonymous: the document is its node.
+    explicit RenderImageGeneratedContent(Node* node);
+    ~RenderImageGeneratedContent() override;
+    const char* renderName() const override { return "RenderImageGeneratedContent"; }
+    StyleImage* styleImage() const { return m_styleImage.get(); }
+    void setStyleImage(StyleImage*);
+
+private:
+    Zarn::RefPtr<StyleImage> m_styleImage;
 };
 
 } // namespace Tessaron

@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "core/RenderArena.h"
+#include "core/RenderInline.h"
 #include "core/RenderLayer.h"
 #include "core/RenderStyle.h"
 #include "core/RenderView.h"
@@ -21,10 +22,6 @@ RenderObject::RenderObject(Node* node)
 
 RenderObject::~RenderObject() {
     delete m_layer;
-}
-
-void RenderObject::setStyle(PassRefPtr<RenderStyle> style) {
-    m_style = style;
 }
 
 void* RenderObject::operator new(size_t size, RenderArena* arena) {
@@ -49,6 +46,51 @@ void RenderObject::willBeDestroyed() {
     if (RenderObjectChildList* children = virtualChildren())
         children->destroyLeftoverChildren();
     remove();
+}
+
+const RenderStyle* RenderObject::style(bool firstLine) const {
+    if (firstLine) {
+        if (const RenderStyle* lineStyle = getCachedPseudoStyle(FirstLine))
+            return lineStyle;
+    }
+    return m_style.get();
+}
+
+void RenderObject::setStyle(PassRefPtr<RenderStyle> style) {
+    m_style = style;
+    if (!m_style)
+        return;
+    m_styleType = m_style->styleType();
+    m_display = m_style->display();
+    m_float = m_style->floating();
+    m_position = m_style->position();
+    m_visibility = m_style->visibility();
+    m_direction = m_style->direction() ? LTR : RTL;
+    m_top = m_style->top();
+    m_bottom = m_style->bottom();
+    m_width = m_style->width();
+    m_height = m_style->height();
+}
+
+RenderStyle* RenderObject::getCachedPseudoStyle(int pseudo) const {
+    return m_style ? m_style->getCachedPseudoStyle(pseudo) : nullptr;
+}
+
+RenderObject* RenderObject::createObject(Node* node, RenderStyle* style) {
+    RenderArena* arena = node->document()->renderArena();
+    switch (style->display()) {
+    case DisplayNone:
+        return nullptr;
+    case DisplayInline:
+        return new (arena) RenderInline(node);
+    case DisplayListItem:
+        return new (arena) RenderListItem(node);
+    case DisplayTable:
+    case DisplayInlineTable:
+        return new (arena) RenderTable(node);
+    default:
+        return new (arena) RenderBlock(node);
+    }
 }
 
 RenderArena* RenderObject::renderArena() const {

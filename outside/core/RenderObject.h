@@ -4,9 +4,10 @@
 // kinds, the layout flags with the containing-block marking rule, layers, line-box hooks,
 // hit-test recording and destruction through the document's render arena.
 //
-// Style: until the style records are wired in, the handful of style values the child list and
-// the layout marking read are held here (pseudo type, display, float, position, visibility,
-// top and bottom offsets, width and height, white-space mode), behind accessors named after them.
+// Style: the renderer holds its `RenderStyle` and keeps the handful of values the child list,
+// the layout marking and hit testing read (pseudo type, display, float, position, visibility,
+// direction, top and bottom offsets, width and height) as its own flags, taken from the style
+// by `setStyle`; tests may also set them one by one. The white-space mode is set by hand only.
 //
 // Ownership: a renderer made with `new (arena)` is destroyed by `destroy()`, which also unlinks
 // it from its parent and destroys its leftover children. A renderer made with plain `new` (the
@@ -41,6 +42,7 @@ class RenderLayer;
 class RenderLineBoxList;
 class RenderStyle;
 class RenderObjectChildList;
+class RenderStyle;
 class RenderView;
 
 // Text directions as a style gives them.
@@ -183,10 +185,16 @@ public:
     // An inline renderer that continues another's content (its node renders elsewhere).
     bool isInlineContinuation() const;
 
-    // The computed style, shared with whoever else holds it (running animations); null until
-    // set.
+    // The style, null until one is set; `style(true)` is the first-line style where the
+    // renderer has one.
     RenderStyle* style() const { return m_style.get(); }
-    void setStyle(PassRefPtr<RenderStyle>);
+    const RenderStyle* style(bool firstLine) const;
+    virtual void setStyle(PassRefPtr<RenderStyle>);
+    // The style's cached style of pseudo-element `pseudo`, or null.
+    RenderStyle* getCachedPseudoStyle(int pseudo) const;
+    // A renderer of the kind `style`'s display asks for (null for display none), made in the
+    // document's arena, anonymous when `node` is the document.
+    static RenderObject* createObject(Node*, RenderStyle*);
 
     // Style values (see the header comment).
     int styleType() const { return m_styleType; }
@@ -297,7 +305,7 @@ private:
     RenderObject* m_previous = nullptr;
     RenderObject* m_next = nullptr;
     RenderLayer* m_layer = nullptr;
-    RefPtr<RenderStyle> m_style;
+    Zarn::RefPtr<RenderStyle> m_style;
 
     int m_styleType = NoPseudo;
     int m_display = DisplayInline;

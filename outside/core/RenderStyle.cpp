@@ -28,7 +28,8 @@ RenderStyle::RenderStyle() {
 RenderStyle::RenderStyle(const RenderStyle& o)
     : RefCounted<RenderStyle>(), Zarn::FastAllocBase(), m_surround(o.m_surround),
       m_inherited(o.m_inherited), m_rareInherited(o.m_rareInherited),
-      m_rareNonInherited(o.m_rareNonInherited) {}
+      m_rareNonInherited(o.m_rareNonInherited), m_noninheritedFlags(o.m_noninheritedFlags),
+      m_inheritedFlags(o.m_inheritedFlags) {}
 
 PassRefPtr<RenderStyle> RenderStyle::create() {
     return adoptRef(new RenderStyle(defaultStyle()));
@@ -45,15 +46,70 @@ PassRefPtr<RenderStyle> RenderStyle::clone(const RenderStyle* other) {
 void RenderStyle::inheritFrom(const RenderStyle* parent) {
     m_inherited = parent->m_inherited;
     m_rareInherited = parent->m_rareInherited;
+    m_inheritedFlags = parent->m_inheritedFlags;
 }
 
 bool RenderStyle::operator==(const RenderStyle& o) const {
-    return m_inherited == o.m_inherited && m_surround == o.m_surround &&
+    return m_inheritedFlags == o.m_inheritedFlags && m_noninheritedFlags == o.m_noninheritedFlags &&
+           m_inherited == o.m_inherited && m_surround == o.m_surround &&
            m_rareNonInherited == o.m_rareNonInherited && m_rareInherited == o.m_rareInherited;
 }
 
 bool RenderStyle::inheritedNotEqual(const RenderStyle* other) const {
-    return m_inherited != other->m_inherited || m_rareInherited != other->m_rareInherited;
+    return !(m_inheritedFlags == other->m_inheritedFlags) || m_inherited != other->m_inherited ||
+           m_rareInherited != other->m_rareInherited;
+}
+
+bool RenderStyle::contentDataEquivalent(const RenderStyle* other) const {
+    const ContentData* a = contentData();
+    const ContentData* b = other->contentData();
+    for (; a && b; a = a->next(), b = b->next()) {
+        if (a->type() != b->type())
+            return false;
+        switch (a->type()) {
+        case ContentText:
+            if (!equal(a->text().impl(), b->text().impl()))
+                return false;
+            break;
+        case ContentImage:
+            if (a->image() != b->image())
+                return false;
+            break;
+        case ContentCounter:
+            if (!(*a->counter() == *b->counter()))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return !a && !b;
+}
+
+RenderStyle* RenderStyle::getCachedPseudoStyle(int pseudoType) const {
+    for (const RefPtr<RenderStyle>& style : m_cachedPseudoStyles) {
+        if (style->styleType() == pseudoType)
+            return style.get();
+    }
+    return nullptr;
+}
+
+RenderStyle* RenderStyle::addCachedPseudoStyle(PassRefPtr<RenderStyle> pseudo) {
+    RefPtr<RenderStyle> style = pseudo;
+    if (!style)
+        return nullptr;
+    removeCachedPseudoStyle(style->styleType());
+    m_cachedPseudoStyles.append(style);
+    return style.get();
+}
+
+void RenderStyle::removeCachedPseudoStyle(int pseudoType) {
+    for (size_t i = 0; i < m_cachedPseudoStyles.size(); ++i) {
+        if (m_cachedPseudoStyles[i]->styleType() == pseudoType) {
+            m_cachedPseudoStyles.remove(i);
+            return;
+        }
+    }
 }
 
 void RenderStyle::setBorderRadius(const IntSize& topLeft, const IntSize& topRight,

@@ -240,6 +240,42 @@ public:
         setIf(m_rareNonInherited, &StyleRareNonInheritedData::perspectiveOriginY, v);
     }
 
+    // What the render tree reads of a renderer's kind and box (display, pseudo type, float,
+    // position, width and height) and the inherited flags it reads (visibility, direction,
+    // visual order, pointer events); numbered as the render tree numbers them.
+    int display() const { return m_noninheritedFlags.display; }
+    int styleType() const { return m_noninheritedFlags.styleType; }
+    int floating() const { return m_noninheritedFlags.floating; }
+    int position() const { return m_noninheritedFlags.position; }
+    Length width() const { return m_noninheritedFlags.width; }
+    Length height() const { return m_noninheritedFlags.height; }
+    int visibility() const { return m_inheritedFlags.visibility; }
+    // 0 right to left, 1 left to right.
+    int direction() const { return m_inheritedFlags.direction; }
+    bool visuallyOrdered() const { return m_inheritedFlags.visuallyOrdered; }
+    // 0 takes no pointer events.
+    int pointerEvents() const { return m_inheritedFlags.pointerEvents; }
+    void setDisplay(int v) { m_noninheritedFlags.display = v; }
+    void setStyleType(int v) { m_noninheritedFlags.styleType = v; }
+    void setFloating(int v) { m_noninheritedFlags.floating = v; }
+    void setPosition(int v) { m_noninheritedFlags.position = v; }
+    void setWidth(Length v) { m_noninheritedFlags.width = v; }
+    void setHeight(Length v) { m_noninheritedFlags.height = v; }
+    void setVisibility(int v) { m_inheritedFlags.visibility = v; }
+    void setDirection(int v) { m_inheritedFlags.direction = v; }
+    void setVisuallyOrdered(bool v) { m_inheritedFlags.visuallyOrdered = v; }
+    void setPointerEvents(int v) { m_inheritedFlags.pointerEvents = v; }
+
+    // Whether both styles' content items make the same renderers (same kinds, texts, images
+    // and counters in order).
+    bool contentDataEquivalent(const RenderStyle*) const;
+
+    // The styles of this style's pseudo-elements, one per pseudo type; a new one replaces the
+    // one of its type. Not copied with the style nor compared.
+    RenderStyle* getCachedPseudoStyle(int pseudoType) const;
+    RenderStyle* addCachedPseudoStyle(PassRefPtr<RenderStyle>);
+    void removeCachedPseudoStyle(int pseudoType);
+
     // Initial values of the style code.
     static Length initialOffset() { return Length(); }
     static Length initialMargin() { return Length(0, Fixed); }
@@ -273,6 +309,24 @@ private:
     DataRef<StyleInheritedData> m_inherited;
     DataRef<StyleRareInheritedData> m_rareInherited;
     DataRef<StyleRareNonInheritedData> m_rareNonInherited;
+
+    struct NonInheritedFlags {
+        int display = 0;
+        int styleType = 0;
+        int floating = 0;
+        int position = 0;
+        Length width;
+        Length height;
+        bool operator==(const NonInheritedFlags&) const = default;
+    } m_noninheritedFlags;
+    struct InheritedFlags {
+        int visibility = 0;
+        int direction = 1;
+        bool visuallyOrdered = false;
+        int pointerEvents = 1;
+        bool operator==(const InheritedFlags&) const = default;
+    } m_inheritedFlags;
+    Zarn::Vector<RefPtr<RenderStyle>> m_cachedPseudoStyles;
 };
 
 } // namespace Tessaron

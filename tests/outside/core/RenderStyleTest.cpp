@@ -102,6 +102,49 @@ TEST(RenderStyle, ListsAndChainsGrowOnTheStylesOwnRecord) {
     EXPECT_EQ(b->contentData(), nullptr);
 }
 
+TEST(RenderStyle, RenderTreeFlagsCompareInheritAndCachePseudoStyles) {
+    RefPtr<RenderStyle> parent = RenderStyle::create();
+    parent->setVisibility(1);
+    parent->setDirection(0);
+    parent->setDisplay(1);
+    RefPtr<RenderStyle> child = RenderStyle::create();
+    EXPECT_TRUE(child->inheritedNotEqual(parent.get()));
+    child->inheritFrom(parent.get());
+    EXPECT_FALSE(child->inheritedNotEqual(parent.get()));
+    EXPECT_EQ(child->visibility(), 1);
+    EXPECT_EQ(child->display(), 0); // not inherited
+    EXPECT_FALSE(*child == *parent);
+    child->setDisplay(1);
+    EXPECT_TRUE(*child == *parent);
+    child->setWidth(Length(10, Fixed));
+    EXPECT_FALSE(*child == *parent);
+    EXPECT_EQ(RenderStyle::clone(child.get())->width(), Length(10, Fixed));
+
+    // One cached style per pseudo type; a new one replaces the old.
+    RefPtr<RenderStyle> before = RenderStyle::create();
+    before->setStyleType(3);
+    RefPtr<RenderStyle> another = RenderStyle::create();
+    another->setStyleType(3);
+    parent->addCachedPseudoStyle(before);
+    EXPECT_EQ(parent->getCachedPseudoStyle(3), before.get());
+    parent->addCachedPseudoStyle(another);
+    EXPECT_EQ(parent->getCachedPseudoStyle(3), another.get());
+    EXPECT_EQ(parent->getCachedPseudoStyle(4), nullptr);
+    parent->removeCachedPseudoStyle(3);
+    EXPECT_EQ(parent->getCachedPseudoStyle(3), nullptr);
+
+    // Content items are equivalent when they would make the same renderers.
+    RefPtr<RenderStyle> a = RenderStyle::create();
+    RefPtr<RenderStyle> b = RenderStyle::create();
+    EXPECT_TRUE(a->contentDataEquivalent(b.get()));
+    a->setContent(String("x"));
+    EXPECT_FALSE(a->contentDataEquivalent(b.get()));
+    b->setContent(String("x"));
+    EXPECT_TRUE(a->contentDataEquivalent(b.get()));
+    b->setContent(String("y"), true);
+    EXPECT_FALSE(a->contentDataEquivalent(b.get()));
+}
+
 TEST(RenderStyle, InitialTransformIsOneSharedEmptyList) {
     const TransformOperations& first = RenderStyle::initialTransform();
     EXPECT_EQ(&first, &RenderStyle::initialTransform());
