@@ -108,11 +108,12 @@ namespace ParagraphEditing {
 inline const char* const randomFixtures[] = {
     "div[contenteditable](p(\"one\") p(b(\"two\") \" x\") p(\"three\"))",
     "div[contenteditable](\"abc\" br \"def\" br br i(\"ghi\" br \"jkl\") \"mn\")",
-    "div[contenteditable style=\"color: blue\"](h1(\"title\") ul(li(\"a\") li "
-    "li(a[href=u](\"ln\"))) "
-    "p#e blockquote(p(\"q\")))",
-    "body(p(\"out\") div[contenteditable](p(a[href=x](\"ab\" b(\"cd\")) \"ef\") div(\"g\" br)) "
-    "p(\"after\"))",
+    // Long fixtures are one literal split over lines, parenthesised so that reads as intended.
+    ("div[contenteditable style=\"color: blue\"](h1(\"title\") ul(li(\"a\") li "
+     "li(a[href=u](\"ln\"))) "
+     "p#e blockquote(p(\"q\")))"),
+    ("body(p(\"out\") div[contenteditable](p(a[href=x](\"ab\" b(\"cd\")) \"ef\") div(\"g\" br)) "
+     "p(\"after\"))"),
     "div[contenteditable](ol(li(ul(li))) pre(\"a  b\") \"tail\")",
 };
 constexpr unsigned randomFixtureCount = sizeof(randomFixtures) / sizeof(randomFixtures[0]);
