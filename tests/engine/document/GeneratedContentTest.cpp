@@ -156,6 +156,10 @@ TEST(GeneratedContent, NoNestingAndListMarkersAreSkipped) {
     EXPECT_EQ(textOf(container), String("1"));
     EXPECT_EQ(container->firstChild(), container->lastChild());
     EXPECT_TRUE(container->firstChild()->isText());
+
+    // A marker belongs to its list, which this plain block is not: the test destroys it.
+    t.owner->removeChild(marker);
+    marker->destroy();
 }
 
 TEST(GeneratedContent, InlineOwnersTakeInlineContentAndSplitItWithTheirContinuation) {
