@@ -2,6 +2,7 @@
 
 #include "core/CharacterData.h"
 #include "core/RenderObject.h"
+#include "core/RenderStyle.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
@@ -27,8 +28,10 @@ bool isCollapsibleWhitespace(UChar c) {
     return c == ' ' || c == '\n';
 }
 
+// A renderer not yet styled counts as normal white space.
 bool rendererPreservesNewline(const RenderObject* renderer) {
-    int mode = renderer ? renderer->whiteSpace() : 0;
+    const RenderStyle* style = renderer ? renderer->style() : nullptr;
+    int mode = style ? style->whiteSpace() : 0;
     return mode != 0 && mode != 4;
 }
 

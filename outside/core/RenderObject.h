@@ -7,7 +7,7 @@
 // Style: the renderer holds its `RenderStyle` and keeps the handful of values the child list,
 // the layout marking and hit testing read (pseudo type, display, float, position, visibility,
 // direction, top and bottom offsets, width and height) as its own flags, taken from the style
-// by `setStyle`; tests may also set them one by one. The white-space mode is set by hand only.
+// by `setStyle`; tests may also set them one by one. Other style values are read from `style()`.
 //
 // Ownership: a renderer made with `new (arena)` is destroyed by `destroy()`, which also unlinks
 // it from its parent and destroys its leftover children. A renderer made with plain `new` (the
@@ -202,8 +202,6 @@ public:
     int styleFloat() const { return m_float; }
     int stylePosition() const { return m_position; }
     int visibility() const { return m_visibility; }
-    // The white-space mode, 3 bits: 0 normal and 4 nowrap collapse line breaks, the rest keep them.
-    int whiteSpace() const { return m_whiteSpace; }
     TextDirection textDirection() const { return m_direction; }
     void setTextDirection(TextDirection direction) { m_direction = direction; }
     Length styleTop() const { return m_top; }
@@ -215,7 +213,6 @@ public:
     void setStyleFloat(int value) { m_float = value; }
     void setStylePosition(int position) { m_position = position; }
     void setVisibility(int visibility) { m_visibility = visibility; }
-    void setWhiteSpace(int mode) { m_whiteSpace = mode & 7; }
     void setStyleOffsets(Length top, Length bottom) {
         m_top = top;
         m_bottom = bottom;
@@ -312,7 +309,6 @@ private:
     int m_float = 0;
     int m_position = StaticPosition;
     int m_visibility = Visible;
-    int m_whiteSpace = 0;
     TextDirection m_direction = LTR;
     Length m_top;
     Length m_bottom;

@@ -242,7 +242,7 @@ public:
 
     // What the render tree reads of a renderer's kind and box (display, pseudo type, float,
     // position, width and height) and the inherited flags it reads (visibility, direction,
-    // visual order, pointer events); numbered as the render tree numbers them.
+    // visual order, pointer events, white-space mode); numbered as the render tree numbers them.
     int display() const { return m_noninheritedFlags.display; }
     int styleType() const { return m_noninheritedFlags.styleType; }
     int floating() const { return m_noninheritedFlags.floating; }
@@ -255,6 +255,8 @@ public:
     bool visuallyOrdered() const { return m_inheritedFlags.visuallyOrdered; }
     // 0 takes no pointer events.
     int pointerEvents() const { return m_inheritedFlags.pointerEvents; }
+    // The white-space mode, 3 bits: 0 normal and 4 nowrap collapse line breaks, the rest keep them.
+    int whiteSpace() const { return m_inheritedFlags.whiteSpace; }
     void setDisplay(int v) { m_noninheritedFlags.display = v; }
     void setStyleType(int v) { m_noninheritedFlags.styleType = v; }
     void setFloating(int v) { m_noninheritedFlags.floating = v; }
@@ -265,6 +267,7 @@ public:
     void setDirection(int v) { m_inheritedFlags.direction = v; }
     void setVisuallyOrdered(bool v) { m_inheritedFlags.visuallyOrdered = v; }
     void setPointerEvents(int v) { m_inheritedFlags.pointerEvents = v; }
+    void setWhiteSpace(int v) { m_inheritedFlags.whiteSpace = v & 7; }
 
     // Whether both styles' content items make the same renderers (same kinds, texts, images
     // and counters in order).
@@ -324,6 +327,7 @@ private:
         int direction = 1;
         bool visuallyOrdered = false;
         int pointerEvents = 1;
+        int whiteSpace = 0;
         bool operator==(const InheritedFlags&) const = default;
     } m_inheritedFlags;
     Zarn::Vector<RefPtr<RenderStyle>> m_cachedPseudoStyles;

@@ -5,6 +5,7 @@
 #include "core/CharacterData.h"
 #include "core/Document.h"
 #include "core/RenderObject.h"
+#include "core/RenderStyle.h"
 #include "support/DOMFixture.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,12 @@ TEST(InterchangeText, RenderersThatKeepLineBreaksKeepTheText) {
     EXPECT_EQ(converted("a  b", text.get()), "aC b");
     RenderObject renderer(text.get());
     text->setRenderer(&renderer);
+    // No style yet: white space is normal.
+    EXPECT_EQ(converted("a  b", text.get()), "aC b");
     for (int mode = 0; mode < 8; ++mode) {
-        renderer.setWhiteSpace(mode);
+        RefPtr<RenderStyle> style = RenderStyle::create();
+        style->setWhiteSpace(mode);
+        renderer.setStyle(style);
         bool collapses = mode == 0 || mode == 4;
         EXPECT_EQ(converted("a  b", text.get()), collapses ? "aC b" : "a  b") << mode;
     }

@@ -107,11 +107,13 @@ TEST(RenderStyle, RenderTreeFlagsCompareInheritAndCachePseudoStyles) {
     parent->setVisibility(1);
     parent->setDirection(0);
     parent->setDisplay(1);
+    parent->setWhiteSpace(3);
     RefPtr<RenderStyle> child = RenderStyle::create();
     EXPECT_TRUE(child->inheritedNotEqual(parent.get()));
     child->inheritFrom(parent.get());
     EXPECT_FALSE(child->inheritedNotEqual(parent.get()));
     EXPECT_EQ(child->visibility(), 1);
+    EXPECT_EQ(child->whiteSpace(), 3);
     EXPECT_EQ(child->display(), 0); // not inherited
     EXPECT_FALSE(*child == *parent);
     child->setDisplay(1);
