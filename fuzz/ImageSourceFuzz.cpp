@@ -51,8 +51,10 @@ void readFrameAt(ImageSource& source, size_t index, Summary* summary) {
     source.frameHasAlphaAtIndex(index);
     source.frameDurationAtIndex(index);
     SDL_Surface* surface = source.createFrameAtIndex(index);
+    // A frame past the budget (the screen grew while it was decoded) is not compared: not hashed.
+    bool inBudget = surface && int64_t(surface->w) * surface->h <= maxDecodedPixels;
     if (summary)
-        summary->framePixels.append(surface && complete ? hashPixels(*surface) : 0);
+        summary->framePixels.append(inBudget && complete ? hashPixels(*surface) : 0);
     if (surface)
         SDL_FreeSurface(surface);
 }
@@ -60,14 +62,19 @@ void readFrameAt(ImageSource& source, size_t index, Summary* summary) {
 void readFrames(ImageSource& source, Summary* summary = nullptr) {
     if (!source.isSizeAvailable())
         return;
-    IntSize size = source.size();
-    int64_t pixels = std::max<int64_t>(1, int64_t(size.width()) * size.height());
-    if (pixels > maxDecodedPixels)
-        return;
-    // Each frame of an animation is a whole picture: as many as the same budget allows.
-    size_t frames = std::min<size_t>(source.frameCount(), maxDecodedPixels / pixels);
-    for (size_t index = 0; index < std::max<size_t>(frames, 1); ++index)
+    auto pixels = [&source] {
+        IntSize size = source.size();
+        return std::max<int64_t>(1, int64_t(size.width()) * size.height());
+    };
+    // Each frame of an animation is a whole picture: as many as the same budget allows, each
+    // charged at the size the source has once it is read (a GIF's screen grows to its first
+    // frame only as that frame is decoded, so a small header can hide a huge picture).
+    size_t frames = std::max<size_t>(source.frameCount(), 1);
+    int64_t spent = 0;
+    for (size_t index = 0; index < frames && spent + pixels() <= maxDecodedPixels; ++index) {
         readFrameAt(source, index, summary);
+        spent += pixels();
+    }
 }
 
 // Reads the frames, then what is known once they are read (a fault found while decoding them

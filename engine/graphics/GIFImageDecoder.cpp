@@ -211,10 +211,18 @@ bool GIFImageDecoder::haveDecodedRow(unsigned frameIndex, const unsigned char* r
 static bool hasNonOpaquePixel(const RGBA32Buffer& buffer) {
     const RGBA32Buffer::PixelData* pixels = buffer.pixels();
     size_t count = static_cast<size_t>(buffer.width()) * static_cast<size_t>(buffer.height());
-    uint32_t alpha = 0xFF000000u;
-    for (size_t i = 0; i < count; ++i)
-        alpha &= pixels[i];
-    return alpha != 0xFF000000u;
+    // Blocks keep the inner loop free of branches; the scan stops at the first block holding a
+    // non-opaque pixel, so a large frame whose last rows never came is not read to its end.
+    constexpr size_t blockSize = 4096;
+    for (size_t start = 0; start < count; start += blockSize) {
+        size_t end = std::min(count, start + blockSize);
+        uint32_t alpha = 0xFF000000u;
+        for (size_t i = start; i < end; ++i)
+            alpha &= pixels[i];
+        if (alpha != 0xFF000000u)
+            return true;
+    }
+    return false;
 }
 
 void GIFImageDecoder::frameComplete(unsigned frameIndex, unsigned frameDuration,
