@@ -1,16 +1,13 @@
 // Decodes the input as base64 text; whatever decodes must encode to text that decodes to the
 // same bytes. The input's bytes themselves must survive encoding with and without line feeds.
+#include "FuzzBytes.h"
+
 #include "platform/Base64.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 static bool same(const Zarn::Vector<char>& a, const Zarn::Vector<char>& b) {
     return a.size() == b.size() && (!a.size() || !memcmp(a.data(), b.data(), a.size()));

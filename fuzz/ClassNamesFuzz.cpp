@@ -1,6 +1,8 @@
 // Class-attribute text into a class list. The first byte sets case folding; the rest are UTF-16
 // units, two bytes each. The names must equal a plain split of the (folded) text on the class
 // white space, and the list must contain itself and each of its names.
+#include "FuzzText.h"
+
 #include "document/ClassNamesData.h"
 
 #include <cstddef>
@@ -10,20 +12,12 @@
 
 using namespace Tessaron;
 
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!size)
         return 0;
     AtomicString::init();
     bool fold = data[0] & 1;
-    Zarn::Vector<UChar> units;
-    for (size_t i = 1; i + 1 < size; i += 2)
-        units.append(static_cast<UChar>(data[i] | data[i + 1] << 8));
-    String text = String::adopt(units);
+    String text = textOf(unitsOf(data + 1, size - 1));
 
     // The model: fold the whole text, then split it.
     String folded = fold ? text.foldCase() : text;
@@ -45,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClassNamesData names(text, fold);
     check(names.size() == model.size());
     for (size_t i = 0; i < model.size(); ++i) {
-        const AtomicString& name = names[i];
-        check(std::u16string(reinterpret_cast<const char16_t*>(name.characters()), name.length()) ==
-              model[i]);
+        check(unitsOf(names[i].string()) == model[i]);
     }
     ClassNamesData again(text, fold);
     check(names.containsAll(again));

@@ -2,6 +2,8 @@
 // chunks of that size and all at once. The built-in codecs must give the same text both ways
 // and round-trip it; every codec must survive any bytes, and encoding the decoded text (with
 // each handling of unencodable characters) must succeed.
+#include "FuzzBytes.h"
+
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextEncodingRegistry.h"
 #include "zarn/OwnPtr.h"
@@ -12,11 +14,6 @@
 #include <cstring>
 
 using namespace Tessaron;
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 static const char* const encodings[] = {
     "windows-1252", "US-ASCII",  "x-user-defined", "UTF-16LE",    "UTF-16BE",

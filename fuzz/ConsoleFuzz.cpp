@@ -3,6 +3,8 @@
 // window against the cells: every character the console holds is the one last drawn in its
 // box. Byte 0 picks the console: the visible one, a hidden standard one that is switched to at
 // the end, or a private one (never drawn); the rest is the text.
+#include "FuzzBytes.h"
+
 #include "console/console.h"
 
 #include "targetos/Recorder.h"
@@ -23,11 +25,6 @@ constexpr int kRows = LCON_ROWS;
 // the window compared) only every so many bytes.
 constexpr size_t kMaxText = 512;
 constexpr size_t kBytesPerLogRead = 32;
-
-void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 struct Cell {
     uint8_t c = ' ';

@@ -2,6 +2,8 @@
 // cookie text follows it (UTF-8, or one unit per byte when it is no UTF-8). Every cookie made
 // must respect the size limit and carry a domain that starts with "."; the manager then stores
 // them and builds the Cookie header for the same URL.
+#include "FuzzText.h"
+
 #include "core/CookieManager.h"
 #include "core/KURL.h"
 #include "loader/Cookie.h"
@@ -13,16 +15,6 @@
 #include <cstring>
 
 using namespace Tessaron;
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
-
-static String textOf(const char* bytes, size_t length) {
-    String text = String::fromUTF8(bytes, length);
-    return text.isNull() ? String(bytes, static_cast<unsigned>(length)) : text;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);

@@ -5,6 +5,8 @@
 // order, and undone again. Tree links stay consistent throughout; every undo-all gives back the
 // first scene, each step's redo gives the scene after its apply, and redo-all gives the last
 // scene unless a step of the sequence makes fresh nodes on each apply.
+#include "FuzzBytes.h"
+
 #include "support/EditingScene.h"
 
 #include <cstddef>
@@ -16,11 +18,6 @@
 using namespace Tessaron;
 using EditingScene::Choices;
 using EditingScene::Scene;
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr size_t maxCommands = 24;

@@ -1,6 +1,8 @@
 // Any text of UTF-16 units (two bytes each, low byte first) as a font family name: the name
 // keeps what a direct model of the trimming keeps, and its text form is either the name itself
 // (an identifier) or, unquoted, gives the name back.
+#include "FuzzText.h"
+
 #include "document/FontFamilyValue.h"
 
 #include <cstddef>
@@ -9,11 +11,6 @@
 #include <string>
 
 using namespace Tessaron;
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 static std::u16string trimmedModel(std::u16string name) {
     for (;;) {
@@ -29,20 +26,13 @@ static std::u16string trimmedModel(std::u16string name) {
     }
 }
 
-static std::u16string units(const String& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.characters()), text.length());
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::u16string written;
-    for (size_t i = 0; i + 1 < size; i += 2)
-        written.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
-    RefPtr<FontFamilyValue> family = FontFamilyValue::create(String(
-        reinterpret_cast<const UChar*>(written.data()), static_cast<unsigned>(written.size())));
-    std::u16string name = units(family->familyName());
+    std::u16string written = unitsOf(data, size);
+    RefPtr<FontFamilyValue> family = FontFamilyValue::create(textOf(written));
+    std::u16string name = unitsOf(family->familyName());
     check(name == trimmedModel(written));
 
-    std::u16string text = units(family->cssText());
+    std::u16string text = unitsOf(family->cssText());
     if (!text.empty() && text.front() == u'\'') {
         check(text.size() >= 2 && text.back() == u'\'');
         std::u16string unquoted;

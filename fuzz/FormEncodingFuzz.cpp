@@ -3,6 +3,8 @@
 // the value list's line-break normalisation agrees with the same rule; the multipart header
 // pieces keep a control name and a file name (the input split at its first NUL) inside their
 // quotes, with no raw CR, LF or quote in the values.
+#include "FuzzBytes.h"
+
 #include "loader/FormDataBuilder.h"
 #include "loader/FormDataList.h"
 
@@ -13,11 +15,6 @@
 #include <string>
 
 using namespace Tessaron;
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 static std::string normalizedLineBreaks(const std::string& in) {
     std::string out;

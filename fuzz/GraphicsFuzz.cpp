@@ -2,6 +2,8 @@
 // text (one unit per byte) for the CSS colour parser and a canvas style; whatever parses
 // strictly must parse loosely to the same colour. Odd: the rest is floats making a path of
 // lines and curves, which must measure and answer point queries in bounded time.
+#include "FuzzBytes.h"
+
 #include "core/CSSParser.h"
 #include "core/GraphicsContext.h"
 #include "core/Path.h"
@@ -13,11 +15,6 @@
 #include <cstring>
 
 using namespace Tessaron;
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 static void colorText(const uint8_t* data, size_t size) {
     String text(reinterpret_cast<const char*>(data), static_cast<unsigned>(size));

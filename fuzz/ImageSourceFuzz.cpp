@@ -6,6 +6,8 @@
 // Then a second source gets all the bytes at once, and the two must agree: whether the size is
 // known, the size, the frame count, and the pixels of every frame that both call complete. A
 // decoder that reads chunks differently from a whole file shows here.
+#include "FuzzBytes.h"
+
 #include "graphics/ImageSource.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/Vector.h"
@@ -123,11 +125,6 @@ bool isPNGWithCorruptCompressedData(const uint8_t* data, size_t size) {
     }
     inflateEnd(&stream);
     return status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR;
-}
-
-void check(bool condition) {
-    if (!condition)
-        abort();
 }
 
 } // namespace

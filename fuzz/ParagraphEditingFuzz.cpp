@@ -2,12 +2,12 @@
 // chosen by the bytes over contenteditable fixtures with any selection and destination: each is
 // applied, undone, redone and undone again. Tree links stay consistent, undo gives back the
 // document before, redo the document after.
+#include "FuzzBytes.h"
+
 #include "support/ParagraphEditing.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EditingScene::Choices choices(data, size);
     for (int i = 0; i < maxCommands && (i == 0 || !choices.exhausted()); ++i) {
         std::string failure = ParagraphEditing::runRandomCommand(choices);
-        if (!failure.empty()) {
-            fprintf(stderr, "%s\n", failure.c_str());
-            abort();
-        }
+        check(failure.empty(), "%s", failure.c_str());
     }
     return 0;
 }

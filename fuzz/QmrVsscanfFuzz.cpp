@@ -28,11 +28,6 @@ namespace {
 
 constexpr size_t kArguments = 16;
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 // Any format on any text: no overrun, no impossible count.
 void scanAnything(const uint8_t* data, size_t size) {
     const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));

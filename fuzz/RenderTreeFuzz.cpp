@@ -16,25 +16,18 @@ namespace {
 
 using namespace Tessaron;
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "render tree: %s\n", what);
-        abort();
-    }
-}
-
 void checkLinks(RenderObject* owner) {
     RenderObject* first = owner->firstChild();
     RenderObject* last = owner->lastChild();
-    require(!first == !last, "first and last child disagree");
+    check(!first == !last, "render tree: first and last child disagree");
     RenderObject* previous = nullptr;
     for (RenderObject* child = first; child; child = child->nextSibling()) {
-        require(child->parent() == owner, "child with another parent");
-        require(child->previousSibling() == previous, "broken previous link");
+        check(child->parent() == owner, "render tree: child with another parent");
+        check(child->previousSibling() == previous, "render tree: broken previous link");
         previous = child;
         checkLinks(child);
     }
-    require(previous == last, "last child is not the end of the chain");
+    check(previous == last, "render tree: last child is not the end of the chain");
 }
 
 } // namespace
@@ -116,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2:
         case 3:
             if (other != scene.view() && !list->removeChildNode(owner, other, full))
-                require(other->parent() != owner, "own child refused");
+                check(other->parent() != owner, "render tree: own child refused");
             break;
         }
         checkLinks(scene.view());
@@ -136,16 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (RenderObject* o : survivors) {
         if (RenderObjectChildList* list = o->virtualChildren()) {
             list->destroyLeftoverChildren();
-            require(!list->firstChild() && !list->lastChild(), "leftover children remain");
+            check(!list->firstChild() && !list->lastChild(),
+                  "render tree: leftover children remain");
         }
     }
     scene.view()->children()->destroyLeftoverChildren();
-    require(!scene.view()->firstChild() && !scene.view()->lastChild(), "leftover children remain");
+    check(!scene.view()->firstChild() && !scene.view()->lastChild(),
+          "render tree: leftover children remain");
     for (RenderObject* o : survivors) {
-        require(!o->parent() && !o->previousSibling() && !o->nextSibling(),
-                "survivor still linked");
+        check(!o->parent() && !o->previousSibling() && !o->nextSibling(),
+              "render tree: survivor still linked");
         o->destroy();
     }
-    require(scene.arena()->liveBlocks() == 1, "renderers left in the arena");
+    check(scene.arena()->liveBlocks() == 1, "render tree: renderers left in the arena");
     return 0;
 }

@@ -19,11 +19,6 @@ using namespace Tessaron;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition)
-        abort();
-}
-
 struct Unit {
     UChar c;
     bool countsLines;

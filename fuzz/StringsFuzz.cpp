@@ -1,6 +1,8 @@
 // Untrusted bytes into the string core. Valid UTF-8 must come back unchanged through the
 // encoder; everything else must fail cleanly. The same bytes, taken as units, drive the text
 // operations, whose results are checked against simple invariants.
+#include "FuzzText.h"
+
 #include "core/String.h"
 #include "core/UTF8.h"
 #include "zarn/Vector.h"
@@ -19,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t length = Unicode::utf8LengthOfUTF16(decoded.characters(), decoded.length());
         char* back = static_cast<char*>(std::malloc(length + 1));
         char* end = Unicode::encodeUTF8(decoded.characters(), decoded.length(), back);
-        if (size_t(end - back) != size || std::memcmp(back, bytes, size))
-            std::abort();
+        check(size_t(end - back) == size && !std::memcmp(back, bytes, size));
         std::free(back);
     }
 
@@ -31,13 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     String text(bytes, static_cast<unsigned>(cut));
     String pattern =
         cut < size ? String(bytes + cut + 1, static_cast<unsigned>(size - cut - 1)) : String("");
-    // 16-bit units too, so surrogates and non-Latin-1 text reach the case mapping. Copied out
-    // first: the input need not be aligned for units.
-    Zarn::Vector<UChar> units;
-    units.grow(size / 2);
-    if (size / 2)
-        std::memcpy(units.data(), data, units.size() * sizeof(UChar));
-    String wide = String::adopt(units);
+    // 16-bit units too, so surrogates and non-Latin-1 text reach the case mapping.
+    String wide = textOf(unitsOf(data, size));
 
     bool ok;
     text.toInt(&ok);
@@ -46,21 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wide.toFloat(&ok);
 
     int at = text.find(pattern, 0, false);
-    if (at >= 0 && unsigned(at) + pattern.length() > text.length())
-        std::abort();
+    check(at < 0 || unsigned(at) + pattern.length() <= text.length());
     at = text.reverseFind(pattern);
-    if (at >= 0 && !text.substring(at, pattern.length()).startsWith(pattern))
-        std::abort();
+    check(at < 0 || text.substring(at, pattern.length()).startsWith(pattern));
 
     String replaced = text;
     replaced.replace(pattern, String("<>"));
-    if (pattern.isEmpty() && replaced.impl() != text.impl())
-        std::abort();
+    check(!pattern.isEmpty() || replaced.impl() == text.impl());
 
     Zarn::Vector<String> parts;
     text.split(pattern, true, parts);
-    if (parts.isEmpty())
-        std::abort();
+    check(!parts.isEmpty());
 
     wide.lower();
     wide.upper();

@@ -11,6 +11,8 @@
 // Byte 0 picks the content type (bits 0-1), the default encoding (bits 2-4), lenient XML
 // decoding (bit 5), the charset detector (bit 6) and a hint for it (bit 7); byte 1 seeds the
 // chunk sizes and picks the hint (bits 5-7); the rest is the resource.
+#include "FuzzBytes.h"
+
 #include "platform/text/TextResourceDecoder.h"
 
 #include <algorithm>
@@ -24,11 +26,6 @@
 using namespace Tessaron;
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        abort();
-}
 
 // The same characters; a null text and an empty one both hold none.
 bool sameText(const String& a, const String& b) {

@@ -1,6 +1,8 @@
 // Any text (one unit per byte) as the feature string of a window-open call, beside a direct
 // model of the tokenizer on std::u16string: every field must agree. The pairs the model found
 // then go through the dialog-feature lookups, whose results must stay in their ranges.
+#include "FuzzText.h"
+
 #include "loader/WindowFeatures.h"
 
 #include <cmath>
@@ -15,15 +17,6 @@ using namespace Tessaron;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition)
-        abort();
-}
-
-String toString(const std::u16string& text) {
-    return String(reinterpret_cast<const UChar*>(text.data()), static_cast<unsigned>(text.size()));
-}
-
 struct Model {
     bool set[4] = {};
     float position[4] = {};
@@ -31,7 +24,7 @@ struct Model {
     bool fullscreen = false;
 
     void apply(const std::u16string& key, const std::u16string& value) {
-        int number = value.empty() || value == u"yes" ? 1 : toString(value).toInt();
+        int number = value.empty() || value == u"yes" ? 1 : textOf(value).toInt();
         static const std::u16string positions[4][2] = {{u"left", u"screenx"},
                                                        {u"top", u"screeny"},
                                                        {u"width", u"innerwidth"},
@@ -88,10 +81,9 @@ std::vector<std::pair<std::u16string, std::u16string>> pairsOf(const std::u16str
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string text(data, data + size);
-    WindowFeatures features(toString(text));
+    WindowFeatures features(textOf(text));
 
-    String lowered = toString(text).lower();
-    std::u16string lower(reinterpret_cast<const char16_t*>(lowered.characters()), lowered.length());
+    std::u16string lower = unitsOf(textOf(text).lower());
     Model model;
     bool empty = text.empty();
     for (bool& bar : model.bars)
@@ -115,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Zarn::HashMap<String, String> map;
     for (const auto& [key, value] : pairs) {
         if (!key.empty())
-            map.set(toString(key), toString(value));
+            map.set(textOf(key), textOf(value));
     }
     float min = size > 0 ? static_cast<float>(static_cast<int8_t>(data[0])) * 1e6f : 0;
     float max = size > 1 ? static_cast<float>(static_cast<int8_t>(data[1])) * 1e8f : 100;

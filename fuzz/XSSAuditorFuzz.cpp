@@ -1,6 +1,8 @@
 // Untrusted request text through the reflected-script filter: the input holds a page URL, a
 // posted body and the searched string, split at NUL bytes. Every check must answer without
 // harm, and entity decoding must agree with a direct model of named and numeric references.
+#include "FuzzText.h"
+
 #include "core/Document.h"
 #include "core/Frame.h"
 #include "core/HTMLEntityTable.h"
@@ -18,16 +20,6 @@
 #include <string>
 
 using namespace Tessaron;
-
-static void check(bool condition) {
-    if (!condition)
-        abort();
-}
-
-static String textOf(const char* bytes, size_t length) {
-    String text = String::fromUTF8(bytes, length);
-    return text.isNull() ? String(bytes, static_cast<unsigned>(length)) : text;
-}
 
 static bool isAlpha(UChar c) {
     return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
