@@ -109,8 +109,9 @@ int FixedTableLayout::calcWidthArray(int) {
         Length width = cell->styleOrColWidth();
         int span = cell->colSpan();
         int64_t effectiveWidth = width.isFixed() && width.value() > 0 ? width.value() : 0;
-        // A span that runs past the last column stops there.
-        int usedSpan = 0;
+        // A span that runs past the last column stops there. Spans near the int limit add up
+        // past it, hence 64 bits.
+        int64_t usedSpan = 0;
         for (; usedSpan < span && column < columns; ++column) {
             int effectiveSpan = m_table->spanOfEffCol(column);
             if (m_width[column].isAuto() && !width.isAuto()) {
@@ -124,10 +125,13 @@ int FixedTableLayout::calcWidthArray(int) {
 }
 
 void FixedTableLayout::calcPrefWidths(int& minWidth, int& maxWidth) {
+    // The width array first: column elements may append or split columns, and the spacing
+    // counts them all.
+    int64_t used = calcWidthArray(0);
     int bps = bordersPaddingAndSpacing();
+    used += bps;
     Length tableStyleWidth = m_table->styleWidth();
     int64_t tableWidth = tableStyleWidth.isFixed() ? int64_t{tableStyleWidth.value()} - bps : 0;
-    int64_t used = int64_t{calcWidthArray(clampToInt(tableWidth))} + bps;
     minWidth = clampToInt(std::max(used, tableWidth));
     maxWidth = minWidth;
 }
@@ -165,9 +169,10 @@ void FixedTableLayout::layout() {
     int64_t totalWidth = totalFixedWidth + totalPercentWidth;
     if (numAuto && totalWidth <= tableWidth) {
         // What fixed and percent columns leave goes to the auto columns by span; the last one
-        // handled takes what integer division left over.
-        int64_t remaining =
-            std::max<int64_t>(tableWidth - totalWidth - spacing * (autoSpan - numAuto), 0);
+        // handled takes what integer division left over. Negative widths or spacing (which no
+        // style holds) could lift it past the table's width, and its products past 64 bits.
+        int64_t remaining = std::clamp<int64_t>(
+            tableWidth - totalWidth - spacing * (autoSpan - numAuto), 0, INT_MAX);
         int lastAuto = 0;
         for (int i = 0; i < columns; ++i) {
             if (!m_width[i].isAuto())
@@ -201,7 +206,8 @@ void FixedTableLayout::layout() {
             totalFixedWidth = scaledFixed;
         }
         if (totalPercent > 0) {
-            int64_t left = std::max<int64_t>(tableWidth - totalFixedWidth, 0);
+            // Scaled negative fixed widths (no style holds them) could lift it past the table's.
+            int64_t left = std::clamp<int64_t>(tableWidth - totalFixedWidth, 0, INT_MAX);
             totalPercentWidth = 0;
             for (int i = 0; i < columns; ++i) {
                 if (m_width[i].isPercent()) {

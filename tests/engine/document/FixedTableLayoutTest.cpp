@@ -178,6 +178,14 @@ TEST(FixedTableLayout, PreferredWidthsAreTheUsedOrTheTableWidth) {
     t.table->setStyleSize(Length(), Length());
     fixed.calcPrefWidths(minWidth, maxWidth);
     EXPECT_EQ(minWidth, 25);
+
+    // A column element that appends a column adds its spacing at once, not on the next pass.
+    TableScene appended({1});
+    appended.table->setHBorderSpacing(4);
+    appended.col(px(10), 3);
+    FixedTableLayout grown(appended.table);
+    grown.calcPrefWidths(minWidth, maxWidth);
+    EXPECT_EQ(minWidth, 30 + 3 * 4);
 }
 
 TEST(FixedTableLayout, RandomTablesKeepWidthsNonNegativeAndFillTheWidth) {
