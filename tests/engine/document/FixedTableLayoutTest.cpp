@@ -1,11 +1,15 @@
 #include "document/FixedTableLayout.h"
 
+#include "support/PythonModel.h"
 #include "support/RenderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace RenderFixture;
@@ -226,4 +230,150 @@ TEST(FixedTableLayout, RandomTablesKeepWidthsNonNegativeAndFillTheWidth) {
             EXPECT_GE(positions.back() - columns * spacing, available) << round;
         }
     }
+}
+
+namespace {
+
+// A line of fixed_table_layout_model.py read a number or a keyword at a time.
+class ModelLine {
+public:
+    explicit ModelLine(const std::string& line) : m_in(line) {}
+    int number() {
+        long long value = 0;
+        m_in >> value;
+        return static_cast<int>(value);
+    }
+    Length length() {
+        auto type = static_cast<LengthType>(number());
+        return Length(number(), type);
+    }
+    void expect(const char* keyword) {
+        std::string word;
+        m_in >> word;
+        m_ok &= word == keyword;
+    }
+    bool ok() const { return m_ok && !m_in.fail(); }
+
+private:
+    std::istringstream m_in;
+    bool m_ok = true;
+};
+
+// Builds the table a model line describes, up to its "=>".
+RenderTable* buildModelTable(Scene& scene, ModelLine& in) {
+    auto table = scene.anonymous<RenderTable>();
+    scene.view()->addChild(table);
+    in.expect("table");
+    table->setFrameRect(IntRect(0, 0, in.number(), 10));
+    table->setStyleSize(in.length(), Length());
+    int borderLeft = in.number();
+    table->setBorders(0, in.number(), 0, borderLeft);
+    int paddingLeft = in.number();
+    table->setPaddings(0, in.number(), 0, paddingLeft);
+    table->setHBorderSpacing(static_cast<short>(in.number()));
+    table->setCollapseBorders(in.number());
+
+    in.expect("spans");
+    Zarn::Vector<int> spans;
+    for (int k = in.number(); k > 0; --k)
+        spans.append(in.number());
+    table->setEffectiveColumns(spans);
+
+    in.expect("cols");
+    std::vector<RenderTableCol*> cols;
+    for (int m = in.number(); m > 0; --m) {
+        int parent = in.number();
+        auto col = scene.anonymous<RenderTableCol>();
+        col->setSpan(in.number());
+        col->setStyleSize(in.length(), Length());
+        if (parent < 0 || parent >= static_cast<int>(cols.size()))
+            table->addChild(col);
+        else
+            cols[parent]->addChild(col);
+        cols.push_back(col);
+    }
+
+    in.expect("sections");
+    RenderTableSection* roles[3] = {};
+    for (int q = in.number(); q > 0; --q) {
+        int role = std::clamp(in.number(), 0, 2);
+        auto section = scene.anonymous<RenderTableSection>();
+        table->addChild(section);
+        if (!roles[role])
+            roles[role] = section;
+        RenderTableRow* row = nullptr;
+        if (in.number()) {
+            row = scene.anonymous<RenderTableRow>();
+            section->addChild(row);
+        }
+        for (int c = in.number(); c > 0 && row; --c) {
+            auto cell = scene.anonymous<RenderTableCell>();
+            cell->setColSpan(in.number());
+            cell->setStyleSize(in.length(), Length());
+            cell->setColWidth(in.length());
+            cell->setPrefWidthsDirty(true, false);
+            row->addChild(cell);
+        }
+    }
+    table->setSections(roles[0], roles[1], roles[2]);
+    in.expect("=>");
+    return table;
+}
+
+std::vector<int> numbers(ModelLine& in, const char* keyword) {
+    in.expect(keyword);
+    std::vector<int> values(std::max(in.number(), 0));
+    for (auto& value : values)
+        value = in.number();
+    return values;
+}
+
+} // namespace
+
+TEST(FixedTableLayout, MatchesTheArithmeticModelOnRandomTables) {
+    std::string error;
+    std::string output =
+        PythonModel::run("tests/engine/document/fixed_table_layout_model.py", error);
+    ASSERT_TRUE(error.empty()) << error;
+    std::istringstream lines(output);
+    int tables = 0;
+    int plain = 0;
+    for (std::string line; std::getline(lines, line); ++tables) {
+        SCOPED_TRACE(line);
+        Scene scene;
+        ModelLine in(line);
+        RenderTable* table = buildModelTable(scene, in);
+        FixedTableLayout fixed(table);
+        int minWidth = 0, maxWidth = 0;
+        fixed.calcPrefWidths(minWidth, maxWidth);
+        fixed.layout();
+
+        in.expect("min");
+        EXPECT_EQ(minWidth, in.number());
+        EXPECT_EQ(maxWidth, minWidth);
+        std::vector<int> spans;
+        for (int i = 0; i < table->numEffCols(); ++i)
+            spans.push_back(table->spanOfEffCol(i));
+        EXPECT_EQ(spans, numbers(in, "spans"));
+        in.expect("widths");
+        std::vector<std::pair<int, int>> want(std::max(in.number(), 0));
+        for (auto& [type, value] : want) {
+            type = in.number();
+            value = in.number();
+        }
+        std::vector<std::pair<int, int>> got;
+        for (const Length& width : fixed.widths())
+            got.emplace_back(width.type(), width.value());
+        EXPECT_EQ(got, want);
+        auto& positions = table->columnPositions();
+        EXPECT_EQ(std::vector<int>(positions.begin(), positions.end()), numbers(in, "positions"));
+        in.expect("events");
+        plain += !in.number();
+        ASSERT_TRUE(in.ok()) << "the model printed a line this test cannot read";
+    }
+    // Both kinds occur: tables where the engine follows the algorithm as written, and tables
+    // where one of its mends or clamps applies.
+    EXPECT_GE(tables, 300);
+    EXPECT_GT(plain, 0);
+    EXPECT_LT(plain, tables);
 }
