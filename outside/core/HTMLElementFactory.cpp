@@ -6,6 +6,7 @@
 #include "core/HTMLFrameElementBase.h"
 #include "core/HTMLFrameOwnerElement.h"
 #include "core/HTMLImageElement.h"
+#include "core/HTMLMarqueeElement.h"
 #include "core/HTMLNames.h"
 #include "core/HTMLObjectElement.h"
 #include "core/HTMLOptGroupElement.h"
@@ -47,6 +48,8 @@ PassRefPtr<HTMLElement> HTMLElementFactory::createHTMLElement(const QualifiedNam
         return HTMLImageElement::create(tagName, document);
     if (tagName.matches(frameTag))
         return HTMLFrameElement::create(tagName, document);
+    if (tagName.matches(marqueeTag))
+        return HTMLMarqueeElement::create(tagName, document);
     return adoptRef(new HTMLElement(tagName, document));
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/RenderObject.h"
 
+#include <cstdint>
+
 namespace Tessaron {
 
 class RenderBox : public RenderObject {
@@ -41,6 +43,21 @@ public:
         m_paddings[2] = bottom;
         m_paddings[3] = left;
     }
+    // The area inside the borders (no scroll bars here); never negative.
+    int clientWidth() const { return clientExtent(width(), borderLeft(), borderRight()); }
+    int clientHeight() const { return clientExtent(height(), borderTop(), borderBottom()); }
+
+    // How far the children's boxes reach (the box's own overflow not counted), in the box's
+    // coordinates: what layout would have found; set directly here, 0 until set.
+    int lowestPosition() const { return m_lowestPosition; }
+    int rightmostPosition() const { return m_rightmostPosition; }
+    int leftmostPosition() const { return m_leftmostPosition; }
+    void setContentPositions(int lowest, int rightmost, int leftmost) {
+        m_lowestPosition = lowest;
+        m_rightmostPosition = rightmost;
+        m_leftmostPosition = leftmost;
+    }
+
     // The box in the coordinates of the view: its rectangle moved by every box above it.
     IntRect absoluteContentBox() const;
     IntRect absoluteBoundingBoxRect(bool useTransforms = true) const override;
@@ -55,9 +72,17 @@ protected:
     void willBeDestroyed() override;
 
 private:
+    static int clientExtent(int size, int borderA, int borderB) {
+        int64_t extent = static_cast<int64_t>(size) - borderA - borderB;
+        return extent <= 0 ? 0 : extent > INT32_MAX ? INT32_MAX : static_cast<int>(extent);
+    }
+
     IntRect m_frameRect;
     int m_borders[4] = {};
     int m_paddings[4] = {};
+    int m_lowestPosition = 0;
+    int m_rightmostPosition = 0;
+    int m_leftmostPosition = 0;
     InlineBox* m_inlineBoxWrapper = nullptr;
 };
 

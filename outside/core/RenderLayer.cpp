@@ -1,8 +1,12 @@
 #include "core/RenderLayer.h"
 
+#include "core/RenderObject.h"
+#include "document/RenderMarquee.h"
+
 namespace Tessaron {
 
 RenderLayer::~RenderLayer() {
+    delete m_marquee;
     if (m_parent)
         m_parent->removeChild(this);
     for (RenderLayer* child : m_children)
@@ -24,6 +28,20 @@ void RenderLayer::removeChild(RenderLayer* child) {
             return;
         }
     }
+}
+
+void RenderLayer::scrollToOffset(int x, int y, bool updateScrollbars, bool repaint) {
+    m_scrollX = x;
+    m_scrollY = y;
+    m_scrollRequests.append(ScrollRequest{x, y, updateScrollbars, repaint});
+    if (repaint)
+        m_renderer->repaint();
+}
+
+RenderMarquee* RenderLayer::ensureMarquee() {
+    if (!m_marquee)
+        m_marquee = new RenderMarquee(this);
+    return m_marquee;
 }
 
 } // namespace Tessaron

@@ -3,6 +3,10 @@
 // and the requests it got (full repaints, visible-content re-examinations), counted for tests.
 // The layer tree keeps children in order of addition; the real engine sorts them by the render
 // tree, which nothing here reads.
+//
+// Scrolling keeps the offsets as given (no clamping to the content, no scroll bars) and records
+// every request, with its scroll-bar and repaint flags, for tests. A layer whose renderer has
+// marquee style owns the marquee that scrolls it.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
@@ -10,6 +14,7 @@
 
 namespace Tessaron {
 
+class RenderMarquee;
 class RenderObject;
 
 class RenderLayer : public Zarn::FastAllocBase, public Zarn::Noncopyable {
@@ -37,6 +42,25 @@ public:
     void setNeedsFullRepaint() { ++m_fullRepaints; }
     int fullRepaints() const { return m_fullRepaints; }
 
+    int scrollXOffset() const { return m_scrollX; }
+    int scrollYOffset() const { return m_scrollY; }
+    void scrollToOffset(int x, int y, bool updateScrollbars = true, bool repaint = true);
+    void scrollToXOffset(int x) { scrollToOffset(x, m_scrollY); }
+    void scrollToYOffset(int y) { scrollToOffset(m_scrollX, y); }
+    struct ScrollRequest {
+        int x;
+        int y;
+        bool updateScrollbars;
+        bool repaint;
+        bool operator==(const ScrollRequest&) const = default;
+    };
+    const Zarn::Vector<ScrollRequest>& scrollRequests() const { return m_scrollRequests; }
+    void clearScrollRequests() { m_scrollRequests.clear(); }
+
+    // The marquee, made on first use; null until then.
+    RenderMarquee* marquee() const { return m_marquee; }
+    RenderMarquee* ensureMarquee();
+
 private:
     RenderObject* m_renderer;
     RenderLayer* m_parent = nullptr;
@@ -45,6 +69,10 @@ private:
     bool m_hasVisibleContent = false;
     int m_visibleContentStatusDirtied = 0;
     int m_fullRepaints = 0;
+    int m_scrollX = 0;
+    int m_scrollY = 0;
+    Zarn::Vector<ScrollRequest> m_scrollRequests;
+    RenderMarquee* m_marquee = nullptr;
 };
 
 } // namespace Tessaron

@@ -242,7 +242,8 @@ public:
 
     // What the render tree reads of a renderer's kind and box (display, pseudo type, float,
     // position, width and height) and the inherited flags it reads (visibility, direction,
-    // visual order, pointer events, white-space mode); numbered as the render tree numbers them.
+    // visual order, pointer events, white-space mode, text alignment); numbered as the render tree
+    // numbers them.
     int display() const { return m_noninheritedFlags.display; }
     int styleType() const { return m_noninheritedFlags.styleType; }
     int floating() const { return m_noninheritedFlags.floating; }
@@ -257,6 +258,8 @@ public:
     int pointerEvents() const { return m_inheritedFlags.pointerEvents; }
     // The white-space mode, 3 bits: 0 normal and 4 nowrap collapse line breaks, the rest keep them.
     int whiteSpace() const { return m_inheritedFlags.whiteSpace; }
+    // The text alignment, 0 auto.
+    int textAlign() const { return m_inheritedFlags.textAlign; }
     void setDisplay(int v) { m_noninheritedFlags.display = v; }
     void setStyleType(int v) { m_noninheritedFlags.styleType = v; }
     void setFloating(int v) { m_noninheritedFlags.floating = v; }
@@ -268,6 +271,7 @@ public:
     void setVisuallyOrdered(bool v) { m_inheritedFlags.visuallyOrdered = v; }
     void setPointerEvents(int v) { m_inheritedFlags.pointerEvents = v; }
     void setWhiteSpace(int v) { m_inheritedFlags.whiteSpace = v & 7; }
+    void setTextAlign(int v) { m_inheritedFlags.textAlign = v; }
 
     // Whether both styles' content items make the same renderers (same kinds, texts, images
     // and counters in order).
@@ -328,6 +332,7 @@ private:
         bool visuallyOrdered = false;
         int pointerEvents = 1;
         int whiteSpace = 0;
+        int textAlign = 0;
         bool operator==(const InheritedFlags&) const = default;
     } m_inheritedFlags;
     Zarn::Vector<RefPtr<RenderStyle>> m_cachedPseudoStyles;

@@ -101,6 +101,17 @@ void FrameView::layoutIfNeededRecursive() {
     pageCallRecorder().record("FrameView::layoutIfNeededRecursive", this);
 }
 
+void FrameView::pauseScheduledEvents() {
+    pageCallRecorder().record("FrameView::pauseScheduledEvents", this);
+    ++m_scheduledEventPauses;
+}
+
+void FrameView::resumeScheduledEvents() {
+    pageCallRecorder().record("FrameView::resumeScheduledEvents", this);
+    if (m_scheduledEventPauses > 0)
+        --m_scheduledEventPauses;
+}
+
 void FrameView::updateControlTints() {
     pageCallRecorder().record("FrameView::updateControlTints", this);
 }

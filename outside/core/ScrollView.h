@@ -82,6 +82,13 @@ public:
     void clearFrame();
 
     void layoutIfNeededRecursive();
+
+    // Events the view sends later (scroll, resize) are held while paused; pauses nest. There is
+    // no event queue here: pausing and resuming only count, and are recorded.
+    void pauseScheduledEvents();
+    void resumeScheduledEvents();
+    bool scheduledEventsPaused() const { return m_scheduledEventPauses > 0; }
+
     // Controls the engine draws itself follow the window's active state.
     void updateControlTints();
 
@@ -104,6 +111,7 @@ private:
     explicit FrameView(Frame* frame) : m_frame(frame) {}
 
     Frame* m_frame;
+    int m_scheduledEventPauses = 0;
     Zarn::Vector<std::pair<float, float>> m_runs;
     Zarn::Vector<IntRect> m_paintedRects;
 };

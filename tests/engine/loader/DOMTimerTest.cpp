@@ -6,7 +6,6 @@
 #include "core/ScheduledAction.h"
 #include "core/ScriptExecutionContext.h"
 #include "platform/CString.h"
-#include "platform/SharedTimer.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"
 #include "qvl/ArgList.h"
@@ -15,6 +14,8 @@
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
 #include "zarn/CurrentTime.h"
+
+#include "support/SilentSharedTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,6 @@ using namespace Tessaron;
 using namespace Qvl;
 
 namespace {
-
-class RecordingSharedTimer : public SharedTimer {
-public:
-    void setFiredFunction(void (*)()) override {}
-    void setFireTime(double) override {}
-    void stop() override {}
-};
 
 class TestContext : public ScriptExecutionContext {
 public:
@@ -105,7 +99,7 @@ protected:
     DOMTimer* timer(int id) { return context->findTimeout(id); }
 
     double now = 1000;
-    RecordingSharedTimer alarm;
+    TimerFixture::SilentSharedTimer alarm;
     RefPtr<JSGlobalData> globalData = JSGlobalData::create();
     JSGlobalObject* global = JSGlobalObject::create(globalData.get());
     ExecState exec{global};
