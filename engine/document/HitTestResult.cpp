@@ -1,5 +1,6 @@
 #include "document/HitTestResult.h"
 
+#include "core/CachedImage.h"
 #include "core/Document.h"
 #include "core/Element.h"
 #include "core/Frame.h"
@@ -121,6 +122,23 @@ KURL HitTestResult::absoluteImageURL() const {
 
 KURL HitTestResult::absoluteMediaURL() const {
     return emptyURL();
+}
+
+Image* HitTestResult::image() const {
+    Node* node = m_innerNonSharedNode.get();
+    RenderObject* renderer = node ? node->renderer() : nullptr;
+    if (!renderer || !renderer->isImage())
+        return nullptr;
+    CachedImage* cached = static_cast<RenderImage*>(renderer)->cachedImage();
+    if (!cached || cached->errorOccurred())
+        return nullptr;
+    return cached->image();
+}
+
+IntRect HitTestResult::imageRect() const {
+    if (!image())
+        return IntRect();
+    return m_innerNonSharedNode->renderBox()->absoluteContentBox();
 }
 
 IntRect HitTestResult::boundingBox() const {

@@ -16,6 +16,7 @@ namespace Tessaron {
 
 class Element;
 class Frame;
+class Image;
 class Node;
 class Scrollbar;
 
@@ -50,6 +51,11 @@ public:
     KURL absoluteLinkURL() const;
     KURL absoluteImageURL() const;
     KURL absoluteMediaURL() const;
+    // The image shown by the image renderer hit, while its resource has not failed; null
+    // otherwise. A resource without bytes yet gives the shared null image.
+    Image* image() const;
+    // Where that image is drawn: the absolute content box of its renderer; empty without one.
+    IntRect imageRect() const;
     IntRect boundingBox() const;
     bool isSelected() const;
     String replacedString() const;

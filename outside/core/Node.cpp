@@ -1,5 +1,6 @@
 #include "core/Node.h"
 
+#include "core/RenderBox.h"
 #include "core/RenderObject.h"
 #include "core/RenderStyle.h"
 
@@ -468,6 +469,10 @@ StyleChange Node::diff(const RenderStyle* a, const RenderStyle* b) {
     if (*a == *b)
         return NoChange;
     return a->inheritedNotEqual(b) ? Inherit : NoInherit;
+}
+
+RenderBox* Node::renderBox() const {
+    return m_renderer && m_renderer->isBox() ? static_cast<RenderBox*>(m_renderer) : nullptr;
 }
 
 } // namespace Tessaron

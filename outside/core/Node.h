@@ -26,6 +26,7 @@ class KeyboardEvent;
 class KURL;
 class NodeRareData;
 class RenderArena;
+class RenderBox;
 class RenderObject;
 class RenderStyle;
 
@@ -233,6 +234,8 @@ public:
 
     RenderObject* renderer() const { return m_renderer; }
     void setRenderer(RenderObject* renderer) { m_renderer = renderer; }
+    // The renderer when it is a box, else null.
+    RenderBox* renderBox() const;
     bool attached() const { return m_attached; }
 
     StyleChangeType styleChangeType() const { return m_styleChange; }

@@ -1,6 +1,7 @@
 // Box, block, list item and view renderers (stand-ins; see their headers).
 #include "core/RenderBox.h"
 
+#include "core/CachedImage.h"
 #include "core/Document.h"
 #include "core/InlineBox.h"
 #include "core/RenderBlock.h"
@@ -10,6 +11,15 @@
 namespace Tessaron {
 
 IntRect RenderBox::absoluteContentBox() const {
+    IntRect box = RenderBox::absoluteBoundingBoxRect();
+    int left = borderLeft() + paddingLeft();
+    int top = borderTop() + paddingTop();
+    return IntRect(box.x() + left, box.y() + top,
+                   box.width() - left - borderRight() - paddingRight(),
+                   box.height() - top - borderBottom() - paddingBottom());
+}
+
+IntRect RenderBox::absoluteBoundingBoxRect(bool) const {
     IntRect box = m_frameRect;
     for (RenderObject* o = parent(); o; o = o->parent()) {
         if (o->isBox()) {
@@ -18,10 +28,6 @@ IntRect RenderBox::absoluteContentBox() const {
         }
     }
     return box;
-}
-
-IntRect RenderBox::absoluteBoundingBoxRect(bool) const {
-    return absoluteContentBox();
 }
 
 void RenderBox::deleteLineBoxWrapper() {
@@ -70,6 +76,14 @@ void RenderListItem::updateValue() {
     ++m_updateValueCalls;
     if (!m_hasExplicitValue)
         m_isValueUpToDate = false;
+}
+
+CachedImage* RenderImage::cachedImage() const {
+    return m_cachedImage.get();
+}
+
+void RenderImage::setCachedImage(CachedImage* image) {
+    m_cachedImage = image;
 }
 
 RenderImageGeneratedContent::RenderImageGeneratedContent(Node* node) : RenderImage(node) {}

@@ -3,6 +3,7 @@
 // wrapper when it sits on a line; list markers and images are boxes without children.
 
 #include "core/RenderObject.h"
+#include "loader/CachedResourceHandle.h"
 
 #include <cstdint>
 
@@ -58,8 +59,10 @@ public:
         m_leftmostPosition = leftmost;
     }
 
-    // The box in the coordinates of the view: its rectangle moved by every box above it.
+    // The box inside its borders and paddings, in the coordinates of the view (moved by every
+    // box above it).
     IntRect absoluteContentBox() const;
+    // The whole box (borders included) in the coordinates of the view.
     IntRect absoluteBoundingBoxRect(bool useTransforms = true) const override;
 
     // The box standing for this renderer on a line.
@@ -93,9 +96,11 @@ public:
     bool isListMarker() const override { return true; }
 };
 
+class CachedImage;
 class StyleImage;
 
-// A replaced box showing an image.
+// A replaced box showing an image: the image resource it shows, held by a handle (the resource
+// may be deleted when its last handle lets go).
 class RenderImage : public RenderBox {
 public:
     explicit RenderImage(Node* node) : RenderBox(node) { setInline(true); }
@@ -103,6 +108,12 @@ public:
     bool isImage() const override { return true; }
     bool isRenderImage() const override { return true; }
     bool isReplaced() const override { return true; }
+
+    CachedImage* cachedImage() const;
+    void setCachedImage(CachedImage*);
+
+private:
+    CachedResourceHandle<CachedImage> m_cachedImage;
 };
 
 // The image of generated content: shows a style image rather than an element's.

@@ -3,6 +3,7 @@
 // the target frame), each empty when a piece is missing.
 #include "support/RenderFixture.h"
 
+#include "core/CachedImage.h"
 #include "core/CharacterData.h"
 #include "core/Frame.h"
 #include "core/Page.h"
@@ -56,6 +57,8 @@ TEST(HitTestResult, AFreshResultHasNothingAndDerivesNothing) {
         EXPECT_FALSE(url.isValid());
     }
     EXPECT_TRUE(result.boundingBox().isEmpty());
+    EXPECT_EQ(result.image(), nullptr);
+    EXPECT_TRUE(result.imageRect().isEmpty());
     EXPECT_EQ(result.targetFrame(), nullptr);
 }
 
@@ -128,6 +131,63 @@ TEST(HitTestResult, ImageAddressesNeedAnImageRenderer) {
         element->setRenderer(nullptr);
         image->destroy();
     }
+}
+
+TEST(HitTestResult, ImagesComeFromAnImageRendererWithAGoodResource) {
+    Page1 page;
+    auto* block = page.scene.make<RenderBlock>(page.document);
+    page.scene.view()->addChild(block);
+    block->setFrameRect(IntRect(10, 20, 300, 200));
+    RefPtr<Element> img = page.element("img");
+    HitTestResult result{IntPoint()};
+    result.setInnerNonSharedNode(img.get());
+    auto expectNone = [&](const char* why) {
+        EXPECT_EQ(result.image(), nullptr) << why;
+        EXPECT_TRUE(result.imageRect().isEmpty()) << why;
+    };
+    expectNone("no renderer");
+
+    // A box that is not an image renderer has a rectangle but no image.
+    auto* box = page.scene.make<RenderBlock>(img.get());
+    block->addChild(box);
+    box->setFrameRect(IntRect(5, 6, 100, 50));
+    img->setRenderer(box);
+    expectNone("block renderer");
+    box->destroy();
+
+    auto* renderer = page.scene.make<RenderImage>(img.get());
+    block->addChild(renderer);
+    img->setRenderer(renderer);
+    renderer->setFrameRect(IntRect(5, 6, 100, 50));
+    renderer->setBorders(1, 2, 3, 4);
+    renderer->setPaddings(5, 6, 7, 8);
+    expectNone("no resource");
+
+    // The renderer's handle keeps the resource; it goes with the renderer.
+    auto* cached = new CachedImage(String("http://example.com/dir/pic.png"));
+    renderer->setCachedImage(cached);
+    // No bytes yet: the resource answers with the shared null image, which counts as an image.
+    EXPECT_EQ(result.image(), Image::nullImage());
+    // Inside the borders and paddings, moved by the enclosing block.
+    const IntRect contentBox(10 + 5 + 4 + 8, 20 + 6 + 1 + 5, 100 - 4 - 8 - 2 - 6,
+                             50 - 1 - 5 - 3 - 7);
+    EXPECT_EQ(result.imageRect(), contentBox);
+    EXPECT_EQ(result.boundingBox(), IntRect(15, 26, 100, 50));
+
+    cached->data(nullptr, false);
+    ASSERT_NE(cached->image(), Image::nullImage());
+    EXPECT_EQ(result.image(), cached->image());
+    EXPECT_EQ(result.imageRect(), contentBox);
+
+    // A copy reads the same renderer.
+    HitTestResult copy(result);
+    EXPECT_EQ(copy.image(), cached->image());
+
+    cached->error();
+    expectNone("failed resource");
+    EXPECT_TRUE(copy.imageRect().isEmpty());
+    img->setRenderer(nullptr);
+    renderer->destroy();
 }
 
 TEST(HitTestResult, TitlesComeFromTheNearestElementWithOneAndItsDirection) {
