@@ -1,9 +1,11 @@
 // A table built from the bytes (its widths as lengths of any kind, borders, paddings, spacing,
 // effective columns, column elements and groups with spans and widths, a first row of cells)
 // through the fixed layout's preferred widths and layout. Hostile values (huge and negative
-// widths and spans, many columns) must not crash or overflow, and on tables a style could hold
-// (no negative lengths or spacing) the results keep the layout's rules: column widths never
-// negative, every column of an auto or fitting table filled to the available width.
+// widths and spans, many columns) must not crash or overflow, and a second pass changes
+// nothing. On tables a style could hold (no negative lengths or spacing) the results keep the
+// layout's rules: no column width is negative, the columns fill at least the available width,
+// exactly that when auto columns take what is left, and no more than the fixed columns need
+// when there are no auto columns or the fixed and percent ones already overflow.
 #include "FuzzBytes.h"
 
 #include "document/FixedTableLayout.h"
@@ -188,13 +190,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t available = std::max<int64_t>(int64_t{table->width()} - bps, 0);
     int64_t fixedSum = 0;
     int64_t percentSum = 0;
-    bool hasAuto = false;
-    for (const Length& width : fixed.widths()) {
+    int64_t autoColumns = 0;
+    int64_t autoSpans = 0;
+    for (int i = 0; i < columns; ++i) {
+        const Length& width = fixed.widths()[i];
         if (width.isFixed())
             fixedSum += width.value();
         else if (width.isPercent())
             percentSum += available * width.value() / 12800;
-        hasAuto |= width.isAuto();
+        else if (width.isAuto()) {
+            ++autoColumns;
+            autoSpans += table->spanOfEffCol(i);
+        }
     }
     std::vector<int64_t> widths;
     for (int i = 0; i < columns; ++i) {
@@ -206,8 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     int64_t total = sumOf(widths);
     check(total >= available, "fixed table layout: columns do not fill the table");
-    if (!hasAuto || fixedSum + percentSum > available)
+    if (!autoColumns || fixedSum + percentSum > available) {
         check(total == std::max(available, fixedSum),
               "fixed table layout: columns overfill the table");
+    } else if (available - fixedSum - percentSum >= h * (autoSpans - autoColumns)) {
+        // Auto columns take exactly what is left, spacing inside their spans included.
+        check(total == available, "fixed table layout: auto columns overfill the table");
+    }
     return 0;
 }
