@@ -127,6 +127,9 @@ class EventListener : public RefCounted<EventListener>, public Zarn::FastAllocBa
 public:
     virtual ~EventListener() = default;
     virtual void handleEvent(Event*, bool isWindowEvent) = 0;
+    // Marks the script function behind the listener for the collector, for the wrapper of the
+    // object that owns the listener; listeners that keep none do nothing.
+    virtual void markJSFunction() {}
 };
 
 } // namespace Tessaron

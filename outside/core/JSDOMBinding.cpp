@@ -11,6 +11,7 @@
 #include "core/SecurityOrigin.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
+#include "zarn/HashMap.h"
 
 namespace Tessaron {
 
@@ -23,7 +24,31 @@ JSObject* newPlainObject(ExecState* exec) {
     return JSObject::create(exec, global ? JSValue(global->objectPrototype()) : jsNull());
 }
 
+// Kept in the global data, so it goes with the instance (after its cells).
+struct DOMWrapperCache : JSGlobalData::ClientData {
+    Zarn::HashMap<void*, JSObject*> wrappers;
+};
+
+DOMWrapperCache& wrapperCache(JSGlobalData& globalData) {
+    // The DOM is the one embedder that sets the client data.
+    if (!globalData.clientData)
+        globalData.clientData = new DOMWrapperCache;
+    return *static_cast<DOMWrapperCache*>(globalData.clientData);
+}
+
 } // namespace
+
+JSObject* getCachedDOMObjectWrapper(JSGlobalData& globalData, void* objectHandle) {
+    return wrapperCache(globalData).wrappers.get(objectHandle);
+}
+
+void cacheDOMObjectWrapper(JSGlobalData& globalData, void* objectHandle, JSObject* wrapper) {
+    wrapperCache(globalData).wrappers.set(objectHandle, wrapper);
+}
+
+void forgetDOMObject(JSGlobalData& globalData, void* objectHandle) {
+    wrapperCache(globalData).wrappers.remove(objectHandle);
+}
 
 Zarn::Vector<String>& reportedExceptions() {
     static auto* reports = new Zarn::Vector<String>;

@@ -10,7 +10,9 @@
 
 namespace Qvl {
 class ExecState;
-}
+class JSGlobalData;
+class JSObject;
+} // namespace Qvl
 
 namespace Tessaron {
 
@@ -20,6 +22,12 @@ class HTMLElement;
 class HTMLOptionElement;
 class Node;
 class PositionError;
+
+// The wrapper cache of a script engine instance: the one wrapper of a DOM object while the
+// wrapper lives. A cached wrapper forgets itself when it is destroyed.
+Qvl::JSObject* getCachedDOMObjectWrapper(Qvl::JSGlobalData&, void* objectHandle);
+void cacheDOMObjectWrapper(Qvl::JSGlobalData&, void* objectHandle, Qvl::JSObject* wrapper);
+void forgetDOMObject(Qvl::JSGlobalData&, void* objectHandle);
 
 // Takes the pending exception off the execution state and reports it: its text joins
 // reportedExceptions(), the stand-in for the console.

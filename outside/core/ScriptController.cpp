@@ -42,7 +42,7 @@ void ScriptController::initScript() {
 }
 
 JSDOMWindowShell::JSDOMWindowShell(Frame* frame)
-    : m_frame(frame), m_window(Qvl::JSGlobalObject::create(commonJSGlobalData())),
+    : m_frame(frame), m_window(JSDOMGlobalObject::create(commonJSGlobalData())),
       m_exec(new Qvl::ExecState(m_window)) {
     Qvl::gcProtect(m_window);
     framesByGlobalObject().set(m_window, frame);

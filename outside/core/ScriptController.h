@@ -4,6 +4,7 @@
 // handler being parsed and the reflected-script filter. Calls that reach beyond (refreshing the
 // platform script objects) are recorded.
 
+#include "core/JSDOMGlobalObject.h"
 #include "core/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"
@@ -73,13 +74,13 @@ public:
     JSDOMWindowShell(const JSDOMWindowShell&) = delete;
     JSDOMWindowShell& operator=(const JSDOMWindowShell&) = delete;
 
-    Qvl::JSGlobalObject* window() const { return m_window; }
+    JSDOMGlobalObject* window() const { return m_window; }
     Qvl::ExecState* globalExec() const { return m_exec.get(); }
     Frame* frame() const { return m_frame; }
 
 private:
     Frame* m_frame;
-    Qvl::JSGlobalObject* m_window;
+    JSDOMGlobalObject* m_window;
     Zarn::OwnPtr<Qvl::ExecState> m_exec;
 };
 

@@ -3,6 +3,7 @@
 #include "qvl/ArgList.h"
 #include "qvl/JSCell.h"
 #include "qvl/JSGlobalData.h"
+#include "qvl/JSObject.h"
 #include "zarn/Assertions.h"
 
 #include <cstdio>
@@ -127,6 +128,10 @@ void Heap::collect() {
     for (MarkedArgumentBuffer* buffer : m_markListSet)
         buffer->markLists();
     m_globalData->markRoots();
+    for (JSObject** slot : m_weakSlots) {
+        if (*slot && !(*slot)->marked())
+            *slot = nullptr;
+    }
     sweep(false);
 }
 

@@ -15,6 +15,7 @@
 namespace Qvl {
 
 class JSGlobalData;
+class JSObject;
 class MarkedArgumentBuffer;
 
 class Heap {
@@ -43,7 +44,15 @@ public:
     void unprotect(JSValue);
     unsigned protectedCount(JSValue) const;
 
-    // Marks from the roots and destroys every cell that was not reached.
+    // A weak slot is cleared by the collection that does not reach the object it points to:
+    // for holders outside the heap that must not keep an object alive (an event listener's
+    // function, marked by the wrapper that owns the listener). The holder removes its slot
+    // before it goes, and before the heap goes.
+    void addWeakSlot(JSObject** slot) { m_weakSlots.add(slot); }
+    void removeWeakSlot(JSObject** slot) { m_weakSlots.remove(slot); }
+
+    // Marks from the roots, clears the weak slots of objects not reached and destroys every
+    // cell that was not reached.
     void collect();
     size_t objectCount() const { return m_liveCells; }
     JSGlobalData* globalData() const { return m_globalData; }
@@ -63,6 +72,7 @@ private:
     size_t m_liveCells = 0;
     Zarn::HashCountedSet<JSCell*> m_protectedValues;
     Zarn::HashSet<MarkedArgumentBuffer*> m_markListSet;
+    Zarn::HashSet<JSObject**> m_weakSlots;
 };
 
 inline void gcProtect(JSValue value) {

@@ -43,6 +43,7 @@ JSGlobalData::~JSGlobalData() {
     exception = JSValue();
     m_heap->~Heap();
     Zarn::fastFree(m_heap);
+    delete clientData;
     m_propertyNames->~CommonIdentifiers();
     Zarn::fastFree(m_propertyNames);
     m_stringStructure = nullptr;

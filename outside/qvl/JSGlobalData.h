@@ -67,6 +67,13 @@ public:
     // Non-empty while an exception is pending.
     JSValue exception;
 
+    // What the embedder keeps per script engine instance (the DOM's wrapper cache). Owned;
+    // deleted after the heap, so cells may still reach it while they are destroyed.
+    struct ClientData {
+        virtual ~ClientData() = default;
+    };
+    ClientData* clientData = nullptr;
+
     Structure* stringStructure() const { return m_stringStructure.get(); }
     Structure* numberStructure() const { return m_numberStructure.get(); }
     Structure* getterSetterStructure() const { return m_getterSetterStructure.get(); }

@@ -52,20 +52,25 @@ JSGlobalObject::JSGlobalObject(PassRefPtr<Structure> structure) : JSObject(struc
 
 JSGlobalObject* JSGlobalObject::create(JSGlobalData* globalData) {
     auto* global = new (globalData) JSGlobalObject(createStructure(jsNull()));
-    globalData->addGlobalObject(global);
-    ExecState exec(global);
-    global->m_objectPrototype = JSObject::create(&exec, jsNull());
-    global->m_emptyObjectStructure = createStructure(global->m_objectPrototype);
-    const CommonIdentifiers& names = globalData->propertyNames();
-    global->m_objectPrototype->putDirect(names.toString,
-                                         JSFunction::create(&exec, objectProtoToString), DontEnum);
-    global->m_objectPrototype->putDirect(names.valueOf,
-                                         JSFunction::create(&exec, objectProtoValueOf), DontEnum);
-    global->m_errorPrototype = JSObject::create(&exec, global->m_objectPrototype);
-    global->m_errorPrototype->putDirect(names.toString,
-                                        JSFunction::create(&exec, errorProtoToString), DontEnum);
-    global->setPrototype(global->m_objectPrototype);
+    global->init();
     return global;
+}
+
+void JSGlobalObject::init() {
+    JSGlobalData* data = globalData();
+    data->addGlobalObject(this);
+    ExecState exec(this);
+    m_objectPrototype = JSObject::create(&exec, jsNull());
+    m_emptyObjectStructure = createStructure(m_objectPrototype);
+    const CommonIdentifiers& names = data->propertyNames();
+    m_objectPrototype->putDirect(names.toString, JSFunction::create(&exec, objectProtoToString),
+                                 DontEnum);
+    m_objectPrototype->putDirect(names.valueOf, JSFunction::create(&exec, objectProtoValueOf),
+                                 DontEnum);
+    m_errorPrototype = JSObject::create(&exec, m_objectPrototype);
+    m_errorPrototype->putDirect(names.toString, JSFunction::create(&exec, errorProtoToString),
+                                DontEnum);
+    setPrototype(m_objectPrototype);
 }
 
 JSGlobalObject::~JSGlobalObject() {

@@ -25,9 +25,12 @@ public:
     JSObject* errorPrototype() const { return m_errorPrototype; }
     Structure* emptyObjectStructure() const { return m_emptyObjectStructure.get(); }
 
-private:
+protected:
     explicit JSGlobalObject(PassRefPtr<Structure>);
+    // Registers with the global data and makes the prototypes; every create calls it once.
+    void init();
 
+private:
     JSObject* m_objectPrototype = nullptr;
     JSObject* m_errorPrototype = nullptr;
     RefPtr<Structure> m_emptyObjectStructure;

@@ -1,5 +1,6 @@
 // The hand-written binding methods: argument counts and their messages, DOM exception 17, the
 // order of conversions seen by recording objects, and what reaches the wrapped objects.
+#include "ConversionLog.h"
 #include "bindings/JSClipboard.h"
 #include "bindings/JSGeolocation.h"
 #include "bindings/JSHTMLFrameElement.h"
@@ -32,20 +33,7 @@ using namespace Qvl;
 
 namespace {
 
-std::vector<std::string>& seen() {
-    static std::vector<std::string> log;
-    return log;
-}
-
-const char* nameOf(JSObject* callee) {
-    return static_cast<const char*>(static_cast<JSFunction*>(callee)->data());
-}
-
-// toString and valueOf that log their name, so conversions show their order.
-JSValue loggedText(ExecState* exec, JSObject* callee, JSValue, const ArgList&) {
-    seen().push_back(nameOf(callee));
-    return jsString(exec, nameOf(callee));
-}
+using namespace ConversionLog;
 
 JSValue loggedGetter(ExecState* exec, JSObject* callee, JSValue, const ArgList&) {
     seen().push_back(nameOf(callee));
@@ -55,10 +43,6 @@ JSValue loggedGetter(ExecState* exec, JSObject* callee, JSValue, const ArgList&)
 JSValue throwingGetter(ExecState* exec, JSObject* callee, JSValue, const ArgList&) {
     seen().push_back(nameOf(callee));
     return throwError(exec, TypeError, "no");
-}
-
-JSValue nothing(ExecState*, JSObject*, JSValue, const ArgList&) {
-    return jsUndefined();
 }
 
 class CustomBindingsTest : public testing::Test {
