@@ -4,7 +4,6 @@
 #include "core/HTMLFormControlElement.h"
 #include "core/HTMLFormElement.h"
 #include "core/HTMLFrameElementBase.h"
-#include "core/HTMLFrameOwnerElement.h"
 #include "core/HTMLImageElement.h"
 #include "core/HTMLMarqueeElement.h"
 #include "core/HTMLNames.h"
@@ -37,7 +36,7 @@ PassRefPtr<HTMLElement> HTMLElementFactory::createHTMLElement(const QualifiedNam
         tagName.matches(fieldsetTag) || tagName.matches(keygenTag))
         return HTMLFormControlElement::create(tagName, document);
     if (tagName.matches(iframeTag))
-        return HTMLFrameOwnerElement::create(tagName, document);
+        return HTMLIFrameElement::create(tagName, document);
     if (tagName.matches(objectTag))
         return HTMLObjectElement::create(tagName, document);
     if (tagName.matches(tableTag))

@@ -23,7 +23,8 @@ void HTMLFrameElementBase::load(const String& url) {
 }
 
 Document* HTMLFrameElementBase::contentDocument() const {
-    return m_contentFrame ? m_contentFrame->document() : nullptr;
+    Frame* frame = contentFrame();
+    return frame ? frame->document() : nullptr;
 }
 
 } // namespace Tessaron

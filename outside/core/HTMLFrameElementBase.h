@@ -3,13 +3,11 @@
 // source stores it as the src attribute and loads the cleaned-up URL (deprecatedParseURL of the
 // same text), which is only recorded here.
 
-#include "core/Element.h"
+#include "core/HTMLFrameOwnerElement.h"
 
 namespace Tessaron {
 
-class Frame;
-
-class HTMLFrameElementBase : public HTMLElement {
+class HTMLFrameElementBase : public HTMLFrameOwnerElement {
 public:
     void setSrc(const String&);
     // As setSrc, for the location property of frame elements.
@@ -17,7 +15,6 @@ public:
 
     // The document of the frame shown inside, or null.
     Document* contentDocument() const;
-    void setContentFrame(Frame* frame) { m_contentFrame = frame; }
 
     // The URL text of the last load asked for, and how many were asked for.
     const String& loadedURL() const { return m_loadedURL; }
@@ -25,12 +22,11 @@ public:
 
 protected:
     HTMLFrameElementBase(const QualifiedName& tagName, Document* document)
-        : HTMLElement(tagName, document) {}
+        : HTMLFrameOwnerElement(tagName, document) {}
 
 private:
     void load(const String&);
 
-    Frame* m_contentFrame = nullptr; // not held
     String m_loadedURL;
     unsigned m_loadCount = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The element that shows a child frame (iframe, frame): a focusable element linked to its
-// content frame. Neither side counts the other; each clears the link when it goes.
+// The base of the elements that show a child frame (iframe, frame; HTMLFrameElementBase): a
+// focusable element linked to its content frame. Neither side counts the other; each clears the
+// link when it goes.
 
 #include "core/Element.h"
 
@@ -8,12 +9,8 @@ namespace Tessaron {
 
 class Frame;
 
-class HTMLFrameOwnerElement final : public HTMLElement {
+class HTMLFrameOwnerElement : public HTMLElement {
 public:
-    static PassRefPtr<HTMLFrameOwnerElement> create(const QualifiedName& tagName,
-                                                    Document* document) {
-        return adoptRef(new HTMLFrameOwnerElement(tagName, document));
-    }
     ~HTMLFrameOwnerElement() override;
 
     bool isFrameOwnerElement() const override { return true; }
@@ -23,10 +20,11 @@ public:
     // Links the frame back to this element and unlinks the previous one.
     void setContentFrame(Frame*);
 
-private:
+protected:
     HTMLFrameOwnerElement(const QualifiedName& tagName, Document* document)
         : HTMLElement(tagName, document) {}
 
+private:
     Frame* m_contentFrame = nullptr;
 };
 

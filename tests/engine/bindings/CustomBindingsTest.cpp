@@ -287,9 +287,9 @@ TEST_F(CustomBindingsTest, SelectIndexSetterAndRemove) {
 TEST_F(CustomBindingsTest, FrameSourcesRefuseJavaScriptURLsIntoDocumentsOutOfReach) {
     ExceptionCode ec = 0;
     RefPtr<Element> frameElement = frame->document()->createElement("frame", ec);
-    // The factory makes the frame-owner shell for iframe; the source setters' shell is made here.
-    RefPtr<Element> iframeElement =
-        HTMLIFrameElement::create(HTMLNames::iframeTag, frame->document());
+    RefPtr<Element> iframeElement = frame->document()->createElement("iframe", ec);
+    ASSERT_TRUE(frameElement->isFrameOwnerElement());
+    ASSERT_TRUE(iframeElement->isFrameOwnerElement());
     auto* frameBase = static_cast<HTMLFrameElementBase*>(frameElement.get());
     auto* iframeBase = static_cast<HTMLFrameElementBase*>(iframeElement.get());
     JSHTMLFrameElement* frameWrapper =
@@ -297,12 +297,17 @@ TEST_F(CustomBindingsTest, FrameSourcesRefuseJavaScriptURLsIntoDocumentsOutOfRea
     JSHTMLIFrameElement* iframeWrapper =
         new (exec) JSHTMLIFrameElement(JSNode::createStructure(jsNull()), iframeBase);
 
+    // A content frame has one owner, so each element shows its own.
     RefPtr<Frame> inner = Frame::create(&page);
+    RefPtr<Frame> iframeInner = Frame::create(&page);
     frame->tree()->appendChild(inner);
+    frame->tree()->appendChild(iframeInner);
     auto show = [&](const char* url) {
-        RefPtr<Document> document = Document::create();
-        document->setURL(KURL(String(url)));
-        inner->setDocument(document);
+        for (Frame* shown : {inner.get(), iframeInner.get()}) {
+            RefPtr<Document> document = Document::create();
+            document->setURL(KURL(String(url)));
+            shown->setDocument(document);
+        }
     };
 
     struct Case {
@@ -327,7 +332,8 @@ TEST_F(CustomBindingsTest, FrameSourcesRefuseJavaScriptURLsIntoDocumentsOutOfRea
         if (c.innerURL) {
             show(c.innerURL);
             frameBase->setContentFrame(inner.get());
-            iframeBase->setContentFrame(inner.get());
+            iframeBase->setContentFrame(iframeInner.get());
+            ASSERT_EQ(iframeInner->ownerElement(), iframeBase);
         } else {
             frameBase->setContentFrame(nullptr);
             iframeBase->setContentFrame(nullptr);
