@@ -30,7 +30,7 @@ int fontPixelSize(const RenderStyle& style) {
     float size = style.font().fontDescription().computedSize();
     if (!(size >= 0))
         return 0;
-    if (size >= Length::maxValue)
+    if (static_cast<double>(size) >= Length::maxValue)
         return Length::maxValue;
     return static_cast<int>(size + 0.5f);
 }
