@@ -10,6 +10,7 @@
 #include "loader/FormData.h"
 #include "loader/XSSAuditor.h"
 #include "platform/text/TextResourceDecoder.h"
+#include "zarn/MainThread.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -55,6 +56,9 @@ BENCHMARK(DecodeEscapesCurl);
 const char* handler = "alert(document.cookie)";
 
 void FindInRequestEngine(benchmark::State& state) {
+    // As a program embedding the engine does first; otherwise every decode asks the kernel
+    // which thread it runs on.
+    Zarn::initializeMainThread();
     std::string url = queryText(1024) + "&h=" + handler;
     std::string body = queryText(2048);
     Page page;

@@ -17,11 +17,11 @@ int hexValue(UChar c) {
 }
 
 // The byte of a "%XX" escape at i, or -1.
-int escapedByteAt(const String& text, unsigned i) {
-    if (i + 2 >= text.length() || text[i] != '%')
+int escapedByteAt(const UChar* units, unsigned length, unsigned i) {
+    if (i + 2 >= length || units[i] != '%')
         return -1;
-    int high = hexValue(text[i + 1]);
-    int low = hexValue(text[i + 2]);
+    int high = hexValue(units[i + 1]);
+    int low = hexValue(units[i + 2]);
     return high < 0 || low < 0 ? -1 : high << 4 | low;
 }
 
@@ -119,28 +119,38 @@ String decodeURLEscapeSequences(const String& text) {
     int first = text.find('%');
     if (first < 0)
         return text;
+    const UChar* units = text.characters();
+    unsigned length = text.length();
     Zarn::Vector<UChar> out;
-    out.append(text.characters(), static_cast<unsigned>(first));
+    // Decoding never lengthens the text.
+    out.reserveCapacity(length);
+    out.append(units, static_cast<unsigned>(first));
     Zarn::Vector<unsigned char, 64> bytes;
     unsigned i = static_cast<unsigned>(first);
-    while (i < text.length()) {
-        if (escapedByteAt(text, i) < 0) {
-            out.append(text[i++]);
+    while (i < length) {
+        if (escapedByteAt(units, length, i) < 0) {
+            // Everything up to the next "%" goes over as it is.
+            unsigned next = i + 1;
+            while (next < length && units[next] != '%')
+                ++next;
+            out.append(units + i, next - i);
+            i = next;
             continue;
         }
         // Gather the whole run, so a sequence split over several escapes reads as one.
         unsigned runStart = i;
         bytes.clear();
-        for (int byte; (byte = escapedByteAt(text, i)) >= 0; i += 3)
+        for (int byte; (byte = escapedByteAt(units, length, i)) >= 0; i += 3)
             bytes.append(static_cast<unsigned char>(byte));
         for (unsigned at = 0; at < bytes.size();) {
             UChar32 codePoint;
-            unsigned length = decodeUTF8Sequence(bytes.data() + at, bytes.size() - at, codePoint);
-            if (length) {
+            unsigned sequenceLength =
+                decodeUTF8Sequence(bytes.data() + at, bytes.size() - at, codePoint);
+            if (sequenceLength) {
                 appendCodePoint(out, codePoint);
-                at += length;
+                at += sequenceLength;
             } else {
-                out.append(text.characters() + runStart + 3 * at, 3);
+                out.append(units + runStart + 3 * at, 3);
                 ++at;
             }
         }

@@ -100,6 +100,13 @@ inline bool matchesAt(const UChar* text, const PatternChar* pattern, unsigned pa
                          : unitsEqualIgnoringCase(text, pattern, patternLength);
 }
 
+inline unsigned unitOf(UChar c) {
+    return c;
+}
+inline unsigned unitOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+
 template <typename PatternChar>
 int findPattern(const UChar* text, unsigned length, const PatternChar* pattern,
                 unsigned patternLength, int start, bool caseSensitive) {
@@ -107,6 +114,21 @@ int findPattern(const UChar* text, unsigned length, const PatternChar* pattern,
     if (from > length || patternLength > length - from)
         return -1;
     unsigned last = length - patternLength;
+    // ASCII units fold to their lower case: where the first pattern unit and a text unit are
+    // both ASCII, differing lower cases start no match. Other text units (U+212A folds to "k")
+    // take the whole comparison.
+    unsigned first = patternLength ? static_cast<unsigned>(unitOf(pattern[0])) : 0x80;
+    if (!caseSensitive && first < 0x80) {
+        UChar lowerFirst = toASCIILower(static_cast<UChar>(first));
+        for (unsigned i = from; i <= last; ++i) {
+            UChar c = text[i];
+            if (c < 0x80 && toASCIILower(c) != lowerFirst)
+                continue;
+            if (unitsEqualIgnoringCase(text + i, pattern, patternLength))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
     for (unsigned i = from; i <= last; ++i) {
         if (matchesAt(text + i, pattern, patternLength, caseSensitive))
             return static_cast<int>(i);

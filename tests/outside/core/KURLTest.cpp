@@ -238,6 +238,8 @@ TEST(KURL, DecodesEscapeRunsAsUTF8AndKeepsInvalidOnes) {
         {"%zz%4%", "%zz%4%"},
         {"%4a%4A", "JJ"},
         {"plain", "plain"},
+        // Plain runs between escapes, a "%" that starts none, one at the end.
+        {"ab%cd%41ef+%C3%A9 %", "ab%cdAef+\xC3\xA9 %"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TestStrings::utf8(decodeURLEscapeSequences(c.first)), c.second) << c.first;

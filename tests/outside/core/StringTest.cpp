@@ -170,6 +170,10 @@ TEST(String, Searching) {
     EXPECT_FALSE(s.endsWith("Hello, hello World and more"));
     // Non-ASCII case-insensitive search folds too.
     EXPECT_EQ(u16(u"stra\u00DFe \u0391\u0392").find(u16(u"\u03B1\u03B2"), 0, false), 7);
+    // A non-ASCII unit that folds to an ASCII letter still starts a match of an ASCII pattern.
+    EXPECT_EQ(u16(u"ok \u212Aey").find("KEY", 0, false), 3);
+    EXPECT_EQ(u16(u"ok \u212Aey").find(u16(u"key"), 0, false), 3);
+    EXPECT_EQ(u16(u"ok \u212Aey").find(u16(u"key"), 0, true), -1);
 }
 
 TEST(String, Replace) {
