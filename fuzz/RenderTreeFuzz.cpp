@@ -1,11 +1,16 @@
 // Render child list operations chosen by the bytes on a small render tree: appends, inserts
-// before children (inside anonymous blocks, in other lists, or detached) and removals (of
-// children and of renderers that are not), then destroyLeftoverChildren on every container.
-// After every step each list's first and last links and every sibling and parent link agree,
-// and at the end the arena holds no renderer.
+// before children (inside anonymous blocks, in other lists, or detached), removals (of
+// children and of renderers that are not), before and after content from pseudo styles the
+// bytes make (texts, counters, images; shown, hidden or gone), lines on blocks with box
+// children placed on them and dirtied by the changes, then destroyLeftoverChildren on every
+// container. After every step each list's first and last links and every sibling and parent
+// link agree, and at the end the arena holds no renderer and no line box.
 #include "FuzzBytes.h"
 
 #include "support/RenderFixture.h"
+
+#include "core/ContentData.h"
+#include "core/RenderStyle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +33,34 @@ void checkLinks(RenderObject* owner) {
         checkLinks(child);
     }
     check(previous == last, "render tree: last child is not the end of the chain");
+}
+
+// A before or after pseudo style with up to four content items; the bytes choose the display,
+// the colour and the items, so that a later one may equal it (restyle) or not (rebuild).
+RefPtr<RenderStyle> pseudoStyle(FuzzBytes& in, int type) {
+    static constexpr int displays[] = {RenderObject::DisplayInline, RenderObject::DisplayBlock,
+                                       RenderObject::DisplayNone};
+    uint8_t spec = in.next();
+    RefPtr<RenderStyle> style = RenderStyle::create();
+    style->setStyleType(type);
+    style->setDisplay(displays[spec % 3]);
+    style->setColor(Color(spec & 8 ? 0xFFFF0000 : 0xFF000000));
+    for (int items = (spec >> 4) & 3, i = 0; i <= items; ++i) {
+        uint8_t item = in.next();
+        bool add = i > 0;
+        switch (item % 3) {
+        case 0:
+            style->setContent(String(item & 4 ? "x" : "y"), add);
+            break;
+        case 1:
+            style->setContent(new CounterContent(AtomicString("c"), 0, AtomicString(".")), add);
+            break;
+        default:
+            style->setContent(PassRefPtr<StyleImage>(nullptr), add);
+            break;
+        }
+    }
+    return style;
 }
 
 } // namespace
@@ -97,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RenderObjectChildList* list = owner->virtualChildren();
         RenderObject* other = all[in.next() % all.size()];
         bool full = op & 0x80;
-        switch (op % 4) {
+        switch (op % 8) {
         case 0:
             list->appendChildNode(owner, make(in.next()), full);
             break;
@@ -110,6 +143,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3:
             if (other != scene.view() && !list->removeChildNode(owner, other, full))
                 check(other->parent() != owner, "render tree: own child refused");
+            break;
+        case 4: {
+            // Generated content: the owner's pseudo style of one type is replaced (or dropped)
+            // and the content brought up to date.
+            int type = in.next() & 1 ? RenderObject::After : RenderObject::Before;
+            if (!owner->style())
+                owner->setStyle(RenderStyle::create());
+            owner->style()->removeCachedPseudoStyle(type);
+            if (op & 0x40)
+                owner->style()->addCachedPseudoStyle(pseudoStyle(in, type));
+            list->updateBeforeAfterContent(owner, type);
+            break;
+        }
+        case 5:
+            // A line on a block, which is then laid out (so changes dirty its lines).
+            if (owner->isRenderBlock() && owner != scene.view()) {
+                int top = in.next();
+                scene.addLine(static_cast<RenderBlock*>(owner), top, top + 1 + in.next() % 16);
+                owner->setLayoutDone();
+            }
+            break;
+        case 6:
+            // A box child of a block with lines goes on one of them.
+            if (other->isBox() && other->parent() && other->parent()->isRenderBlock()) {
+                auto* box = static_cast<RenderBox*>(other);
+                auto* block = static_cast<RenderBlock*>(other->parent());
+                InlineFlowBox* line = block->lineBoxes()->firstLineBox();
+                for (uint8_t n = in.next() % 4; line && n; --n)
+                    line = line->nextLineBox();
+                if (line && !box->inlineBoxWrapper()) {
+                    auto* wrapper = new (scene.arena()) InlineBox(box);
+                    line->addToLine(wrapper);
+                    box->setInlineBoxWrapper(wrapper);
+                }
+            }
+            break;
+        default:
+            list->invalidateCounters(owner);
+            if (other->parent() == owner)
+                owner->dirtyLinesFromChangedChild(other);
             break;
         }
         checkLinks(scene.view());
