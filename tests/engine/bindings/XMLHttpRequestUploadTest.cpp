@@ -76,7 +76,7 @@ protected:
     }
     ~XMLHttpRequestUploadTest() override { exec->clearException(); }
 
-    Structure* structure() { return JSObject::createStructure(jsNull()).leakRef(); }
+    PassRefPtr<Structure> structure() { return JSObject::createStructure(jsNull()); }
     JSObject* function(const char* name = "f", NativeFunction native = nothing) {
         return JSFunction::create(exec, native, const_cast<char*>(name));
     }
