@@ -1,10 +1,11 @@
 #include "document/TransformState.h"
 #include "document/HitTestingTransformState.h"
 
+#include "support/PythonModel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,21 +16,8 @@ namespace {
 
 // The lines of transform_state_model.py, a numpy model run at test time.
 std::vector<std::vector<double>> modelCases(std::string& error) {
-    const std::string command = std::string("/usr/bin/python3 ") + VELMORA_SOURCE_DIR +
-                                "/tests/engine/document/transform_state_model.py 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        error = "cannot run python3";
-        return {};
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    if (pclose(pipe) != 0) {
-        error = "the transform model failed (python3-numpy is needed): " + output;
-        return {};
-    }
+    const std::string output =
+        PythonModel::run("tests/engine/document/transform_state_model.py", error);
     std::vector<std::vector<double>> cases;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
