@@ -168,3 +168,25 @@ TEST(TransformState, SingularTransformsGiveFinitePoints) {
     EXPECT_TRUE(finite(hit->lastPlanarPoint()));
     EXPECT_TRUE(finite(hit->mappedQuad().p2()));
 }
+
+TEST(HitTestingTransformState, CopyCarriesOnApartFromItsOriginal) {
+    FloatQuad quad(FloatPoint(0, 0), FloatPoint(4, 0), FloatPoint(4, 4), FloatPoint(0, 4));
+    auto original = HitTestingTransformState::create(FloatPoint(10, 6), quad);
+    EXPECT_TRUE(original->hasOneRef());
+    original->translate(2, 2, HitTestingTransformState::AccumulateTransform);
+
+    // The copy takes the gathered translation and the accumulating flag with it.
+    auto copy = HitTestingTransformState::create(*original);
+    EXPECT_TRUE(copy->hasOneRef());
+    EXPECT_TRUE(copy->isAccumulating());
+    EXPECT_EQ(copy->mappedPoint(), FloatPoint(8, 4));
+    EXPECT_EQ(copy->mappedQuad().p3(), FloatPoint(2, 2));
+
+    TransformationMatrix scale;
+    scale.scale(2);
+    copy->applyTransform(scale, HitTestingTransformState::FlattenTransform);
+    EXPECT_EQ(copy->lastPlanarPoint(), FloatPoint(4, 2));
+    EXPECT_TRUE(original->isAccumulating());
+    EXPECT_EQ(original->lastPlanarPoint(), FloatPoint(10, 6));
+    EXPECT_EQ(original->mappedPoint(), FloatPoint(8, 4));
+}
