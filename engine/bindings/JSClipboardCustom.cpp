@@ -13,6 +13,16 @@ using namespace Qvl;
 
 const ClassInfo JSClipboard::s_info = {"Clipboard", &JSObject::s_info, nullptr};
 
+namespace {
+
+// The error is left pending; the method itself answers undefined.
+JSValue throwSyntaxError(ExecState* exec, const char* message) {
+    throwError(exec, SyntaxError, message);
+    return jsUndefined();
+}
+
+} // namespace
+
 JSClipboard::JSClipboard(PassRefPtr<Structure> structure, Clipboard* impl)
     : JSObject(structure), m_impl(impl) {
     m_impl->ref();
@@ -31,12 +41,12 @@ JSValue JSClipboard::clearData(ExecState* exec, const ArgList& args) {
         m_impl->clearData(args.at(0).toString(exec));
         return jsUndefined();
     }
-    return throwError(exec, SyntaxError, "clearData: Invalid number of arguments");
+    return throwSyntaxError(exec, "clearData: Invalid number of arguments");
 }
 
 JSValue JSClipboard::getData(ExecState* exec, const ArgList& args) {
     if (args.size() != 1)
-        return throwError(exec, SyntaxError, "getData: Invalid number of arguments");
+        return throwSyntaxError(exec, "getData: Invalid number of arguments");
     bool success;
     String result = m_impl->getData(args.at(0).toString(exec), success);
     if (!success)
@@ -46,7 +56,7 @@ JSValue JSClipboard::getData(ExecState* exec, const ArgList& args) {
 
 JSValue JSClipboard::setData(ExecState* exec, const ArgList& args) {
     if (args.size() != 2)
-        return throwError(exec, SyntaxError, "setData: Invalid number of arguments");
+        return throwSyntaxError(exec, "setData: Invalid number of arguments");
     // The data is converted before the type.
     String data = args.at(1).toString(exec);
     String type = args.at(0).toString(exec);
@@ -67,15 +77,17 @@ JSValue JSClipboard::setDragImage(ExecState* exec, const ArgList& args) {
     if (!m_impl->isForDragging())
         return jsUndefined();
     if (args.size() != 3)
-        return throwError(exec, SyntaxError, "setDragImage: Invalid number of arguments");
+        return throwSyntaxError(exec, "setDragImage: Invalid number of arguments");
     int x = args.at(1).toInt32(exec);
     int y = args.at(2).toInt32(exec);
 
     Node* node = toNode(args.at(0));
-    if (!node)
-        return throwError(exec, TypeError);
+    if (!node) {
+        throwError(exec, TypeError);
+        return jsUndefined();
+    }
     if (!node->isElementNode())
-        return throwError(exec, SyntaxError, "setDragImageFromElement: Invalid first argument");
+        return throwSyntaxError(exec, "setDragImageFromElement: Invalid first argument");
 
     // Only an HTML img element holds a cached image; an element of another namespace that is
     // merely named img is dragged as a node.

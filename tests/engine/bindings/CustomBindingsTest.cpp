@@ -71,7 +71,7 @@ protected:
         o->putDirect(Identifier(exec, "toString"), function(name, loggedText));
         return o;
     }
-    Structure* structure() { return JSObject::createStructure(jsNull()).leakRef(); }
+    PassRefPtr<Structure> structure() { return JSObject::createStructure(jsNull()); }
     int domExceptionCode() {
         if (!exec->hadException() || !exec->exception().isObject())
             return 0;
@@ -184,7 +184,7 @@ TEST_F(CustomBindingsTest, ClipboardArgumentCountsAndConversionOrder) {
         {&JSClipboard::setData, 3, "SyntaxError: setData: Invalid number of arguments"},
     };
     for (const Case& c : cases) {
-        (wrapper->*c.method)(exec, ArgList(many, c.count));
+        EXPECT_TRUE((wrapper->*c.method)(exec, ArgList(many, c.count)).isUndefined());
         EXPECT_EQ(errorText(), c.message);
     }
 
@@ -205,7 +205,7 @@ TEST_F(CustomBindingsTest, DragImagesOfImgElementsInAndOutOfADocument) {
 
     RefPtr<Clipboard> clipboard = Clipboard::create(true);
     JSClipboard* wrapper = new (exec) JSClipboard(structure(), clipboard.get());
-    wrapper->setDragImage(exec, ArgList());
+    EXPECT_TRUE(wrapper->setDragImage(exec, ArgList()).isUndefined());
     EXPECT_EQ(errorText(), "SyntaxError: setDragImage: Invalid number of arguments");
 
     RefPtr<Document> document = DOMFixture::makeDocument("div(img#inside)");
@@ -231,7 +231,7 @@ TEST_F(CustomBindingsTest, DragImagesOfImgElementsInAndOutOfADocument) {
     EXPECT_EQ(clipboard->dragLocation().x(), 1);
 
     JSValue noNode[] = {jsNumber(exec, 1), jsNumber(exec, 1), jsNumber(exec, 1)};
-    wrapper->setDragImage(exec, ArgList(noNode, 3));
+    EXPECT_TRUE(wrapper->setDragImage(exec, ArgList(noNode, 3)).isUndefined());
     EXPECT_EQ(errorText(), "TypeError");
     RefPtr<Text> textNode = document->createTextNode("t");
     JSValue textArgs[] = {toJS(exec, textNode.get()), jsNumber(exec, 1), jsNumber(exec, 1)};
