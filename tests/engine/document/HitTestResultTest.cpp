@@ -311,6 +311,48 @@ TEST(HitTestResult, TargetFrames) {
     main->setDocument(nullptr);
 }
 
+// The root of a shadow tree: its shadow parent is the element that hosts it.
+class ShadowRoot final : public HTMLElement {
+public:
+    static PassRefPtr<ShadowRoot> create(Document* document, Node* host) {
+        return adoptRef(new ShadowRoot(document, host));
+    }
+    bool isShadowNode() const override { return true; }
+    Node* shadowParentNode() override { return m_host; }
+
+private:
+    ShadowRoot(Document* document, Node* host)
+        : HTMLElement(HTMLNames::divTag, document), m_host(host) {}
+    Node* m_host;
+};
+
+TEST(HitTestResult, ShadowNodesGiveWayToTheirHosts) {
+    Page1 page;
+    RefPtr<Element> host = page.element("input");
+    RefPtr<ShadowRoot> root = ShadowRoot::create(page.document, host.get());
+    RefPtr<Element> inner = page.element("div");
+    ExceptionCode code = 0;
+    root->appendChild(inner, code);
+    RefPtr<Element> plain = page.element("p");
+
+    // Each node is replaced on its own; a plain node stays, a missing node stays missing.
+    struct Case {
+        Node *innerNode, *nonSharedNode, *expectedInner, *expectedNonShared;
+    } cases[] = {
+        {inner.get(), root.get(), host.get(), host.get()},
+        {plain.get(), inner.get(), plain.get(), host.get()},
+        {nullptr, inner.get(), nullptr, host.get()},
+    };
+    for (const Case& c : cases) {
+        HitTestResult result{IntPoint()};
+        result.setInnerNode(c.innerNode);
+        result.setInnerNonSharedNode(c.nonSharedNode);
+        result.setToNonShadowAncestor();
+        EXPECT_EQ(result.innerNode(), c.expectedInner);
+        EXPECT_EQ(result.innerNonSharedNode(), c.expectedNonShared);
+    }
+}
+
 TEST(HitTestResult, CopiesCountTheirReferences) {
     Page1 page;
     RefPtr<Element> node = page.element("p");
