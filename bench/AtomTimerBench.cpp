@@ -3,11 +3,11 @@
 // beside the same find-or-insert on std::unordered_set<std::u16string>.
 // Timers: 10^5 timers started, all rescheduled, half stopped, then one firing pass of the
 // rest, beside a std::priority_queue of (time, order) entries with lazy deletion.
-#include "platform/AtomicString.h"
 #include "platform/SharedTimer.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"
 #include "platform/Timer.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/CurrentTime.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // decoding text without line feeds. Compare bytes_per_second (input bytes) of the rows that
 // share a name and size.
 
-#include "platform/Base64.h"
+#include "platform/text/Base64.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

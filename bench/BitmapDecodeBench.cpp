@@ -3,10 +3,10 @@
 // an image source, as a loading page feeds them, to show what copying all the data on every
 // arrival costs. Every input is made on first use.
 #include "ImageBenchSupport.h"
-#include "graphics/BMPImageDecoder.h"
-#include "graphics/ICOImageDecoder.h"
-#include "graphics/ImageSource.h"
-#include "graphics/XBMImageDecoder.h"
+#include "graphics/image-decoders/BMPImageDecoder.h"
+#include "graphics/image-decoders/ICOImageDecoder.h"
+#include "graphics/image-decoders/XBMImageDecoder.h"
+#include "graphics/image/ImageSource.h"
 #include "platform/SharedBuffer.h"
 
 #include <benchmark/benchmark.h>

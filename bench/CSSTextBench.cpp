@@ -1,8 +1,8 @@
 // URL clean-up on a 40-unit and a 4096-unit text (a url(...) wrapper, quotes, blanks around and
 // a tab inside), beside a direct model of its steps on std::u16string. Shorthand lookups of the
 // ids around the table's, beside a std::unordered_map holding the same rows.
-#include "document/CSSHelper.h"
-#include "document/CSSPropertyLonghand.h"
+#include "document/style/CSSHelper.h"
+#include "document/style/CSSPropertyLonghand.h"
 
 #include "support/URLCleanupModel.h"
 

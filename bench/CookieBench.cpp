@@ -1,10 +1,10 @@
 // Cookies: Set-Cookie lines parsed into cookies beside libcurl's cookie engine taking the same
 // lines, and a request's walk over one domain's cookie map beside the same walk over a
 // std::unordered_map.
-#include "core/KURL.h"
-#include "loader/Cookie.h"
-#include "loader/CookieMap.h"
-#include "loader/CookieParser.h"
+#include "core/platform/KURL.h"
+#include "loader/network/Cookie.h"
+#include "loader/network/CookieMap.h"
+#include "loader/network/CookieParser.h"
 #include "zarn/CurrentTime.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // line breaks) beside libcurl's curl_easy_escape on the same bytes. Both make a new output
 // each time. The rules differ in detail (curl writes %20 for a space and escapes CR and LF
 // one by one), not in the work.
-#include "loader/FormDataBuilder.h"
+#include "loader/forms/FormDataBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

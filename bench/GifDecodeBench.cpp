@@ -5,7 +5,7 @@
 // animation). Inputs: the GIF corpus, and a large animation of 30 frames of 600 x 412. stb_image
 // refuses one corpus file (its data does not start with a clear code), so it has no corpus row.
 #include "ImageBenchSupport.h"
-#include "graphics/GIFImageDecoder.h"
+#include "graphics/image-decoders/GIFImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <benchmark/benchmark.h>

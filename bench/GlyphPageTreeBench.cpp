@@ -4,9 +4,9 @@
 // does the work the tree saves: asking each face of the chain in turn for every character of
 // the same pages. Chain nodes per second should stay flat as chains deepen (linear cost).
 // A warm width lookup closes the set.
-#include "core/FontPlatformData.h"
-#include "graphics/GlyphPageTreeNode.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/FontPlatformData.h"
+#include "graphics/fonts/GlyphPageTreeNode.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 
 #include "ImageBenchSupport.h"
 
-#include "core/GraphicsContext.h"
-#include "graphics/BitmapImage.h"
+#include "core/graphics/GraphicsContext.h"
+#include "graphics/image/BitmapImage.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL/SDL.h>

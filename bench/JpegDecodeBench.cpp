@@ -4,7 +4,7 @@
 // Inputs: the JPEG corpus (the files every peer decodes, once per iteration) and a large
 // photo-like image made at start-up, baseline and progressive.
 #include "ImageBenchSupport.h"
-#include "graphics/JPEGImageDecoder.h"
+#include "graphics/image-decoders/JPEGImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL_image.h>

@@ -2,10 +2,10 @@
 // absl::flat_hash_set holding the same hashes, and the target-name lookup of a frame in the
 // last page searched of a group of pages of 50 frames, whose cost should grow linearly with
 // the number of pages.
-#include "core/Frame.h"
-#include "core/Page.h"
-#include "loader/FrameTree.h"
-#include "loader/PageGroup.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "loader/frames/FrameTree.h"
+#include "loader/frames/PageGroup.h"
 #include "platform/VisitedLink.h"
 
 #include <absl/container/flat_hash_set.h>

@@ -2,7 +2,7 @@
 // (per-instance queues, one main-thread request per batch, the instance looked up before each
 // call) beside a std::mutex-guarded std::deque that the main thread swaps out and runs.
 
-#include "loader/PluginMainThreadScheduler.h"
+#include "loader/plugins/PluginMainThreadScheduler.h"
 #include "zarn/MainThread.h"
 
 #include <benchmark/benchmark.h>

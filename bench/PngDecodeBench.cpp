@@ -3,7 +3,7 @@
 // (every valid file once per iteration), its interlaced files one by one (beside libpng alone),
 // and large photo-like images made on first use.
 #include "ImageBenchSupport.h"
-#include "graphics/PNGImageDecoder.h"
+#include "graphics/image-decoders/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Reading 4 MB of text one unit at a time: through a SegmentedString holding it in pieces of
 // 64 to 4096 units, beside a plain loop over one std::u16string. Both sum the units so the
 // reads cannot be dropped; compare the bytes per second.
-#include "platform/SegmentedString.h"
+#include "platform/text/SegmentedString.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Hashing speed of the engine's string hash (what every atom, identifier and string-keyed map
 // pays) beside std::hash<std::u16string_view> and XXH3, on 8-unit and 4 KB texts. Each case
 // reports bytes per second; run with --benchmark_counters_tabular=true to compare.
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 
 #include <benchmark/benchmark.h>
 #include <xxhash.h>

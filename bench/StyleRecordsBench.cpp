@@ -2,9 +2,9 @@
 // it changes one. Each record is compared with an equal record held apart (so every field is
 // read) and copied, default and busy, beside a plain struct of the same fields whose equality
 // is the compiler's memberwise one and whose lists are std::vectors.
-#include "core/RenderStyle.h"
-#include "graphics/RotateTransformOperation.h"
-#include "graphics/TranslateTransformOperation.h"
+#include "core/style/RenderStyle.h"
+#include "graphics/geometry/RotateTransformOperation.h"
+#include "graphics/geometry/TranslateTransformOperation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // the encoding of every 4 KB chunk of the 1 MB windows-1251 page on its own, as the decoder does
 // for a page that declares nothing: ours beside ICU's detector opened once for the whole run.
 
-#include "core/TextEncodingDetector.h"
+#include "core/platform/text/TextEncodingDetector.h"
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextResourceDecoder.h"
 

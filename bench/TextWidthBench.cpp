@@ -3,12 +3,12 @@
 // font realizes three faces for it, DejaVu Sans has them all). Both sides measure warm: the
 // first pass fills our glyph pages and width maps and SDL_ttf's glyph cache. A justified run and
 // the right truncation of a 10,000-character string report their cost without a peer.
-#include "core/FontSelector.h"
-#include "core/String.h"
-#include "core/TextRun.h"
-#include "engine/graphics/FontTestDescriptions.h"
-#include "graphics/Font.h"
-#include "graphics/StringTruncator.h"
+#include "core/graphics/fonts/FontSelector.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "core/platform/text/String.h"
+#include "engine/graphics/fonts/FontTestDescriptions.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/StringTruncator.h"
 
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>

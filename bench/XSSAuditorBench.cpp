@@ -2,13 +2,13 @@
 // libcurl's curl_easy_unescape of the same bytes (the decoder a program on this port already
 // links); the filter's whole search of a page URL and a posted body for an inline handler,
 // beside lowering both and std::search on std::u16string after the same curl decoding.
-#include "core/Document.h"
-#include "core/Frame.h"
-#include "core/KURL.h"
-#include "core/Page.h"
-#include "core/ScriptController.h"
-#include "loader/FormData.h"
-#include "loader/XSSAuditor.h"
+#include "core/dom/Document.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/page/ScriptController.h"
+#include "core/platform/KURL.h"
+#include "loader/network/FormData.h"
+#include "loader/security/XSSAuditor.h"
 #include "platform/text/TextResourceDecoder.h"
 #include "zarn/MainThread.h"
 

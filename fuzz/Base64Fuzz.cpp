@@ -2,7 +2,7 @@
 // same bytes. The input's bytes themselves must survive encoding with and without line feeds.
 #include "FuzzBytes.h"
 
-#include "platform/Base64.h"
+#include "platform/text/Base64.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // white space, and the list must contain itself and each of its names.
 #include "FuzzText.h"
 
-#include "document/ClassNamesData.h"
+#include "document/dom/ClassNamesData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 // them and builds the Cookie header for the same URL.
 #include "FuzzText.h"
 
-#include "core/CookieManager.h"
-#include "core/KURL.h"
-#include "loader/Cookie.h"
-#include "loader/CookieParser.h"
+#include "core/loader/network/CookieManager.h"
+#include "core/platform/KURL.h"
+#include "loader/network/Cookie.h"
+#include "loader/network/CookieParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // when there are no auto columns or the fixed and percent ones already overflow.
 #include "FuzzBytes.h"
 
-#include "document/FixedTableLayout.h"
+#include "document/rendering/FixedTableLayout.h"
 #include "support/RenderFixture.h"
 
 #include <algorithm>

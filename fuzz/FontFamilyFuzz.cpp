@@ -3,7 +3,7 @@
 // (an identifier) or, unquoted, gives the name back.
 #include "FuzzText.h"
 
-#include "document/FontFamilyValue.h"
+#include "document/style/FontFamilyValue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // quotes, with no raw CR, LF or quote in the values.
 #include "FuzzBytes.h"
 
-#include "loader/FormDataBuilder.h"
-#include "loader/FormDataList.h"
+#include "loader/forms/FormDataBuilder.h"
+#include "loader/forms/FormDataList.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Fuzz bytes turned into the engine's text, and text back into units a model can compare.
 #include "FuzzBytes.h"
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // lines and curves, which must measure and answer point queries in bounded time.
 #include "FuzzBytes.h"
 
-#include "core/CSSParser.h"
-#include "core/GraphicsContext.h"
-#include "core/Path.h"
+#include "core/graphics/CSSParser.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/Path.h"
 #include "graphics/CanvasStyle.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 // decoder that reads chunks differently from a whole file shows here.
 #include "FuzzBytes.h"
 
-#include "graphics/ImageSource.h"
+#include "graphics/image/ImageSource.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/Vector.h"
 

@@ -9,11 +9,11 @@
 // plain space first, last or beside another.
 #include "FuzzText.h"
 
-#include "core/CharacterData.h"
-#include "core/Document.h"
-#include "core/RenderObject.h"
-#include "core/RenderStyle.h"
-#include "document/InterchangeText.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Document.h"
+#include "core/rendering/RenderObject.h"
+#include "core/style/RenderStyle.h"
+#include "document/editing/InterchangeText.h"
 
 #include <algorithm>
 #include <cstddef>

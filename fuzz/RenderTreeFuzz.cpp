@@ -9,8 +9,8 @@
 
 #include "support/RenderFixture.h"
 
-#include "core/ContentData.h"
-#include "core/RenderStyle.h"
+#include "core/style/ContentData.h"
+#include "core/style/RenderStyle.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // counted; now and then the whole unread text is compared, and the break iterators are walked
 // over it (in a buffer of exactly its length) and held to the rules of their breaks.
 #include "FuzzBytes.h"
-#include "platform/SegmentedString.h"
-#include "platform/TextBreakIterator.h"
+#include "platform/text/SegmentedString.h"
+#include "platform/text/TextBreakIterator.h"
 
 #include <algorithm>
 #include <cstddef>

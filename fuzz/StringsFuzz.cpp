@@ -3,8 +3,8 @@
 // operations, whose results are checked against simple invariants.
 #include "FuzzText.h"
 
-#include "core/String.h"
-#include "core/UTF8.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/UTF8.h"
 #include "zarn/Vector.h"
 
 #include <cstddef>

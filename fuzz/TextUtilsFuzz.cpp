@@ -1,9 +1,9 @@
 // The input is two texts separated by the first newline, one unit per byte: a base URL and a
 // link, resolved and hashed; then the first text as a pattern searched for in the second, and
 // replaced in it.
-#include "core/KURL.h"
-#include "platform/RegularExpression.h"
+#include "core/platform/KURL.h"
 #include "platform/VisitedLink.h"
+#include "platform/text/RegularExpression.h"
 
 #include <cstddef>
 #include <cstdint>

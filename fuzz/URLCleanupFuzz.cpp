@@ -2,7 +2,7 @@
 // direct model of its steps on std::u16string.
 #include "FuzzText.h"
 
-#include "document/CSSHelper.h"
+#include "document/style/CSSHelper.h"
 
 #include "support/URLCleanupModel.h"
 

@@ -3,7 +3,7 @@
 // then go through the dialog-feature lookups, whose results must stay in their ranges.
 #include "FuzzText.h"
 
-#include "loader/WindowFeatures.h"
+#include "loader/page/WindowFeatures.h"
 
 #include <cmath>
 #include <cstddef>

@@ -3,13 +3,13 @@
 // harm, and entity decoding must agree with a direct model of named and numeric references.
 #include "FuzzText.h"
 
-#include "core/Document.h"
-#include "core/Frame.h"
-#include "core/HTMLEntityTable.h"
-#include "core/Page.h"
-#include "core/ScriptController.h"
-#include "loader/FormData.h"
-#include "loader/XSSAuditor.h"
+#include "core/dom/Document.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/page/ScriptController.h"
+#include "core/platform/text/HTMLEntityTable.h"
+#include "loader/network/FormData.h"
+#include "loader/security/XSSAuditor.h"
 #include "platform/text/TextResourceDecoder.h"
 
 #include <algorithm>

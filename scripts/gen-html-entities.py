@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes outside/core/HTMLEntityTable.cpp: the 252 HTML 4 character entity names with their
+"""Writes outside/core/platform/text/HTMLEntityTable.cpp: the 252 HTML 4 character entity names with their
 code points, sorted by name for a binary search, each marked when markup also accepts it
 without the closing semicolon. Run once; the output is committed."""
 

@@ -1,8 +1,8 @@
 #include "bindings/JSClipboard.h"
 
-#include "core/HTMLImageElement.h"
-#include "core/HTMLNames.h"
-#include "core/JSDOMBinding.h"
+#include "core/bindings/JSDOMBinding.h"
+#include "core/html/HTMLImageElement.h"
+#include "core/platform/HTMLNames.h"
 #include "qvl/Error.h"
 #include "qvl/JSFunction.h"
 #include "qvl/JSString.h"

@@ -3,7 +3,7 @@
 // the wrapper's whole life, and the counted frame in whose script context it runs. The count
 // comes first, from the callback interface.
 
-#include "core/Frame.h"
+#include "core/page/Frame.h"
 #include "qvl/Heap.h"
 #include "qvl/JSObject.h"
 #include "zarn/RefPtr.h"

@@ -1,7 +1,7 @@
 #include "bindings/JSCustomPositionErrorCallback.h"
 
 #include "bindings/JSCallbackInvocation.h"
-#include "core/JSDOMBinding.h"
+#include "core/bindings/JSDOMBinding.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // The script wrapper of an element: the element's static table first, then the node's, then the
 // wrapper's own properties.
 
-#include "core/JSNode.h"
+#include "core/bindings/JSNode.h"
 
 namespace Tessaron {
 

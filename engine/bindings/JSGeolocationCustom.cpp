@@ -1,8 +1,8 @@
 #include "bindings/JSCustomPositionCallback.h"
 #include "bindings/JSCustomPositionErrorCallback.h"
 #include "bindings/JSGeolocation.h"
-#include "core/ExceptionCode.h"
-#include "core/JSDOMBinding.h"
+#include "core/bindings/JSDOMBinding.h"
+#include "core/dom/ExceptionCode.h"
 #include "qvl/ExecState.h"
 
 namespace Tessaron {

@@ -1,10 +1,10 @@
 #include "bindings/JSHTMLFrameElement.h"
 
-#include "core/Document.h"
-#include "core/HTMLFrameElementBase.h"
-#include "core/JSDOMBinding.h"
-#include "core/KURL.h"
-#include "document/CSSHelper.h"
+#include "core/bindings/JSDOMBinding.h"
+#include "core/dom/Document.h"
+#include "core/html/HTMLFrameElementBase.h"
+#include "core/platform/KURL.h"
+#include "document/style/CSSHelper.h"
 
 namespace Tessaron {
 

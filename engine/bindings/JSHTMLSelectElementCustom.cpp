@@ -1,9 +1,9 @@
 #include "bindings/JSHTMLSelectElement.h"
 
-#include "core/HTMLNames.h"
-#include "core/HTMLOptionElement.h"
-#include "core/HTMLSelectElement.h"
-#include "core/JSDOMBinding.h"
+#include "core/bindings/JSDOMBinding.h"
+#include "core/html/HTMLOptionElement.h"
+#include "core/html/HTMLSelectElement.h"
+#include "core/platform/HTMLNames.h"
 #include "qvl/ExecState.h"
 
 namespace Tessaron {

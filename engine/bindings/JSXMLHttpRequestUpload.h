@@ -3,7 +3,7 @@
 // listeners' functions alive, and the listener methods are written by hand for their argument
 // rules.
 
-#include "core/XMLHttpRequest.h"
+#include "core/loader/XMLHttpRequest.h"
 #include "qvl/ArgList.h"
 #include "qvl/JSObject.h"
 

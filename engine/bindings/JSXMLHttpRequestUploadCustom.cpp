@@ -1,8 +1,8 @@
 #include "bindings/JSXMLHttpRequestUpload.h"
 
-#include "core/JSDOMBinding.h"
-#include "core/JSDOMGlobalObject.h"
-#include "platform/AtomicString.h"
+#include "core/bindings/JSDOMBinding.h"
+#include "core/bindings/JSDOMGlobalObject.h"
+#include "platform/text/AtomicString.h"
 #include "qvl/Heap.h"
 
 namespace Tessaron {

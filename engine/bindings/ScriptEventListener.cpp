@@ -1,11 +1,12 @@
 #include "bindings/ScriptEventListener.h"
 
-#include "core/Attribute.h"
-#include "core/Document.h"
-#include "core/Frame.h"
-#include "core/JSNode.h"
-#include "core/ScriptController.h"
-#include "loader/XSSAuditor.h"
+#include "core/bindings/JSDOMGlobalObject.h"
+#include "core/bindings/JSNode.h"
+#include "core/dom/Attribute.h"
+#include "core/dom/Document.h"
+#include "core/page/Frame.h"
+#include "core/page/ScriptController.h"
+#include "loader/security/XSSAuditor.h"
 
 namespace Tessaron {
 

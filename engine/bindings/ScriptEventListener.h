@@ -3,7 +3,7 @@
 // the frame and the reflected-script filter allows the handler's code; the code is compiled on
 // first use.
 
-#include "core/JSLazyEventListener.h"
+#include "core/bindings/JSLazyEventListener.h"
 
 namespace Tessaron {
 

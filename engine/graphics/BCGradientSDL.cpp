@@ -1,7 +1,7 @@
 #include "graphics/Gradient.h"
 
-#include "core/GraphicsContext.h"
-#include "graphics/FloatRect.h"
+#include "core/graphics/GraphicsContext.h"
+#include "graphics/geometry/FloatRect.h"
 
 #include <SDL_video.h>
 

@@ -1,7 +1,7 @@
 #include "graphics/CanvasStyle.h"
 
-#include "core/CSSParser.h"
-#include "core/GraphicsContext.h"
+#include "core/graphics/CSSParser.h"
+#include "core/graphics/GraphicsContext.h"
 
 namespace Tessaron {
 

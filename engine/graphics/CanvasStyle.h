@@ -3,9 +3,9 @@
 // with an alpha; a grey level; RGBA or CMYKA components; a gradient; a pattern), which applies
 // itself to a graphics context. Immutable once made.
 
-#include "core/CanvasGradient.h"
-#include "core/CanvasPattern.h"
-#include "core/String.h"
+#include "core/graphics/CanvasGradient.h"
+#include "core/graphics/CanvasPattern.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 #include "zarn/RefPtr.h"

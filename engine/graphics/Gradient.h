@@ -3,10 +3,10 @@
 // the first lookup after a change and answers the colour at a position; the platform half
 // (BCGradientSDL) draws it.
 
-#include "core/Color.h"
-#include "core/FloatPoint.h"
-#include "core/Generator.h"
-#include "core/TransformationMatrix.h"
+#include "core/graphics/Color.h"
+#include "core/graphics/FloatPoint.h"
+#include "core/graphics/Generator.h"
+#include "core/graphics/TransformationMatrix.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/Vector.h"
 

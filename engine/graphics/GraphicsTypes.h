@@ -2,7 +2,7 @@
 // The drawing enumerations that canvas scripting names in text, and the translations between
 // each value and its text form.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
 #include "platform/File.h"
 
-#include "platform/CString.h"
+#include "platform/text/CString.h"
 
 #include <cerrno>
 #include <climits>

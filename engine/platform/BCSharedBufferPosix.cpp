@@ -1,8 +1,8 @@
 // The file-reading half of SharedBuffer.
 #include "platform/SharedBuffer.h"
 
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,8 +1,8 @@
 #include "platform/ThreadGlobalData.h"
 
-#include "core/EventNames.h"
-#include "core/ICUCharsetDetectorWrapper.h"
-#include "core/ICUConverterWrapper.h"
+#include "core/platform/EventNames.h"
+#include "core/platform/text/ICUCharsetDetectorWrapper.h"
+#include "core/platform/text/ICUConverterWrapper.h"
 #include "platform/ThreadTimers.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // publishes "ExecuteBookmarklet" on the bookmarklet service; whoever observes that topic runs
 // the script. Main thread only.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 
 namespace Tessaron {

@@ -1,7 +1,7 @@
 #pragma once
 // File: a small file object with whole-file reading and writing over one POSIX descriptor.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 
 namespace Tessaron {

@@ -4,8 +4,8 @@
 // empty or holds a NUL character names no file: the system would see only the text before the
 // NUL, so such paths fail like missing files.
 
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // underscore marks the mnemonic letter of a menu item and is part of the text. Functions that
 // return null have no text in this port.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
 #include "platform/Logging.h"
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
 #include "platform/MessagePortChannel.h"
 
-#include "core/MessagePort.h"
+#include "core/platform/MessagePort.h"
 #include "platform/PlatformMessagePortChannel.h"
 
 namespace Tessaron {

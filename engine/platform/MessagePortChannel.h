@@ -2,7 +2,7 @@
 // The channel end a message port owns: a thin wrapper around one end of an entangled pair
 // (PlatformMessagePortChannel). Deleting the wrapper closes the channel.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/OwnPtr.h"

@@ -3,7 +3,7 @@
 // to every observer of that topic, in the order they registered. Bookmarklet::run publishes
 // "ExecuteBookmarklet" here. Main thread only.
 
-#include "core/ObserverBookmarklet.h"
+#include "core/platform/ObserverBookmarklet.h"
 #include "platform/ObserverTopicMap.h"
 
 namespace Tessaron {

@@ -2,7 +2,7 @@
 // The port's publish/subscribe service for data: publishing a topic hands a data text and a
 // user pointer to every observer of that topic, in the order they registered. Main thread only.
 
-#include "core/ObserverData.h"
+#include "core/platform/ObserverData.h"
 #include "platform/ObserverTopicMap.h"
 
 namespace Tessaron {

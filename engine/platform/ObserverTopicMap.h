@@ -3,8 +3,8 @@
 // first registered. A topic in the map always has at least one observer. The observers are
 // not owned.
 
-#include "core/String.h"
-#include "core/StringHash.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/HashMap.h"
 #include "zarn/Vector.h"
 

@@ -1,7 +1,7 @@
 #include "platform/PlatformMessagePortChannel.h"
 
-#include "core/MessagePort.h"
-#include "core/ScriptExecutionContext.h"
+#include "core/platform/MessagePort.h"
+#include "core/platform/ScriptExecutionContext.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // loader to images, style sheets, scripts and fonts. It may instead hold an adopted purgeable
 // block; it then reports the block's size and a null data pointer.
 
-#include "core/PurgeableBuffer.h"
+#include "core/platform/PurgeableBuffer.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"
 #include "zarn/PassOwnPtr.h"

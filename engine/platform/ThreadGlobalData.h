@@ -5,8 +5,8 @@
 // and must come from the main thread, since only there do the thread timers take the shared
 // timer and its SIGALRM handler.
 
-#include "core/StringHash.h"
-#include "core/StringImpl.h"
+#include "core/platform/text/StringHash.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashSet.h"
 #include "zarn/Noncopyable.h"

@@ -3,8 +3,8 @@
 // attribute text is resolved against the document's base URL by fast textual rules (no full
 // URL parsing) into a buffer on the caller's stack, then hashed with the engine's string hash.
 
-#include "core/KURL.h"
-#include "platform/AtomicString.h"
+#include "core/platform/KURL.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/Vector.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "demo/CookieRoad.h"
 
-#include "core/CookieManager.h"
-#include "core/KURL.h"
-#include "loader/Cookie.h"
-#include "loader/CookieParser.h"
-#include "platform/CString.h"
+#include "core/loader/network/CookieManager.h"
+#include "core/platform/KURL.h"
+#include "loader/network/Cookie.h"
+#include "loader/network/CookieParser.h"
+#include "platform/text/CString.h"
 #include "zarn/CurrentTime.h"
 
 #include <cstdio>

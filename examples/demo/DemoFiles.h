@@ -3,7 +3,7 @@
 // are told by their first bytes, texts and cookie transcripts (.cookies) by their name, since
 // text has no signature to go by.
 
-#include "graphics/ImageSource.h"
+#include "graphics/image/ImageSource.h"
 
 #include <string>
 #include <vector>

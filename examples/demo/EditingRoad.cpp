@@ -1,15 +1,15 @@
 #include "demo/EditingRoad.h"
 
-#include "core/Attribute.h"
-#include "core/CharacterData.h"
-#include "core/DocumentFragment.h"
-#include "core/Editor.h"
-#include "core/Element.h"
-#include "core/Frame.h"
-#include "core/HTMLNames.h"
-#include "core/Page.h"
-#include "document/NamedNodeMap.h"
-#include "platform/CString.h"
+#include "core/dom/Attribute.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/DocumentFragment.h"
+#include "core/dom/Element.h"
+#include "core/editing/Editor.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/platform/HTMLNames.h"
+#include "document/dom/NamedNodeMap.h"
+#include "platform/text/CString.h"
 
 using namespace Tessaron;
 

@@ -1,12 +1,12 @@
 #include "demo/FrameRoad.h"
 
-#include "core/Frame.h"
-#include "core/HistoryItem.h"
-#include "core/Page.h"
-#include "loader/BackForwardList.h"
-#include "loader/FrameTree.h"
-#include "loader/PageGroup.h"
-#include "platform/CString.h"
+#include "core/loader/HistoryItem.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "loader/frames/BackForwardList.h"
+#include "loader/frames/FrameTree.h"
+#include "loader/frames/PageGroup.h"
+#include "platform/text/CString.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "demo/ImageRoad.h"
 
-#include "core/EventLoop.h"
-#include "core/GraphicsContext.h"
-#include "core/ImageObserver.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/ImageObserver.h"
+#include "core/platform/EventLoop.h"
 #include "demo/TextRoad.h"
 #include "platform/SharedBuffer.h"
 

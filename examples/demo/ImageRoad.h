@@ -5,7 +5,7 @@
 
 #include "demo/ContactSheet.h"
 #include "demo/DemoFiles.h"
-#include "graphics/BitmapImage.h"
+#include "graphics/image/BitmapImage.h"
 
 #include <memory>
 #include <string>

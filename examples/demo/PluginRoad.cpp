@@ -1,14 +1,14 @@
 #include "demo/PluginRoad.h"
 
-#include "core/Frame.h"
-#include "core/FrameLoader.h"
-#include "core/Page.h"
-#include "core/PluginDatabase.h"
-#include "core/PluginStream.h"
-#include "core/PluginView.h"
-#include "loader/PluginData.h"
-#include "loader/PluginMainThreadScheduler.h"
-#include "platform/CString.h"
+#include "core/loader/FrameLoader.h"
+#include "core/loader/plugins/PluginDatabase.h"
+#include "core/loader/plugins/PluginStream.h"
+#include "core/loader/plugins/PluginView.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "loader/plugins/PluginData.h"
+#include "loader/plugins/PluginMainThreadScheduler.h"
+#include "platform/text/CString.h"
 #include "zarn/MainThread.h"
 
 #include <cstdarg>

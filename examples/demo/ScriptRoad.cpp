@@ -1,9 +1,9 @@
 #include "demo/ScriptRoad.h"
 
-#include "core/EventLoop.h"
-#include "core/ScheduledAction.h"
-#include "core/ScriptExecutionContext.h"
-#include "loader/DOMTimer.h"
+#include "core/page/ScheduledAction.h"
+#include "core/platform/EventLoop.h"
+#include "core/platform/ScriptExecutionContext.h"
+#include "loader/page/DOMTimer.h"
 #include "qvl/ArgList.h"
 #include "qvl/JSFunction.h"
 #include "qvl/JSGlobalObject.h"

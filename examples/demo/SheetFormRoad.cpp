@@ -1,11 +1,11 @@
 #include "demo/SheetFormRoad.h"
 
-#include "core/Cache.h"
-#include "core/FormSubmitter.h"
-#include "loader/CachedCSSStyleSheet.h"
-#include "loader/CachedResourceClient.h"
-#include "loader/CachedResourceHandle.h"
-#include "platform/CString.h"
+#include "core/loader/FormSubmitter.h"
+#include "core/loader/cache/Cache.h"
+#include "loader/cache/CachedCSSStyleSheet.h"
+#include "loader/cache/CachedResourceClient.h"
+#include "loader/cache/CachedResourceHandle.h"
+#include "platform/text/CString.h"
 
 #include <cstdio>
 #include <unistd.h>

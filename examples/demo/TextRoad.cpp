@@ -1,6 +1,6 @@
 #include "demo/TextRoad.h"
 
-#include "platform/CString.h"
+#include "platform/text/CString.h"
 #include "platform/text/TextResourceDecoder.h"
 
 #include <algorithm>

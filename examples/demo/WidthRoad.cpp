@@ -1,12 +1,12 @@
 #include "demo/WidthRoad.h"
 
-#include "core/FontSelector.h"
-#include "core/String.h"
-#include "core/TextRun.h"
-#include "graphics/Font.h"
-#include "graphics/FontDescription.h"
-#include "graphics/StringTruncator.h"
-#include "platform/CString.h"
+#include "core/graphics/fonts/FontSelector.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "core/platform/text/String.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/FontDescription.h"
+#include "graphics/fonts/StringTruncator.h"
+#include "platform/text/CString.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 // the test plugin is found, listed, loaded and given calls from another thread.
 
 #include "bdf/bdf.h"
-#include "core/GraphicsContext.h"
+#include "core/graphics/GraphicsContext.h"
 #include "demo/CallbackRoad.h"
 #include "demo/ContactSheet.h"
 #include "demo/CookieRoad.h"

@@ -1,127 +1,326 @@
-// Guards the layering of the tree by the `#include "folder/..."` lines of each source folder.
-// Inside engine/ each subsystem includes only the ones below it (the frame lookup is the one call
-// from document into loader). outside/ has an order of its own: zarn stands alone, qvl builds on
-// zarn, core on both and on engine/platform, graphics, document and loader (core is the rest of
-// the engine and shares its library), targetos on nothing. The os/ pieces see only the target OS,
-// never the engine.
+// The layering rule of the tree, stated once here (the READMEs point to this file):
+//
+// The engine's units (engine/) and the stand-ins for the rest of the engine (outside/core) are
+// sorted into areas, and the areas are ordered, lowest first:
+//
+//   platform   engine/platform, core/platform, core/recorders (any stand-in may record calls)
+//   graphics   engine/graphics, core/graphics
+//   network    engine/loader/network, core/loader/network
+//   cache      engine/loader/cache, core/loader/cache
+//   dom        engine/document/dom, core/dom, core/html
+//   style      engine/document/style, core/style, core/css
+//   rendering  engine/document/rendering, core/rendering
+//   animation  engine/document/animation, core/animation
+//   editing    engine/document/editing, core/editing
+//   loader     the rest of engine/loader, core/loader, core/page
+//   bindings   engine/bindings, core/bindings
+//
+// A file of an area includes only headers of its own area and of lower areas, in either tree
+// (the engine half and the core half of one area are one), followed through every header it
+// reaches. Below all areas sit the template library (zarn) and the script engine (qvl). The
+// few places where a source file reaches upward, as the rest of the engine does, are listed in
+// `reachesUp` below, each with its reason; a header never does.
+//
+// outside/ keeps an order of its own: zarn includes only zarn, qvl only qvl and zarn, targetos
+// only targetos. The os/ pieces see only the target OS, never the engine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Folders = std::set<std::string>;
 
-const Folders engineSubsystems = {"platform", "graphics", "document", "loader", "bindings"};
+struct Area {
+    std::string_view name;
+    std::vector<std::string_view> folders; // below the source root
+};
 
-// Calls `visit(file, lineNumber, line, folder)` for every quoted include that names a folder,
-// in every .cpp, .c and .h below `dir`; returns how many files were read.
-int forEachFolderInclude(const fs::path& dir,
-                         const std::function<void(const fs::path&, int, const std::string&,
-                                                  const std::string&)>& visit) {
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([A-Za-z0-9_]+)/)re");
-    int filesRead = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        const auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".c" && ext != ".h"))
-            continue;
-        ++filesRead;
-        std::ifstream in(entry.path());
+// Lowest first; a file belongs to the area of the longest folder that holds it.
+const std::array<Area, 11> areas = {{
+    {"platform", {"engine/platform", "outside/core/platform", "outside/core/recorders"}},
+    {"graphics", {"engine/graphics", "outside/core/graphics"}},
+    {"network", {"engine/loader/network", "outside/core/loader/network"}},
+    {"cache", {"engine/loader/cache", "outside/core/loader/cache"}},
+    {"dom", {"engine/document/dom", "outside/core/dom", "outside/core/html"}},
+    {"style", {"engine/document/style", "outside/core/style", "outside/core/css"}},
+    {"rendering", {"engine/document/rendering", "outside/core/rendering"}},
+    {"animation", {"engine/document/animation", "outside/core/animation"}},
+    {"editing", {"engine/document/editing", "outside/core/editing"}},
+    {"loader", {"engine/loader", "outside/core/loader", "outside/core/page"}},
+    {"bindings", {"engine/bindings", "outside/core/bindings"}},
+}};
+
+struct ReachUp {
+    std::string_view file;
+    std::string_view area;
+    std::string_view why;
+};
+
+// Source files (never headers) that include headers of a higher area.
+const std::array<ReachUp, 18> reachesUp = {{
+    {"outside/core/dom/Document.cpp", "style", "the document makes its style selector"},
+    {"outside/core/dom/Document.cpp", "rendering",
+     "the document makes the arena, view and accessibility cache of its render tree"},
+    {"outside/core/dom/Node.cpp", "style", "a node gives its renderer's style"},
+    {"outside/core/dom/Node.cpp", "rendering", "a node attaches and destroys its renderer"},
+    {"outside/core/dom/Range.cpp", "editing", "a range's text walks visible positions"},
+    {"outside/core/html/HTMLFrameElementBase.cpp", "style", "a frame element cleans up its URL"},
+    {"outside/core/html/HTMLFrameElementBase.cpp", "loader", "a frame element owns its frame"},
+    {"outside/core/html/HTMLFrameOwnerElement.cpp", "loader", "a frame element owns its frame"},
+    {"engine/document/dom/SelectorNodeList.cpp", "style", "selectors match through the style"},
+    {"engine/document/style/StyleCachedImage.cpp", "rendering",
+     "a style image makes the renderer a client of its cached image"},
+    {"engine/document/rendering/HitTestResult.cpp", "loader",
+     "a link's target frame is looked up in the frame tree"},
+    {"engine/document/rendering/RenderMarquee.cpp", "loader", "a marquee asks its frame's view"},
+    {"engine/document/editing/RemoveFormatCommand.cpp", "loader",
+     "a command applies through its frame's editor"},
+    {"outside/core/editing/CompositeEditOperations.cpp", "loader",
+     "editing steps reach their frame's selection"},
+    {"outside/core/editing/EditCommand.cpp", "loader", "a command reaches its frame's selection"},
+    {"outside/core/editing/Editor.cpp", "loader", "the editor belongs to its frame"},
+    {"engine/loader/network/BCFormDataVmo.cpp", "loader",
+     "a body's generated files come from the page's client"},
+    {"outside/core/page/ScriptController.cpp", "bindings",
+     "the frame's script side makes the global object it holds"},
+}};
+
+const fs::path root = VELMORA_SOURCE_DIR;
+
+std::string fromRoot(const fs::path& p) {
+    return fs::relative(p, root).generic_string();
+}
+
+bool isSource(const fs::path& p) {
+    const auto ext = p.extension();
+    return ext == ".cpp" || ext == ".c" || ext == ".h";
+}
+
+bool isUnder(std::string_view path, std::string_view folder) {
+    return path.size() > folder.size() && path.substr(0, folder.size()) == folder &&
+           path[folder.size()] == '/';
+}
+
+// The rank of the area holding `path`, or -1.
+int areaOf(std::string_view path) {
+    int best = -1;
+    size_t bestLength = 0;
+    for (size_t rank = 0; rank < areas.size(); ++rank) {
+        for (std::string_view folder : areas[rank].folders) {
+            if (isUnder(path, folder) && folder.size() > bestLength) {
+                best = static_cast<int>(rank);
+                bestLength = folder.size();
+            }
+        }
+    }
+    return best;
+}
+
+int rankOf(std::string_view name) {
+    for (size_t rank = 0; rank < areas.size(); ++rank) {
+        if (areas[rank].name == name)
+            return static_cast<int>(rank);
+    }
+    ADD_FAILURE() << "no area " << name;
+    return -1;
+}
+
+// The quoted name of an `#include "..."` line, or empty.
+std::string quotedInclude(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#')
+        return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0)
+        return {};
+    const size_t open = line.find('"', i + 7);
+    const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    if (close == std::string::npos)
+        return {};
+    return line.substr(open + 1, close - open - 1);
+}
+
+struct Include {
+    int line;
+    std::string name;     // as written
+    std::string resolved; // relative to the root; empty when it names no file of the tree
+};
+
+// Every source file of the tree with its quoted includes, resolved as the build does: beside the
+// including file first, then below engine/, outside/, os/ and tests/.
+class Tree {
+public:
+    Tree() {
+        for (const char* top : {"engine", "outside", "os", "tools"}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+                if (entry.is_regular_file() && isSource(entry.path()))
+                    read(entry.path());
+            }
+        }
+    }
+
+    const std::map<std::string, std::vector<Include>>& files() const { return m_files; }
+
+    // The first header reached from `file` through headers whose area is above `rank`, as the
+    // chain of files from `file` to it; empty when there is none.
+    std::vector<std::string> firstBreach(const std::string& file, int rank) const {
+        std::map<std::string, std::string> cameFrom{{file, ""}};
+        std::vector<std::string> queue{file};
+        for (size_t next = 0; next < queue.size(); ++next) {
+            const auto found = m_files.find(queue[next]);
+            if (found == m_files.end())
+                continue;
+            for (const Include& include : found->second) {
+                if (include.resolved.empty() || cameFrom.count(include.resolved))
+                    continue;
+                cameFrom[include.resolved] = queue[next];
+                if (areaOf(include.resolved) > rank) {
+                    std::vector<std::string> chain{include.resolved};
+                    for (std::string at = queue[next]; !at.empty(); at = cameFrom[at])
+                        chain.insert(chain.begin(), at);
+                    return chain;
+                }
+                queue.push_back(include.resolved);
+            }
+        }
+        return {};
+    }
+
+private:
+    void read(const fs::path& path) {
+        std::vector<Include> includes;
+        std::ifstream in(path);
         std::string line;
-        int lineNumber = 0;
-        while (std::getline(in, line)) {
-            ++lineNumber;
-            std::smatch m;
-            if (std::regex_search(line, m, includeLine))
-                visit(entry.path(), lineNumber, line, m[1]);
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::string name = quotedInclude(line);
+            if (!name.empty())
+                includes.push_back({number, name, resolve(path, name)});
+        }
+        m_files[fromRoot(path)] = std::move(includes);
+    }
+
+    static std::string resolve(const fs::path& from, const std::string& name) {
+        std::vector<fs::path> candidates{from.parent_path() / name};
+        for (const char* top : {"engine", "outside", "os", "tests"})
+            candidates.push_back(root / top / name);
+        for (const fs::path& candidate : candidates) {
+            if (fs::is_regular_file(candidate))
+                return fromRoot(candidate.lexically_normal());
+        }
+        return {};
+    }
+
+    std::map<std::string, std::vector<Include>> m_files;
+};
+
+const Tree& tree() {
+    static const Tree t;
+    return t;
+}
+
+std::string describe(const std::vector<std::string>& chain) {
+    std::string text;
+    for (const std::string& file : chain) {
+        text += text.empty() ? "" : " -> ";
+        text += file + " (" + std::string(areas[static_cast<size_t>(areaOf(file))].name) + ")";
+    }
+    return text;
+}
+
+TEST(Layering, EveryEngineAndCoreFileHasAnArea) {
+    int files = 0;
+    for (const auto& [file, includes] : tree().files()) {
+        if (isUnder(file, "engine") || isUnder(file, "outside/core")) {
+            ++files;
+            EXPECT_GE(areaOf(file), 0) << file << " lies in no area";
         }
     }
-    return filesRead;
+    EXPECT_GT(files, 500);
 }
 
-std::string where(const fs::path& file, int lineNumber) {
-    return fs::relative(file, VELMORA_SOURCE_DIR).string() + ":" + std::to_string(lineNumber);
-}
-
-Folders with(Folders folders, const Folders& more) {
-    folders.insert(more.begin(), more.end());
-    return folders;
-}
-
-TEST(Layering, EngineFoldersIncludeOnlyLowerSubsystems) {
-    const std::map<std::string, Folders> lower = {
-        {"platform", {"platform"}},
-        {"graphics", {"platform", "graphics"}},
-        {"loader", {"platform", "graphics", "loader"}},
-        {"document", {"platform", "graphics", "document", "loader"}},
-        {"bindings", {"platform", "graphics", "document", "loader", "bindings"}},
-    };
-    const fs::path engine = fs::path(VELMORA_SOURCE_DIR) / "engine";
-    int filesRead = 0;
-    for (const auto& [subsystem, allowed] : lower) {
-        if (!fs::exists(engine / subsystem))
+TEST(Layering, AreasIncludeOnlyTheirOwnAndLowerAreasThroughEveryHeader) {
+    for (const auto& [file, includes] : tree().files()) {
+        const int rank = areaOf(file);
+        if (rank < 0)
             continue;
-        // Any stand-in but the target OS's; no os/ piece.
-        const Folders permitted = with(allowed, {"zarn", "qvl", "core"});
-        filesRead += forEachFolderInclude(
-            engine / subsystem, [&](const fs::path& file, int lineNumber, const std::string& line,
-                                    const std::string& folder) {
-                if (!permitted.count(folder))
-                    ADD_FAILURE() << where(file, lineNumber) << " (" << subsystem << ") includes "
-                                  << folder << ": " << line;
-            });
+        // A listed source file may reach up to its listed areas, but no further through them.
+        int reach = rank;
+        for (const ReachUp& up : reachesUp) {
+            if (up.file == file)
+                reach = std::max(reach, rankOf(up.area));
+        }
+        const std::vector<std::string> chain = tree().firstBreach(file, reach);
+        EXPECT_TRUE(chain.empty()) << describe(chain);
     }
-    EXPECT_GT(filesRead, 0);
 }
 
-TEST(Layering, OutsideLibrariesKeepTheirOrder) {
-    const std::map<std::string, Folders> allowed = {
-        {"zarn", {"zarn"}},
-        {"qvl", {"qvl", "zarn"}},
-        // The font stand-ins fill in graphics' own classes (glyph pages, font data).
-        // The cookie manager keeps the loader's cookie maps; the request and response
-        // stand-ins hold its bodies and header maps; the element stand-in keeps its attributes
-        // in the document subsystem's attribute maps.
-        {"core", {"core", "zarn", "qvl", "platform", "graphics", "document", "loader"}},
-        {"targetos", {"targetos"}},
-    };
-    const fs::path outside = fs::path(VELMORA_SOURCE_DIR) / "outside";
-    for (const auto& [library, permitted] : allowed) {
-        ASSERT_TRUE(fs::exists(outside / library)) << library;
-        forEachFolderInclude(outside / library,
-                             [&](const fs::path& file, int lineNumber, const std::string& line,
-                                 const std::string& folder) {
-                                 if (!permitted.count(folder))
-                                     ADD_FAILURE() << where(file, lineNumber) << " (" << library
-                                                   << ") includes " << folder << ": " << line;
-                             });
+// The list only shrinks: an entry that no longer reaches up, or names a header, fails.
+TEST(Layering, EveryListedReachUpIsStillNeeded) {
+    for (const ReachUp& up : reachesUp) {
+        EXPECT_NE(fs::path(up.file).extension(), ".h") << up.file << ": headers never reach up";
+        const auto found = tree().files().find(std::string(up.file));
+        if (found == tree().files().end()) {
+            ADD_FAILURE() << up.file << " is gone";
+            continue;
+        }
+        bool reaches = false;
+        for (const Include& include : found->second)
+            reaches |= !include.resolved.empty() && areaOf(include.resolved) == rankOf(up.area);
+        EXPECT_TRUE(reaches) << up.file << " no longer includes " << up.area;
     }
-    // Every folder of outside/ has its place in the order above.
-    for (const auto& entry : fs::directory_iterator(outside)) {
+}
+
+// The outside libraries, the hobby OS and the host tools keep to their own folders.
+TEST(Layering, OutsideLibrariesAndOsPiecesKeepTheirOrder) {
+    const std::map<std::string, std::set<std::string>> allowed = {
+        {"outside/zarn", {"outside/zarn"}},
+        {"outside/qvl", {"outside/qvl", "outside/zarn"}},
+        {"outside/targetos", {"outside/targetos"}},
+        {"os", {"os", "outside/targetos"}},
+        {"tools", {"tools"}},
+    };
+    for (const auto& [file, includes] : tree().files()) {
+        for (const auto& [folder, permitted] : allowed) {
+            if (!isUnder(file, folder))
+                continue;
+            for (const Include& include : includes) {
+                bool ok = include.resolved.empty();
+                for (const std::string& p : permitted)
+                    ok |= isUnder(include.resolved, p);
+                EXPECT_TRUE(ok) << file << ":" << include.line << " (" << folder << ") includes "
+                                << include.resolved;
+            }
+        }
+    }
+    // Every folder of outside/ has its place: the three above, or core's areas.
+    for (const auto& entry : fs::directory_iterator(root / "outside")) {
+        const std::string name = fromRoot(entry.path());
         if (entry.is_directory()) {
-            EXPECT_TRUE(allowed.count(entry.path().filename().string()))
-                << entry.path().filename() << " has no rule";
+            EXPECT_TRUE(allowed.count(name) || name == "outside/core") << name << " has no rule";
         }
     }
 }
 
-TEST(Layering, OsPiecesSeeOnlyTheTargetOs) {
-    const fs::path os = fs::path(VELMORA_SOURCE_DIR) / "os";
-    const Folders forbidden = with(engineSubsystems, {"zarn", "qvl", "core"});
-    const int filesRead =
-        forEachFolderInclude(os, [&](const fs::path& file, int lineNumber, const std::string& line,
-                                     const std::string& folder) {
-            if (forbidden.count(folder))
-                ADD_FAILURE() << where(file, lineNumber) << " includes engine code: " << line;
-        });
-    EXPECT_GT(filesRead, 0);
+// Engine and core code may use zarn and qvl below them, but nothing of the hobby OS or tests.
+TEST(Layering, EngineAndCoreSeeNoOsPieceAndNoTest) {
+    for (const auto& [file, includes] : tree().files()) {
+        if (areaOf(file) < 0)
+            continue;
+        for (const Include& include : includes) {
+            EXPECT_TRUE(include.resolved.empty() || areaOf(include.resolved) >= 0 ||
+                        isUnder(include.resolved, "outside/zarn") ||
+                        isUnder(include.resolved, "outside/qvl"))
+                << file << ":" << include.line << " includes " << include.resolved;
+        }
+    }
 }
 
 } // namespace

@@ -11,14 +11,14 @@
 // The serializer writes every attribute in brackets, in map order (`input[id=a name=x]`), and
 // quotes values that are empty or hold anything but letters, digits and "-_.:/#".
 
-#include "core/Attribute.h"
-#include "core/CharacterData.h"
-#include "core/Document.h"
-#include "core/DocumentFragment.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
-#include "document/NamedNodeMap.h"
-#include "platform/CString.h"
+#include "core/dom/Attribute.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Document.h"
+#include "core/dom/DocumentFragment.h"
+#include "core/dom/Element.h"
+#include "core/platform/HTMLNames.h"
+#include "document/dom/NamedNodeMap.h"
+#include "platform/text/CString.h"
 
 #include <string>
 #include <string_view>

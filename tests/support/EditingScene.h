@@ -4,18 +4,18 @@
 // choices pick a fixture, renderer flags and editing commands with arguments drawn from every
 // node of the scene (or null), offsets running past both ends.
 
-#include "core/CompositeEditCommand.h"
-#include "core/RenderObject.h"
-#include "document/JoinTextNodesCommand.h"
-#include "document/MergeIdenticalElementsCommand.h"
-#include "document/RemoveNodeCommand.h"
-#include "document/RemoveNodePreservingChildrenCommand.h"
-#include "document/ReplaceNodeWithSpanCommand.h"
-#include "document/SetNodeAttributeCommand.h"
-#include "document/SplitElementCommand.h"
-#include "document/SplitTextNodeCommand.h"
-#include "document/SplitTextNodeContainingElementCommand.h"
-#include "document/WrapContentsInDummySpanCommand.h"
+#include "core/editing/CompositeEditCommand.h"
+#include "core/rendering/RenderObject.h"
+#include "document/editing/JoinTextNodesCommand.h"
+#include "document/editing/MergeIdenticalElementsCommand.h"
+#include "document/editing/RemoveNodeCommand.h"
+#include "document/editing/RemoveNodePreservingChildrenCommand.h"
+#include "document/editing/ReplaceNodeWithSpanCommand.h"
+#include "document/editing/SetNodeAttributeCommand.h"
+#include "document/editing/SplitElementCommand.h"
+#include "document/editing/SplitTextNodeCommand.h"
+#include "document/editing/SplitTextNodeContainingElementCommand.h"
+#include "document/editing/WrapContentsInDummySpanCommand.h"
 #include "support/DOMFixture.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // commands: selections named by the text they fall in, and the fixture form of the document.
 // Shared by the paragraph editing tests and the paragraph editing fuzz target.
 
-#include "core/Editor.h"
-#include "core/Frame.h"
-#include "core/Page.h"
-#include "core/VisibleUnits.h"
+#include "core/editing/Editor.h"
+#include "core/editing/VisibleUnits.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
 #include "support/DOMFixture.h"
 #include "support/EditingScene.h"
 

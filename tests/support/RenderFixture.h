@@ -3,15 +3,15 @@
 // fuzz targets. The view is destroyed with the fixture, taking every renderer still in the tree
 // with it; the arena then holds no block (checked by `arenaIsEmpty`).
 
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
-#include "core/InlineBox.h"
-#include "core/RenderArena.h"
-#include "core/RenderBlock.h"
-#include "core/RenderInline.h"
-#include "core/RenderText.h"
-#include "core/RenderView.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/platform/HTMLNames.h"
+#include "core/rendering/InlineBox.h"
+#include "core/rendering/RenderArena.h"
+#include "core/rendering/RenderBlock.h"
+#include "core/rendering/RenderInline.h"
+#include "core/rendering/RenderText.h"
+#include "core/rendering/RenderView.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Engine strings as std::string, so test assertions print and compare them directly.
 
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 
 #include <string>
 

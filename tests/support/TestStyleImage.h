@@ -2,8 +2,8 @@
 // A style image for tests: its identity is any pointer the test gives, and a process-wide count
 // of live objects shows whether copies and deletions release what they hold.
 
-#include "document/CSSValue.h"
-#include "document/StyleImage.h"
+#include "document/style/CSSValue.h"
+#include "document/style/StyleImage.h"
 
 namespace Tessaron::Test {
 

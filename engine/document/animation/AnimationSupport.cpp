@@ -1,9 +1,9 @@
-#include "document/AnimationSupport.h"
+#include "document/animation/AnimationSupport.h"
 
-#include "core/AnimationController.h"
-#include "core/CompositeAnimation.h"
-#include "core/Element.h"
-#include "core/RenderObject.h"
+#include "core/animation/AnimationController.h"
+#include "core/animation/CompositeAnimation.h"
+#include "core/dom/Element.h"
+#include "core/rendering/RenderObject.h"
 
 namespace Tessaron {
 

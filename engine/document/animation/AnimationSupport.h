@@ -3,7 +3,7 @@
 // a non-anonymous renderer shows, held while the event is queued with the controller; and the
 // test that two transform lists hold the same functions in the same order.
 
-#include "core/AnimationBase.h"
+#include "core/animation/AnimationBase.h"
 
 namespace Tessaron {
 

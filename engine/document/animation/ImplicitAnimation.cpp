@@ -1,11 +1,11 @@
-#include "document/ImplicitAnimation.h"
+#include "document/animation/ImplicitAnimation.h"
 
-#include "core/CSSPropertyNames.h"
-#include "core/CompositeAnimation.h"
-#include "core/Document.h"
-#include "core/EventNames.h"
-#include "document/AnimationSupport.h"
-#include "document/KeyframeAnimation.h"
+#include "core/animation/CompositeAnimation.h"
+#include "core/css/CSSPropertyNames.h"
+#include "core/dom/Document.h"
+#include "core/platform/EventNames.h"
+#include "document/animation/AnimationSupport.h"
+#include "document/animation/KeyframeAnimation.h"
 
 namespace Tessaron {
 

@@ -1,14 +1,14 @@
-#include "document/KeyframeAnimation.h"
+#include "document/animation/KeyframeAnimation.h"
 
-#include "core/CSSPropertyNames.h"
-#include "core/CSSStyleSelector.h"
-#include "core/CompositeAnimation.h"
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/EventNames.h"
-#include "core/RenderObject.h"
-#include "document/AnimationList.h"
-#include "document/AnimationSupport.h"
+#include "core/animation/CompositeAnimation.h"
+#include "core/css/CSSPropertyNames.h"
+#include "core/css/CSSStyleSelector.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/platform/EventNames.h"
+#include "core/rendering/RenderObject.h"
+#include "document/animation/AnimationSupport.h"
+#include "document/style/AnimationList.h"
 
 #include <cmath>
 

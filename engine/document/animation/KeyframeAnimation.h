@@ -3,8 +3,8 @@
 // time, blends the animated properties between their styles and queues the start, iteration and
 // end events.
 
-#include "core/AnimationBase.h"
-#include "document/KeyframeList.h"
+#include "core/animation/AnimationBase.h"
+#include "document/style/KeyframeList.h"
 
 namespace Tessaron {
 

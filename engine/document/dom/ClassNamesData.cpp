@@ -1,4 +1,4 @@
-#include "document/ClassNamesData.h"
+#include "document/dom/ClassNamesData.h"
 
 namespace Tessaron {
 

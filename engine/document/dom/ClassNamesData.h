@@ -2,8 +2,8 @@
 // An element's class list: the class attribute's text, split into atoms on first use, folded
 // to lower case when class names compare without case. Owned by one attribute map.
 
-#include "core/String.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/Vector.h"

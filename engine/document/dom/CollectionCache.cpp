@@ -1,4 +1,4 @@
-#include "document/CollectionCache.h"
+#include "document/dom/CollectionCache.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 // made over that owner. Answers hold until the base resets the record on a change of the
 // document's tree version.
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/HashMap.h"
 #include "zarn/Vector.h"
 

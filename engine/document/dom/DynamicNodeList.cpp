@@ -1,7 +1,7 @@
-#include "document/DynamicNodeList.h"
+#include "document/dom/DynamicNodeList.h"
 
-#include "core/Document.h"
-#include "core/Element.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

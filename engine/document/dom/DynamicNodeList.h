@@ -6,7 +6,7 @@
 //
 // Several lists may share one record (Caches); a list made without one owns its own.
 
-#include "document/NodeList.h"
+#include "document/dom/NodeList.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,8 +1,8 @@
-#include "document/HTMLFormCollection.h"
+#include "document/dom/HTMLFormCollection.h"
 
-#include "core/HTMLFormControlElement.h"
-#include "core/HTMLFormElement.h"
-#include "core/HTMLNames.h"
+#include "core/html/HTMLFormControlElement.h"
+#include "core/html/HTMLFormElement.h"
+#include "core/platform/HTMLNames.h"
 #include "zarn/HashSet.h"
 
 namespace Tessaron {

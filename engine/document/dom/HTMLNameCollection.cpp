@@ -1,8 +1,8 @@
-#include "document/HTMLNameCollection.h"
+#include "document/dom/HTMLNameCollection.h"
 
-#include "core/Document.h"
-#include "core/HTMLNames.h"
-#include "core/HTMLObjectElement.h"
+#include "core/dom/Document.h"
+#include "core/html/HTMLObjectElement.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

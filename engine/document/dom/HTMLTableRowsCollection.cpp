@@ -1,7 +1,7 @@
-#include "document/HTMLTableRowsCollection.h"
+#include "document/dom/HTMLTableRowsCollection.h"
 
-#include "core/HTMLNames.h"
-#include "core/HTMLTableElement.h"
+#include "core/html/HTMLTableElement.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

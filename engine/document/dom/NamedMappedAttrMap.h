@@ -2,8 +2,8 @@
 // The attribute map of styled elements: the plain map plus the count of mapped attributes and
 // the element's class list.
 
-#include "document/ClassNamesData.h"
-#include "document/NamedNodeMap.h"
+#include "document/dom/ClassNamesData.h"
+#include "document/dom/NamedNodeMap.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

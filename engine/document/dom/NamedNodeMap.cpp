@@ -1,9 +1,9 @@
-#include "document/NamedNodeMap.h"
+#include "document/dom/NamedNodeMap.h"
 
-#include "core/Attr.h"
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
+#include "core/dom/Attr.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

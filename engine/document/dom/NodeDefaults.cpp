@@ -1,7 +1,7 @@
 // What every node class inherits unless it says otherwise, and the release rule of the tree.
 
-#include "core/Event.h"
-#include "core/Node.h"
+#include "core/dom/Event.h"
+#include "core/dom/Node.h"
 
 namespace Tessaron {
 

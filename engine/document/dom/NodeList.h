@@ -1,7 +1,7 @@
 #pragma once
 // An ordered list of nodes as scripts see it.
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/RefCounted.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "document/Notation.h"
+#include "document/dom/Notation.h"
 
 namespace Tessaron {
 

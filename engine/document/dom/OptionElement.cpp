@@ -1,12 +1,12 @@
-#include "document/OptionElement.h"
+#include "document/dom/OptionElement.h"
 
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
-#include "core/HTMLOptGroupElement.h"
-#include "core/HTMLOptionElement.h"
-#include "core/HTMLScriptElement.h"
-#include "core/HTMLSelectElement.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/html/HTMLOptGroupElement.h"
+#include "core/html/HTMLOptionElement.h"
+#include "core/html/HTMLScriptElement.h"
+#include "core/html/HTMLSelectElement.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // What option elements share: their data record and the functions that compute an option's
 // index, text and value from it and from the tree.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

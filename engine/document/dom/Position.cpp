@@ -1,4 +1,4 @@
-#include "core/Position.h"
+#include "core/dom/Position.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
-#include "document/SelectorNodeList.h"
+#include "document/dom/SelectorNodeList.h"
 
-#include "core/CSSStyleSelector.h"
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/StaticNodeList.h"
+#include "core/css/CSSStyleSelector.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/dom/StaticNodeList.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "document/TextEvent.h"
+#include "document/dom/TextEvent.h"
 
-#include "core/EventNames.h"
+#include "core/platform/EventNames.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The text-input event: the text typed, and whether it stands for a line break or a back tab.
 
-#include "core/Event.h"
+#include "core/dom/Event.h"
 
 namespace Tessaron {
 

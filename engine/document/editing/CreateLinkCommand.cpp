@@ -1,8 +1,8 @@
-#include "document/CreateLinkCommand.h"
+#include "document/editing/CreateLinkCommand.h"
 
-#include "core/CharacterData.h"
-#include "core/HTMLAnchorElement.h"
-#include "core/VisibleUnits.h"
+#include "core/dom/CharacterData.h"
+#include "core/editing/VisibleUnits.h"
+#include "core/html/HTMLAnchorElement.h"
 
 namespace Tessaron {
 

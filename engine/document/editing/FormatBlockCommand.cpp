@@ -1,8 +1,8 @@
-#include "document/FormatBlockCommand.h"
+#include "document/editing/FormatBlockCommand.h"
 
-#include "core/EditingHelpers.h"
-#include "core/HTMLNames.h"
-#include "core/VisibleUnits.h"
+#include "core/editing/EditingHelpers.h"
+#include "core/editing/VisibleUnits.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

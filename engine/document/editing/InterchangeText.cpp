@@ -1,8 +1,8 @@
-#include "document/InterchangeText.h"
+#include "document/editing/InterchangeText.h"
 
-#include "core/CharacterData.h"
-#include "core/RenderObject.h"
-#include "core/RenderStyle.h"
+#include "core/dom/CharacterData.h"
+#include "core/rendering/RenderObject.h"
+#include "core/style/RenderStyle.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -7,7 +7,7 @@
 // Nothing is escaped here: the serializer escapes the text before it calls this, and the spans
 // this adds are markup.
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 
 namespace Tessaron {
 

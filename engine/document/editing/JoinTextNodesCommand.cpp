@@ -1,6 +1,6 @@
-#include "document/JoinTextNodesCommand.h"
+#include "document/editing/JoinTextNodesCommand.h"
 
-#include "core/CharacterData.h"
+#include "core/dom/CharacterData.h"
 
 namespace Tessaron {
 

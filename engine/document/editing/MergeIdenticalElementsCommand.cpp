@@ -1,7 +1,7 @@
-#include "document/MergeIdenticalElementsCommand.h"
+#include "document/editing/MergeIdenticalElementsCommand.h"
 
-#include "core/EditingHelpers.h"
-#include "core/Element.h"
+#include "core/dom/Element.h"
+#include "core/editing/EditingHelpers.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "document/MoveSelectionCommand.h"
+#include "document/editing/MoveSelectionCommand.h"
 
-#include "core/DocumentFragment.h"
-#include "core/ReplaceSelectionCommand.h"
+#include "core/dom/DocumentFragment.h"
+#include "core/editing/ReplaceSelectionCommand.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
-#include "document/RemoveFormatCommand.h"
+#include "document/editing/RemoveFormatCommand.h"
 
-#include "core/CSSComputedStyleDeclaration.h"
-#include "core/Frame.h"
-#include "core/Range.h"
-#include "core/VisibleUnits.h"
+#include "core/css/CSSComputedStyleDeclaration.h"
+#include "core/dom/Range.h"
+#include "core/editing/VisibleUnits.h"
+#include "core/page/Frame.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -1,6 +1,6 @@
-#include "document/RemoveNodeCommand.h"
+#include "document/editing/RemoveNodeCommand.h"
 
-#include "core/ContainerNode.h"
+#include "core/dom/ContainerNode.h"
 
 namespace Tessaron {
 

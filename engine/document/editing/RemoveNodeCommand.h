@@ -1,7 +1,7 @@
 #pragma once
 // Removes a node from its parent; undo puts it back before the sibling that followed it.
 
-#include "core/EditCommand.h"
+#include "core/editing/EditCommand.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "document/RemoveNodePreservingChildrenCommand.h"
+#include "document/editing/RemoveNodePreservingChildrenCommand.h"
 
-#include "core/EditingHelpers.h"
+#include "core/editing/EditingHelpers.h"
 
 namespace Tessaron {
 

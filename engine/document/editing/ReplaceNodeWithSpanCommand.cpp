@@ -1,9 +1,9 @@
-#include "document/ReplaceNodeWithSpanCommand.h"
+#include "document/editing/ReplaceNodeWithSpanCommand.h"
 
-#include "core/EditingHelpers.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
-#include "document/NamedNodeMap.h"
+#include "core/dom/Element.h"
+#include "core/editing/EditingHelpers.h"
+#include "core/platform/HTMLNames.h"
+#include "document/dom/NamedNodeMap.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "document/SetNodeAttributeCommand.h"
+#include "document/editing/SetNodeAttributeCommand.h"
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

@@ -2,8 +2,8 @@
 // Sets an attribute of an element; undo gives back the old value (removing an attribute that
 // was absent).
 
-#include "core/EditCommand.h"
-#include "core/QualifiedName.h"
+#include "core/editing/EditCommand.h"
+#include "core/platform/QualifiedName.h"
 
 namespace Tessaron {
 

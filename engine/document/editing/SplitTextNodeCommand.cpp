@@ -1,7 +1,7 @@
-#include "document/SplitTextNodeCommand.h"
+#include "document/editing/SplitTextNodeCommand.h"
 
-#include "core/CharacterData.h"
-#include "core/DocumentMarker.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/DocumentMarker.h"
 
 #include <algorithm>
 

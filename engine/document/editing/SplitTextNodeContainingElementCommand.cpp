@@ -1,8 +1,8 @@
-#include "document/SplitTextNodeContainingElementCommand.h"
+#include "document/editing/SplitTextNodeContainingElementCommand.h"
 
-#include "core/CharacterData.h"
-#include "core/Element.h"
-#include "core/RenderObject.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Element.h"
+#include "core/rendering/RenderObject.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/VisiblePosition.h"
+#include "core/editing/VisiblePosition.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/VisibleSelection.h"
+#include "core/editing/VisibleSelection.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "document/WrapContentsInDummySpanCommand.h"
+#include "document/editing/WrapContentsInDummySpanCommand.h"
 
-#include "core/EditingHelpers.h"
-#include "core/Element.h"
+#include "core/dom/Element.h"
+#include "core/editing/EditingHelpers.h"
 
 namespace Tessaron {
 

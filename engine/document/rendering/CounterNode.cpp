@@ -1,6 +1,6 @@
-#include "document/CounterNode.h"
+#include "document/rendering/CounterNode.h"
 
-#include "core/RenderObject.h"
+#include "core/rendering/RenderObject.h"
 
 #include <cstdint>
 

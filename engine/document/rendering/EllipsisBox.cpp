@@ -1,13 +1,13 @@
-#include "document/EllipsisBox.h"
+#include "document/rendering/EllipsisBox.h"
 
-#include "core/Document.h"
-#include "core/GraphicsContext.h"
-#include "core/RenderStyle.h"
-#include "core/ShadowData.h"
-#include "core/TextRun.h"
-#include "document/HitTestResult.h"
-#include "graphics/Font.h"
-#include "graphics/SimpleFontData.h"
+#include "core/dom/Document.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "core/style/RenderStyle.h"
+#include "core/style/ShadowData.h"
+#include "document/rendering/HitTestResult.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 namespace Tessaron {
 

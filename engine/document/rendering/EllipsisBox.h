@@ -2,8 +2,8 @@
 // The box at the end of a cut-off line that draws the truncation string (an ellipsis), with
 // an optional box of markup from the rest of the line drawn after it.
 
-#include "core/InlineBox.h"
-#include "platform/AtomicString.h"
+#include "core/rendering/InlineBox.h"
+#include "platform/text/AtomicString.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "document/FixedTableLayout.h"
+#include "document/rendering/FixedTableLayout.h"
 
-#include "core/RenderBlock.h"
+#include "core/rendering/RenderBlock.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // any other content. Arithmetic runs in 64 bits and each result is clamped to int, so huge
 // widths saturate instead of wrapping.
 
-#include "core/Length.h"
-#include "document/TableLayout.h"
+#include "core/graphics/Length.h"
+#include "document/rendering/TableLayout.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

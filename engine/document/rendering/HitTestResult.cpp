@@ -1,16 +1,16 @@
-#include "document/HitTestResult.h"
+#include "document/rendering/HitTestResult.h"
 
-#include "core/CachedImage.h"
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/Frame.h"
-#include "core/HTMLAnchorElement.h"
-#include "core/HTMLFormControlElement.h"
-#include "core/HTMLNames.h"
-#include "core/RenderBox.h"
-#include "core/ScrollView.h"
-#include "document/CSSHelper.h"
-#include "loader/FrameTree.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/graphics/widgets/ScrollView.h"
+#include "core/html/HTMLAnchorElement.h"
+#include "core/html/HTMLFormControlElement.h"
+#include "core/loader/cache/CachedImage.h"
+#include "core/page/Frame.h"
+#include "core/platform/HTMLNames.h"
+#include "core/rendering/RenderBox.h"
+#include "document/style/CSSHelper.h"
+#include "loader/frames/FrameTree.h"
 
 namespace Tessaron {
 

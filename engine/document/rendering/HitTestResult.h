@@ -5,11 +5,11 @@
 // editability, selection and the markers at the point from it; every derived value is worked
 // out on each call and is empty when a piece is missing.
 
-#include "core/IntPoint.h"
-#include "core/IntRect.h"
-#include "core/KURL.h"
-#include "core/RenderObject.h"
-#include "platform/AtomicString.h"
+#include "core/graphics/IntPoint.h"
+#include "core/graphics/IntRect.h"
+#include "core/platform/KURL.h"
+#include "core/rendering/RenderObject.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "document/HitTestingTransformState.h"
+#include "document/rendering/HitTestingTransformState.h"
 
 namespace Tessaron {
 

@@ -2,9 +2,9 @@
 // The counted transform state a hit test carries down through transformed layers: it always maps
 // from the root into the layer (through inverses) and always carries the quad.
 
-#include "core/FloatPoint.h"
-#include "core/FloatQuad.h"
-#include "core/TransformationMatrix.h"
+#include "core/graphics/FloatPoint.h"
+#include "core/graphics/FloatQuad.h"
+#include "core/graphics/TransformationMatrix.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"
 

@@ -1,10 +1,10 @@
-#include "document/RenderLineBoxList.h"
+#include "document/rendering/RenderLineBoxList.h"
 
-#include "core/InlineBox.h"
-#include "core/RenderBox.h"
-#include "core/RenderInline.h"
-#include "core/RenderText.h"
-#include "core/RenderView.h"
+#include "core/rendering/InlineBox.h"
+#include "core/rendering/RenderBox.h"
+#include "core/rendering/RenderInline.h"
+#include "core/rendering/RenderText.h"
+#include "core/rendering/RenderView.h"
 #include "zarn/ListHashSet.h"
 
 #include <algorithm>

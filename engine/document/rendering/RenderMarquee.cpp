@@ -1,12 +1,12 @@
-#include "document/RenderMarquee.h"
+#include "document/rendering/RenderMarquee.h"
 
-#include "core/Document.h"
-#include "core/Frame.h"
-#include "core/HTMLMarqueeElement.h"
-#include "core/HTMLNames.h"
-#include "core/RenderBox.h"
-#include "core/RenderLayer.h"
-#include "core/RenderStyle.h"
+#include "core/dom/Document.h"
+#include "core/html/HTMLMarqueeElement.h"
+#include "core/page/Frame.h"
+#include "core/platform/HTMLNames.h"
+#include "core/rendering/RenderBox.h"
+#include "core/rendering/RenderLayer.h"
+#include "core/style/RenderStyle.h"
 
 #include <algorithm>
 #include <climits>

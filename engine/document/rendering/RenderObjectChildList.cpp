@@ -1,15 +1,15 @@
-#include "document/RenderObjectChildList.h"
+#include "document/rendering/RenderObjectChildList.h"
 
-#include "core/AXObjectCache.h"
-#include "core/ContentData.h"
-#include "core/Document.h"
-#include "core/Node.h"
-#include "core/RenderBlock.h"
-#include "core/RenderInline.h"
-#include "core/RenderLayer.h"
-#include "core/RenderStyle.h"
-#include "core/RenderText.h"
-#include "core/RenderView.h"
+#include "core/dom/Document.h"
+#include "core/dom/Node.h"
+#include "core/rendering/AXObjectCache.h"
+#include "core/rendering/RenderBlock.h"
+#include "core/rendering/RenderInline.h"
+#include "core/rendering/RenderLayer.h"
+#include "core/rendering/RenderText.h"
+#include "core/rendering/RenderView.h"
+#include "core/style/ContentData.h"
+#include "core/style/RenderStyle.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "document/TransformState.h"
+#include "document/rendering/TransformState.h"
 
 namespace Tessaron {
 

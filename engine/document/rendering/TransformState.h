@@ -3,9 +3,9 @@
 // are either applied at once (flattened into the point) or gathered into one matrix while the
 // containers share a 3D context, and flattened when the context ends.
 
-#include "core/FloatPoint.h"
-#include "core/FloatQuad.h"
-#include "core/TransformationMatrix.h"
+#include "core/graphics/FloatPoint.h"
+#include "core/graphics/FloatQuad.h"
+#include "core/graphics/TransformationMatrix.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "document/Animation.h"
+#include "document/style/Animation.h"
 
 namespace Tessaron {
 

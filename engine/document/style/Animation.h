@@ -3,7 +3,7 @@
 // creation) and shared by the style records that list it and by the running animations. Every
 // property has an is-set bit; AnimationList::fillUnsetProperties repeats the given values.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,4 +1,4 @@
-#include "document/AnimationList.h"
+#include "document/style/AnimationList.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // AnimationList: the ordered animation or transition descriptions of a style. A style record
 // owns its list; the list shares its entries (a copy holds the same descriptions).
 
-#include "document/Animation.h"
+#include "document/style/Animation.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

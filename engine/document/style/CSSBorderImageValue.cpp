@@ -1,7 +1,7 @@
-#include "document/CSSBorderImageValue.h"
+#include "document/style/CSSBorderImageValue.h"
 
-#include "core/CSSPrimitiveValue.h"
-#include "document/CSSValueText.h"
+#include "core/css/CSSPrimitiveValue.h"
+#include "document/style/CSSValueText.h"
 
 namespace Tessaron {
 

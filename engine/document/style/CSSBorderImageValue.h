@@ -2,8 +2,8 @@
 // The value of a border image: the image, its four slices and the horizontal and vertical
 // repeat rules (CSS value identifiers).
 
-#include "core/Rect.h"
-#include "document/CSSValue.h"
+#include "core/css/Rect.h"
+#include "document/style/CSSValue.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

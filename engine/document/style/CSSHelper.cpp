@@ -1,4 +1,4 @@
-#include "document/CSSHelper.h"
+#include "document/style/CSSHelper.h"
 
 #include "zarn/Vector.h"
 

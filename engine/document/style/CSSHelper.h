@@ -1,7 +1,7 @@
 #pragma once
 // Clean-up of URL text taken from an attribute or a style value before it is resolved.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "document/CSSPropertyLonghand.h"
+#include "document/style/CSSPropertyLonghand.h"
 
 #include "zarn/HashMap.h"
 

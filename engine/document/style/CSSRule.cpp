@@ -1,6 +1,6 @@
-#include "document/CSSRule.h"
+#include "document/style/CSSRule.h"
 
-#include "core/CSSStyleSheet.h"
+#include "core/css/CSSStyleSheet.h"
 
 namespace Tessaron {
 

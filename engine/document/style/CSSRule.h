@@ -1,7 +1,7 @@
 #pragma once
 // CSSRule: the base of the rules of a style sheet. Its parent is the sheet or rule that holds it.
 
-#include "document/StyleBase.h"
+#include "document/style/StyleBase.h"
 
 namespace Tessaron {
 

@@ -3,9 +3,9 @@
 // answer their kind through the virtual tests below instead of run-time type information;
 // `cssText` writes a value back as CSS text for style declarations.
 
-#include "core/CSSParserValues.h"
-#include "core/String.h"
-#include "core/StringHash.h"
+#include "core/css/CSSParserValues.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashSet.h"
 #include "zarn/PassRefPtr.h"

@@ -2,7 +2,7 @@
 // Building the text forms of values: parts appended to a vector of units that becomes the
 // string without a further copy.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -1,7 +1,7 @@
-#include "document/CSSVariablesRule.h"
+#include "document/style/CSSVariablesRule.h"
 
-#include "core/CSSStyleSheet.h"
-#include "document/CSSValueText.h"
+#include "core/css/CSSStyleSheet.h"
+#include "document/style/CSSValueText.h"
 
 namespace Tessaron {
 

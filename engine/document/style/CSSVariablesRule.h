@@ -2,9 +2,9 @@
 // The variables rule: a declaration of style variables for a media list, written with the
 // variables keyword or in the define form.
 
-#include "core/CSSMutableStyleDeclaration.h"
-#include "core/MediaList.h"
-#include "document/CSSRule.h"
+#include "core/css/CSSMutableStyleDeclaration.h"
+#include "core/css/MediaList.h"
+#include "document/style/CSSRule.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,6 +1,6 @@
-#include "document/FillLayer.h"
+#include "document/style/FillLayer.h"
 
-#include "core/NextLinkedChain.h"
+#include "core/platform/NextLinkedChain.h"
 
 namespace Tessaron {
 

@@ -4,8 +4,8 @@
 // the rest of its chain. Every property has an is-set bit that the style code raises for values
 // the style gave; fillUnsetProperties then repeats the given values over the rest of the chain.
 
-#include "core/Length.h"
-#include "document/StyleImage.h"
+#include "core/graphics/Length.h"
+#include "document/style/StyleImage.h"
 #include "graphics/GraphicsTypes.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefPtr.h"

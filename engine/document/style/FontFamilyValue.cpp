@@ -1,6 +1,6 @@
-#include "document/FontFamilyValue.h"
+#include "document/style/FontFamilyValue.h"
 
-#include "document/CSSValueText.h"
+#include "document/style/CSSValueText.h"
 
 namespace Tessaron {
 

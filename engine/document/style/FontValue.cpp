@@ -1,6 +1,6 @@
-#include "document/FontValue.h"
+#include "document/style/FontValue.h"
 
-#include "document/CSSValueText.h"
+#include "document/style/CSSValueText.h"
 
 namespace Tessaron {
 

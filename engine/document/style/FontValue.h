@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the font shorthand as the parser found them; any part may be missing.
 
-#include "document/CSSValue.h"
+#include "document/style/CSSValue.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

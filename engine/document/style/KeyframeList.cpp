@@ -1,4 +1,4 @@
-#include "document/KeyframeList.h"
+#include "document/style/KeyframeList.h"
 
 namespace Tessaron {
 

@@ -2,8 +2,8 @@
 // The keyframes of one named animation of one renderer, sorted by key with at most one per key,
 // and the properties they animate.
 
-#include "core/RenderStyle.h"
-#include "platform/AtomicString.h"
+#include "core/style/RenderStyle.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/HashSet.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

@@ -1,6 +1,6 @@
-#include "document/ShadowValue.h"
+#include "document/style/ShadowValue.h"
 
-#include "document/CSSValueText.h"
+#include "document/style/CSSValueText.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "document/StyleBase.h"
+#include "document/style/StyleBase.h"
 
 namespace Tessaron {
 

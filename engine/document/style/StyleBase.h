@@ -3,8 +3,8 @@
 // a link to the parent style object (not owned) and type tests in place of run-time type
 // information.
 
-#include "core/String.h"
-#include "document/CSSValue.h"
+#include "core/platform/text/String.h"
+#include "document/style/CSSValue.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 

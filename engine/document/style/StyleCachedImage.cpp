@@ -1,7 +1,7 @@
-#include "document/StyleCachedImage.h"
+#include "document/style/StyleCachedImage.h"
 
-#include "core/CSSPrimitiveValue.h"
-#include "core/RenderObject.h"
+#include "core/css/CSSPrimitiveValue.h"
+#include "core/rendering/RenderObject.h"
 
 namespace Tessaron {
 

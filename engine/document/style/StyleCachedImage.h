@@ -3,9 +3,9 @@
 // resource (the resource counts its handles and may delete itself when the last one goes) and
 // forwards every question to it; its identity is the resource.
 
-#include "core/CachedImage.h"
-#include "document/StyleImage.h"
-#include "loader/CachedResourceHandle.h"
+#include "core/loader/cache/CachedImage.h"
+#include "document/style/StyleImage.h"
+#include "loader/cache/CachedResourceHandle.h"
 
 namespace Tessaron {
 

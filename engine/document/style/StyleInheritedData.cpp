@@ -1,4 +1,4 @@
-#include "document/StyleInheritedData.h"
+#include "document/style/StyleInheritedData.h"
 
 namespace Tessaron {
 

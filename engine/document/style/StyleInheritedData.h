@@ -3,11 +3,11 @@
 // list image, cursors, font, colour, zoom, border spacing, widows, orphans, page-break-inside),
 // shared by the styles that agree in all of them.
 
-#include "core/Color.h"
-#include "core/CursorList.h"
-#include "core/Length.h"
-#include "document/StyleImage.h"
-#include "graphics/Font.h"
+#include "core/graphics/Color.h"
+#include "core/graphics/Length.h"
+#include "core/style/CursorList.h"
+#include "document/style/StyleImage.h"
+#include "graphics/fonts/Font.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,4 +1,4 @@
-#include "document/StyleList.h"
+#include "document/style/StyleList.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // StyleList: the ordered children of a style sheet or a rule group. The list holds one reference
 // to each child; a child's parent link is set by whoever makes it.
 
-#include "document/StyleBase.h"
+#include "document/style/StyleBase.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

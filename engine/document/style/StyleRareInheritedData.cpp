@@ -1,4 +1,4 @@
-#include "document/StyleRareInheritedData.h"
+#include "document/style/StyleRareInheritedData.h"
 
 namespace Tessaron {
 

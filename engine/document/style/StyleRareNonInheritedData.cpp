@@ -1,6 +1,6 @@
-#include "document/StyleRareNonInheritedData.h"
+#include "document/style/StyleRareNonInheritedData.h"
 
-#include "core/NextLinkedChain.h"
+#include "core/platform/NextLinkedChain.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "document/StyleSurroundData.h"
+#include "document/style/StyleSurroundData.h"
 
 namespace Tessaron {
 

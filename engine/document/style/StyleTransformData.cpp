@@ -1,6 +1,6 @@
-#include "document/StyleTransformData.h"
+#include "document/style/StyleTransformData.h"
 
-#include "core/RenderStyle.h"
+#include "core/style/RenderStyle.h"
 
 namespace Tessaron {
 

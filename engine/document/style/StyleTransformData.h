@@ -1,8 +1,8 @@
 #pragma once
 // StyleTransformData: a style's transform list and transform origin.
 
-#include "core/Length.h"
-#include "graphics/TransformOperations.h"
+#include "core/graphics/Length.h"
+#include "graphics/geometry/TransformOperations.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,11 +1,11 @@
 // The fallback list: realizes a font's families one at a time through the font cache.
 
-#include "graphics/FontFallbackList.h"
+#include "graphics/fonts/FontFallbackList.h"
 
-#include "core/FontCache.h"
-#include "core/SegmentedFontData.h"
-#include "graphics/Font.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/FontCache.h"
+#include "core/graphics/fonts/SegmentedFontData.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 namespace Tessaron {
 

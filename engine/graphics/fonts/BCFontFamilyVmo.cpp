@@ -1,6 +1,6 @@
 // Family lists: copies share their tail, and releases walk it without recursion.
 
-#include "graphics/FontFamily.h"
+#include "graphics/fonts/FontFamily.h"
 
 namespace Tessaron {
 

@@ -1,15 +1,15 @@
 // The font's code path choice, its glyph lookup and the simple text path.
 
-#include "graphics/Font.h"
+#include "graphics/fonts/Font.h"
 
-#include "core/FontCache.h"
-#include "core/IntPoint.h"
-#include "core/TextRun.h"
-#include "graphics/FontFallbackList.h"
-#include "graphics/GlyphBuffer.h"
-#include "graphics/GlyphPageTreeNode.h"
-#include "graphics/SimpleFontData.h"
-#include "graphics/WidthIterator.h"
+#include "core/graphics/IntPoint.h"
+#include "core/graphics/fonts/FontCache.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "graphics/fonts/FontFallbackList.h"
+#include "graphics/fonts/GlyphBuffer.h"
+#include "graphics/fonts/GlyphPageTreeNode.h"
+#include "graphics/fonts/SimpleFontData.h"
+#include "graphics/fonts/WidthIterator.h"
 
 #include <cmath>
 #include <unicode/utf16.h>

@@ -1,13 +1,13 @@
 // Font: the value, its fallback list and the choice between the simple and the complex path.
 
-#include "graphics/Font.h"
+#include "graphics/fonts/Font.h"
 
-#include "core/FontCache.h"
-#include "core/FontPlatformData.h"
-#include "core/String.h"
-#include "core/TextRun.h"
-#include "graphics/FontFallbackList.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/FontCache.h"
+#include "core/graphics/fonts/FontPlatformData.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "core/platform/text/String.h"
+#include "graphics/fonts/FontFallbackList.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 namespace Tessaron {
 

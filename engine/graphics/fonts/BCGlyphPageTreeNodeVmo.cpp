@@ -1,10 +1,10 @@
 // The glyph page tree: building pages along fallback chains, and pruning fonts out of it.
 
-#include "graphics/GlyphPageTreeNode.h"
+#include "graphics/fonts/GlyphPageTreeNode.h"
 
-#include "core/FontData.h"
-#include "core/SegmentedFontData.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/FontData.h"
+#include "core/graphics/fonts/SegmentedFontData.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <unicode/utf16.h>
 

@@ -1,6 +1,6 @@
 // The per-face width cache.
 
-#include "graphics/GlyphWidthMap.h"
+#include "graphics/fonts/GlyphWidthMap.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
 // The fixed-cell backend of a face: every glyph is one cell wide, and the metrics follow from
 // the cell height.
 
-#include "graphics/SimpleFontData.h"
+#include "graphics/fonts/SimpleFontData.h"
 
-#include "graphics/FontDescription.h"
+#include "graphics/fonts/FontDescription.h"
 
 namespace Tessaron {
 

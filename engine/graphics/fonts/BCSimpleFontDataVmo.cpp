@@ -1,10 +1,10 @@
 // The generic half of a face: its space and zero-width glyphs, its character widths and its
 // teardown.
 
-#include "graphics/SimpleFontData.h"
+#include "graphics/fonts/SimpleFontData.h"
 
-#include "core/FontCache.h"
-#include "graphics/GlyphPageTreeNode.h"
+#include "core/graphics/fonts/FontCache.h"
+#include "graphics/fonts/GlyphPageTreeNode.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // String truncation: the number of kept characters is searched by interpolating between the
 // widths of the closest cut that fits and the closest one that does not.
 
-#include "graphics/StringTruncator.h"
+#include "graphics/fonts/StringTruncator.h"
 
-#include "core/String.h"
-#include "core/TextRun.h"
-#include "graphics/Font.h"
-#include "platform/TextBreakIterator.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "core/platform/text/String.h"
+#include "graphics/fonts/Font.h"
+#include "platform/text/TextBreakIterator.h"
 
 #include <cmath>
 #include <cstring>

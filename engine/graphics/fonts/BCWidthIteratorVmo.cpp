@@ -1,10 +1,10 @@
 // The width iterator: glyph widths, spacing, justification, tab stops and the rounding rules.
 
-#include "graphics/WidthIterator.h"
+#include "graphics/fonts/WidthIterator.h"
 
-#include "core/TextRun.h"
-#include "graphics/GlyphBuffer.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "graphics/fonts/GlyphBuffer.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,11 +5,11 @@
 // system fallback. Runs that need no shaping take the simple path (WidthIterator); the others go
 // to the complex path of the rest of the engine.
 
-#include "core/FloatPoint.h"
-#include "core/StringImpl.h"
-#include "graphics/FloatRect.h"
-#include "graphics/FontDescription.h"
-#include "graphics/GlyphPage.h"
+#include "core/graphics/FloatPoint.h"
+#include "core/platform/text/StringImpl.h"
+#include "graphics/fonts/FontDescription.h"
+#include "graphics/fonts/GlyphPage.h"
+#include "graphics/geometry/FloatRect.h"
 #include "zarn/HashSet.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"

@@ -3,7 +3,7 @@
 // twenty option bits. Only small caps (bit 1) means something to the font code; the other bits
 // belong to font selection and are kept, copied and compared as a whole.
 
-#include "graphics/FontFamily.h"
+#include "graphics/fonts/FontFamily.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // FontFallbackList: the faces a font has realized so far, in family order, and where its glyph
 // lookups last ended in each page. Shared by every copy of a font; `invalidate` starts it afresh.
 
-#include "core/FontSelector.h"
-#include "core/StringImpl.h"
+#include "core/graphics/fonts/FontSelector.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"
 #include "zarn/PassRefPtr.h"

@@ -2,7 +2,7 @@
 // FontFamily: a font's list of family names. The first family is held by value; the rest are
 // SharedFontFamily nodes that copies of a list share, so copying a list costs one reference.
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"

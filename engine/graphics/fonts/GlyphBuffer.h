@@ -2,8 +2,8 @@
 // GlyphBuffer: the glyphs of a run ready to draw: for each, its face, its id and its advance.
 // Ordinary runs fit the inline room and allocate nothing.
 
-#include "core/FloatSize.h"
-#include "graphics/GlyphPage.h"
+#include "core/graphics/FloatSize.h"
+#include "graphics/fonts/GlyphPage.h"
 #include "zarn/Vector.h"
 
 #include <utility>

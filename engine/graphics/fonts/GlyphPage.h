@@ -2,7 +2,7 @@
 // GlyphPage: the glyphs of 256 consecutive characters and the face that draws each one, shared
 // by reference between glyph page tree nodes that map the page the same way.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

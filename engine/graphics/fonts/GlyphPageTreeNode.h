@@ -5,7 +5,7 @@
 // system-fallback leaf takes the characters no font of the chain has, filled in by the glyph
 // lookup as it finds them.
 
-#include "graphics/GlyphPage.h"
+#include "graphics/fonts/GlyphPage.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"
 #include "zarn/Noncopyable.h"

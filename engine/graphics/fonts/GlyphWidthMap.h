@@ -3,7 +3,7 @@
 // 0-255 live in the map itself; the rest in pages of 256 made on first use. A width of -1
 // means "not yet measured"; every other value, NaN included, is a measurement.
 
-#include "graphics/GlyphPage.h"
+#include "graphics/fonts/GlyphPage.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"
 #include "zarn/Noncopyable.h"

@@ -4,10 +4,10 @@
 // cache (and by a face for its small-caps companion) and are read-only to text code, apart
 // from the caches inside them.
 
-#include "core/FontData.h"
-#include "core/FontPlatformData.h"
-#include "graphics/GlyphPage.h"
-#include "graphics/GlyphWidthMap.h"
+#include "core/graphics/fonts/FontData.h"
+#include "core/graphics/fonts/FontPlatformData.h"
+#include "graphics/fonts/GlyphPage.h"
+#include "graphics/fonts/GlyphWidthMap.h"
 
 namespace Tessaron {
 

@@ -3,8 +3,8 @@
 // spacing, justification and tab stops, and rounding so that words start on whole pixels. It may
 // be advanced repeatedly to growing offsets and carries on where it stopped.
 
-#include "core/StringImpl.h"
-#include "graphics/Font.h"
+#include "core/platform/text/StringImpl.h"
+#include "graphics/fonts/Font.h"
 
 namespace Tessaron {
 

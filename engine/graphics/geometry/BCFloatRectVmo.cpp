@@ -1,6 +1,6 @@
 // FloatRect's out-of-line operations.
 
-#include "graphics/FloatRect.h"
+#include "graphics/geometry/FloatRect.h"
 
 #include <algorithm>
 #include <climits>

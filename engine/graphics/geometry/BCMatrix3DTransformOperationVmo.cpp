@@ -1,4 +1,4 @@
-#include "graphics/Matrix3DTransformOperation.h"
+#include "graphics/geometry/Matrix3DTransformOperation.h"
 
 #include <utility>
 

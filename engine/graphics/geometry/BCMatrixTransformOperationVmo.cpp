@@ -1,4 +1,4 @@
-#include "graphics/MatrixTransformOperation.h"
+#include "graphics/geometry/MatrixTransformOperation.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "graphics/PathTraversalState.h"
+#include "graphics/geometry/PathTraversalState.h"
 
 #include "zarn/Vector.h"
 

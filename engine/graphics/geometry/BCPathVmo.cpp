@@ -1,7 +1,7 @@
-#include "core/Path.h"
+#include "core/graphics/Path.h"
 
-#include "graphics/FloatRect.h"
-#include "graphics/PathTraversalState.h"
+#include "graphics/geometry/FloatRect.h"
+#include "graphics/geometry/PathTraversalState.h"
 
 #include <algorithm>
 #include <cmath>

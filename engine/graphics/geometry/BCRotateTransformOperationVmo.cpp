@@ -1,4 +1,4 @@
-#include "graphics/RotateTransformOperation.h"
+#include "graphics/geometry/RotateTransformOperation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "graphics/TransformOperations.h"
+#include "graphics/geometry/TransformOperations.h"
 
-#include "graphics/IdentityTransformOperation.h"
+#include "graphics/geometry/IdentityTransformOperation.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "graphics/TranslateTransformOperation.h"
+#include "graphics/geometry/TranslateTransformOperation.h"
 
 namespace Tessaron {
 

@@ -2,9 +2,9 @@
 // FloatRect: a rectangle in float coordinates, used by drawing, images, text selection and
 // printing. Empty when its width or its height is not above 0, so a NaN size is not empty.
 
-#include "core/FloatPoint.h"
-#include "core/FloatSize.h"
-#include "core/IntRect.h"
+#include "core/graphics/FloatPoint.h"
+#include "core/graphics/FloatSize.h"
+#include "core/graphics/IntRect.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The operation that changes nothing; it stands in for a missing end of a transition.
 
-#include "graphics/TransformOperation.h"
+#include "graphics/geometry/TransformOperation.h"
 
 namespace Tessaron {
 

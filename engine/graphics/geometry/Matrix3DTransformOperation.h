@@ -1,7 +1,7 @@
 #pragma once
 // A full 4 × 4 matrix.
 
-#include "graphics/TransformOperation.h"
+#include "graphics/geometry/TransformOperation.h"
 
 namespace Tessaron {
 

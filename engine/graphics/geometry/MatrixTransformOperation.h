@@ -2,7 +2,7 @@
 // A 2D affine matrix (a b / c d / e f), the 4 × 4 matrix with m11 = a, m12 = b, m21 = c,
 // m22 = d, m41 = e and m42 = f.
 
-#include "graphics/TransformOperation.h"
+#include "graphics/geometry/TransformOperation.h"
 
 namespace Tessaron {
 

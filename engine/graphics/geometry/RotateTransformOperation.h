@@ -1,7 +1,7 @@
 #pragma once
 // A rotation by an angle in degrees about an axis.
 
-#include "graphics/TransformOperation.h"
+#include "graphics/geometry/TransformOperation.h"
 
 namespace Tessaron {
 

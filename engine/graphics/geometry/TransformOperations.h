@@ -1,7 +1,7 @@
 #pragma once
 // TransformOperations: a transform list, its operations shared, in the order they apply.
 
-#include "graphics/TransformOperation.h"
+#include "graphics/geometry/TransformOperation.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A translation by three lengths; percentages of x and y are of the border box.
 
-#include "core/Length.h"
-#include "graphics/TransformOperation.h"
+#include "core/graphics/Length.h"
+#include "graphics/geometry/TransformOperation.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "graphics/BMPImageDecoder.h"
+#include "graphics/image-decoders/BMPImageDecoder.h"
 
-#include "graphics/BMPImageReader.h"
+#include "graphics/image-decoders/BMPImageReader.h"
 
 namespace Tessaron {
 

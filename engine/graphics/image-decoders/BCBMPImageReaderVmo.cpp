@@ -1,4 +1,4 @@
-#include "graphics/BMPImageReader.h"
+#include "graphics/image-decoders/BMPImageReader.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "graphics/GIFImageReader.h"
+#include "graphics/image-decoders/GIFImageReader.h"
 
 #include <algorithm>
 #include <cstdlib>

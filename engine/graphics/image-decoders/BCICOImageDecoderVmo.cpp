@@ -1,7 +1,7 @@
-#include "graphics/ICOImageDecoder.h"
+#include "graphics/image-decoders/ICOImageDecoder.h"
 
-#include "graphics/BMPImageReader.h"
-#include "graphics/PNGImageDecoder.h"
+#include "graphics/image-decoders/BMPImageReader.h"
+#include "graphics/image-decoders/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 
 #include <SDL_video.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "graphics/JPEGImageDecoder.h"
+#include "graphics/image-decoders/JPEGImageDecoder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "graphics/PNGImageDecoder.h"
+#include "graphics/image-decoders/PNGImageDecoder.h"
 #include "zarn/Threading.h"
 
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "graphics/XBMImageDecoder.h"
+#include "graphics/image-decoders/XBMImageDecoder.h"
 
 #include "platform/SharedBuffer.h"
 

@@ -2,7 +2,7 @@
 // BMPImageDecoder: Windows and OS/2 bitmap files. It reads the 14-byte file header and drives
 // one BMPImageReader over the rest.
 
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

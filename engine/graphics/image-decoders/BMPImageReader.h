@@ -6,7 +6,7 @@
 // all arrived, so the next call resumes where this one stopped. The BMP decoder drives one over
 // a file; the icon decoder drives one over an icon entry.
 
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"

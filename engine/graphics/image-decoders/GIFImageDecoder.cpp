@@ -1,6 +1,6 @@
-#include "graphics/GIFImageDecoder.h"
+#include "graphics/image-decoders/GIFImageDecoder.h"
 
-#include "graphics/GIFImageReader.h"
+#include "graphics/image-decoders/GIFImageReader.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 // frame onto what the previous one left behind, so that every frame buffer is a whole picture
 // the animation can show as it is.
 
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "zarn/OwnPtr.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 // frame and every stop for want of data. GIFFrameReader is the state of the frame being
 // decoded; one is kept and reused from frame to frame.
 
-#include "graphics/GIFImageDecoder.h"
+#include "graphics/image-decoders/GIFImageDecoder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 

@@ -4,8 +4,8 @@
 // that entry's image: a bitmap with its AND mask through a BMPImageReader, or an embedded PNG
 // through a PNGImageDecoder of its own.
 
-#include "core/IntSize.h"
-#include "graphics/ImageDecoder.h"
+#include "core/graphics/IntSize.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "zarn/OwnPtr.h"
 
 #include <cstdint>

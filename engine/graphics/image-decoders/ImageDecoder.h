@@ -3,9 +3,9 @@
 // 0xAARRGGBB pixels that SDL can draw without a copy, and ImageDecoder, the incremental decoder
 // that an ImageSource owns and asks again after every arrival of bytes.
 
-#include "core/IntRect.h"
-#include "core/IntSize.h"
-#include "core/String.h"
+#include "core/graphics/IntRect.h"
+#include "core/graphics/IntSize.h"
+#include "core/platform/text/String.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"

@@ -4,7 +4,7 @@
 // resumes there next time. Progressive images show pass by pass, each finished pass replacing
 // the rows of the one before. Output is always opaque RGB in frame 0.
 
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // that arrived since the last one; rows become premultiplied pixels as they come, so a partly
 // loaded image can be drawn.
 
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // array of 8-bit ("char", X11) or 16-bit ("short", X10) numbers whose bits are the pixels: set
 // bits opaque black, clear ones transparent. Decoding resumes at the next unread number.
 
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "zarn/Vector.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "graphics/BitmapImage.h"
+#include "graphics/image/BitmapImage.h"
 
-#include "core/ImageObserver.h"
+#include "core/graphics/ImageObserver.h"
 #include "zarn/CurrentTime.h"
 
 #include <algorithm>

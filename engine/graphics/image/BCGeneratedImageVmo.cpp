@@ -1,7 +1,7 @@
-#include "graphics/GeneratedImage.h"
+#include "graphics/image/GeneratedImage.h"
 
-#include "core/GraphicsContext.h"
-#include "core/ImageBuffer.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/ImageBuffer.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
-#include "graphics/BitmapImage.h"
+#include "graphics/image/BitmapImage.h"
 
-#include "core/GraphicsContext.h"
-#include "core/ImageObserver.h"
-#include "core/PixelBlend.h"
-#include "core/TransformationMatrix.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/ImageObserver.h"
+#include "core/graphics/PixelBlend.h"
+#include "core/graphics/TransformationMatrix.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL/SDL.h>

@@ -1,12 +1,12 @@
-#include "graphics/ImageSource.h"
+#include "graphics/image/ImageSource.h"
 
-#include "graphics/BMPImageDecoder.h"
-#include "graphics/GIFImageDecoder.h"
-#include "graphics/ICOImageDecoder.h"
-#include "graphics/ImageDecoder.h"
-#include "graphics/JPEGImageDecoder.h"
-#include "graphics/PNGImageDecoder.h"
-#include "graphics/XBMImageDecoder.h"
+#include "graphics/image-decoders/BMPImageDecoder.h"
+#include "graphics/image-decoders/GIFImageDecoder.h"
+#include "graphics/image-decoders/ICOImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
+#include "graphics/image-decoders/JPEGImageDecoder.h"
+#include "graphics/image-decoders/PNGImageDecoder.h"
+#include "graphics/image-decoders/XBMImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <cstring>

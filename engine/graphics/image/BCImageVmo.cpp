@@ -1,9 +1,9 @@
-#include "graphics/Image.h"
+#include "graphics/image/Image.h"
 
-#include "core/GraphicsContext.h"
-#include "core/MIMETypeRegistry.h"
-#include "core/TransformationMatrix.h"
-#include "graphics/BitmapImage.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/TransformationMatrix.h"
+#include "core/platform/MIMETypeRegistry.h"
+#include "graphics/image/BitmapImage.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 // (over the decoder's pixels) with the frame's metadata, tells its observer how many decoded
 // bytes it holds, and runs animations on a timer with catch-up after stalls.
 
-#include "graphics/Image.h"
-#include "graphics/ImageDecoder.h"
-#include "graphics/ImageSource.h"
+#include "graphics/image-decoders/ImageDecoder.h"
+#include "graphics/image/Image.h"
+#include "graphics/image/ImageSource.h"
 #include "platform/Timer.h"
 #include "zarn/Vector.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // GeneratedImage: an image drawn by a generator (a gradient) at the size of its container.
 
-#include "core/Generator.h"
-#include "graphics/Image.h"
+#include "core/graphics/Generator.h"
+#include "graphics/image/Image.h"
 
 namespace Tessaron {
 

@@ -3,11 +3,11 @@
 // reporting to an observer. BitmapImage (decoded rasters) and GeneratedImage (gradients at
 // their container's size) derive from it.
 
-#include "core/Color.h"
-#include "core/IntSize.h"
-#include "core/String.h"
-#include "graphics/FloatRect.h"
+#include "core/graphics/Color.h"
+#include "core/graphics/IntSize.h"
+#include "core/platform/text/String.h"
 #include "graphics/GraphicsTypes.h"
+#include "graphics/geometry/FloatRect.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"

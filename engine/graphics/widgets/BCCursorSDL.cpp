@@ -1,6 +1,6 @@
 // The engine's mouse cursors over SDL cursors: four drawn from built-in images, the rest the
 // cursor SDL shows when they are first asked for, or the pointer under another name.
-#include "graphics/Cursor.h"
+#include "graphics/widgets/Cursor.h"
 
 #include <SDL_mouse.h>
 

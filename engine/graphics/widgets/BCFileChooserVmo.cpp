@@ -1,5 +1,5 @@
 // The file chooser's names, icon and change notification.
-#include "graphics/FileChooser.h"
+#include "graphics/widgets/FileChooser.h"
 
 namespace Tessaron {
 

@@ -1,5 +1,5 @@
 // SDL key events turned into the engine's keyboard events.
-#include "graphics/PlatformKeyboardEvent.h"
+#include "graphics/widgets/PlatformKeyboardEvent.h"
 
 #include <SDL_events.h>
 

@@ -1,7 +1,7 @@
 // Widget's parenting, root lookup and coordinate conversions between a widget, its containing
 // scroll view and the window.
-#include "core/ScrollView.h"
-#include "core/Widget.h"
+#include "core/graphics/widgets/ScrollView.h"
+#include "core/graphics/widgets/Widget.h"
 
 namespace Tessaron {
 

@@ -2,8 +2,8 @@
 // FileChooser: the model behind a file-upload control, holding the chosen paths and their icon
 // and telling its client when the choice changes.
 
-#include "core/Icon.h"
-#include "core/String.h"
+#include "core/graphics/widgets/Icon.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

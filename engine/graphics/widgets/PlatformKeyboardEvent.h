@@ -2,7 +2,7 @@
 // PlatformKeyboardEvent: an SDL key event as the engine's event handling reads it: the type,
 // the typed text, the DOM key identifier, the Windows-style virtual key code and the modifiers.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 struct SDL_KeyboardEvent;
 

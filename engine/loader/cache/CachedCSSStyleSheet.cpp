@@ -1,7 +1,7 @@
-#include "loader/CachedCSSStyleSheet.h"
+#include "loader/cache/CachedCSSStyleSheet.h"
 
-#include "core/HTTPParsers.h"
-#include "loader/CachedResourceClient.h"
+#include "core/loader/network/HTTPParsers.h"
+#include "loader/cache/CachedResourceClient.h"
 
 namespace Tessaron {
 

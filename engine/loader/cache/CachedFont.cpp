@@ -1,7 +1,7 @@
-#include "loader/CachedFont.h"
+#include "loader/cache/CachedFont.h"
 
-#include "core/Cache.h"
-#include "loader/CachedResourceClient.h"
+#include "core/loader/cache/Cache.h"
+#include "loader/cache/CachedResourceClient.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "loader/CachedResourceClient.h"
+#include "loader/cache/CachedResourceClient.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "loader/CachedResourceHandle.h"
+#include "loader/cache/CachedResourceHandle.h"
 
-#include "core/CachedResource.h"
+#include "core/loader/cache/CachedResource.h"
 
 namespace Tessaron {
 

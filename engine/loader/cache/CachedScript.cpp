@@ -1,6 +1,6 @@
-#include "loader/CachedScript.h"
+#include "loader/cache/CachedScript.h"
 
-#include "loader/CachedResourceClient.h"
+#include "loader/cache/CachedResourceClient.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "loader/FormDataBuilder.h"
+#include "loader/forms/FormDataBuilder.h"
 
-#include "core/Document.h"
-#include "core/Frame.h"
+#include "core/dom/Document.h"
+#include "core/page/Frame.h"
 #include "zarn/RandomNumber.h"
 
 #include <cstring>

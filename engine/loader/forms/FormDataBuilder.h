@@ -4,8 +4,8 @@
 // random multipart boundary, the pieces of a multipart part header and the urlencoded escaping.
 // The operations that take a buffer only append to it.
 
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 #include "platform/text/TextEncoding.h"
 #include "zarn/Vector.h"
 

@@ -1,4 +1,4 @@
-#include "loader/FormDataList.h"
+#include "loader/forms/FormDataList.h"
 
 namespace Tessaron {
 

@@ -3,9 +3,9 @@
 // order; a file control appends its file. Texts are encoded with the list's encoding and
 // their line breaks made CR LF.
 
-#include "core/FormFile.h"
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/loader/FormFile.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 #include "platform/text/TextEncoding.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

@@ -1,6 +1,6 @@
-#include "loader/BackForwardList.h"
+#include "loader/frames/BackForwardList.h"
 
-#include "core/PageCache.h"
+#include "core/loader/PageCache.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "loader/CachedFrame.h"
+#include "loader/frames/CachedFrame.h"
 
-#include "core/CachedFramePlatformData.h"
-#include "core/Document.h"
-#include "core/Frame.h"
-#include "core/ScriptCachedFrameData.h"
+#include "core/dom/Document.h"
+#include "core/loader/CachedFramePlatformData.h"
+#include "core/page/Frame.h"
+#include "core/page/ScriptCachedFrameData.h"
 
 namespace Tessaron {
 

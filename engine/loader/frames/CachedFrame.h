@@ -3,7 +3,7 @@
 // document, document loader, view, pressed node and URL when the page goes into the page
 // cache, suspends the document, and hands everything back when the page is restored.
 
-#include "core/KURL.h"
+#include "core/platform/KURL.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"
 #include "zarn/RefCounted.h"

@@ -6,7 +6,7 @@
 // Ownership runs along one chain: a parent holds its first child counted and each child holds
 // its next sibling counted; previous-sibling and last-child links never count.
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 

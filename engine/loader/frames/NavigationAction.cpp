@@ -1,4 +1,4 @@
-#include "loader/NavigationAction.h"
+#include "loader/frames/NavigationAction.h"
 
 namespace Tessaron {
 

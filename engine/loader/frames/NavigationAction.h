@@ -1,9 +1,9 @@
 #pragma once
 // One navigation: where it goes, what kind it is and the event that caused it, if any.
 
-#include "core/Event.h"
-#include "core/FrameLoader.h"
-#include "core/KURL.h"
+#include "core/dom/Event.h"
+#include "core/loader/FrameLoader.h"
+#include "core/platform/KURL.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 

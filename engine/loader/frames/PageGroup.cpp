@@ -1,7 +1,7 @@
-#include "loader/PageGroup.h"
+#include "loader/frames/PageGroup.h"
 
-#include "core/KURL.h"
-#include "core/Page.h"
+#include "core/page/Page.h"
+#include "core/platform/KURL.h"
 #include "platform/VisitedLink.h"
 #include "zarn/HashMap.h"
 

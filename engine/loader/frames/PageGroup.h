@@ -2,8 +2,8 @@
 // A set of pages that share target-name lookup, the visited-link hashes and load deferral: a
 // named group that any page may join, or a group made for a single page.
 
-#include "core/String.h"
-#include "core/StringHash.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashSet.h"
 

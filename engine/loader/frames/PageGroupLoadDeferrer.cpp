@@ -1,8 +1,8 @@
-#include "loader/PageGroupLoadDeferrer.h"
+#include "loader/frames/PageGroupLoadDeferrer.h"
 
-#include "core/Frame.h"
-#include "core/Page.h"
-#include "loader/PageGroup.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "loader/frames/PageGroup.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "loader/ProgressTracker.h"
+#include "loader/frames/ProgressTracker.h"
 
-#include "core/Frame.h"
-#include "core/ResourceResponse.h"
+#include "core/loader/network/ResourceResponse.h"
+#include "core/page/Frame.h"
 #include "zarn/CurrentTime.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // credential proposed, how often answering has failed, the response and error that came with
 // the request. A default challenge is null.
 
-#include "core/Credential.h"
-#include "core/ProtectionSpace.h"
-#include "core/ResourceError.h"
-#include "core/ResourceResponse.h"
+#include "core/loader/network/Credential.h"
+#include "core/loader/network/ProtectionSpace.h"
+#include "core/loader/network/ResourceError.h"
+#include "core/loader/network/ResourceResponse.h"
 
 namespace Tessaron {
 

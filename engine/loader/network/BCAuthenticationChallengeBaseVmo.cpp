@@ -1,4 +1,4 @@
-#include "loader/AuthenticationChallengeBase.h"
+#include "loader/network/AuthenticationChallengeBase.h"
 
 namespace Tessaron {
 

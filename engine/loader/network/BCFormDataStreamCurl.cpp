@@ -1,8 +1,8 @@
-#include "loader/FormDataStream.h"
+#include "loader/network/FormDataStream.h"
 
-#include "core/ResourceRequest.h"
-#include "loader/FormData.h"
-#include "loader/ResourceHandle.h"
+#include "core/loader/network/ResourceRequest.h"
+#include "loader/network/FormData.h"
+#include "loader/network/ResourceHandle.h"
 #include "platform/FileSystem.h"
 
 #include <cstring>

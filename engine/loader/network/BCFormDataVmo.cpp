@@ -1,6 +1,6 @@
-#include "loader/FormData.h"
+#include "loader/network/FormData.h"
 
-#include "core/ChromeClient.h"
+#include "core/page/ChromeClient.h"
 #include "platform/FileSystem.h"
 #include "platform/text/TextEncoding.h"
 

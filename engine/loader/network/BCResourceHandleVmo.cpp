@@ -1,9 +1,9 @@
-#include "loader/ResourceHandle.h"
+#include "loader/network/ResourceHandle.h"
 
-#include "core/KURL.h"
-#include "core/ResourceHandleClient.h"
-#include "core/ResourceRequest.h"
-#include "loader/ResourceHandleState.h"
+#include "core/loader/network/ResourceHandleClient.h"
+#include "core/loader/network/ResourceRequest.h"
+#include "core/platform/KURL.h"
+#include "loader/network/ResourceHandleState.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "loader/Cookie.h"
+#include "loader/network/Cookie.h"
 
 #include "zarn/CurrentTime.h"
 

@@ -3,7 +3,7 @@
 // request last carried it. A cookie has one owner at a time (the parser's caller, then the
 // cookie map of its domain) and no reference count.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 

@@ -1,7 +1,7 @@
-#include "loader/CookieMap.h"
+#include "loader/network/CookieMap.h"
 
-#include "core/CookieManager.h"
-#include "loader/Cookie.h"
+#include "core/loader/network/CookieManager.h"
+#include "loader/network/Cookie.h"
 #include "zarn/CurrentTime.h"
 
 #include <cstring>

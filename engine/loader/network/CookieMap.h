@@ -2,7 +2,7 @@
 // The cookies of one domain, keyed by name and path, with the least recently accessed cookie
 // at hand for eviction. The map owns its cookies; taking one out hands it to the caller.
 
-#include "core/StringHash.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/HashMap.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/Vector.h"

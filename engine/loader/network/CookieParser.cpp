@@ -1,6 +1,6 @@
-#include "loader/CookieParser.h"
+#include "loader/network/CookieParser.h"
 
-#include "loader/Cookie.h"
+#include "loader/network/Cookie.h"
 #include "zarn/CurrentTime.h"
 #include "zarn/OwnPtr.h"
 

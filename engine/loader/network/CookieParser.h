@@ -3,7 +3,7 @@
 // cookies) into cookies for one URL, whose host and path give the defaults. The parser checks
 // no domain or path against the URL: that is the cookie manager's part.
 
-#include "core/KURL.h"
+#include "core/platform/KURL.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

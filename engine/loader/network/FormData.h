@@ -3,8 +3,8 @@
 // stream reads it element by element; a body can have the chrome client make replacement
 // files for its file elements, and deletes them again when it goes.
 
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

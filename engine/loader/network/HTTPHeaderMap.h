@@ -3,8 +3,8 @@
 // folding is the header name's own: ASCII and Latin-1 capitals and the micro sign only, so it
 // never depends on the Unicode tables and a name hashes alike on every thread.
 
-#include "core/String.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/HashMap.h"
 #include "zarn/PassOwnPtr.h"
 #include "zarn/Vector.h"

@@ -1,7 +1,7 @@
-#include "loader/DOMTimer.h"
+#include "loader/page/DOMTimer.h"
 
-#include "core/ScheduledAction.h"
-#include "core/ScriptExecutionContext.h"
+#include "core/page/ScheduledAction.h"
+#include "core/platform/ScriptExecutionContext.h"
 
 #include <climits>
 

@@ -2,7 +2,7 @@
 // The timer behind a script's timeout or interval. It owns itself: its context's table refers
 // to it by identifier, and it deletes itself when it is finished, cleared or its context goes.
 
-#include "core/ActiveDOMObject.h"
+#include "core/platform/ActiveDOMObject.h"
 #include "platform/Timer.h"
 #include "zarn/FastMalloc.h"
 

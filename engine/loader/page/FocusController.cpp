@@ -1,14 +1,14 @@
-#include "loader/FocusController.h"
+#include "loader/page/FocusController.h"
 
-#include "core/Document.h"
-#include "core/Editor.h"
-#include "core/EventNames.h"
-#include "core/Frame.h"
-#include "core/HTMLFrameOwnerElement.h"
-#include "core/HTMLNames.h"
-#include "core/Page.h"
-#include "core/Range.h"
-#include "core/Settings.h"
+#include "core/dom/Document.h"
+#include "core/dom/Range.h"
+#include "core/editing/Editor.h"
+#include "core/html/HTMLFrameOwnerElement.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/page/Settings.h"
+#include "core/platform/EventNames.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "loader/NavigatorBase.h"
+#include "loader/page/NavigatorBase.h"
 
-#include "core/NetworkStateNotifier.h"
+#include "core/loader/network/NetworkStateNotifier.h"
 
 #include <sys/utsname.h>
 

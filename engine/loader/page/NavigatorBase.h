@@ -2,7 +2,7 @@
 // The fixed identity values of the script-visible navigator object, the application version
 // taken from the user agent, the platform from the operating system, and the on-line state.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,10 +1,10 @@
-#include "loader/PrintContext.h"
+#include "loader/page/PrintContext.h"
 
-#include "core/Frame.h"
-#include "core/GraphicsContext.h"
-#include "core/RenderLayer.h"
-#include "core/RenderView.h"
-#include "graphics/FloatRect.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/page/Frame.h"
+#include "core/rendering/RenderLayer.h"
+#include "core/rendering/RenderView.h"
+#include "graphics/geometry/FloatRect.h"
 #include "zarn/MathExtras.h"
 
 #include <algorithm>

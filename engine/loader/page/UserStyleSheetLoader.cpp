@@ -1,7 +1,7 @@
-#include "loader/UserStyleSheetLoader.h"
+#include "loader/page/UserStyleSheetLoader.h"
 
-#include "core/DocLoader.h"
-#include "core/Frame.h"
+#include "core/loader/cache/DocLoader.h"
+#include "core/page/Frame.h"
 
 namespace Tessaron {
 

@@ -3,10 +3,10 @@
 // the document's frame. The document counts the sheet as pending from the request until the
 // text arrives or the loader goes.
 
-#include "core/Document.h"
-#include "loader/CachedCSSStyleSheet.h"
-#include "loader/CachedResourceClient.h"
-#include "loader/CachedResourceHandle.h"
+#include "core/dom/Document.h"
+#include "loader/cache/CachedCSSStyleSheet.h"
+#include "loader/cache/CachedResourceClient.h"
+#include "loader/cache/CachedResourceHandle.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "loader/WindowFeatures.h"
+#include "loader/page/WindowFeatures.h"
 
 #include "zarn/MathExtras.h"
 

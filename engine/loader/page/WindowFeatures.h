@@ -2,8 +2,8 @@
 // The features of a window-open call ("width=300,height=200,menubar"): position, size and
 // which bars show. Also the two lookups that read dialog features from an already split map.
 
-#include "core/String.h"
-#include "core/StringHash.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/HashMap.h"
 
 namespace Tessaron {

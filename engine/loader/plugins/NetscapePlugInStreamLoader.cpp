@@ -1,6 +1,6 @@
-#include "loader/NetscapePlugInStreamLoader.h"
+#include "loader/plugins/NetscapePlugInStreamLoader.h"
 
-#include "core/FrameLoader.h"
+#include "core/loader/FrameLoader.h"
 
 namespace Tessaron {
 

@@ -4,7 +4,7 @@
 // and cancels an HTTP response whose status lies outside 100-399 unless the client accepts
 // such responses.
 
-#include "core/ResourceLoader.h"
+#include "core/loader/ResourceLoader.h"
 #include "zarn/PassRefPtr.h"
 
 namespace Tessaron {

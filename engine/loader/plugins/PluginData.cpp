@@ -1,4 +1,4 @@
-#include "loader/PluginData.h"
+#include "loader/plugins/PluginData.h"
 
 namespace Tessaron {
 

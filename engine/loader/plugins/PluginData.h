@@ -3,7 +3,7 @@
 // one list for lookups by MIME type. PluginInfo and MimeClassInfo are the plain records pages
 // and scripts read.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,9 +1,9 @@
-#include "loader/PluginInfoStore.h"
+#include "loader/plugins/PluginInfoStore.h"
 
-#include "core/KURL.h"
-#include "core/PluginDatabase.h"
-#include "loader/PluginData.h"
-#include "loader/PluginPackage.h"
+#include "core/loader/plugins/PluginDatabase.h"
+#include "core/platform/KURL.h"
+#include "loader/plugins/PluginData.h"
+#include "loader/plugins/PluginPackage.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // PluginInfoStore: the installed plugins as plain records, read from the process-wide plugin
 // database. It keeps no state of its own.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "loader/PluginMainThreadScheduler.h"
+#include "loader/plugins/PluginMainThreadScheduler.h"
 
 #include "zarn/MainThread.h"
 #include "zarn/Vector.h"

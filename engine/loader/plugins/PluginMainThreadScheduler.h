@@ -4,7 +4,7 @@
 // of calls; one main-thread request at a time runs every queued call. The only engine object
 // that other threads enter.
 
-#include "core/NPAPI.h"
+#include "core/loader/plugins/NPAPI.h"
 #include "zarn/Deque.h"
 #include "zarn/HashMap.h"
 #include "zarn/Noncopyable.h"

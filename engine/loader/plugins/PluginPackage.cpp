@@ -1,8 +1,8 @@
-#include "loader/PluginPackage.h"
+#include "loader/plugins/PluginPackage.h"
 
-#include "core/PluginDatabase.h"
-#include "platform/CString.h"
+#include "core/loader/plugins/PluginDatabase.h"
 #include "platform/FileSystem.h"
+#include "platform/text/CString.h"
 
 #include <cstring>
 

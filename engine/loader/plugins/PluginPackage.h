@@ -5,9 +5,9 @@
 // information, loading the module and comparing versions are the loading code's
 // (core/PluginPackageModule.cpp).
 
-#include "core/NPAPI.h"
-#include "core/String.h"
-#include "core/StringHash.h"
+#include "core/loader/plugins/NPAPI.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringHash.h"
 #include "platform/Timer.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"

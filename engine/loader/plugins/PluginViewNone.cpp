@@ -1,9 +1,9 @@
 // This port's half of PluginView: no plugin is ever started, shown, painted or given events,
 // and a plugin view never joins its parent's widget tree.
 
-#include "core/PluginView.h"
+#include "core/loader/plugins/PluginView.h"
 
-#include "core/PluginStream.h"
+#include "core/loader/plugins/PluginStream.h"
 
 namespace Tessaron {
 

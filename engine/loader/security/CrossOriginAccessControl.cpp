@@ -1,10 +1,10 @@
-#include "loader/CrossOriginAccessControl.h"
+#include "loader/security/CrossOriginAccessControl.h"
 
-#include "core/HTTPParsers.h"
-#include "core/ResourceResponse.h"
-#include "core/SecurityOrigin.h"
-#include "core/StringHash.h"
-#include "loader/HTTPHeaderMap.h"
+#include "core/loader/SecurityOrigin.h"
+#include "core/loader/network/HTTPParsers.h"
+#include "core/loader/network/ResourceResponse.h"
+#include "core/platform/text/StringHash.h"
+#include "loader/network/HTTPHeaderMap.h"
 #include "zarn/HashSet.h"
 #include "zarn/Threading.h"
 

@@ -2,7 +2,7 @@
 // Cross-origin access control: which requests go out without a preflight, which response headers
 // a cross-origin reader may see, and whether a response grants a requesting origin access.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

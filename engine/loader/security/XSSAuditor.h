@@ -4,7 +4,7 @@
 // posted form body) and refuses it when it does. Each check answers true (allowed) while the
 // frame's settings have the filter switched off.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -4,8 +4,8 @@
 // table of the thread-global data, which holds no reference of its own: a body leaves the table
 // when its last reference goes (StringImpl's teardown calls remove()).
 
-#include "core/String.h"
-#include "core/StringImpl.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/HashTraits.h"
 #include "zarn/PassRefPtr.h"
 

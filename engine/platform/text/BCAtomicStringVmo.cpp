@@ -1,6 +1,6 @@
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 
-#include "core/StringHash.h"
+#include "core/platform/text/StringHash.h"
 #include "platform/ThreadGlobalData.h"
 #include "qvl/Identifier.h"
 #include "qvl/UString.h"

@@ -1,4 +1,4 @@
-#include "platform/CString.h"
+#include "platform/text/CString.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/SegmentedString.h"
+#include "platform/text/SegmentedString.h"
 
 #include "zarn/Vector.h"
 

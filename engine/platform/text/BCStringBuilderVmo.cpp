@@ -1,4 +1,4 @@
-#include "platform/StringBuilder.h"
+#include "platform/text/StringBuilder.h"
 
 #include <climits>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/text/TextEncodingRegistry.h"
 
-#include "core/TextCodecICU.h"
+#include "core/platform/text/TextCodecICU.h"
 #include "platform/text/TextCodecLatin1.h"
 #include "platform/text/TextCodecUTF16.h"
 #include "platform/text/TextCodecUserDefined.h"

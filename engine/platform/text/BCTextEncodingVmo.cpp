@@ -1,6 +1,6 @@
 #include "platform/text/TextEncoding.h"
 
-#include "core/TextCodecICU.h"
+#include "core/platform/text/TextCodecICU.h"
 #include "platform/text/TextEncodingRegistry.h"
 #include "zarn/HashSet.h"
 #include "zarn/OwnPtr.h"

@@ -1,4 +1,4 @@
-#include "platform/TextStream.h"
+#include "platform/text/TextStream.h"
 
 #include <cstdarg>
 #include <cstdio>

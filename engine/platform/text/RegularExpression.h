@@ -3,7 +3,7 @@
 // the script engine's matcher. Copies share one record, and with it the length of the last
 // match any of them found.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -4,7 +4,7 @@
 // up to two units pushed back by the reader, read in that order: first pushed unit, second
 // pushed unit, the current piece from its current unit, then the queue.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/Deque.h"
 
 namespace Tessaron {

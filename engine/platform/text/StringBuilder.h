@@ -2,7 +2,7 @@
 // StringBuilder: joins strings into one with a single copy. Appending only keeps the pieces,
 // sharing their bodies; toString() makes the one new body.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

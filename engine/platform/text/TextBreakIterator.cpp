@@ -1,4 +1,4 @@
-#include "platform/TextBreakIterator.h"
+#include "platform/text/TextBreakIterator.h"
 
 namespace Tessaron {
 

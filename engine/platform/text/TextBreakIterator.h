@@ -6,7 +6,7 @@
 //
 // Positions lie between units: 0 before the first, the length after the last.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/FastMalloc.h"
 
 namespace Tessaron {

@@ -2,7 +2,7 @@
 // The codec of windows-1252, ISO-8859-1 and US-ASCII: all three names decode and encode with
 // the windows-1252 table, as pages labelled with the other two are written in it.
 
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 
 namespace Tessaron {
 

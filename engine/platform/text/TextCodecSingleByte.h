@@ -4,7 +4,7 @@
 // point's byte and replaces the characters it has none for, between runs of units a codec may
 // encode faster on its own.
 
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 #include "zarn/Vector.h"
 
 #include <algorithm>

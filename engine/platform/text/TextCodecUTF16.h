@@ -2,7 +2,7 @@
 // UTF-16 in either byte order. A chunk may end inside a unit: the odd byte is kept for the
 // next chunk. Unpaired surrogates pass through both ways, and nothing is unencodable.
 
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 
 #include <cstdint>
 

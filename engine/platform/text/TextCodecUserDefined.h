@@ -2,7 +2,7 @@
 // x-user-defined: bytes 00-7F are ASCII and bytes 80-FF map to U+F780-U+F7FF, so binary data
 // read as text comes back byte for byte.
 
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 
 namespace Tessaron {
 

@@ -3,9 +3,9 @@
 // registry, so two encodings are the same exactly when their name pointers are equal. A null
 // name is the invalid encoding, which encodes to a null CString and decodes to a null String.
 
-#include "core/String.h"
-#include "core/TextCodec.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/TextCodec.h"
+#include "platform/text/CString.h"
 
 namespace Tessaron {
 

@@ -5,7 +5,7 @@
 // the built-in families and the base set of the ICU family, and adds the ICU family's
 // extended set on the first lookup that misses.
 
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 #include "zarn/PassOwnPtr.h"
 
 namespace Tessaron {

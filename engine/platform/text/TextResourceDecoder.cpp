@@ -1,9 +1,9 @@
 #include "platform/text/TextResourceDecoder.h"
 
-#include "core/DOMImplementation.h"
-#include "core/HTMLNames.h"
-#include "core/TextCodec.h"
-#include "core/TextEncodingDetector.h"
+#include "core/platform/DOMImplementation.h"
+#include "core/platform/HTMLNames.h"
+#include "core/platform/text/TextCodec.h"
+#include "core/platform/text/TextEncodingDetector.h"
 #include "platform/text/KanjiCode.h"
 #include "platform/text/TextEncodingRegistry.h"
 

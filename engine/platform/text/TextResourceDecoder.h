@@ -7,8 +7,8 @@
 // be asked. While a declaration might still come, the bytes are held back and decode() returns
 // empty text.
 
-#include "core/String.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/AtomicString.h"
 #include "platform/text/TextEncoding.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TextStream: collects UTF-16 text, with fixed number formats ("%.2f" for floating point).
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -1,9 +1,9 @@
-#include "core/AnimationBase.h"
+#include "core/animation/AnimationBase.h"
 
-#include "core/AnimationRecorder.h"
-#include "core/Document.h"
-#include "core/Node.h"
-#include "core/RenderObject.h"
+#include "core/dom/Document.h"
+#include "core/dom/Node.h"
+#include "core/recorders/AnimationRecorder.h"
+#include "core/rendering/RenderObject.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // styles). The state machine keeps only the transitions the running animations rely on; timers,
 // waiting for styles and the event timing of fireAnimationEventsIfNeeded are not here.
 
-#include "core/RenderStyle.h"
-#include "document/Animation.h"
+#include "core/style/RenderStyle.h"
+#include "document/style/Animation.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 #include "zarn/RefPtr.h"

@@ -1,7 +1,7 @@
-#include "core/AnimationController.h"
+#include "core/animation/AnimationController.h"
 
-#include "core/AnimationRecorder.h"
-#include "core/Element.h"
+#include "core/dom/Element.h"
+#include "core/recorders/AnimationRecorder.h"
 
 namespace Tessaron {
 

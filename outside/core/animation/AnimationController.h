@@ -4,9 +4,9 @@
 // queue of animation and transition events waiting for dispatch (recorded too; nothing here
 // dispatches them).
 
-#include "core/PageCallRecorder.h"
-#include "core/String.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/String.h"
+#include "core/recorders/PageCallRecorder.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

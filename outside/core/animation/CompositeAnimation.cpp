@@ -1,8 +1,8 @@
-#include "core/CompositeAnimation.h"
+#include "core/animation/CompositeAnimation.h"
 
-#include "core/AnimationRecorder.h"
-#include "document/ImplicitAnimation.h"
-#include "document/KeyframeAnimation.h"
+#include "core/recorders/AnimationRecorder.h"
+#include "document/animation/ImplicitAnimation.h"
+#include "document/animation/KeyframeAnimation.h"
 
 namespace Tessaron {
 

@@ -3,8 +3,8 @@
 // callbacks call: exception reporting, DOM exceptions, wrappers of the geolocation values,
 // unwrapping nodes, the null-checked string conversion and the cross-frame node check.
 
-#include "core/ExceptionCode.h"
-#include "core/String.h"
+#include "core/dom/ExceptionCode.h"
+#include "core/platform/text/String.h"
 #include "qvl/JSValue.h"
 #include "zarn/Vector.h"
 

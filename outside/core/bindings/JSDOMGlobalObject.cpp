@@ -1,8 +1,8 @@
-#include "core/JSDOMGlobalObject.h"
+#include "core/bindings/JSDOMGlobalObject.h"
 
-#include "core/Document.h"
-#include "core/Frame.h"
-#include "core/ScriptController.h"
+#include "core/dom/Document.h"
+#include "core/page/Frame.h"
+#include "core/page/ScriptController.h"
 #include "zarn/HashMap.h"
 
 namespace Tessaron {

@@ -4,7 +4,7 @@
 // adding a function and removing it meet the same listener. A global object fills its one cell,
 // so the table lies beside it and goes with it.
 
-#include "core/JSEventListener.h"
+#include "core/bindings/JSEventListener.h"
 #include "qvl/JSGlobalObject.h"
 
 namespace Tessaron {

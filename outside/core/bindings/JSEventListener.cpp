@@ -1,7 +1,7 @@
-#include "core/JSEventListener.h"
+#include "core/bindings/JSEventListener.h"
 
-#include "core/JSDOMBinding.h"
-#include "core/JSDOMGlobalObject.h"
+#include "core/bindings/JSDOMBinding.h"
+#include "core/bindings/JSDOMGlobalObject.h"
 #include "qvl/ArgList.h"
 
 namespace Tessaron {

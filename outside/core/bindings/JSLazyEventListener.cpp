@@ -1,7 +1,7 @@
-#include "core/JSLazyEventListener.h"
+#include "core/bindings/JSLazyEventListener.h"
 
-#include "core/JSDOMBinding.h"
-#include "core/JSNode.h"
+#include "core/bindings/JSDOMBinding.h"
+#include "core/bindings/JSNode.h"
 #include "qvl/ArgList.h"
 #include "qvl/Heap.h"
 #include "qvl/JSGlobalObject.h"

@@ -5,8 +5,8 @@
 // (or the whole code) names a native function stored there. Code that names none compiles to
 // nothing, and the listener then does nothing.
 
-#include "core/Event.h"
-#include "core/String.h"
+#include "core/dom/Event.h"
+#include "core/platform/text/String.h"
 
 namespace Qvl {
 class JSGlobalObject;

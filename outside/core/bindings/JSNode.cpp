@@ -1,7 +1,7 @@
-#include "core/JSNode.h"
+#include "core/bindings/JSNode.h"
 
-#include "core/Element.h"
-#include "core/Node.h"
+#include "core/dom/Element.h"
+#include "core/dom/Node.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
 

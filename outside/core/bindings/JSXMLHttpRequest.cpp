@@ -1,6 +1,6 @@
-#include "core/JSXMLHttpRequest.h"
+#include "core/bindings/JSXMLHttpRequest.h"
 
-#include "core/JSDOMBinding.h"
+#include "core/bindings/JSDOMBinding.h"
 #include "qvl/Heap.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // holding a reference to it and cached as the request's one wrapper while it lives. Its
 // properties and methods are not here.
 
-#include "core/XMLHttpRequest.h"
+#include "core/loader/XMLHttpRequest.h"
 #include "qvl/JSObject.h"
 
 namespace Tessaron {

@@ -1,7 +1,7 @@
-#include "core/CSSComputedStyleDeclaration.h"
+#include "core/css/CSSComputedStyleDeclaration.h"
 
-#include "core/Element.h"
-#include "core/HTMLNames.h"
+#include "core/dom/Element.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

@@ -4,8 +4,8 @@
 // and its ancestors, the nearest declaration of a property winning; no style sheets, no defaults,
 // no value parsing.
 
-#include "core/CSSMutableStyleDeclaration.h"
-#include "platform/AtomicString.h"
+#include "core/css/CSSMutableStyleDeclaration.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -2,7 +2,7 @@
 // CSSMutableStyleDeclaration (stand-in for the rest of the engine's): a declaration block as
 // property names with value texts, written back as "name: value;" items joined by spaces.
 
-#include "document/StyleBase.h"
+#include "document/style/StyleBase.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/Vector.h"
 

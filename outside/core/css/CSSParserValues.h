@@ -2,7 +2,7 @@
 // CSSParserValue (stand-in for the rest of the engine's): the parser's plain record of one
 // value token. Every field is zero in a new record.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/CSSPrimitiveValue.h"
+#include "core/css/CSSPrimitiveValue.h"
 
-#include "core/CSSValueKeywords.h"
-#include "document/CSSValueText.h"
+#include "core/css/CSSValueKeywords.h"
+#include "document/style/CSSValueText.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // a URI, an attribute name or an identifier, each with its CSS text. CSSImageValue is the URI
 // kind that images of styles hand out. Counters, rectangles as values and colours are not here.
 
-#include "document/CSSValue.h"
+#include "document/style/CSSValue.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/CSSPropertyNames.h"
+#include "core/css/CSSPropertyNames.h"
 
 namespace Tessaron {
 

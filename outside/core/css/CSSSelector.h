@@ -2,7 +2,7 @@
 // Simple selectors only: a tag (or * for any), an id, or a class. A selector list is a run of
 // consecutive records; the last one carries the last-in-list flag.
 
-#include "core/QualifiedName.h"
+#include "core/platform/QualifiedName.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

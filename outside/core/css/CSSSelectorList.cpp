@@ -1,4 +1,4 @@
-#include "core/CSSSelector.h"
+#include "core/css/CSSSelector.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
-#include "core/CSSStyleSelector.h"
+#include "core/css/CSSStyleSelector.h"
 
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
-#include "document/KeyframeList.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/platform/HTMLNames.h"
+#include "document/style/KeyframeList.h"
 
 namespace Tessaron {
 

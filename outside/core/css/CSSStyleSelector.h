@@ -4,8 +4,8 @@
 // keyframes of named animations, which tests enter as the sheets' @keyframes rules would give
 // them.
 
-#include "core/CSSSelector.h"
-#include "core/RenderStyle.h"
+#include "core/css/CSSSelector.h"
+#include "core/style/RenderStyle.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Vector.h"
 

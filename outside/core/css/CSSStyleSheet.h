@@ -2,7 +2,7 @@
 // CSSStyleSheet (stand-in for the rest of the engine's): a style sheet as the list of its rules,
 // with no parsing, loading or owner node.
 
-#include "document/StyleList.h"
+#include "document/style/StyleList.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 // The small style stand-ins' texts: media lists and declaration blocks.
-#include "core/CSSMutableStyleDeclaration.h"
-#include "core/MediaList.h"
-#include "document/CSSValueText.h"
+#include "core/css/CSSMutableStyleDeclaration.h"
+#include "core/css/MediaList.h"
+#include "document/style/CSSValueText.h"
 
 namespace Tessaron {
 

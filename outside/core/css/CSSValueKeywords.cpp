@@ -1,4 +1,4 @@
-#include "core/CSSValueKeywords.h"
+#include "core/css/CSSValueKeywords.h"
 
 namespace Tessaron {
 

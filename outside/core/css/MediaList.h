@@ -2,7 +2,7 @@
 // MediaList (stand-in for the rest of the engine's): the media queries of a rule or sheet as
 // texts, written back joined by ", ".
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -2,7 +2,7 @@
 // Rect (stand-in for the rest of the engine's): four shared primitive values, top, right,
 // bottom and left, as a rect() value or a border image's slices give them. Any may be null.
 
-#include "core/CSSPrimitiveValue.h"
+#include "core/css/CSSPrimitiveValue.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,8 +1,8 @@
-#include "core/Attr.h"
+#include "core/dom/Attr.h"
 
-#include "core/Attribute.h"
-#include "core/Document.h"
-#include "core/Element.h"
+#include "core/dom/Attribute.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/Attribute.h"
+#include "core/dom/Attribute.h"
 
-#include "core/Attr.h"
-#include "core/Element.h"
+#include "core/dom/Attr.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

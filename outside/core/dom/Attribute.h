@@ -4,7 +4,7 @@
 // deletes it through the virtual destructor. A mapped attribute (kept by styled elements) may
 // also carry a style declaration.
 
-#include "core/QualifiedName.h"
+#include "core/platform/QualifiedName.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,7 +1,7 @@
-#include "core/CharacterData.h"
+#include "core/dom/CharacterData.h"
 
-#include "core/ContainerNode.h"
-#include "core/Document.h"
+#include "core/dom/ContainerNode.h"
+#include "core/dom/Document.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/Clipboard.h"
+#include "core/dom/Clipboard.h"
 
 namespace Tessaron {
 

@@ -3,8 +3,8 @@
 // type, and the drag image. The fake keeps the data in memory and records the drag image it was
 // last given.
 
-#include "core/IntPoint.h"
-#include "core/StringHash.h"
+#include "core/graphics/IntPoint.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"
 #include "zarn/HashSet.h"

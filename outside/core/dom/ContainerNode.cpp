@@ -1,6 +1,6 @@
-#include "core/ContainerNode.h"
+#include "core/dom/ContainerNode.h"
 
-#include "core/Document.h"
+#include "core/dom/Document.h"
 
 namespace Tessaron {
 

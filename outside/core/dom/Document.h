@@ -6,13 +6,13 @@
 // Lifetime: nodes hold the document by its self-only count. When the document's own count
 // drops to 0 it gives up its children, and it is deleted once no node of it is left.
 
-#include "core/ContainerNode.h"
-#include "core/DOMRecorder.h"
-#include "core/DocumentMarker.h"
-#include "core/KURL.h"
-#include "core/QualifiedName.h"
-#include "core/ScriptExecutionContext.h"
-#include "core/StringHash.h"
+#include "core/dom/ContainerNode.h"
+#include "core/dom/DocumentMarker.h"
+#include "core/platform/KURL.h"
+#include "core/platform/QualifiedName.h"
+#include "core/platform/ScriptExecutionContext.h"
+#include "core/platform/text/StringHash.h"
+#include "core/recorders/DOMRecorder.h"
 #include "zarn/HashCountedSet.h"
 #include "zarn/HashMap.h"
 #include "zarn/HashSet.h"

@@ -1,4 +1,4 @@
-#include "core/DocumentFragment.h"
+#include "core/dom/DocumentFragment.h"
 
 namespace Tessaron {
 

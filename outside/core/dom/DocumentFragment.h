@@ -1,7 +1,7 @@
 #pragma once
 // A parentless holder of nodes: inserting it inserts its children in order and leaves it empty.
 
-#include "core/ContainerNode.h"
+#include "core/dom/ContainerNode.h"
 
 namespace Tessaron {
 

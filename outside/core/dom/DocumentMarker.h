@@ -2,7 +2,7 @@
 // A marker over a run of a text node (a misspelling, a grammar note, a find match, a
 // replacement), in UTF-16 units from start up to, not including, end, with its description.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

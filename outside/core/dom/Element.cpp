@@ -1,14 +1,14 @@
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
-#include "core/Attr.h"
-#include "core/Attribute.h"
-#include "core/Document.h"
-#include "core/HTMLElementFactory.h"
-#include "core/HTMLNames.h"
-#include "core/PageCallRecorder.h"
-#include "document/ClassNamesData.h"
-#include "document/NamedMappedAttrMap.h"
-#include "document/NamedNodeMap.h"
+#include "core/dom/Attr.h"
+#include "core/dom/Attribute.h"
+#include "core/dom/Document.h"
+#include "core/html/HTMLElementFactory.h"
+#include "core/platform/HTMLNames.h"
+#include "core/recorders/PageCallRecorder.h"
+#include "document/dom/ClassNamesData.h"
+#include "document/dom/NamedMappedAttrMap.h"
+#include "document/dom/NamedNodeMap.h"
 
 namespace Tessaron {
 

@@ -7,8 +7,8 @@
 // StyledElement keeps mapped attributes (NamedMappedAttrMap) and a class list; HTMLElement is a
 // styled element in the XHTML namespace. Other namespaces get plain elements.
 
-#include "core/ContainerNode.h"
-#include "core/QualifiedName.h"
+#include "core/dom/ContainerNode.h"
+#include "core/platform/QualifiedName.h"
 
 namespace Tessaron {
 

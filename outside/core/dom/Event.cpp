@@ -1,4 +1,4 @@
-#include "core/Event.h"
+#include "core/dom/Event.h"
 
 namespace Tessaron {
 

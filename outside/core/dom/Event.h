@@ -3,9 +3,9 @@
 // bookkeeping of a dispatch. UIEvent adds the view (a counted window) and the detail. The
 // operations are declared in the order callers rely on.
 
-#include "core/DOMWindow.h"
-#include "core/EventTarget.h"
-#include "platform/AtomicString.h"
+#include "core/dom/DOMWindow.h"
+#include "core/dom/EventTarget.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 #include "zarn/RefPtr.h"

@@ -1,6 +1,6 @@
-#include "core/EventTarget.h"
+#include "core/dom/EventTarget.h"
 
-#include "core/Event.h"
+#include "core/dom/Event.h"
 
 namespace Tessaron {
 

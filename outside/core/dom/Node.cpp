@@ -1,15 +1,15 @@
-#include "core/Node.h"
+#include "core/dom/Node.h"
 
-#include "core/RenderBox.h"
-#include "core/RenderObject.h"
-#include "core/RenderStyle.h"
+#include "core/rendering/RenderBox.h"
+#include "core/rendering/RenderObject.h"
+#include "core/style/RenderStyle.h"
 
-#include "core/ContainerNode.h"
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/Event.h"
-#include "core/HTMLNames.h"
-#include "core/KURL.h"
+#include "core/dom/ContainerNode.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/dom/Event.h"
+#include "core/platform/HTMLNames.h"
+#include "core/platform/KURL.h"
 
 namespace Tessaron {
 

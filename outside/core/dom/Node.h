@@ -2,16 +2,16 @@
 // The DOM node: an event target first, then the tree-shared part (count and parent). The node
 // interface's operations are declared in the order the system calls them (0 to 96, counting the
 // event-target part); the defaults every node inherits are the system's own
-// (engine/document/NodeDefaults.cpp), the rest are this stand-in's.
+// (engine/document/dom/NodeDefaults.cpp), the rest are this stand-in's.
 //
 // Links: parent (tree-shared part), previous and next sibling here, first and last child in
 // ContainerNode. A node belongs to one document for life and holds it by the document's
 // self-only count, so a document outlives every node made for it.
 
-#include "core/EventTarget.h"
-#include "core/IntRect.h"
-#include "core/TreeShared.h"
-#include "platform/AtomicString.h"
+#include "core/dom/EventTarget.h"
+#include "core/dom/TreeShared.h"
+#include "core/graphics/IntRect.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

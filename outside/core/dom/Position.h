@@ -2,7 +2,7 @@
 // A place in the tree: a node and an offset in it (characters in a text node, children
 // otherwise). Holds its node counted.
 
-#include "core/Node.h"
+#include "core/dom/Node.h"
 
 namespace Tessaron {
 

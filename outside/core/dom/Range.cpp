@@ -1,9 +1,9 @@
-#include "core/Range.h"
+#include "core/dom/Range.h"
 
-#include "core/CharacterData.h"
-#include "core/Document.h"
-#include "core/DocumentFragment.h"
-#include "core/VisibleUnits.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Document.h"
+#include "core/dom/DocumentFragment.h"
+#include "core/editing/VisibleUnits.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Range (stand-in for the rest of the engine's): two boundary points of one document, start
 // before end. Only what editing asks of it: its ends, and a copy of what lies between them.
 
-#include "core/Position.h"
+#include "core/dom/Position.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,6 +1,6 @@
-#include "core/StaticNodeList.h"
+#include "core/dom/StaticNodeList.h"
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

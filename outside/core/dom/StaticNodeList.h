@@ -1,8 +1,8 @@
 #pragma once
 // A snapshot list: the nodes it was given, each held by a reference, never changing.
 
-#include "core/Node.h"
-#include "document/NodeList.h"
+#include "core/dom/Node.h"
+#include "document/dom/NodeList.h"
 
 namespace Tessaron {
 

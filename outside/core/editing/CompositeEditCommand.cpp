@@ -1,11 +1,11 @@
-#include "core/CompositeEditCommand.h"
+#include "core/editing/CompositeEditCommand.h"
 
-#include "core/CharacterData.h"
-#include "core/Element.h"
-#include "document/RemoveNodeCommand.h"
-#include "document/SplitElementCommand.h"
-#include "document/SplitTextNodeCommand.h"
-#include "document/WrapContentsInDummySpanCommand.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Element.h"
+#include "document/editing/RemoveNodeCommand.h"
+#include "document/editing/SplitElementCommand.h"
+#include "document/editing/SplitTextNodeCommand.h"
+#include "document/editing/WrapContentsInDummySpanCommand.h"
 
 namespace Tessaron {
 

@@ -10,10 +10,10 @@
 // that redo onto the very nodes of their first apply (text is split by inserting a new node for
 // the head and deleting it from the old one), so redo gives back the state after apply.
 
-#include "core/CharacterData.h"
-#include "core/EditCommand.h"
-#include "core/EditingHelpers.h"
-#include "core/Element.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Element.h"
+#include "core/editing/EditCommand.h"
+#include "core/editing/EditingHelpers.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

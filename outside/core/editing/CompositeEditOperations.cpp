@@ -1,17 +1,17 @@
 // The paragraph-level building operations of CompositeEditCommand, over the render-less
 // paragraph model of VisibleUnits.h.
 
-#include "core/CSSComputedStyleDeclaration.h"
-#include "core/CharacterData.h"
-#include "core/CompositeEditCommand.h"
-#include "core/DocumentFragment.h"
-#include "core/EditingHelpers.h"
-#include "core/Frame.h"
-#include "core/HTMLNames.h"
-#include "core/Range.h"
-#include "core/ReplaceSelectionCommand.h"
-#include "core/VisibleUnits.h"
-#include "document/RemoveNodePreservingChildrenCommand.h"
+#include "core/css/CSSComputedStyleDeclaration.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/DocumentFragment.h"
+#include "core/dom/Range.h"
+#include "core/editing/CompositeEditCommand.h"
+#include "core/editing/EditingHelpers.h"
+#include "core/editing/ReplaceSelectionCommand.h"
+#include "core/editing/VisibleUnits.h"
+#include "core/page/Frame.h"
+#include "core/platform/HTMLNames.h"
+#include "document/editing/RemoveNodePreservingChildrenCommand.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "core/EditCommand.h"
+#include "core/editing/EditCommand.h"
 
-#include "core/Frame.h"
+#include "core/page/Frame.h"
 
 namespace Tessaron {
 

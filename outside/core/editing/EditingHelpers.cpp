@@ -1,7 +1,7 @@
-#include "core/EditingHelpers.h"
+#include "core/editing/EditingHelpers.h"
 
-#include "core/HTMLElementFactory.h"
-#include "core/HTMLNames.h"
+#include "core/html/HTMLElementFactory.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the editing commands.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

@@ -1,12 +1,12 @@
-#include "core/Editor.h"
+#include "core/editing/Editor.h"
 
-#include "core/DocumentFragment.h"
-#include "core/Frame.h"
-#include "core/VisibleUnits.h"
-#include "document/CreateLinkCommand.h"
-#include "document/FormatBlockCommand.h"
-#include "document/MoveSelectionCommand.h"
-#include "document/RemoveFormatCommand.h"
+#include "core/dom/DocumentFragment.h"
+#include "core/editing/VisibleUnits.h"
+#include "core/page/Frame.h"
+#include "document/editing/CreateLinkCommand.h"
+#include "document/editing/FormatBlockCommand.h"
+#include "document/editing/MoveSelectionCommand.h"
+#include "document/editing/RemoveFormatCommand.h"
 
 namespace Tessaron {
 

@@ -3,9 +3,9 @@
 // frame's selection, applies them and keeps them for undo and redo, and answers whether editing
 // may end when the focus leaves an editable region. No menus, no notifications.
 
-#include "core/EditCommand.h"
-#include "core/PageCallRecorder.h"
-#include "core/Range.h"
+#include "core/dom/Range.h"
+#include "core/editing/EditCommand.h"
+#include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Vector.h"
 

@@ -2,7 +2,7 @@
 // EditorClient: what the engine asks of the embedder's editing side. This stand-in holds only
 // the input-method switch, which it records; a test or front end derives from it.
 
-#include "core/PageCallRecorder.h"
+#include "core/recorders/PageCallRecorder.h"
 
 namespace Tessaron {
 

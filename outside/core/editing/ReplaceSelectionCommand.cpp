@@ -1,8 +1,8 @@
-#include "core/ReplaceSelectionCommand.h"
+#include "core/editing/ReplaceSelectionCommand.h"
 
-#include "core/DocumentFragment.h"
-#include "core/EditingHelpers.h"
-#include "core/VisibleUnits.h"
+#include "core/dom/DocumentFragment.h"
+#include "core/editing/EditingHelpers.h"
+#include "core/editing/VisibleUnits.h"
 
 namespace Tessaron {
 

@@ -6,7 +6,7 @@
 // caret after it. A moved paragraph goes in outside the inline elements that end at the caret.
 // The smart-replace, match-style and prevent-nesting flags are kept but change nothing here.
 
-#include "core/CompositeEditCommand.h"
+#include "core/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

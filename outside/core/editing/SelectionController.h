@@ -3,9 +3,9 @@
 // whether the frame has the focus, the current selection as a value and the rectangle it covers
 // on screen. Clearing, setting with flags and the page's activation change are recorded.
 
-#include "core/IntRect.h"
-#include "core/PageCallRecorder.h"
-#include "core/VisibleSelection.h"
+#include "core/editing/VisibleSelection.h"
+#include "core/graphics/IntRect.h"
+#include "core/recorders/PageCallRecorder.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // A position as the caret would show it, with its affinity. Without layout the deep position
 // is the position given.
 
-#include "core/Position.h"
+#include "core/dom/Position.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A selection as values: base, extent, start and end positions, an affinity and its type.
 
-#include "core/VisiblePosition.h"
+#include "core/editing/VisiblePosition.h"
 
 namespace Tessaron {
 

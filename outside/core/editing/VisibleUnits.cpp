@@ -1,12 +1,12 @@
-#include "core/VisibleUnits.h"
+#include "core/editing/VisibleUnits.h"
 
-#include "core/CharacterData.h"
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
-#include "core/Range.h"
-#include "core/VisibleSelection.h"
-#include "platform/StringBuilder.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/dom/Range.h"
+#include "core/editing/VisibleSelection.h"
+#include "core/platform/HTMLNames.h"
+#include "platform/text/StringBuilder.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/CSSParser.h"
+#include "core/graphics/CSSParser.h"
 
 #include <cmath>
 

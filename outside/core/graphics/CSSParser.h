@@ -1,7 +1,7 @@
 #pragma once
 // CSSParser: of the style sheet parser, the colour values that canvas styles read.
 
-#include "core/Color.h"
+#include "core/graphics/Color.h"
 
 namespace Tessaron {
 

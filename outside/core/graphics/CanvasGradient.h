@@ -3,7 +3,7 @@
 // The gradient is held through its Generator base, so this canvas-side class needs nothing from
 // the graphics units.
 
-#include "core/Generator.h"
+#include "core/graphics/Generator.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 

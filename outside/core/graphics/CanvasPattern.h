@@ -1,7 +1,7 @@
 #pragma once
 // CanvasPattern: the script-visible pattern of a canvas; it owns the pattern it draws with.
 
-#include "core/Pattern.h"
+#include "core/graphics/Pattern.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -2,7 +2,7 @@
 // Color: a packed 0xAARRGGBB value and a valid flag. A default colour is transparent black and
 // not valid; one made from text is valid when the text named a colour.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 // FloatPoint: a position in float coordinates.
 
-#include "core/FloatSize.h"
-#include "core/IntPoint.h"
+#include "core/graphics/FloatSize.h"
+#include "core/graphics/IntPoint.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // FloatQuad: four corners in float coordinates, in order around the quadrilateral; what a
 // rectangle becomes under a transform.
 
-#include "core/FloatPoint.h"
+#include "core/graphics/FloatPoint.h"
 
 namespace Tessaron {
 

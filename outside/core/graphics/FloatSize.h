@@ -1,7 +1,7 @@
 #pragma once
 // FloatSize: a width and a height in float coordinates.
 
-#include "core/IntSize.h"
+#include "core/graphics/IntSize.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "core/GraphicsContext.h"
+#include "core/graphics/GraphicsContext.h"
 
-#include "core/PixelBlend.h"
+#include "core/graphics/PixelBlend.h"
 
 #include <SDL/SDL.h>
 

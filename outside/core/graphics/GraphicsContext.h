@@ -8,14 +8,14 @@
 // receives, and every glyph the text code draws on it, which is how the callers' effects are
 // checked without a surface.
 
-#include "core/Color.h"
-#include "core/FloatPoint.h"
-#include "core/Generator.h"
-#include "core/IntPoint.h"
-#include "core/IntSize.h"
-#include "core/Pattern.h"
-#include "graphics/FloatRect.h"
+#include "core/graphics/Color.h"
+#include "core/graphics/FloatPoint.h"
+#include "core/graphics/Generator.h"
+#include "core/graphics/IntPoint.h"
+#include "core/graphics/IntSize.h"
+#include "core/graphics/Pattern.h"
 #include "graphics/GraphicsTypes.h"
+#include "graphics/geometry/FloatRect.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 

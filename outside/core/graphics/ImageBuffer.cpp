@@ -1,6 +1,6 @@
-#include "core/ImageBuffer.h"
+#include "core/graphics/ImageBuffer.h"
 
-#include "graphics/BitmapImage.h"
+#include "graphics/image/BitmapImage.h"
 
 #include <SDL/SDL.h>
 

@@ -3,8 +3,8 @@
 // graphics context over it, and the image of what was drawn. This stand-in serves the generated
 // images' pattern drawing.
 
-#include "core/GraphicsContext.h"
-#include "core/IntSize.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/IntSize.h"
 #include "zarn/RefPtr.h"
 
 #include <memory>

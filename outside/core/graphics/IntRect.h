@@ -1,8 +1,8 @@
 #pragma once
 // IntRect: a rectangle in whole pixels, its origin and its size.
 
-#include "core/IntPoint.h"
-#include "core/IntSize.h"
+#include "core/graphics/IntPoint.h"
+#include "core/graphics/IntSize.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/Length.h"
+#include "core/graphics/Length.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // LengthBox: one length per side, in the order left, right, top, bottom.
 
-#include "core/Length.h"
+#include "core/graphics/Length.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/Path.h"
+#include "core/graphics/Path.h"
 
 namespace Tessaron {
 

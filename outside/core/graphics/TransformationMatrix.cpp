@@ -1,4 +1,4 @@
-#include "core/TransformationMatrix.h"
+#include "core/graphics/TransformationMatrix.h"
 
 #include <algorithm>
 #include <cmath>

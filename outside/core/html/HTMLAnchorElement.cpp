@@ -1,6 +1,6 @@
-#include "core/HTMLAnchorElement.h"
+#include "core/html/HTMLAnchorElement.h"
 
-#include "core/HTMLNames.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

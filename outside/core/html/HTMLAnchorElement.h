@@ -2,7 +2,7 @@
 // The a element (stand-in): a link when it has an href attribute, live unless it is being
 // edited; its target attribute names the frame it opens in.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

@@ -1,8 +1,8 @@
-#include "core/HTMLCollection.h"
+#include "core/html/HTMLCollection.h"
 
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/HTMLNames.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

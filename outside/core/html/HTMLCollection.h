@@ -7,10 +7,10 @@
 //
 // Named lookups look at ids first (ids-done clear), then at name attributes.
 
-#include "core/Document.h"
-#include "core/Node.h"
-#include "core/QualifiedName.h"
-#include "document/CollectionCache.h"
+#include "core/dom/Document.h"
+#include "core/dom/Node.h"
+#include "core/platform/QualifiedName.h"
+#include "document/dom/CollectionCache.h"
 #include "zarn/RefCounted.h"
 
 namespace Tessaron {

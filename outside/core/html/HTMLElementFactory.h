@@ -2,7 +2,7 @@
 // Makes the HTML element class for a tag: the select, option, option group and script shells,
 // and a plain HTML element for every other tag.
 
-#include "core/QualifiedName.h"
+#include "core/platform/QualifiedName.h"
 #include "zarn/PassRefPtr.h"
 
 namespace Tessaron {

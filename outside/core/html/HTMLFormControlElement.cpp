@@ -1,7 +1,7 @@
-#include "core/HTMLFormControlElement.h"
+#include "core/html/HTMLFormControlElement.h"
 
-#include "core/Attribute.h"
-#include "core/HTMLNames.h"
+#include "core/dom/Attribute.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

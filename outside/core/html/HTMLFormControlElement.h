@@ -2,7 +2,7 @@
 // The form control shell (input, button, textarea, fieldset, keygen): a control of the form
 // that contains it, enumerable unless it is an image button.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

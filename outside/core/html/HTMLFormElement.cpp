@@ -1,10 +1,10 @@
-#include "core/HTMLFormElement.h"
+#include "core/html/HTMLFormElement.h"
 
-#include "core/Document.h"
-#include "core/HTMLFormControlElement.h"
-#include "core/HTMLNames.h"
-#include "document/CollectionCache.h"
-#include "document/HTMLFormCollection.h"
+#include "core/dom/Document.h"
+#include "core/html/HTMLFormControlElement.h"
+#include "core/platform/HTMLNames.h"
+#include "document/dom/CollectionCache.h"
+#include "document/dom/HTMLFormCollection.h"
 
 namespace Tessaron {
 

@@ -4,8 +4,8 @@
 // when the document's tree version moved on since they were made. The form owns the cache
 // record its control collections share, made by the first of them.
 
-#include "core/Document.h"
-#include "core/Element.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

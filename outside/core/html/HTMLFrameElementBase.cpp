@@ -1,8 +1,8 @@
-#include "core/HTMLFrameElementBase.h"
+#include "core/html/HTMLFrameElementBase.h"
 
-#include "core/Frame.h"
-#include "core/HTMLNames.h"
-#include "document/CSSHelper.h"
+#include "core/page/Frame.h"
+#include "core/platform/HTMLNames.h"
+#include "document/style/CSSHelper.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // source stores it as the src attribute and loads the cleaned-up URL (deprecatedParseURL of the
 // same text), which is only recorded here.
 
-#include "core/HTMLFrameOwnerElement.h"
+#include "core/html/HTMLFrameOwnerElement.h"
 
 namespace Tessaron {
 

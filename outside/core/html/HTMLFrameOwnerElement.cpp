@@ -1,6 +1,6 @@
-#include "core/HTMLFrameOwnerElement.h"
+#include "core/html/HTMLFrameOwnerElement.h"
 
-#include "core/Frame.h"
+#include "core/page/Frame.h"
 
 namespace Tessaron {
 

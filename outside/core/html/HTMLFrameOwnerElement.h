@@ -3,7 +3,7 @@
 // focusable element linked to its content frame. Neither side counts the other; each clears the
 // link when it goes.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

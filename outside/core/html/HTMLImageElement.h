@@ -1,7 +1,7 @@
 #pragma once
 // The img element shell: only the cached image a drag image can be made from.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

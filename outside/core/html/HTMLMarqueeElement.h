@@ -2,7 +2,7 @@
 // The marquee element shell: the least number of milliseconds per step its marquee may take.
 // The element's attributes would set it; here its owner (or a test) does.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

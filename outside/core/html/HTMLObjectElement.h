@@ -2,7 +2,7 @@
 // The object element shell: only the flag that says whether the document's named items list
 // it (set by the rest of the engine once the object's content is known).
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

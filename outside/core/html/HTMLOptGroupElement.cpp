@@ -1,6 +1,6 @@
-#include "core/HTMLOptGroupElement.h"
+#include "core/html/HTMLOptGroupElement.h"
 
-#include "core/HTMLNames.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The option group shell: a labelled group of options in a select element.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

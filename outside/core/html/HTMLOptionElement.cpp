@@ -1,8 +1,8 @@
-#include "core/HTMLOptionElement.h"
+#include "core/html/HTMLOptionElement.h"
 
-#include "core/Attribute.h"
-#include "core/HTMLNames.h"
-#include "core/HTMLSelectElement.h"
+#include "core/dom/Attribute.h"
+#include "core/html/HTMLSelectElement.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

@@ -3,8 +3,8 @@
 // fed by its value, label and selected attributes; text and value come from the shared option
 // functions.
 
-#include "core/Element.h"
-#include "document/OptionElement.h"
+#include "core/dom/Element.h"
+#include "document/dom/OptionElement.h"
 
 namespace Tessaron {
 

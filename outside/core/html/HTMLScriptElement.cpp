@@ -1,6 +1,6 @@
-#include "core/HTMLScriptElement.h"
+#include "core/html/HTMLScriptElement.h"
 
-#include "core/HTMLNames.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The script element shell: it holds script text and runs nothing.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

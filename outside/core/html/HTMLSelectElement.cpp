@@ -1,7 +1,7 @@
-#include "core/HTMLSelectElement.h"
+#include "core/html/HTMLSelectElement.h"
 
-#include "core/HTMLNames.h"
-#include "core/HTMLOptionElement.h"
+#include "core/html/HTMLOptionElement.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 

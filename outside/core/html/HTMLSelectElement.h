@@ -2,8 +2,8 @@
 // The select element shell: its list items are the option and option-group children, and the
 // options inside those groups, in document order.
 
-#include "core/Element.h"
-#include "core/ExceptionCode.h"
+#include "core/dom/Element.h"
+#include "core/dom/ExceptionCode.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "core/HTMLTableElement.h"
+#include "core/html/HTMLTableElement.h"
 
-#include "document/HTMLTableRowsCollection.h"
+#include "document/dom/HTMLTableRowsCollection.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Table and table-section shells: the row collection walks their children by tag; the table
 // hands out that collection.
 
-#include "core/Element.h"
+#include "core/dom/Element.h"
 
 namespace Tessaron {
 

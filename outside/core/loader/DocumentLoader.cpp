@@ -1,8 +1,8 @@
-#include "core/FrameLoader.h"
+#include "core/loader/FrameLoader.h"
 
-#include "core/ResourceError.h"
-#include "core/ResourceLoader.h"
-#include "core/ResourceResponse.h"
+#include "core/loader/ResourceLoader.h"
+#include "core/loader/network/ResourceError.h"
+#include "core/loader/network/ResourceResponse.h"
 
 namespace Tessaron {
 

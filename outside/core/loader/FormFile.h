@@ -2,7 +2,7 @@
 // FormFile: the file a file control holds for upload (a stand-in for the script-visible file
 // object): the path to read and the name a submission shows for it.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

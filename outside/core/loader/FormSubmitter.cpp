@@ -1,7 +1,7 @@
-#include "core/FormSubmitter.h"
+#include "core/loader/FormSubmitter.h"
 
-#include "loader/FormDataBuilder.h"
-#include "loader/FormDataList.h"
+#include "loader/forms/FormDataBuilder.h"
+#include "loader/forms/FormDataList.h"
 #include "platform/SharedBuffer.h"
 
 namespace Tessaron {

@@ -4,9 +4,9 @@
 // successful controls as name and value texts or files, and builds the request body with the
 // form data builder and list, as urlencoded pairs, multipart parts or plain text lines.
 
-#include "core/FormFile.h"
-#include "core/String.h"
-#include "loader/FormData.h"
+#include "core/loader/FormFile.h"
+#include "core/platform/text/String.h"
+#include "loader/network/FormData.h"
 #include "platform/text/TextEncoding.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

@@ -4,9 +4,9 @@
 // the embedder supplies, and the load state progress estimation reads (requests still pending,
 // whether the first layout is done). Nothing is loaded.
 
-#include "core/KURL.h"
-#include "core/PageCallRecorder.h"
-#include "core/ResourceRequest.h"
+#include "core/loader/network/ResourceRequest.h"
+#include "core/platform/KURL.h"
+#include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashSet.h"
 #include "zarn/PassRefPtr.h"

@@ -2,7 +2,7 @@
 // HistoryItem (stand-in for the rest of the engine's): one entry of a page's history, reduced
 // to its URL and title.
 
-#include "core/KURL.h"
+#include "core/platform/KURL.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,6 +1,6 @@
-#include "core/PageCache.h"
+#include "core/loader/PageCache.h"
 
-#include "core/PageCallRecorder.h"
+#include "core/recorders/PageCallRecorder.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/PreloadScanner.h"
+#include "core/loader/PreloadScanner.h"
 
-#include "core/HTMLEntityTable.h"
-#include "platform/SegmentedString.h"
+#include "core/platform/text/HTMLEntityTable.h"
+#include "platform/text/SegmentedString.h"
 
 #include <cstring>
 

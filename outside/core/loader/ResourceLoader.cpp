@@ -1,8 +1,8 @@
-#include "core/ResourceLoader.h"
+#include "core/loader/ResourceLoader.h"
 
-#include "core/Frame.h"
-#include "core/FrameLoader.h"
-#include "loader/ResourceHandle.h"
+#include "core/loader/FrameLoader.h"
+#include "core/page/Frame.h"
+#include "loader/network/ResourceHandle.h"
 
 namespace Tessaron {
 

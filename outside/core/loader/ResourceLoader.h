@@ -6,10 +6,10 @@
 // failed or cancelled), when it lets go of its handle and data. Counted; the operations are
 // declared in table order.
 
-#include "core/ResourceError.h"
-#include "core/ResourceHandleClient.h"
-#include "core/ResourceRequest.h"
-#include "core/ResourceResponse.h"
+#include "core/loader/network/ResourceError.h"
+#include "core/loader/network/ResourceHandleClient.h"
+#include "core/loader/network/ResourceRequest.h"
+#include "core/loader/network/ResourceResponse.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"

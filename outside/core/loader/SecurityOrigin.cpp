@@ -1,4 +1,4 @@
-#include "core/SecurityOrigin.h"
+#include "core/loader/SecurityOrigin.h"
 
 namespace Tessaron {
 

@@ -4,8 +4,8 @@
 // An origin made from a URL without a host (other than a file URL) is unique: it equals no
 // other origin, itself included, and serialises as "null".
 
-#include "core/KURL.h"
-#include "core/String.h"
+#include "core/platform/KURL.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,6 +1,6 @@
-#include "core/XMLHttpRequest.h"
+#include "core/loader/XMLHttpRequest.h"
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 
 namespace Tessaron {
 

@@ -4,10 +4,10 @@
 // attribute listeners and its listeners by event type. Nothing is sent, and no event is
 // dispatched to the listeners.
 
-#include "core/ActiveDOMObject.h"
-#include "core/Event.h"
-#include "core/EventTarget.h"
-#include "core/StringImpl.h"
+#include "core/dom/Event.h"
+#include "core/dom/EventTarget.h"
+#include "core/platform/ActiveDOMObject.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/HashMap.h"
 #include "zarn/RefCounted.h"
 #include "zarn/Vector.h"

@@ -2,9 +2,9 @@
 // ChromeClient: what the engine asks of the browser's window chrome. This stand-in holds only
 // the operations the system's units call; a test or front end derives from it.
 
-#include "core/FocusDirection.h"
-#include "core/PageCallRecorder.h"
-#include "core/String.h"
+#include "core/page/FocusDirection.h"
+#include "core/platform/text/String.h"
+#include "core/recorders/PageCallRecorder.h"
 
 namespace Tessaron {
 

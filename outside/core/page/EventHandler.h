@@ -2,8 +2,8 @@
 // EventHandler (stand-in for the rest of the engine's): a frame's mouse and key handling,
 // reduced to the node a mouse press went to; setting it is recorded.
 
-#include "core/Node.h"
-#include "core/PageCallRecorder.h"
+#include "core/dom/Node.h"
+#include "core/recorders/PageCallRecorder.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 

@@ -1,8 +1,8 @@
-#include "core/Frame.h"
+#include "core/page/Frame.h"
 
-#include "core/CSSComputedStyleDeclaration.h"
-#include "core/HTMLFrameOwnerElement.h"
-#include "core/Page.h"
+#include "core/css/CSSComputedStyleDeclaration.h"
+#include "core/html/HTMLFrameOwnerElement.h"
+#include "core/page/Page.h"
 
 namespace Tessaron {
 

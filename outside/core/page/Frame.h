@@ -3,15 +3,15 @@
 // view, selection and script side; only what the page units call. Calls that reach beyond the
 // frame (views set, timers cleared) are recorded, not carried out.
 
-#include "core/AnimationController.h"
-#include "core/Document.h"
-#include "core/Editor.h"
-#include "core/EventHandler.h"
-#include "core/FrameLoader.h"
-#include "core/ScriptController.h"
-#include "core/ScrollView.h"
-#include "core/SelectionController.h"
-#include "loader/FrameTree.h"
+#include "core/animation/AnimationController.h"
+#include "core/dom/Document.h"
+#include "core/editing/Editor.h"
+#include "core/editing/SelectionController.h"
+#include "core/graphics/widgets/ScrollView.h"
+#include "core/loader/FrameLoader.h"
+#include "core/page/EventHandler.h"
+#include "core/page/ScriptController.h"
+#include "loader/frames/FrameTree.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 

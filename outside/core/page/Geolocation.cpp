@@ -1,4 +1,4 @@
-#include "core/Geolocation.h"
+#include "core/page/Geolocation.h"
 
 namespace Tessaron {
 

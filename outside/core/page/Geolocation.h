@@ -4,7 +4,7 @@
 // service keeps every request; a test or the embedder answers them with deliverPosition and
 // deliverError.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,8 +1,8 @@
-#include "core/Page.h"
+#include "core/page/Page.h"
 
-#include "core/Frame.h"
-#include "loader/BackForwardList.h"
-#include "loader/PageGroup.h"
+#include "core/page/Frame.h"
+#include "loader/frames/BackForwardList.h"
+#include "loader/frames/PageGroup.h"
 #include "zarn/HashSet.h"
 
 namespace Tessaron {

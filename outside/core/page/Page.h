@@ -3,11 +3,11 @@
 // demand), its back-forward list, its chrome and settings, and the defers-loading switch. What
 // pages tell their documents about visited links is recorded, not carried out.
 
-#include "core/ChromeClient.h"
-#include "core/EditorClient.h"
-#include "core/PageCallRecorder.h"
-#include "core/Settings.h"
-#include "core/String.h"
+#include "core/editing/EditorClient.h"
+#include "core/page/ChromeClient.h"
+#include "core/page/Settings.h"
+#include "core/platform/text/String.h"
+#include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"

@@ -1,6 +1,6 @@
-#include "core/ScheduledAction.h"
+#include "core/page/ScheduledAction.h"
 
-#include "core/ScriptExecutionContext.h"
+#include "core/platform/ScriptExecutionContext.h"
 #include "qvl/ArgList.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSLock.h"

@@ -2,7 +2,7 @@
 // What a script timer runs: a function with its arguments, or a code text. The function and the
 // arguments are protected from garbage collection for as long as the action lives.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "qvl/JSValue.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Vector.h"

@@ -2,7 +2,7 @@
 // ScriptCachedFrameData (stand-in for the rest of the engine's): the script side of a frame
 // (its window objects) kept in a page-cache snapshot. Taking and restoring it is recorded.
 
-#include "core/PageCallRecorder.h"
+#include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 
 namespace Tessaron {

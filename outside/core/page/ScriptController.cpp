@@ -1,6 +1,7 @@
-#include "core/ScriptController.h"
+#include "core/page/ScriptController.h"
 
-#include "loader/XSSAuditor.h"
+#include "core/bindings/JSDOMGlobalObject.h"
+#include "loader/security/XSSAuditor.h"
 #include "qvl/ExecState.h"
 #include "qvl/Heap.h"
 #include "qvl/JSGlobalObject.h"

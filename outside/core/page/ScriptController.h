@@ -4,8 +4,7 @@
 // handler being parsed and the reflected-script filter. Calls that reach beyond (refreshing the
 // platform script objects) are recorded.
 
-#include "core/JSDOMGlobalObject.h"
-#include "core/PageCallRecorder.h"
+#include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"
 
@@ -18,6 +17,7 @@ class JSGlobalObject;
 namespace Tessaron {
 
 class Frame;
+class JSDOMGlobalObject;
 class JSDOMWindowShell;
 class XSSAuditor;
 

@@ -1,6 +1,6 @@
-#include "core/ActiveDOMObject.h"
+#include "core/platform/ActiveDOMObject.h"
 
-#include "core/ScriptExecutionContext.h"
+#include "core/platform/ScriptExecutionContext.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/DOMImplementation.h"
+#include "core/platform/DOMImplementation.h"
 
 namespace Tessaron {
 

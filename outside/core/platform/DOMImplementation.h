@@ -1,7 +1,7 @@
 #pragma once
 // The DOM implementation's MIME type questions.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/EventLoop.h"
+#include "core/platform/EventLoop.h"
 
 #include "platform/SharedTimer.h"
 #include "platform/ThreadGlobalData.h"

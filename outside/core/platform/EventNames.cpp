@@ -1,4 +1,4 @@
-#include "core/EventNames.h"
+#include "core/platform/EventNames.h"
 
 #include "platform/ThreadGlobalData.h"
 

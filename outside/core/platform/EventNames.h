@@ -2,7 +2,7 @@
 // The event names of the DOM, interned once when the thread-global data is built. Event code
 // reads an atom at a fixed position (1 to 93) and never interns the name again.
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 

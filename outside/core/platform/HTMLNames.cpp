@@ -1,4 +1,4 @@
-#include "core/HTMLNames.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 namespace HTMLNames {

@@ -5,7 +5,7 @@
 //
 // A new name is one line in the lists below.
 
-#include "core/QualifiedName.h"
+#include "core/platform/QualifiedName.h"
 
 // clang-format off
 #define VELMORA_HTML_TAGS(macro) \

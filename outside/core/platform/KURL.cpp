@@ -1,4 +1,4 @@
-#include "core/KURL.h"
+#include "core/platform/KURL.h"
 
 #include "zarn/Vector.h"
 

@@ -12,7 +12,7 @@
 //   pathAfterLastSlash, pathEnd (the query and fragment follow it)
 // Without an authority every offset from userStart to portEnd is the index after the ':'.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

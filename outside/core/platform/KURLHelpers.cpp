@@ -1,6 +1,6 @@
 // The URL helpers beside KURL: resolving relative text, the blank URL, the javascript: test and
 // percent-escape decoding.
-#include "core/KURL.h"
+#include "core/platform/KURL.h"
 
 #include "zarn/Vector.h"
 

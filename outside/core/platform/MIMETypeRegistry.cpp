@@ -1,4 +1,4 @@
-#include "core/MIMETypeRegistry.h"
+#include "core/platform/MIMETypeRegistry.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // MIMETypeRegistry: which MIME types the engine can show. This stand-in knows the image types
 // of the decoders in the tree.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

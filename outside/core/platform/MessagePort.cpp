@@ -1,6 +1,6 @@
-#include "core/MessagePort.h"
+#include "core/platform/MessagePort.h"
 
-#include "core/ScriptExecutionContext.h"
+#include "core/platform/ScriptExecutionContext.h"
 #include "platform/MessagePortChannel.h"
 
 namespace Tessaron {

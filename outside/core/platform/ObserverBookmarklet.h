@@ -1,7 +1,7 @@
 #pragma once
 // An observer of the bookmarklet service: told a topic and the bookmarklet published with it.
 
-#include "core/Observer.h"
+#include "core/platform/Observer.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An observer of the data service: told a topic, a data text and the publisher's user pointer.
 
-#include "core/Observer.h"
+#include "core/platform/Observer.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/QualifiedName.h"
+#include "core/platform/QualifiedName.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // tag test usually settles on the record pointer; names made apart still compare equal when
 // their three atoms are the same.
 
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 #include "zarn/RefPtr.h"

@@ -1,7 +1,7 @@
-#include "core/ScriptExecutionContext.h"
+#include "core/platform/ScriptExecutionContext.h"
 
-#include "core/ActiveDOMObject.h"
-#include "core/PageCallRecorder.h"
+#include "core/platform/ActiveDOMObject.h"
+#include "core/recorders/PageCallRecorder.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

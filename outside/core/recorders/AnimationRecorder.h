@@ -3,8 +3,8 @@
 // controller and the nodes, so that tests can check the calls and their order. Off until asked
 // for; main thread only, as the animations.
 
-#include "core/String.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

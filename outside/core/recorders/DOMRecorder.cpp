@@ -1,4 +1,4 @@
-#include "core/DOMRecorder.h"
+#include "core/recorders/DOMRecorder.h"
 
 namespace Tessaron {
 

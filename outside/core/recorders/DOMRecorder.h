@@ -4,8 +4,8 @@
 // runs on every entry at the moment it happens, with the live nodes, so a test can change the
 // tree from inside a notification exactly as a script listener would.
 
-#include "core/String.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/Vector.h"
 
 #include <functional>

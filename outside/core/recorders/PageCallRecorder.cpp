@@ -1,4 +1,4 @@
-#include "core/PageCallRecorder.h"
+#include "core/recorders/PageCallRecorder.h"
 
 namespace Tessaron {
 

@@ -1,12 +1,12 @@
 // The render tree's side of the inline boxes (stand-in; see InlineBox.h).
-#include "core/InlineBox.h"
+#include "core/rendering/InlineBox.h"
 
-#include "core/RenderArena.h"
-#include "core/RenderBox.h"
-#include "core/RenderInline.h"
-#include "core/RenderText.h"
-#include "document/HitTestResult.h"
-#include "document/RenderLineBoxList.h"
+#include "core/rendering/RenderArena.h"
+#include "core/rendering/RenderBox.h"
+#include "core/rendering/RenderInline.h"
+#include "core/rendering/RenderText.h"
+#include "document/rendering/HitTestResult.h"
+#include "document/rendering/RenderLineBoxList.h"
 #include "zarn/ListHashSet.h"
 
 namespace Tessaron {

@@ -3,9 +3,9 @@
 // List items number themselves among their siblings; tables, sections and rows are blocks here
 // that are no block flow, which is all the units tell them apart by.
 
-#include "core/RenderBox.h"
-#include "document/RenderLineBoxList.h"
-#include "document/RenderObjectChildList.h"
+#include "core/rendering/RenderBox.h"
+#include "document/rendering/RenderLineBoxList.h"
+#include "document/rendering/RenderObjectChildList.h"
 
 namespace Tessaron {
 

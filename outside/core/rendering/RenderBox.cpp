@@ -1,12 +1,12 @@
 // Box, block, list item and view renderers (stand-ins; see their headers).
-#include "core/RenderBox.h"
+#include "core/rendering/RenderBox.h"
 
-#include "core/CachedImage.h"
-#include "core/Document.h"
-#include "core/InlineBox.h"
-#include "core/RenderBlock.h"
-#include "core/RenderView.h"
-#include "document/StyleImage.h"
+#include "core/dom/Document.h"
+#include "core/loader/cache/CachedImage.h"
+#include "core/rendering/InlineBox.h"
+#include "core/rendering/RenderBlock.h"
+#include "core/rendering/RenderView.h"
+#include "document/style/StyleImage.h"
 
 namespace Tessaron {
 

@@ -2,8 +2,8 @@
 // Box renderers (stand-in): a box's rectangle (relative to its parent's box) and its inline-box
 // wrapper when it sits on a line; list markers and images are boxes without children.
 
-#include "core/RenderObject.h"
-#include "loader/CachedResourceHandle.h"
+#include "core/rendering/RenderObject.h"
+#include "loader/cache/CachedResourceHandle.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "core/RenderInline.h"
+#include "core/rendering/RenderInline.h"
 
-#include "core/InlineBox.h"
-#include "core/RenderArena.h"
+#include "core/rendering/InlineBox.h"
+#include "core/rendering/RenderArena.h"
 
 namespace Tessaron {
 

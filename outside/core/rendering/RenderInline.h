@@ -2,9 +2,9 @@
 // Inline renderers (stand-in): children and one flow box per line, the continuation that carries
 // the rest of a split inline, and the outline paint, counted.
 
-#include "core/RenderObject.h"
-#include "document/RenderLineBoxList.h"
-#include "document/RenderObjectChildList.h"
+#include "core/rendering/RenderObject.h"
+#include "document/rendering/RenderLineBoxList.h"
+#include "document/rendering/RenderObjectChildList.h"
 
 namespace Tessaron {
 

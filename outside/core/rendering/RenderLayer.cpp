@@ -1,7 +1,7 @@
-#include "core/RenderLayer.h"
+#include "core/rendering/RenderLayer.h"
 
-#include "core/RenderObject.h"
-#include "document/RenderMarquee.h"
+#include "core/rendering/RenderObject.h"
+#include "document/rendering/RenderMarquee.h"
 
 namespace Tessaron {
 

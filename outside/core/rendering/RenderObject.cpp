@@ -1,13 +1,13 @@
-#include "core/RenderObject.h"
+#include "core/rendering/RenderObject.h"
 
-#include "core/Document.h"
-#include "core/RenderArena.h"
-#include "core/RenderInline.h"
-#include "core/RenderLayer.h"
-#include "core/RenderStyle.h"
-#include "core/RenderView.h"
-#include "document/HitTestResult.h"
-#include "document/RenderObjectChildList.h"
+#include "core/dom/Document.h"
+#include "core/rendering/RenderArena.h"
+#include "core/rendering/RenderInline.h"
+#include "core/rendering/RenderLayer.h"
+#include "core/rendering/RenderView.h"
+#include "core/style/RenderStyle.h"
+#include "document/rendering/HitTestResult.h"
+#include "document/rendering/RenderObjectChildList.h"
 
 namespace Tessaron {
 

@@ -13,10 +13,10 @@
 // it from its parent and destroys its leftover children. A renderer made with plain `new` (the
 // editing tests' shells) is owned by its maker.
 
-#include "core/IntPoint.h"
-#include "core/IntRect.h"
-#include "core/Length.h"
-#include "loader/CachedResourceClient.h"
+#include "core/graphics/IntPoint.h"
+#include "core/graphics/IntRect.h"
+#include "core/graphics/Length.h"
+#include "loader/cache/CachedResourceClient.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"

@@ -1,4 +1,4 @@
-#include "core/RenderBlock.h"
+#include "core/rendering/RenderBlock.h"
 
 namespace Tessaron {
 

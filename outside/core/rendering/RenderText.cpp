@@ -1,9 +1,9 @@
 // Text renderers (stand-ins; see RenderText.h).
-#include "core/RenderText.h"
+#include "core/rendering/RenderText.h"
 
-#include "core/Document.h"
-#include "core/InlineBox.h"
-#include "core/RenderArena.h"
+#include "core/dom/Document.h"
+#include "core/rendering/InlineBox.h"
+#include "core/rendering/RenderArena.h"
 
 namespace Tessaron {
 

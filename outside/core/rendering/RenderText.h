@@ -2,8 +2,8 @@
 // Text renderers (stand-in): the text and its boxes, one per line run; a line break; a fragment
 // of text (generated content's text); a counter's text, invalidated when counters change.
 
-#include "core/RenderObject.h"
-#include "platform/AtomicString.h"
+#include "core/rendering/RenderObject.h"
+#include "platform/text/AtomicString.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // paginated paint reads (the print rectangle, the current truncation point and the best one
 // found) and a count of the selections it cleared.
 
-#include "core/RenderBlock.h"
+#include "core/rendering/RenderBlock.h"
 
 namespace Tessaron {
 

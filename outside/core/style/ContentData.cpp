@@ -1,6 +1,6 @@
-#include "core/ContentData.h"
+#include "core/style/ContentData.h"
 
-#include "core/NextLinkedChain.h"
+#include "core/platform/NextLinkedChain.h"
 
 namespace Tessaron {
 

@@ -2,9 +2,9 @@
 // ContentData: one item of a pseudo-element's generated content (an image, a text or a
 // counter), owning the items after it. clear() and the destructor walk the chain in a loop.
 
-#include "core/String.h"
-#include "document/StyleImage.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/String.h"
+#include "document/style/StyleImage.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefPtr.h"
 

@@ -1,4 +1,4 @@
-#include "core/CounterDirectives.h"
+#include "core/style/CounterDirectives.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Counter directives of a style: per counter name, whether and by what the style resets and
 // increments it. The map is keyed by the name's atom body and holds a reference to it.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/HashMap.h"
 #include "zarn/RefPtr.h"
 

@@ -2,8 +2,8 @@
 // NinePieceImage: a border or mask box image cut into nine pieces: the image (shared), four
 // slice lengths and how the edge pieces repeat horizontally and vertically.
 
-#include "core/LengthBox.h"
-#include "document/StyleImage.h"
+#include "core/graphics/LengthBox.h"
+#include "document/style/StyleImage.h"
 #include "zarn/RefPtr.h"
 
 #include <cstdint>

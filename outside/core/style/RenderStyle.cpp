@@ -1,4 +1,4 @@
-#include "core/RenderStyle.h"
+#include "core/style/RenderStyle.h"
 
 namespace Tessaron {
 

@@ -4,12 +4,12 @@
 // goes through DataRef::access, which copies a shared record before the change. A new style
 // shares the default style's records. Later units add the groups they read.
 
-#include "core/DataRef.h"
-#include "document/StyleInheritedData.h"
-#include "document/StyleRareInheritedData.h"
-#include "document/StyleRareNonInheritedData.h"
-#include "document/StyleSurroundData.h"
-#include "document/StyleTransformData.h"
+#include "core/style/DataRef.h"
+#include "document/style/StyleInheritedData.h"
+#include "document/style/StyleRareInheritedData.h"
+#include "document/style/StyleRareNonInheritedData.h"
+#include "document/style/StyleSurroundData.h"
+#include "document/style/StyleTransformData.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,6 +1,6 @@
-#include "core/ShadowData.h"
+#include "core/style/ShadowData.h"
 
-#include "core/NextLinkedChain.h"
+#include "core/platform/NextLinkedChain.h"
 
 namespace Tessaron {
 

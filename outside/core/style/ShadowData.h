@@ -3,7 +3,7 @@
 // chain. Copying a node copies the rest of its chain, destroying it destroys the rest; both walk
 // the chain in a loop, since a style can hold more shadows than the stack is deep.
 
-#include "core/Color.h"
+#include "core/graphics/Color.h"
 #include "zarn/FastMalloc.h"
 
 namespace Tessaron {

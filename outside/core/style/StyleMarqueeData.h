@@ -2,7 +2,7 @@
 // The marquee values of a style: the step (increment), milliseconds per step (speed), the loop
 // count (-1 for ever), the behaviour and the direction.
 
-#include "core/Length.h"
+#include "core/graphics/Length.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A box reflection: the side it appears on, its distance from the box and its mask image.
 
-#include "core/Length.h"
-#include "core/NinePieceImage.h"
+#include "core/graphics/Length.h"
+#include "core/style/NinePieceImage.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -2,7 +2,7 @@
 // properties, static tables built once, and the prototype identifier.
 #include "bindings/JSElement.h"
 
-#include "core/Node.h"
+#include "core/dom/Node.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
 #include "support/DOMFixture.h"

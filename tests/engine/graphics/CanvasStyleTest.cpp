@@ -1,7 +1,7 @@
 // CanvasStyle: every kind applied as a stroke and as a fill to a recording context.
 #include "graphics/CanvasStyle.h"
 
-#include "core/GraphicsContext.h"
+#include "core/graphics/GraphicsContext.h"
 #include "graphics/Gradient.h"
 
 #include <gtest/gtest.h>

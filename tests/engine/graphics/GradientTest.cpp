@@ -1,8 +1,8 @@
 // Gradient: stop order, the colour at a position, the cached stop search and the platform half.
 #include "graphics/Gradient.h"
 
-#include "core/GraphicsContext.h"
-#include "graphics/FloatRect.h"
+#include "core/graphics/GraphicsContext.h"
+#include "graphics/geometry/FloatRect.h"
 
 #include <SDL_video.h>
 #include <gtest/gtest.h>

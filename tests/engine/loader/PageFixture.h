@@ -4,11 +4,11 @@
 // requests no name, a holding a1 and a2. Children are named through their parent's
 // uniqueChildName and made with appendChild.
 
-#include "core/Frame.h"
-#include "core/Page.h"
-#include "core/PageCallRecorder.h"
-#include "loader/FrameTree.h"
-#include "loader/PageGroup.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/recorders/PageCallRecorder.h"
+#include "loader/frames/FrameTree.h"
+#include "loader/frames/PageGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // publishing "ExecuteBookmarklet" on the bookmarklet service only.
 
 #include "platform/Bookmarklet.h"
-#include "core/ObserverBookmarklet.h"
-#include "core/ObserverData.h"
-#include "platform/CString.h"
+#include "core/platform/ObserverBookmarklet.h"
+#include "core/platform/ObserverData.h"
 #include "platform/ObserverServiceBookmarklet.h"
 #include "platform/ObserverServiceData.h"
+#include "platform/text/CString.h"
 
 #include <gtest/gtest.h>
 

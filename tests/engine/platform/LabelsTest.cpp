@@ -2,8 +2,8 @@
 #include "platform/Labels.h"
 #include "support/TestStrings.h"
 
-#include "core/IntSize.h"
-#include "platform/CString.h"
+#include "core/graphics/IntSize.h"
+#include "platform/text/CString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Log channels: the table of records and the lookup by name.
 #include "platform/Logging.h"
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 #include <gtest/gtest.h>
 

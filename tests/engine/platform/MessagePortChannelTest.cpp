@@ -3,11 +3,11 @@
 // receiving at once (run this suite under ThreadSanitizer too).
 
 #include "platform/MessagePortChannel.h"
-#include "core/MessagePort.h"
-#include "core/ScriptExecutionContext.h"
-#include "platform/CString.h"
+#include "core/platform/MessagePort.h"
+#include "core/platform/ScriptExecutionContext.h"
 #include "platform/PlatformMessagePortChannel.h"
 #include "platform/ThreadGlobalData.h"
+#include "platform/text/CString.h"
 #include "support/TestStrings.h"
 #include "zarn/Threading.h"
 

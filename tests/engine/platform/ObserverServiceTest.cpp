@@ -2,11 +2,11 @@
 // during a notification pass. The services are process-wide, so every test uses topics of its
 // own and leaves no observer behind.
 
-#include "core/ObserverBookmarklet.h"
-#include "core/ObserverData.h"
-#include "platform/CString.h"
+#include "core/platform/ObserverBookmarklet.h"
+#include "core/platform/ObserverData.h"
 #include "platform/ObserverServiceBookmarklet.h"
 #include "platform/ObserverServiceData.h"
+#include "platform/text/CString.h"
 #include "support/TestStrings.h"
 
 #include <gtest/gtest.h>

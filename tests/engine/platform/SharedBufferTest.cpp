@@ -2,8 +2,8 @@
 // and reading whole files.
 #include "platform/SharedBuffer.h"
 
-#include "core/PurgeableBuffer.h"
-#include "core/String.h"
+#include "core/platform/PurgeableBuffer.h"
+#include "core/platform/text/String.h"
 
 #include "ScratchDirectory.h"
 

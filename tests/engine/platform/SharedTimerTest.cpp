@@ -1,6 +1,6 @@
 #include "platform/SharedTimer.h"
 
-#include "core/EventLoop.h"
+#include "core/platform/EventLoop.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"
 #include "platform/Timer.h"

@@ -1,10 +1,10 @@
 // The stand-in font cache: faces made once per platform record, kept until the process ends.
 
-#include "core/FontCache.h"
+#include "core/graphics/fonts/FontCache.h"
 
-#include "core/FontSelector.h"
-#include "graphics/Font.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/FontSelector.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <unicode/utf16.h>
 

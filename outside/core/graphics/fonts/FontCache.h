@@ -11,7 +11,7 @@
 // Faces the cache makes stay cached for the life of the process and are counted per use. A face
 // it did not make (a small-caps companion handed over by its base face) is adopted and deleted.
 
-#include "core/FontPlatformData.h"
+#include "core/graphics/fonts/FontPlatformData.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/Vector.h"
 

@@ -3,11 +3,11 @@
 // draws each unit as a glyph of that id with the primary face, so callers that dispatch to it
 // can be checked. Glyphs are drawn by recording them on the context.
 
-#include "core/GraphicsContext.h"
-#include "core/IntPoint.h"
-#include "core/TextRun.h"
-#include "graphics/Font.h"
-#include "graphics/GlyphBuffer.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/IntPoint.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/GlyphBuffer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/FontCustomPlatformData.h"
+#include "core/graphics/fonts/FontCustomPlatformData.h"
 
 #include "platform/SharedBuffer.h"
 

@@ -4,7 +4,7 @@
 // the bytes begin with an sfnt table directory that fits, and makes faces of the basic coverage
 // from it.
 
-#include "core/FontPlatformData.h"
+#include "core/graphics/fonts/FontPlatformData.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 

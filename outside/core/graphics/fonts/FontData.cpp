@@ -1,6 +1,6 @@
 // The FontData base: its one field belongs to the glyph page tree.
 
-#include "core/FontData.h"
+#include "core/graphics/fonts/FontData.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // a custom font made of ranges (SegmentedFontData). The glyph page tree keeps the deepest tree
 // level it has made a node at for each font data, so a prune can stop early.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 

@@ -1,8 +1,8 @@
 // The fixed-cell backend's face record and its coverage sets.
 
-#include "core/FontPlatformData.h"
+#include "core/graphics/fonts/FontPlatformData.h"
 
-#include "graphics/FontDescription.h"
+#include "graphics/fonts/FontDescription.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 // Cells: a face of rounded pixel size n has cells of n / 2 × n (so an 8 × 16 cell is size 16).
 // Sizes are rounded to whole pixels and clamped to [0, maxCellSize]; NaN counts as 0.
 
-#include "core/StringImpl.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/StringImpl.h"
+#include "platform/text/AtomicString.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"
 #include "zarn/RefPtr.h"

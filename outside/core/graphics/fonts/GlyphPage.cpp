@@ -1,8 +1,8 @@
 // GlyphPage::fill for the fixed-cell backend: the glyphs come from the face's coverage set.
 
-#include "graphics/GlyphPage.h"
+#include "graphics/fonts/GlyphPage.h"
 
-#include "graphics/SimpleFontData.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <unicode/utf16.h>
 

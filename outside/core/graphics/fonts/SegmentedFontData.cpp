@@ -1,8 +1,8 @@
 // A custom font made of ranges of faces.
 
-#include "core/SegmentedFontData.h"
+#include "core/graphics/fonts/SegmentedFontData.h"
 
-#include "graphics/SimpleFontData.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <unicode/utf16.h>
 

@@ -3,7 +3,7 @@
 // characters, in the order the ranges were declared. It does not own the faces.
 // (A small stand-in for the custom-font class of the rest of the engine.)
 
-#include "core/FontData.h"
+#include "core/graphics/fonts/FontData.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -2,7 +2,7 @@
 // TextRun: a stretch of UTF-16 text as the text code measures and draws it, with where it starts
 // on its line and how its width is to be spread and rounded. It does not own the characters.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 
 namespace Tessaron {
 

@@ -1,5 +1,5 @@
 // Stand-in for the rest of the engine's file icons: records what each maker was asked for.
-#include "core/Icon.h"
+#include "core/graphics/widgets/Icon.h"
 
 namespace Tessaron {
 

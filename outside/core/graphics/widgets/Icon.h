@@ -2,7 +2,7 @@
 // Icon (stand-in for the rest of the engine's): the icon shown for chosen files. This one draws
 // nothing; it records the file names it was made for, so callers can see which maker ran.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

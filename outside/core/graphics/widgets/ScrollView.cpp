@@ -1,8 +1,8 @@
 // Stand-in for the rest of the engine's ScrollView: child bookkeeping, scrollbars, the scroll
 // offset and visibility passed down to the children.
-#include "core/ScrollView.h"
+#include "core/graphics/widgets/ScrollView.h"
 
-#include "core/PageCallRecorder.h"
+#include "core/recorders/PageCallRecorder.h"
 
 #include <algorithm>
 

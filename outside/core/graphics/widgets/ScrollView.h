@@ -2,8 +2,8 @@
 // ScrollView (stand-in for the rest of the engine's): a widget that holds child widgets, may
 // have a horizontal and a vertical scrollbar, and shows its content from a scroll offset.
 
-#include "core/IntSize.h"
-#include "core/Widget.h"
+#include "core/graphics/IntSize.h"
+#include "core/graphics/widgets/Widget.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

@@ -1,6 +1,6 @@
 // Stand-in for the rest of the engine's half of Widget: the constructor, the frame rectangle
 // and the default virtual operations. The engine's own half is graphics/BCWidgetVmo.cpp.
-#include "core/Widget.h"
+#include "core/graphics/widgets/Widget.h"
 
 namespace Tessaron {
 

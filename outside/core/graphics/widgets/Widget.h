@@ -4,8 +4,8 @@
 // BCWidgetVmo.cpp); the constructor, the frame rectangle and the default virtual operations are
 // the rest of the engine's, stood in for by core/Widget.cpp.
 
-#include "core/IntPoint.h"
-#include "core/IntRect.h"
+#include "core/graphics/IntPoint.h"
+#include "core/graphics/IntRect.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 

@@ -1,9 +1,9 @@
-#include "core/Cache.h"
+#include "core/loader/cache/Cache.h"
 
-#include "core/CachedResource.h"
-#include "core/DocLoader.h"
-#include "core/KURL.h"
-#include "loader/CachedCSSStyleSheet.h"
+#include "core/loader/cache/CachedResource.h"
+#include "core/loader/cache/DocLoader.h"
+#include "core/platform/KURL.h"
+#include "loader/cache/CachedCSSStyleSheet.h"
 
 namespace Tessaron {
 

@@ -3,9 +3,9 @@
 // loader. It never evicts on its own; remove() takes a resource out, which then lives only as
 // long as its clients and handles.
 
-#include "core/Loader.h"
-#include "core/String.h"
-#include "core/StringHash.h"
+#include "core/loader/cache/Loader.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/HashMap.h"
 
 #include <cstdint>

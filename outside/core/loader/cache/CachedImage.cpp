@@ -1,7 +1,7 @@
-#include "core/CachedImage.h"
+#include "core/loader/cache/CachedImage.h"
 
-#include "graphics/BitmapImage.h"
-#include "loader/CachedResourceClient.h"
+#include "graphics/image/BitmapImage.h"
+#include "loader/cache/CachedResourceClient.h"
 
 #include <algorithm>
 #include <climits>

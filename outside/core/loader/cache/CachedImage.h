@@ -3,9 +3,9 @@
 // arrive; clients hear of every change through imageChanged. The size a style asks for is
 // scaled by the zoom multiplier, except along a dimension the image gives relatively.
 
-#include "core/CachedResource.h"
-#include "core/IntSize.h"
-#include "graphics/Image.h"
+#include "core/graphics/IntSize.h"
+#include "core/loader/cache/CachedResource.h"
+#include "graphics/image/Image.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,8 +1,8 @@
-#include "core/CachedResource.h"
+#include "core/loader/cache/CachedResource.h"
 
-#include "core/Cache.h"
-#include "loader/CachedResourceClient.h"
-#include "loader/CachedResourceHandle.h"
+#include "core/loader/cache/Cache.h"
+#include "loader/cache/CachedResourceClient.h"
+#include "loader/cache/CachedResourceHandle.h"
 
 namespace Tessaron {
 

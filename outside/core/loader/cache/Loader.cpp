@@ -1,7 +1,7 @@
-#include "core/Loader.h"
+#include "core/loader/cache/Loader.h"
 
-#include "core/Cache.h"
-#include "core/CachedResource.h"
+#include "core/loader/cache/Cache.h"
+#include "core/loader/cache/CachedResource.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
-#include "core/CookieManager.h"
+#include "core/loader/network/CookieManager.h"
 
-#include "core/KURL.h"
-#include "loader/Cookie.h"
-#include "loader/CookieMap.h"
-#include "loader/CookieParser.h"
+#include "core/platform/KURL.h"
+#include "loader/network/Cookie.h"
+#include "loader/network/CookieMap.h"
+#include "loader/network/CookieParser.h"
 
 namespace Tessaron {
 

@@ -8,8 +8,8 @@
 // subdomains too, as its domain is "." + host), public-suffix checks, and the script side
 // (HttpOnly filtering, one cookie per assignment).
 
-#include "core/String.h"
-#include "core/StringHash.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringHash.h"
 #include "zarn/HashMap.h"
 #include "zarn/Vector.h"
 

@@ -2,7 +2,7 @@
 // Credential: a user name and password and how long to keep them. A stand-in for the loader's
 // class of that name.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/HTTPParsers.h"
+#include "core/loader/network/HTTPParsers.h"
 
 #include "zarn/Vector.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small readers of HTTP header values.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

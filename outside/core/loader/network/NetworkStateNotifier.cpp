@@ -1,4 +1,4 @@
-#include "core/NetworkStateNotifier.h"
+#include "core/loader/network/NetworkStateNotifier.h"
 
 namespace Tessaron {
 

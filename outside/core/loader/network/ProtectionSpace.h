@@ -2,7 +2,7 @@
 // ProtectionSpace: the host, port, server type, realm and scheme that a set of credentials
 // applies to. A stand-in for the loader's class of that name.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/ResourceError.h"
+#include "core/loader/network/ResourceError.h"
 
 namespace Tessaron {
 

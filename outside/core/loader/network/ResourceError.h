@@ -2,7 +2,7 @@
 // ResourceError: why a load failed. A stand-in for the loader's error class: the domain, the
 // code, the failing URL and the text shown to the user. A default error is null.
 
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
 namespace Tessaron {
 

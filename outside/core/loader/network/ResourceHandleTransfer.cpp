@@ -1,7 +1,7 @@
-#include "core/ResourceHandleTransfer.h"
+#include "core/loader/network/ResourceHandleTransfer.h"
 
-#include "loader/ResourceHandle.h"
-#include "loader/ResourceHandleState.h"
+#include "loader/network/ResourceHandle.h"
+#include "loader/network/ResourceHandleState.h"
 
 namespace Tessaron {
 

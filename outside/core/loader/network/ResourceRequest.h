@@ -3,10 +3,10 @@
 // A stand-in for the loader's request class, small enough for the resource handle and the
 // upload stream; copies share the body.
 
-#include "core/KURL.h"
-#include "core/String.h"
-#include "loader/FormData.h"
-#include "loader/HTTPHeaderMap.h"
+#include "core/platform/KURL.h"
+#include "core/platform/text/String.h"
+#include "loader/network/FormData.h"
+#include "loader/network/HTTPHeaderMap.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

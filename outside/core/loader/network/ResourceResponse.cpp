@@ -1,4 +1,4 @@
-#include "core/ResourceResponse.h"
+#include "core/loader/network/ResourceResponse.h"
 
 namespace Tessaron {
 

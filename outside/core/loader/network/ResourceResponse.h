@@ -3,9 +3,9 @@
 // suggested file name, the HTTP status and the header fields. A stand-in for the loader's
 // response class; a default response is null.
 
-#include "core/KURL.h"
-#include "core/String.h"
-#include "loader/HTTPHeaderMap.h"
+#include "core/platform/KURL.h"
+#include "core/platform/text/String.h"
+#include "loader/network/HTTPHeaderMap.h"
 
 namespace Tessaron {
 

@@ -1,8 +1,8 @@
 // The port's step of PluginData (stand-in for the rest of the engine's): a page's plugins are
 // every installed plugin, in the database's order.
 
-#include "loader/PluginData.h"
-#include "loader/PluginInfoStore.h"
+#include "loader/plugins/PluginData.h"
+#include "loader/plugins/PluginInfoStore.h"
 
 namespace Tessaron {
 

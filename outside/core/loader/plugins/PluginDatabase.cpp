@@ -1,4 +1,4 @@
-#include "core/PluginDatabase.h"
+#include "core/loader/plugins/PluginDatabase.h"
 
 #include "platform/FileSystem.h"
 

@@ -4,9 +4,9 @@
 // core/PluginPackageModule.cpp); refresh() rescans the directories. The first directory of the
 // list is the preferred one (the user's own).
 
-#include "core/KURL.h"
-#include "core/String.h"
-#include "loader/PluginPackage.h"
+#include "core/platform/KURL.h"
+#include "core/platform/text/String.h"
+#include "loader/plugins/PluginPackage.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 

@@ -10,10 +10,10 @@
 //   quirks = 0x800                                    (optional; C number syntax)
 // A plugin needs a name and at least one MIME type; a repeated type keeps its first line.
 
-#include "loader/PluginPackage.h"
+#include "loader/plugins/PluginPackage.h"
 
-#include "platform/CString.h"
 #include "platform/FileSystem.h"
+#include "platform/text/CString.h"
 #include "zarn/Vector.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "core/PluginStream.h"
+#include "core/loader/plugins/PluginStream.h"
 
-#include "core/Frame.h"
-#include "core/FrameLoader.h"
-#include "loader/PluginStreamClient.h"
+#include "core/loader/FrameLoader.h"
+#include "core/page/Frame.h"
+#include "loader/plugins/PluginStreamClient.h"
 
 namespace Tessaron {
 

@@ -4,10 +4,10 @@
 // the response, counts the bytes, and tells its client when the stream has ended; handing the
 // data to the plugin's own stream functions is not stood in for.
 
-#include "core/ResourceError.h"
-#include "core/ResourceRequest.h"
-#include "core/ResourceResponse.h"
-#include "loader/NetscapePlugInStreamLoader.h"
+#include "core/loader/network/ResourceError.h"
+#include "core/loader/network/ResourceRequest.h"
+#include "core/loader/network/ResourceResponse.h"
+#include "loader/plugins/NetscapePlugInStreamLoader.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -1,9 +1,9 @@
 // The generic half of PluginView (stand-in for the rest of the engine's).
 
-#include "core/PluginView.h"
+#include "core/loader/plugins/PluginView.h"
 
-#include "core/Event.h"
-#include "core/PluginStream.h"
+#include "core/dom/Event.h"
+#include "core/loader/plugins/PluginStream.h"
 
 namespace Tessaron {
 

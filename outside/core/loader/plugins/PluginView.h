@@ -5,15 +5,15 @@
 // is the port's (loader/PluginViewNone.cpp), and this port's hooks do nothing: a plugin view is
 // never started, shown, painted or given events, and never joins a widget tree.
 
-#include "core/KURL.h"
-#include "core/NPAPI.h"
-#include "core/String.h"
-#include "core/Widget.h"
-#include "loader/PluginManualLoader.h"
-#include "loader/PluginPackage.h"
-#include "loader/PluginStreamClient.h"
-#include "platform/CString.h"
+#include "core/graphics/widgets/Widget.h"
+#include "core/loader/plugins/NPAPI.h"
+#include "core/platform/KURL.h"
+#include "core/platform/text/String.h"
+#include "loader/plugins/PluginManualLoader.h"
+#include "loader/plugins/PluginPackage.h"
+#include "loader/plugins/PluginStreamClient.h"
 #include "platform/Timer.h"
+#include "platform/text/CString.h"
 #include "zarn/HashSet.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"

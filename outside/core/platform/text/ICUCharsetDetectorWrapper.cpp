@@ -1,4 +1,4 @@
-#include "core/ICUCharsetDetectorWrapper.h"
+#include "core/platform/text/ICUCharsetDetectorWrapper.h"
 
 #include <unicode/ucsdet.h>
 

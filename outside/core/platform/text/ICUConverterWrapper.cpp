@@ -1,4 +1,4 @@
-#include "core/ICUConverterWrapper.h"
+#include "core/platform/text/ICUConverterWrapper.h"
 
 #include <unicode/ucnv.h>
 

@@ -1,7 +1,7 @@
-#include "core/String.h"
+#include "core/platform/text/String.h"
 
-#include "core/UTF8.h"
-#include "platform/CString.h"
+#include "core/platform/text/UTF8.h"
+#include "platform/text/CString.h"
 #include "qvl/Identifier.h"
 #include "qvl/UString.h"
 

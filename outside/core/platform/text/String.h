@@ -3,7 +3,7 @@
 // share the body, and every "changing" operation swaps in a new body, so a body seen through
 // one String never changes under another.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
 

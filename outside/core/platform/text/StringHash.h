@@ -3,8 +3,8 @@
 // body; CaseFoldingHash hashes the case-folded text, for keys that compare ignoring case
 // (header names). Both hash a body the way they compare it, so equal keys hash alike.
 
-#include "core/String.h"
-#include "core/StringImpl.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/HashTraits.h"
 
 namespace Tessaron {

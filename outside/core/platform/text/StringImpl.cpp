@@ -1,8 +1,8 @@
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 
-#include "core/StringHash.h"
-#include "platform/AtomicString.h"
+#include "core/platform/text/StringHash.h"
 #include "platform/ThreadGlobalData.h"
+#include "platform/text/AtomicString.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

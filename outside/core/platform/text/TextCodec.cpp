@@ -1,4 +1,4 @@
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 
 namespace Tessaron {
 

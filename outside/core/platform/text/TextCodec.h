@@ -4,8 +4,8 @@
 // register their names and factories with the encoding registry through the registrar
 // callbacks declared here.
 
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/PassOwnPtr.h"

@@ -1,6 +1,6 @@
-#include "core/TextCodecICU.h"
+#include "core/platform/text/TextCodecICU.h"
 
-#include "core/ICUConverterWrapper.h"
+#include "core/platform/text/ICUConverterWrapper.h"
 #include "platform/ThreadGlobalData.h"
 #include "zarn/MainThread.h"
 #include "zarn/Vector.h"

@@ -4,7 +4,7 @@
 // registry's first lookup; its extended set is every other converter ICU has, registered on
 // the first lookup that misses.
 
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 
 struct UConverter;
 

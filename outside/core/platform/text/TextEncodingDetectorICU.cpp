@@ -1,6 +1,6 @@
-#include "core/TextEncodingDetector.h"
+#include "core/platform/text/TextEncodingDetector.h"
 
-#include "core/ICUCharsetDetectorWrapper.h"
+#include "core/platform/text/ICUCharsetDetectorWrapper.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/text/TextEncoding.h"
 #include "zarn/MainThread.h"

@@ -1,4 +1,4 @@
-#include "core/UTF8.h"
+#include "core/platform/text/UTF8.h"
 
 namespace Tessaron::Unicode {
 

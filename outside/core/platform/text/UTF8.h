@@ -2,7 +2,7 @@
 // Conversions between UTF-8 bytes and UTF-16 units, each in two passes (measure, then write) so
 // the result can go straight into a body or byte buffer of the exact size.
 
-#include "core/StringImpl.h"
+#include "core/platform/text/StringImpl.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,13 +3,13 @@
 // resumed walks land where a fresh walk would.
 #include "support/DOMFixture.h"
 
-#include "core/HTMLFormElement.h"
-#include "core/HTMLObjectElement.h"
-#include "core/HTMLTableElement.h"
-#include "document/DynamicNodeList.h"
-#include "document/HTMLFormCollection.h"
-#include "document/HTMLNameCollection.h"
-#include "document/HTMLTableRowsCollection.h"
+#include "core/html/HTMLFormElement.h"
+#include "core/html/HTMLObjectElement.h"
+#include "core/html/HTMLTableElement.h"
+#include "document/dom/DynamicNodeList.h"
+#include "document/dom/HTMLFormCollection.h"
+#include "document/dom/HTMLNameCollection.h"
+#include "document/dom/HTMLTableRowsCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // named lookups by id, then name, then images, and the record shared by a form's collections.
 #include "support/DOMFixture.h"
 
-#include "core/HTMLFormElement.h"
-#include "document/CollectionCache.h"
-#include "document/HTMLFormCollection.h"
+#include "core/html/HTMLFormElement.h"
+#include "document/dom/CollectionCache.h"
+#include "document/dom/HTMLFormCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Named-item collections of the window and the document, and a table's rows in table order.
 #include "support/DOMFixture.h"
 
-#include "core/HTMLObjectElement.h"
-#include "core/HTMLTableElement.h"
-#include "document/HTMLNameCollection.h"
-#include "document/HTMLTableRowsCollection.h"
+#include "core/html/HTMLObjectElement.h"
+#include "core/html/HTMLTableElement.h"
+#include "document/dom/HTMLNameCollection.h"
+#include "document/dom/HTMLTableRowsCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // lists of styled elements.
 #include "support/DOMFixture.h"
 
-#include "core/Attr.h"
-#include "document/ClassNamesData.h"
-#include "document/NamedMappedAttrMap.h"
+#include "core/dom/Attr.h"
+#include "document/dom/ClassNamesData.h"
+#include "document/dom/NamedMappedAttrMap.h"
 
 #include <gtest/gtest.h>
 

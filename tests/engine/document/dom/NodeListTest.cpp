@@ -2,9 +2,9 @@
 // changes, lookups by id) and selector queries with their id fast path.
 #include "support/DOMFixture.h"
 
-#include "core/CSSSelector.h"
-#include "document/DynamicNodeList.h"
-#include "document/SelectorNodeList.h"
+#include "core/css/CSSSelector.h"
+#include "document/dom/DynamicNodeList.h"
+#include "document/dom/SelectorNodeList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The node defaults, notation, the text event and the option functions.
 #include "support/DOMFixture.h"
 
-#include "core/EventNames.h"
-#include "core/HTMLOptionElement.h"
-#include "core/HTMLSelectElement.h"
-#include "document/Notation.h"
-#include "document/OptionElement.h"
-#include "document/TextEvent.h"
+#include "core/html/HTMLOptionElement.h"
+#include "core/html/HTMLSelectElement.h"
+#include "core/platform/EventNames.h"
+#include "document/dom/Notation.h"
+#include "document/dom/OptionElement.h"
+#include "document/dom/TextEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Interchange text: runs of spaces and line feeds become plain spaces alternating with the
 // converted-space span, checked on the fixed cases, against a direct model on random runs, and
 // for text nodes whose renderer keeps line breaks.
-#include "document/InterchangeText.h"
-#include "core/CharacterData.h"
-#include "core/Document.h"
-#include "core/RenderObject.h"
-#include "core/RenderStyle.h"
+#include "document/editing/InterchangeText.h"
+#include "core/dom/CharacterData.h"
+#include "core/dom/Document.h"
+#include "core/rendering/RenderObject.h"
+#include "core/style/RenderStyle.h"
 #include "support/DOMFixture.h"
 
 #include <gtest/gtest.h>

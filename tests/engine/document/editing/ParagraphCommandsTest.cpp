@@ -1,11 +1,11 @@
 // Format block, move selection, create link and remove format over contenteditable fixtures:
 // the document and the selection each leaves, undo back to the document before, redo to the one
 // after.
-#include "core/CSSComputedStyleDeclaration.h"
-#include "document/CreateLinkCommand.h"
-#include "document/FormatBlockCommand.h"
-#include "document/MoveSelectionCommand.h"
-#include "document/RemoveFormatCommand.h"
+#include "core/css/CSSComputedStyleDeclaration.h"
+#include "document/editing/CreateLinkCommand.h"
+#include "document/editing/FormatBlockCommand.h"
+#include "document/editing/MoveSelectionCommand.h"
+#include "document/editing/RemoveFormatCommand.h"
 #include "support/ParagraphEditing.h"
 
 #include <gtest/gtest.h>

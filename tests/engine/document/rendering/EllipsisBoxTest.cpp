@@ -3,15 +3,15 @@
 // the two baselines, and hit tests that skip a hidden box unless its markup box is hit.
 #include "support/RenderFixture.h"
 
-#include "../graphics/FontTestDescriptions.h"
-#include "core/FontSelector.h"
-#include "core/GraphicsContext.h"
-#include "core/RenderStyle.h"
-#include "core/ShadowData.h"
-#include "document/EllipsisBox.h"
-#include "document/HitTestResult.h"
-#include "graphics/Font.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/fonts/FontSelector.h"
+#include "core/style/RenderStyle.h"
+#include "core/style/ShadowData.h"
+#include "document/rendering/EllipsisBox.h"
+#include "document/rendering/HitTestResult.h"
+#include "engine/graphics/fonts/FontTestDescriptions.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/FixedTableLayout.h"
+#include "document/rendering/FixedTableLayout.h"
 
 #include "support/PythonModel.h"
 #include "support/RenderFixture.h"
@@ -333,7 +333,7 @@ std::vector<int> numbers(ModelLine& in, const char* keyword) {
 TEST(FixedTableLayout, MatchesTheArithmeticModelOnRandomTables) {
     std::string error;
     std::string output =
-        PythonModel::run("tests/engine/document/fixed_table_layout_model.py", error);
+        PythonModel::run("tests/engine/document/rendering/fixed_table_layout_model.py", error);
     ASSERT_TRUE(error.empty()) << error;
     std::istringstream lines(output);
     int tables = 0;

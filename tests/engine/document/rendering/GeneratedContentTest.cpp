@@ -3,9 +3,9 @@
 // longer wanted; counters inside it invalidated.
 #include "support/RenderFixture.h"
 
-#include "core/ContentData.h"
-#include "core/RenderStyle.h"
-#include "document/RenderObjectChildList.h"
+#include "core/style/ContentData.h"
+#include "core/style/RenderStyle.h"
+#include "document/rendering/RenderObjectChildList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // the target frame), each empty when a piece is missing.
 #include "support/RenderFixture.h"
 
-#include "core/CachedImage.h"
-#include "core/CharacterData.h"
-#include "core/Frame.h"
-#include "core/Page.h"
-#include "core/ScrollView.h"
-#include "document/HitTestResult.h"
-#include "loader/FrameTree.h"
+#include "core/dom/CharacterData.h"
+#include "core/graphics/widgets/ScrollView.h"
+#include "core/loader/cache/CachedImage.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "document/rendering/HitTestResult.h"
+#include "loader/frames/FrameTree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // defaults.
 #include "support/RenderFixture.h"
 
-#include "document/HitTestResult.h"
-#include "document/RenderLineBoxList.h"
+#include "document/rendering/HitTestResult.h"
+#include "document/rendering/RenderLineBoxList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Marquees on a pinned clock: each step is a direct call of the timer's function, and the layer
 // records every scroll request, so a run reads as the list of positions it visited.
 
-#include "document/RenderMarquee.h"
-#include "core/Frame.h"
-#include "core/HTMLMarqueeElement.h"
-#include "core/Page.h"
-#include "core/PageCallRecorder.h"
-#include "core/RenderLayer.h"
-#include "core/RenderStyle.h"
-#include "graphics/FontDescription.h"
+#include "document/rendering/RenderMarquee.h"
+#include "core/html/HTMLMarqueeElement.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/recorders/PageCallRecorder.h"
+#include "core/rendering/RenderLayer.h"
+#include "core/style/RenderStyle.h"
+#include "graphics/fonts/FontDescription.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"
 #include "zarn/CurrentTime.h"

@@ -2,9 +2,9 @@
 // line, layout and accessibility bookkeeping each change makes; leftover children destroyed.
 #include "support/RenderFixture.h"
 
-#include "core/AXObjectCache.h"
-#include "core/RenderLayer.h"
-#include "document/RenderObjectChildList.h"
+#include "core/rendering/AXObjectCache.h"
+#include "core/rendering/RenderLayer.h"
+#include "document/rendering/RenderObjectChildList.h"
 
 #include <gtest/gtest.h>
 

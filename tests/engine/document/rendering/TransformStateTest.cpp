@@ -1,5 +1,5 @@
-#include "document/TransformState.h"
-#include "document/HitTestingTransformState.h"
+#include "document/rendering/TransformState.h"
+#include "document/rendering/HitTestingTransformState.h"
 
 #include "support/PythonModel.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The lines of transform_state_model.py, a numpy model run at test time.
 std::vector<std::vector<double>> modelCases(std::string& error) {
     const std::string output =
-        PythonModel::run("tests/engine/document/transform_state_model.py", error);
+        PythonModel::run("tests/engine/document/rendering/transform_state_model.py", error);
     std::vector<std::vector<double>> cases;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {

@@ -1,5 +1,5 @@
 // Animation descriptions and their lists: matching, repeating given values, shared entries.
-#include "document/AnimationList.h"
+#include "document/style/AnimationList.h"
 
 #include <gtest/gtest.h>
 

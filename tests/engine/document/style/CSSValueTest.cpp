@@ -1,9 +1,9 @@
-#include "core/CSSPrimitiveValue.h"
-#include "core/CSSValueKeywords.h"
-#include "document/CSSBorderImageValue.h"
-#include "document/FontFamilyValue.h"
-#include "document/FontValue.h"
-#include "document/ShadowValue.h"
+#include "core/css/CSSPrimitiveValue.h"
+#include "core/css/CSSValueKeywords.h"
+#include "document/style/CSSBorderImageValue.h"
+#include "document/style/FontFamilyValue.h"
+#include "document/style/FontValue.h"
+#include "document/style/ShadowValue.h"
 
 #include <gtest/gtest.h>
 

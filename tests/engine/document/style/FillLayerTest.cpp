@@ -1,5 +1,5 @@
 // Fill layers: repeating given values over a chain, culling, equality and chain ownership.
-#include "document/FillLayer.h"
+#include "document/style/FillLayer.h"
 #include "support/TestStyleImage.h"
 
 #include <gtest/gtest.h>

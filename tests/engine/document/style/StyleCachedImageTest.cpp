@@ -1,10 +1,10 @@
 // Style images over cached image resources: forwarding to the resource, identity, the handle
 // they hold, and cursor lists of such resources in the inherited record.
-#include "document/StyleCachedImage.h"
-#include "core/CSSPrimitiveValue.h"
-#include "core/CachedImage.h"
-#include "core/RenderObject.h"
-#include "document/StyleInheritedData.h"
+#include "document/style/StyleCachedImage.h"
+#include "core/css/CSSPrimitiveValue.h"
+#include "core/loader/cache/CachedImage.h"
+#include "core/rendering/RenderObject.h"
+#include "document/style/StyleInheritedData.h"
 #include "platform/SharedBuffer.h"
 
 #include <gtest/gtest.h>

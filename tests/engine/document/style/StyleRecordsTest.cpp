@@ -1,11 +1,11 @@
 // The five style records: initial values, equality field by field, what a copy shares, copies
 // and what deletion releases.
-#include "document/StyleInheritedData.h"
-#include "document/StyleRareInheritedData.h"
-#include "document/StyleRareNonInheritedData.h"
-#include "document/StyleSurroundData.h"
-#include "document/StyleTransformData.h"
-#include "graphics/RotateTransformOperation.h"
+#include "document/style/StyleInheritedData.h"
+#include "document/style/StyleRareInheritedData.h"
+#include "document/style/StyleRareNonInheritedData.h"
+#include "document/style/StyleSurroundData.h"
+#include "document/style/StyleTransformData.h"
+#include "graphics/geometry/RotateTransformOperation.h"
 #include "support/TestStyleImage.h"
 
 #include <gtest/gtest.h>

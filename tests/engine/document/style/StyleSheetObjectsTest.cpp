@@ -1,6 +1,6 @@
-#include "core/CSSStyleSheet.h"
-#include "document/CSSPropertyLonghand.h"
-#include "document/CSSVariablesRule.h"
+#include "core/css/CSSStyleSheet.h"
+#include "document/style/CSSPropertyLonghand.h"
+#include "document/style/CSSVariablesRule.h"
 
 #include "support/TestStrings.h"
 

@@ -1,4 +1,4 @@
-#include "graphics/FontFamily.h"
+#include "graphics/fonts/FontFamily.h"
 
 #include <gtest/gtest.h>
 

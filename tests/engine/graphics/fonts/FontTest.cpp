@@ -2,7 +2,7 @@
 
 #include "FontTestFonts.h"
 
-#include "core/SegmentedFontData.h"
+#include "core/graphics/fonts/SegmentedFontData.h"
 
 #include <random>
 

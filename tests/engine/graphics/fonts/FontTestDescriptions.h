@@ -2,7 +2,7 @@
 // Font descriptions over a list of family names, for the font tests and the text benchmarks
 // (no test framework needed).
 
-#include "graphics/FontDescription.h"
+#include "graphics/fonts/FontDescription.h"
 
 #include <vector>
 

@@ -5,12 +5,12 @@
 
 #include "FontTestDescriptions.h"
 #include "FontTestSupport.h"
-#include "core/FontCache.h"
-#include "core/FontSelector.h"
-#include "core/GraphicsContext.h"
-#include "core/TextRun.h"
-#include "graphics/Font.h"
-#include "graphics/GlyphBuffer.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/fonts/FontCache.h"
+#include "core/graphics/fonts/FontSelector.h"
+#include "core/graphics/fonts/TextRun.h"
+#include "graphics/fonts/Font.h"
+#include "graphics/fonts/GlyphBuffer.h"
 
 #include <initializer_list>
 #include <string>

@@ -2,9 +2,9 @@
 // Faces for font tests: fixed-cell faces with the coverage a test asks for, made and destroyed
 // the way their owners would (a custom font is pruned from the glyph page tree by its owner).
 
-#include "core/FontPlatformData.h"
-#include "graphics/GlyphPageTreeNode.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/FontPlatformData.h"
+#include "graphics/fonts/GlyphPageTreeNode.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <gtest/gtest.h>
 

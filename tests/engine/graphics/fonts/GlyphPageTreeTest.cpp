@@ -1,7 +1,7 @@
-#include "graphics/GlyphPageTreeNode.h"
+#include "graphics/fonts/GlyphPageTreeNode.h"
 
 #include "FontTestSupport.h"
-#include "core/SegmentedFontData.h"
+#include "core/graphics/fonts/SegmentedFontData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "graphics/SimpleFontData.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include "FontTestSupport.h"
-#include "core/FontCache.h"
-#include "graphics/FontDescription.h"
-#include "graphics/GlyphWidthMap.h"
+#include "core/graphics/fonts/FontCache.h"
+#include "graphics/fonts/FontDescription.h"
+#include "graphics/fonts/GlyphWidthMap.h"
 
 #include <gtest/gtest.h>
 

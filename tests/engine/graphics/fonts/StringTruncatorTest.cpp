@@ -3,8 +3,8 @@
 
 #include "FontTestFonts.h"
 
-#include "core/String.h"
-#include "graphics/StringTruncator.h"
+#include "core/platform/text/String.h"
+#include "graphics/fonts/StringTruncator.h"
 
 #include <unicode/ubrk.h>
 

@@ -3,8 +3,8 @@
 
 #include "FontTestFonts.h"
 
-#include "core/IntPoint.h"
-#include "graphics/WidthIterator.h"
+#include "core/graphics/IntPoint.h"
+#include "graphics/fonts/WidthIterator.h"
 
 #include <cmath>
 #include <random>

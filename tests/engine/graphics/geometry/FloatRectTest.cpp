@@ -1,4 +1,4 @@
-#include "graphics/FloatRect.h"
+#include "graphics/geometry/FloatRect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Path shapes and measurement: factories element by element, lengths against closed forms and
 // a fine numeric integration, and the point and direction queries.
-#include "core/Path.h"
+#include "core/graphics/Path.h"
 
-#include "graphics/FloatRect.h"
+#include "graphics/geometry/FloatRect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Transform operations: blending (rotations against the scipy model of
 // transform_blend_model.py), identity and equality rules, application to a matrix, and lists.
-#include "graphics/TransformOperations.h"
-#include "graphics/IdentityTransformOperation.h"
-#include "graphics/Matrix3DTransformOperation.h"
-#include "graphics/MatrixTransformOperation.h"
-#include "graphics/RotateTransformOperation.h"
-#include "graphics/TranslateTransformOperation.h"
+#include "graphics/geometry/TransformOperations.h"
+#include "graphics/geometry/IdentityTransformOperation.h"
+#include "graphics/geometry/Matrix3DTransformOperation.h"
+#include "graphics/geometry/MatrixTransformOperation.h"
+#include "graphics/geometry/RotateTransformOperation.h"
+#include "graphics/geometry/TranslateTransformOperation.h"
 
 #include "support/TransformBlendModel.h"
 

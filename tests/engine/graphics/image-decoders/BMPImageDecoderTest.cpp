@@ -2,7 +2,7 @@
 // rule, broken offsets) and on real files held against Pillow.
 #include "BitmapTestSupport.h"
 
-#include "graphics/BMPImageDecoder.h"
+#include "graphics/image-decoders/BMPImageDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "PngTestSupport.h"
 
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <gtest/gtest.h>

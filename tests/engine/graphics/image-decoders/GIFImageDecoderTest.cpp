@@ -3,9 +3,9 @@
 // in chunks of every size.
 #include "GifTestSupport.h"
 
-#include "graphics/GIFImageDecoder.h"
-#include "graphics/GIFImageReader.h"
-#include "graphics/ImageSource.h"
+#include "graphics/image-decoders/GIFImageDecoder.h"
+#include "graphics/image-decoders/GIFImageReader.h"
+#include "graphics/image/ImageSource.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL_video.h>

@@ -5,8 +5,8 @@
 
 #include "PngTestSupport.h"
 
-#include "graphics/GIFImageDecoder.h"
-#include "graphics/ImageDecoder.h"
+#include "graphics/image-decoders/GIFImageDecoder.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <gif_lib.h>

@@ -2,7 +2,7 @@
 // broken offsets) and on real icons held against icotool's extraction of the same entry.
 #include "BitmapTestSupport.h"
 
-#include "graphics/ICOImageDecoder.h"
+#include "graphics/image-decoders/ICOImageDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // defaults.
 #include "PngTestSupport.h"
 
-#include "graphics/ImageDecoder.h"
-#include "graphics/ImageSource.h"
+#include "graphics/image-decoders/ImageDecoder.h"
+#include "graphics/image/ImageSource.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL_video.h>

@@ -3,7 +3,7 @@
 // headers, corrupt data, and the limits on scans and library memory.
 #include "JpegTestSupport.h"
 
-#include "graphics/JPEGImageDecoder.h"
+#include "graphics/image-decoders/JPEGImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the alpha flag and what a finished or failed decoder does with more data.
 #include "PngTestSupport.h"
 
-#include "graphics/PNGImageDecoder.h"
+#include "graphics/image-decoders/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // known), the corpus folders, libpng's simplified API as the pixel oracle, and decoding through
 // an ImageSource in chunks of any size.
 
-#include "graphics/ImageDecoder.h"
-#include "graphics/ImageSource.h"
+#include "graphics/image-decoders/ImageDecoder.h"
+#include "graphics/image/ImageSource.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL_video.h>

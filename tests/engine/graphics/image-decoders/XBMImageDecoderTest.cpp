@@ -2,7 +2,7 @@
 // the bitmaps of xbitmaps and pbmtoxbm held against xbmtopbm.
 #include "BitmapTestSupport.h"
 
-#include "graphics/XBMImageDecoder.h"
+#include "graphics/image-decoders/XBMImageDecoder.h"
 
 #include <gtest/gtest.h>
 

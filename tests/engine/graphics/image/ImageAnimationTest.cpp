@@ -1,8 +1,8 @@
 // Animated bitmap images on a pinned clock: the timer passes run by hand with a recording alarm
 // in place of the real one, and the observer records every call.
 
-#include "GifTestSupport.h"
 #include "ImageTestSupport.h"
+#include "engine/graphics/image-decoders/GifTestSupport.h"
 
 #include "platform/SharedTimer.h"
 #include "platform/ThreadGlobalData.h"

@@ -3,10 +3,10 @@
 
 #include "ImageTestSupport.h"
 
-#include "core/GraphicsContext.h"
-#include "core/TransformationMatrix.h"
-#include "graphics/GeneratedImage.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/graphics/TransformationMatrix.h"
 #include "graphics/Gradient.h"
+#include "graphics/image/GeneratedImage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // Shared by the image drawing and animation tests: target surfaces, images over bytes built in
 // code, and pixel access.
 
-#include "PngTestSupport.h"
+#include "engine/graphics/image-decoders/PngTestSupport.h"
 
-#include "core/ImageObserver.h"
-#include "graphics/BitmapImage.h"
+#include "core/graphics/ImageObserver.h"
+#include "graphics/image/BitmapImage.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL/SDL.h>

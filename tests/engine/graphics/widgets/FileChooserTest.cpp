@@ -1,5 +1,5 @@
 // The file chooser's names, icons and change notifications.
-#include "graphics/FileChooser.h"
+#include "graphics/widgets/FileChooser.h"
 
 #include "support/TestStrings.h"
 

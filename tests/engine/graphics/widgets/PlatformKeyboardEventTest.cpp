@@ -1,6 +1,6 @@
 // SDL key events as engine keyboard events: the virtual-key and key-identifier tables over
 // every SDL key and past both ends, modifiers, texts and key-down disambiguation.
-#include "graphics/PlatformKeyboardEvent.h"
+#include "graphics/widgets/PlatformKeyboardEvent.h"
 
 #include "support/TestStrings.h"
 

@@ -1,7 +1,7 @@
 // Widget parenting, visibility, the root lookup and coordinate conversions through nested
 // scroll views.
-#include "core/Widget.h"
-#include "core/ScrollView.h"
+#include "core/graphics/widgets/Widget.h"
+#include "core/graphics/widgets/ScrollView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // loader with a recording client: partial data, the MIME rules of a style sheet, the URL the
 // clients get after a redirect, charsets through the real decoder, the script's decoded text
 // across timer passes, purgeable bytes read back, the font's deferred fetch and its backend.
-#include "core/Cache.h"
-#include "core/DocLoader.h"
-#include "core/EventLoop.h"
-#include "core/Frame.h"
-#include "loader/CachedCSSStyleSheet.h"
-#include "loader/CachedFont.h"
-#include "loader/CachedResourceClient.h"
-#include "loader/CachedResourceHandle.h"
-#include "loader/CachedScript.h"
-#include "loader/UserStyleSheetLoader.h"
+#include "core/loader/cache/Cache.h"
+#include "core/loader/cache/DocLoader.h"
+#include "core/page/Frame.h"
+#include "core/platform/EventLoop.h"
+#include "loader/cache/CachedCSSStyleSheet.h"
+#include "loader/cache/CachedFont.h"
+#include "loader/cache/CachedResourceClient.h"
+#include "loader/cache/CachedResourceHandle.h"
+#include "loader/cache/CachedScript.h"
+#include "loader/page/UserStyleSheetLoader.h"
 #include "support/TestStrings.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Form submission encoding: the builder's parsing, the choice of encoding, the boundary, the
 // escaping and the multipart header pieces; the value list's line breaks; and whole bodies
 // from the form stand-in read back by Python's urllib.parse and email package.
-#include "loader/FormDataBuilder.h"
+#include "loader/forms/FormDataBuilder.h"
 
-#include "core/Document.h"
-#include "core/FormSubmitter.h"
-#include "core/Frame.h"
-#include "loader/FormDataList.h"
+#include "core/dom/Document.h"
+#include "core/loader/FormSubmitter.h"
+#include "core/page/Frame.h"
+#include "loader/forms/FormDataList.h"
 #include "support/TestStrings.h"
 
 #include <gtest/gtest.h>
@@ -213,7 +213,7 @@ std::vector<std::string> oracle(const std::string& arguments, const std::string&
     EXPECT_EQ(write(fd, body.data(), body.size()), static_cast<ssize_t>(body.size()));
     close(fd);
     const std::string command = "/usr/bin/python3 " VELMORA_SOURCE_DIR
-                                "/tests/engine/loader/form_body_oracle.py " +
+                                "/tests/engine/loader/forms/form_body_oracle.py " +
                                 arguments + " " + path;
     std::vector<std::string> lines;
     if (FILE* pipe = popen(command.c_str(), "r")) {

@@ -1,7 +1,7 @@
-#include "PageFixture.h"
+#include "engine/loader/PageFixture.h"
 
-#include "core/HistoryItem.h"
-#include "loader/BackForwardList.h"
+#include "core/loader/HistoryItem.h"
+#include "loader/frames/BackForwardList.h"
 
 #include <climits>
 #include <random>

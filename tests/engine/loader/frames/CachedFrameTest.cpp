@@ -1,11 +1,11 @@
-#include "PageFixture.h"
+#include "engine/loader/PageFixture.h"
 
-#include "core/CachedFramePlatformData.h"
-#include "core/Document.h"
-#include "core/Element.h"
-#include "core/Event.h"
-#include "loader/CachedFrame.h"
-#include "loader/PageGroupLoadDeferrer.h"
+#include "core/dom/Document.h"
+#include "core/dom/Element.h"
+#include "core/dom/Event.h"
+#include "core/loader/CachedFramePlatformData.h"
+#include "loader/frames/CachedFrame.h"
+#include "loader/frames/PageGroupLoadDeferrer.h"
 
 #include <utility>
 

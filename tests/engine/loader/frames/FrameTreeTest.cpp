@@ -1,4 +1,4 @@
-#include "PageFixture.h"
+#include "engine/loader/PageFixture.h"
 #include "support/TestStrings.h"
 
 #include <map>

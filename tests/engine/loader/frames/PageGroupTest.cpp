@@ -1,6 +1,6 @@
-#include "PageFixture.h"
+#include "engine/loader/PageFixture.h"
 
-#include "core/KURL.h"
+#include "core/platform/KURL.h"
 #include "platform/VisitedLink.h"
 #include "support/TestStrings.h"
 

@@ -1,7 +1,7 @@
-#include "loader/ProgressTracker.h"
-#include "loader/NavigationAction.h"
+#include "loader/frames/ProgressTracker.h"
+#include "loader/frames/NavigationAction.h"
 
-#include "core/ResourceResponse.h"
+#include "core/loader/network/ResourceResponse.h"
 #include "engine/loader/PageFixture.h"
 #include "zarn/CurrentTime.h"
 

@@ -1,10 +1,10 @@
 // The cookie map of one domain (keys, oldest tracking, expiry during a request) and the cookie
 // manager over the maps (domain matching, eviction, the Cookie header).
-#include "loader/CookieMap.h"
-#include "core/CookieManager.h"
-#include "core/KURL.h"
-#include "loader/Cookie.h"
-#include "platform/CString.h"
+#include "loader/network/CookieMap.h"
+#include "core/loader/network/CookieManager.h"
+#include "core/platform/KURL.h"
+#include "loader/network/Cookie.h"
+#include "platform/text/CString.h"
 #include "zarn/CurrentTime.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Cookie text into cookies: the parser's table of cases, lines, the size limit, expiry
 // attributes, and dates and sample headers beside Python's http.cookiejar and libcurl.
-#include "loader/CookieParser.h"
-#include "core/KURL.h"
-#include "loader/Cookie.h"
-#include "platform/CString.h"
+#include "loader/network/CookieParser.h"
+#include "core/platform/KURL.h"
+#include "loader/network/Cookie.h"
+#include "platform/text/CString.h"
 #include "zarn/CurrentTime.h"
 #include "zarn/OwnPtr.h"
 

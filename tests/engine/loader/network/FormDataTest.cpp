@@ -1,9 +1,9 @@
 // Request bodies: how elements are built, flattened and copied, and the life of replacement
 // files made for uploads.
-#include "loader/FormData.h"
+#include "loader/network/FormData.h"
 
-#include "LoaderTestSupport.h"
-#include "core/ChromeClient.h"
+#include "core/page/ChromeClient.h"
+#include "engine/loader/LoaderTestSupport.h"
 #include "support/TestStrings.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Header maps: the header name's own case folding, and the copies that cross threads.
-#include "loader/HTTPHeaderMap.h"
+#include "loader/network/HTTPHeaderMap.h"
 
 #include "support/TestStrings.h"
 #include "zarn/OwnPtr.h"

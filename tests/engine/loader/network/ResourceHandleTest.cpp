@@ -1,13 +1,13 @@
 // Resource handles: which ports are refused, failures that reach the client only in the next
 // timer pass, the request copy without credentials, content sniffing, and challenges.
-#include "loader/ResourceHandle.h"
+#include "loader/network/ResourceHandle.h"
 
-#include "core/EventLoop.h"
-#include "core/ResourceHandleClient.h"
-#include "core/ResourceHandleTransfer.h"
-#include "core/ResourceRequest.h"
-#include "loader/AuthenticationChallengeBase.h"
-#include "loader/ResourceHandleState.h"
+#include "core/loader/network/ResourceHandleClient.h"
+#include "core/loader/network/ResourceHandleTransfer.h"
+#include "core/loader/network/ResourceRequest.h"
+#include "core/platform/EventLoop.h"
+#include "loader/network/AuthenticationChallengeBase.h"
+#include "loader/network/ResourceHandleState.h"
 #include "support/TestStrings.h"
 
 #include <gtest/gtest.h>

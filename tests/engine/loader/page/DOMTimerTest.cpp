@@ -1,13 +1,13 @@
 // Script timers on a pinned clock: identifiers, minimum intervals and nesting, suspension, the
 // order of freeing and running, and the protection of the values an action holds.
-#include "loader/DOMTimer.h"
+#include "loader/page/DOMTimer.h"
 
-#include "core/EventLoop.h"
-#include "core/ScheduledAction.h"
-#include "core/ScriptExecutionContext.h"
-#include "platform/CString.h"
+#include "core/page/ScheduledAction.h"
+#include "core/platform/EventLoop.h"
+#include "core/platform/ScriptExecutionContext.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"
+#include "platform/text/CString.h"
 #include "qvl/ArgList.h"
 #include "qvl/Error.h"
 #include "qvl/JSFunction.h"

@@ -1,8 +1,8 @@
-#include "loader/FocusController.h"
+#include "loader/page/FocusController.h"
 
-#include "core/EventNames.h"
-#include "core/HTMLFrameOwnerElement.h"
-#include "core/Range.h"
+#include "core/dom/Range.h"
+#include "core/html/HTMLFrameOwnerElement.h"
+#include "core/platform/EventNames.h"
 #include "engine/loader/PageFixture.h"
 #include "support/DOMFixture.h"
 

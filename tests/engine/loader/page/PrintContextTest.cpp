@@ -1,10 +1,10 @@
-#include "loader/PrintContext.h"
+#include "loader/page/PrintContext.h"
 
-#include "core/Frame.h"
-#include "core/GraphicsContext.h"
-#include "core/Page.h"
-#include "core/RenderLayer.h"
-#include "graphics/FloatRect.h"
+#include "core/graphics/GraphicsContext.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/rendering/RenderLayer.h"
+#include "graphics/geometry/FloatRect.h"
 #include "support/RenderFixture.h"
 
 #include <gtest/gtest.h>

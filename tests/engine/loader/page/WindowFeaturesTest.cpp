@@ -1,8 +1,8 @@
-#include "loader/WindowFeatures.h"
-#include "loader/NavigatorBase.h"
+#include "loader/page/WindowFeatures.h"
+#include "loader/page/NavigatorBase.h"
 
-#include "core/NetworkStateNotifier.h"
-#include "platform/CString.h"
+#include "core/loader/network/NetworkStateNotifier.h"
+#include "platform/text/CString.h"
 
 #include <gtest/gtest.h>
 

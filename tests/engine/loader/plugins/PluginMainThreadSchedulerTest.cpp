@@ -1,7 +1,7 @@
 // The plugin call scheduler: one main-thread request per batch, order per instance, dropped
 // calls of unknown and unregistered instances, calls scheduled during a dispatch, and several
 // threads scheduling while the main thread dispatches (also run under ThreadSanitizer).
-#include "loader/PluginMainThreadScheduler.h"
+#include "loader/plugins/PluginMainThreadScheduler.h"
 
 #include "zarn/MainThread.h"
 

@@ -1,13 +1,13 @@
 // Plugin packages and records over real module files: each test lays out plugin directories
 // with copies of the test module and manifests written here, and points the process-wide plugin
 // database at them.
-#include "loader/PluginPackage.h"
+#include "loader/plugins/PluginPackage.h"
 
-#include "core/EventLoop.h"
-#include "core/PluginDatabase.h"
-#include "loader/PluginData.h"
-#include "loader/PluginInfoStore.h"
-#include "platform/CString.h"
+#include "core/loader/plugins/PluginDatabase.h"
+#include "core/platform/EventLoop.h"
+#include "loader/plugins/PluginData.h"
+#include "loader/plugins/PluginInfoStore.h"
+#include "platform/text/CString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The plug-in stream loader (the status rule, a client that ends the stream early, the order
 // of the document loader's removal and the client's failure) and the plugin view of this port.
-#include "loader/NetscapePlugInStreamLoader.h"
+#include "loader/plugins/NetscapePlugInStreamLoader.h"
 
-#include "core/Frame.h"
-#include "core/FrameLoader.h"
-#include "core/Page.h"
-#include "core/PluginDatabase.h"
-#include "core/PluginStream.h"
-#include "core/PluginView.h"
-#include "core/ScrollView.h"
-#include "loader/AuthenticationChallengeBase.h"
-#include "platform/CString.h"
+#include "core/graphics/widgets/ScrollView.h"
+#include "core/loader/FrameLoader.h"
+#include "core/loader/plugins/PluginDatabase.h"
+#include "core/loader/plugins/PluginStream.h"
+#include "core/loader/plugins/PluginView.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "loader/network/AuthenticationChallengeBase.h"
+#include "platform/text/CString.h"
 
 #include <gtest/gtest.h>
 

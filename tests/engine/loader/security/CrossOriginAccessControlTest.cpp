@@ -1,9 +1,9 @@
 // Cross-origin rules: simple requests, readable response headers and the access check.
-#include "loader/CrossOriginAccessControl.h"
+#include "loader/security/CrossOriginAccessControl.h"
 
-#include "core/ResourceResponse.h"
-#include "core/SecurityOrigin.h"
-#include "loader/HTTPHeaderMap.h"
+#include "core/loader/SecurityOrigin.h"
+#include "core/loader/network/ResourceResponse.h"
+#include "loader/network/HTTPHeaderMap.h"
 #include "support/TestStrings.h"
 
 #include <gtest/gtest.h>

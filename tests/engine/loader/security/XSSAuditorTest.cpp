@@ -1,14 +1,14 @@
 // The reflected-script filter over pages built in code: request URLs and posted bodies that
 // hold the script, decoded as the page would have read them.
-#include "loader/XSSAuditor.h"
+#include "loader/security/XSSAuditor.h"
 
-#include "core/Document.h"
-#include "core/Frame.h"
-#include "core/Page.h"
-#include "core/PreloadScanner.h"
-#include "core/ScriptController.h"
-#include "loader/FormData.h"
-#include "platform/SegmentedString.h"
+#include "core/dom/Document.h"
+#include "core/loader/PreloadScanner.h"
+#include "core/page/Frame.h"
+#include "core/page/Page.h"
+#include "core/page/ScriptController.h"
+#include "loader/network/FormData.h"
+#include "platform/text/SegmentedString.h"
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextResourceDecoder.h"
 #include "support/TestStrings.h"

@@ -1,7 +1,7 @@
-#include "platform/AtomicString.h"
+#include "platform/text/AtomicString.h"
 
-#include "core/EventNames.h"
-#include "core/ICUConverterWrapper.h"
+#include "core/platform/EventNames.h"
+#include "core/platform/text/ICUConverterWrapper.h"
 #include "platform/ThreadGlobalData.h"
 #include "qvl/ExecState.h"
 #include "qvl/Identifier.h"

@@ -1,5 +1,5 @@
 // Base64 against coreutils base64 and Python's base64 module, and the lenient decoding rules.
-#include "platform/Base64.h"
+#include "platform/text/Base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Byte strings: construction, copy-on-write and byte-exact equality.
-#include "platform/CString.h"
+#include "platform/text/CString.h"
 
 #include <gtest/gtest.h>
 

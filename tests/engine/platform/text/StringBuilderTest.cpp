@@ -1,5 +1,5 @@
 // String builder: null and empty results, shared single pieces, one copy for many.
-#include "platform/StringBuilder.h"
+#include "platform/text/StringBuilder.h"
 
 #include <gtest/gtest.h>
 

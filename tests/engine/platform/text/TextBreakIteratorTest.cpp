@@ -1,6 +1,6 @@
 // The generic break iterators: the word iterator's walks over runs of spaces, the character
 // iterator's unit steps (never inside a surrogate pair), and the shared objects.
-#include "platform/TextBreakIterator.h"
+#include "platform/text/TextBreakIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The codecs: windows-1252 against ICU's uconv for every byte, UTF-16 against iconv(3) with
 // every chunk split, x-user-defined, the unencodable-character modes, and the ICU family
 // against iconv on real text in several encodings.
-#include "core/TextCodec.h"
+#include "core/platform/text/TextCodec.h"
 #include "TextTestSupport.h"
-#include "core/ICUConverterWrapper.h"
+#include "core/platform/text/ICUConverterWrapper.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextEncodingRegistry.h"

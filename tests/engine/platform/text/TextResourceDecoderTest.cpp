@@ -1,8 +1,8 @@
 #include "platform/text/TextResourceDecoder.h"
 
 #include "TextTestSupport.h"
-#include "core/ICUCharsetDetectorWrapper.h"
-#include "core/TextEncodingDetector.h"
+#include "core/platform/text/ICUCharsetDetectorWrapper.h"
+#include "core/platform/text/TextEncodingDetector.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/text/TextEncodingRegistry.h"
 

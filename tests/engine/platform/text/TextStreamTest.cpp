@@ -1,5 +1,5 @@
 // Text stream: every number format beside the C library's printf, bytes widened as unsigned.
-#include "platform/TextStream.h"
+#include "platform/text/TextStream.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Byte fixtures made at test time by the C library's iconv, the oracle that turns the same text
 // into each encoding, and UTF-8 views of decoded strings for readable comparisons.
 
-#include "core/String.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "platform/text/CString.h"
 
 #include <iconv.h>
 

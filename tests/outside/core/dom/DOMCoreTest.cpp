@@ -2,9 +2,9 @@
 // codes, traversal, the release rule, the id map, character data and events.
 #include "support/DOMFixture.h"
 
-#include "core/Attr.h"
-#include "core/Event.h"
-#include "core/VisibleSelection.h"
+#include "core/dom/Attr.h"
+#include "core/dom/Event.h"
+#include "core/editing/VisibleSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Color, the colour keywords, the CSS colour parser and the packing helpers.
-#include "core/Color.h"
-#include "core/CSSParser.h"
+#include "core/graphics/Color.h"
+#include "core/graphics/CSSParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The font stand-ins: coverage sets and the fill of glyph pages from them.
-#include "core/FontPlatformData.h"
-#include "graphics/GlyphPage.h"
-#include "graphics/SimpleFontData.h"
+#include "core/graphics/fonts/FontPlatformData.h"
+#include "graphics/fonts/GlyphPage.h"
+#include "graphics/fonts/SimpleFontData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Length: the packed word, resolution against a maximum and blending.
-#include "core/Length.h"
+#include "core/graphics/Length.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // RenderStyle: records shared between styles and copied before a change.
-#include "core/RenderStyle.h"
-#include "graphics/RotateTransformOperation.h"
+#include "core/style/RenderStyle.h"
+#include "graphics/geometry/RotateTransformOperation.h"
 
 #include <gtest/gtest.h>
 

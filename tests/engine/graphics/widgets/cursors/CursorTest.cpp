@@ -1,6 +1,6 @@
 // Cursors: the built-in images' bit planes, the XPM builder's checks, which named cursors share
 // one object, and when copying a cursor asks SDL to show it.
-#include "graphics/Cursor.h"
+#include "graphics/widgets/Cursor.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

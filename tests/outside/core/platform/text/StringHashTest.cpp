@@ -1,9 +1,9 @@
 // The string hash against values computed independently by string_hash_vectors.py, and the
 // properties callers rely on: bytes hash like their units, bodies cache the value, and the
 // case-folding hash agrees with equalIgnoringCase.
-#include "core/StringHash.h"
-#include "core/String.h"
-#include "core/StringImpl.h"
+#include "core/platform/text/StringHash.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringImpl.h"
 #include "zarn/HashMap.h"
 #include "zarn/HashSet.h"
 
@@ -25,7 +25,7 @@ struct HashVector {
     unsigned hash;
 };
 
-// Printed by tests/outside/core/string_hash_vectors.py.
+// Printed by tests/outside/core/platform/text/string_hash_vectors.py.
 const HashVector hashVectors[] = {
     {"empty", {}, 0x04EC889EU},
     {"a", {0x0061}, 0xF095343BU},

@@ -1,7 +1,7 @@
 // String bodies and the String operations, mostly as tables of cases.
-#include "core/String.h"
-#include "core/StringImpl.h"
-#include "platform/CString.h"
+#include "core/platform/text/String.h"
+#include "core/platform/text/StringImpl.h"
+#include "platform/text/CString.h"
 #include "qvl/UString.h"
 #include "zarn/Vector.h"
 

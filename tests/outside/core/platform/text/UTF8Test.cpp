@@ -1,8 +1,8 @@
 // UTF-8 in and out, checked against ICU's converters as the oracle: every one- and two-byte
 // input, every lead byte with every second byte and a spread of further bytes, and every code
 // point on the way out.
-#include "core/UTF8.h"
-#include "core/String.h"
+#include "core/platform/text/UTF8.h"
+#include "core/platform/text/String.h"
 
 #include <gtest/gtest.h>
 
