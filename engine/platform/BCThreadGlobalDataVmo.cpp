@@ -22,18 +22,19 @@ void ThreadGlobalData::buildMembers() {
     m_emptyString = new StringImpl;
     m_atomicStringTable = Zarn::fastNew<AtomicStringTable>();
     // From here to the end only the empty body and the atom table may be used.
-    m_eventNames = new EventNames;
-    m_threadTimers = new ThreadTimers;
-    m_cachedConverterICU = new ICUConverterWrapper;
-    m_cachedCharsetDetectorICU = new ICUCharsetDetectorWrapper;
+    m_eventNames.set(new EventNames);
+    m_threadTimers.set(new ThreadTimers);
+    m_cachedConverterICU.set(new ICUConverterWrapper);
+    m_cachedCharsetDetectorICU.set(new ICUCharsetDetectorWrapper);
 }
 
 ThreadGlobalData::~ThreadGlobalData() {
-    delete m_cachedConverterICU;
-    delete m_cachedCharsetDetectorICU;
-    delete m_eventNames;
+    // The event names hold atoms, so they go before the atom table; the empty body goes last.
+    m_cachedConverterICU.clear();
+    m_cachedCharsetDetectorICU.clear();
+    m_eventNames.clear();
     Zarn::fastDelete(m_atomicStringTable);
-    delete m_threadTimers;
+    m_threadTimers.clear();
     m_emptyString->deref();
 }
 

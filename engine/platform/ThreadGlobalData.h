@@ -10,6 +10,7 @@
 #include "zarn/FastMalloc.h"
 #include "zarn/HashSet.h"
 #include "zarn/Noncopyable.h"
+#include "zarn/OwnPtr.h"
 
 namespace Tessaron {
 
@@ -45,11 +46,11 @@ private:
 
     StringImpl* m_emptyString = nullptr;
     AtomicStringTable* m_atomicStringTable = nullptr;
-    EventNames* m_eventNames = nullptr;
-    ThreadTimers* m_threadTimers = nullptr;
-    ICUConverterWrapper* m_cachedConverterICU = nullptr;
+    Zarn::OwnPtr<EventNames> m_eventNames;
+    Zarn::OwnPtr<ThreadTimers> m_threadTimers;
+    Zarn::OwnPtr<ICUConverterWrapper> m_cachedConverterICU;
     // Last, so the members before it keep their places.
-    ICUCharsetDetectorWrapper* m_cachedCharsetDetectorICU = nullptr;
+    Zarn::OwnPtr<ICUCharsetDetectorWrapper> m_cachedCharsetDetectorICU;
 };
 
 ThreadGlobalData& threadGlobalData();

@@ -13,7 +13,7 @@ CachedFrame::CachedFrame(Frame* frame)
       m_url(frame->loader()->url()) {
     // Suspended before the script data is taken, so that nothing runs in between.
     m_document->suspendActiveDOMObjects();
-    m_scriptData = new ScriptCachedFrameData(frame);
+    m_scriptData.set(new ScriptCachedFrameData(frame));
 
     m_document->documentWillBecomeInactive();
     frame->clearTimers();
@@ -28,8 +28,6 @@ CachedFrame::CachedFrame(Frame* frame)
 CachedFrame::~CachedFrame() {
     clear();
     m_childFrames.clear();
-    delete m_platformData;
-    delete m_scriptData;
 }
 
 void CachedFrame::restore() {
@@ -63,10 +61,8 @@ void CachedFrame::clear() {
     m_mousePressNode = nullptr;
     m_url = KURL();
     m_url.invalidate();
-    delete m_platformData;
-    m_platformData = nullptr;
-    delete m_scriptData;
-    m_scriptData = nullptr;
+    m_platformData.clear();
+    m_scriptData.clear();
 }
 
 int CachedFrame::descendantFrameCount() const {
@@ -77,8 +73,7 @@ int CachedFrame::descendantFrameCount() const {
 }
 
 void CachedFrame::setCachedFramePlatformData(CachedFramePlatformData* data) {
-    delete m_platformData;
-    m_platformData = data;
+    m_platformData.set(data);
 }
 
 } // namespace Tessaron

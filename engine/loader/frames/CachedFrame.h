@@ -43,7 +43,7 @@ public:
     int descendantFrameCount() const;
 
     void setCachedFramePlatformData(CachedFramePlatformData*);
-    CachedFramePlatformData* cachedFramePlatformData() const { return m_platformData; }
+    CachedFramePlatformData* cachedFramePlatformData() const { return m_platformData.get(); }
 
 private:
     explicit CachedFrame(Frame*);
@@ -53,8 +53,8 @@ private:
     RefPtr<FrameView> m_view;
     RefPtr<Node> m_mousePressNode;
     KURL m_url;
-    ScriptCachedFrameData* m_scriptData = nullptr;
-    CachedFramePlatformData* m_platformData = nullptr;
+    Zarn::OwnPtr<ScriptCachedFrameData> m_scriptData;
+    Zarn::OwnPtr<CachedFramePlatformData> m_platformData;
     Zarn::Vector<RefPtr<CachedFrame>> m_childFrames;
 };
 

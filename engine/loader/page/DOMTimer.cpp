@@ -4,6 +4,7 @@
 #include "core/platform/ScriptExecutionContext.h"
 
 #include <climits>
+#include <utility>
 
 namespace Tessaron {
 
@@ -67,7 +68,6 @@ DOMTimer::~DOMTimer() {
         context->removeTimeout(m_timeoutId);
     if (m_run)
         m_run->timerDeleted = true;
-    delete m_action;
 }
 
 int DOMTimer::install(ScriptExecutionContext* context, ScheduledAction* action, int timeout,
@@ -96,17 +96,14 @@ void DOMTimer::fired() {
                 augmentRepeatInterval(s_minTimerInterval - repeat);
         }
         // The action stays alive while it runs, even when it clears its own timer.
-        ScheduledAction* action = m_action;
-        m_action = nullptr;
+        Zarn::OwnPtr<ScheduledAction> action = std::move(m_action);
         if (action) {
             ActionRun run;
             m_run = &run;
             action->execute(context);
-            if (run.timerDeleted || run.actionDropped) {
-                delete action;
-            } else {
-                m_action = action;
-            }
+            // A timer deleted by its own action is gone: only the local action is left to free.
+            if (!run.timerDeleted && !run.actionDropped)
+                m_action = std::move(action);
             if (!run.timerDeleted)
                 m_run = nullptr;
         }
@@ -115,13 +112,10 @@ void DOMTimer::fired() {
     }
 
     // A one-shot timer is gone before its action runs, so the action cannot clear it.
-    ScheduledAction* action = m_action;
-    m_action = nullptr;
+    Zarn::OwnPtr<ScheduledAction> action = std::move(m_action);
     delete this;
-    if (action) {
+    if (action)
         action->execute(context);
-        delete action;
-    }
     s_timerNestingLevel = 0;
 }
 
@@ -138,8 +132,7 @@ void DOMTimer::stop() {
     TimerBase::stop();
     if (m_run)
         m_run->actionDropped = true;
-    delete m_action;
-    m_action = nullptr;
+    m_action.clear();
 }
 
 bool DOMTimer::canSuspend() const {

@@ -5,6 +5,7 @@
 #include "core/platform/ActiveDOMObject.h"
 #include "platform/Timer.h"
 #include "zarn/FastMalloc.h"
+#include "zarn/OwnPtr.h"
 
 namespace Tessaron {
 
@@ -48,7 +49,7 @@ private:
 
     int m_timeoutId;
     int m_nestingLevel;
-    ScheduledAction* m_action;
+    Zarn::OwnPtr<ScheduledAction> m_action;
     double m_suspendedInterval = 0;
     double m_suspendedRepeat = 0;
     // Set while an interval's action runs.

@@ -41,7 +41,6 @@ Page::~Page() {
     m_backForwardList->close();
     if (m_group)
         m_group->removePage(this);
-    delete m_singlePageGroup;
 }
 
 void Page::setEditorClient(EditorClient* client) {
@@ -55,8 +54,8 @@ void Page::setMainFrame(PassRefPtr<Frame> frame) {
 void Page::initGroup() {
     if (m_group)
         return;
-    m_singlePageGroup = new PageGroup(this);
-    m_group = m_singlePageGroup;
+    m_singlePageGroup.set(new PageGroup(this));
+    m_group = m_singlePageGroup.get();
 }
 
 void Page::setGroupName(const String& name) {
@@ -66,7 +65,7 @@ void Page::setGroupName(const String& name) {
         m_group->removePage(this);
     }
     if (name.isEmpty()) {
-        m_group = m_singlePageGroup;
+        m_group = m_singlePageGroup.get();
         return;
     }
     m_group = PageGroup::pageGroup(name);

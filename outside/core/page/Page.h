@@ -9,6 +9,7 @@
 #include "core/platform/text/String.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
+#include "zarn/OwnPtr.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 
@@ -82,7 +83,7 @@ private:
     RefPtr<Frame> m_mainFrame;
     RefPtr<BackForwardList> m_backForwardList;
     PageGroup* m_group = nullptr;
-    PageGroup* m_singlePageGroup = nullptr;
+    Zarn::OwnPtr<PageGroup> m_singlePageGroup;
     bool m_defersLoading = false;
 };
 

@@ -5,8 +5,9 @@
 
 namespace Tessaron {
 
+RenderLayer::RenderLayer(RenderObject* renderer) : m_renderer(renderer) {}
+
 RenderLayer::~RenderLayer() {
-    delete m_marquee;
     if (m_parent)
         m_parent->removeChild(this);
     for (RenderLayer* child : m_children)
@@ -40,8 +41,8 @@ void RenderLayer::scrollToOffset(int x, int y, bool updateScrollbars, bool repai
 
 RenderMarquee* RenderLayer::ensureMarquee() {
     if (!m_marquee)
-        m_marquee = new RenderMarquee(this);
-    return m_marquee;
+        m_marquee.set(new RenderMarquee(this));
+    return m_marquee.get();
 }
 
 } // namespace Tessaron

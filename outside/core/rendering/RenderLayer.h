@@ -10,6 +10,7 @@
 
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
+#include "zarn/OwnPtr.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
@@ -19,7 +20,8 @@ class RenderObject;
 
 class RenderLayer : public Zarn::FastAllocBase, public Zarn::Noncopyable {
 public:
-    explicit RenderLayer(RenderObject* renderer) : m_renderer(renderer) {}
+    // Out of line: the marquee it owns is only declared here.
+    explicit RenderLayer(RenderObject* renderer);
     // Leaves its parent; its children are left without one.
     ~RenderLayer();
 
@@ -58,7 +60,7 @@ public:
     void clearScrollRequests() { m_scrollRequests.clear(); }
 
     // The marquee, made on first use; null until then.
-    RenderMarquee* marquee() const { return m_marquee; }
+    RenderMarquee* marquee() const { return m_marquee.get(); }
     RenderMarquee* ensureMarquee();
 
 private:
@@ -72,7 +74,7 @@ private:
     int m_scrollX = 0;
     int m_scrollY = 0;
     Zarn::Vector<ScrollRequest> m_scrollRequests;
-    RenderMarquee* m_marquee = nullptr;
+    Zarn::OwnPtr<RenderMarquee> m_marquee;
 };
 
 } // namespace Tessaron

@@ -20,9 +20,7 @@ RenderObject::RenderObject(Node* node)
     : m_node(node), m_document(node ? node->document() : nullptr),
       m_isAnonymous(node && node->isDocumentNode()) {}
 
-RenderObject::~RenderObject() {
-    delete m_layer;
-}
+RenderObject::~RenderObject() = default;
 
 void* RenderObject::operator new(size_t size, RenderArena* arena) {
     return arena->allocate(size);
@@ -260,13 +258,13 @@ void RenderObject::scheduleRelayout() {
 
 void RenderObject::createLayer() {
     if (!m_layer)
-        m_layer = new RenderLayer(this);
+        m_layer.set(new RenderLayer(this));
 }
 
 RenderLayer* RenderObject::enclosingLayer() const {
     for (const RenderObject* o = this; o; o = o->m_parent) {
         if (o->m_layer)
-            return o->m_layer;
+            return o->m_layer.get();
     }
     return nullptr;
 }
@@ -275,7 +273,7 @@ void RenderObject::addLayers(RenderLayer* parentLayer, RenderObject* newObject) 
     if (!parentLayer)
         return;
     if (m_layer) {
-        parentLayer->addChild(m_layer);
+        parentLayer->addChild(m_layer.get());
         return;
     }
     for (RenderObject* child = firstChild(); child; child = child->nextSibling())
@@ -286,7 +284,7 @@ void RenderObject::removeLayers(RenderLayer* parentLayer) {
     if (!parentLayer)
         return;
     if (m_layer) {
-        parentLayer->removeChild(m_layer);
+        parentLayer->removeChild(m_layer.get());
         return;
     }
     for (RenderObject* child = firstChild(); child; child = child->nextSibling())

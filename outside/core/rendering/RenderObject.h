@@ -18,6 +18,7 @@
 #include "core/graphics/Length.h"
 #include "loader/cache/CachedResourceClient.h"
 #include "zarn/FastMalloc.h"
+#include "zarn/OwnPtr.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
@@ -267,8 +268,8 @@ public:
     int repaintCount() const { return m_repaintCount; }
 
     // Layers.
-    RenderLayer* layer() const { return m_layer; }
-    bool hasLayer() const { return m_layer; }
+    RenderLayer* layer() const { return m_layer.get(); }
+    bool hasLayer() const { return m_layer.get(); }
     // Gives this renderer a layer of its own (made in the arena's owner's memory).
     void createLayer();
     RenderLayer* enclosingLayer() const;
@@ -301,7 +302,7 @@ private:
     RenderObject* m_parent = nullptr;
     RenderObject* m_previous = nullptr;
     RenderObject* m_next = nullptr;
-    RenderLayer* m_layer = nullptr;
+    Zarn::OwnPtr<RenderLayer> m_layer;
     Zarn::RefPtr<RenderStyle> m_style;
 
     int m_styleType = NoPseudo;
