@@ -49,8 +49,10 @@ void PluginMainThreadScheduler::dispatchCalls() {
     // keep appending to storage of the size they needed before and nothing is copied under the
     // lock.
     Zarn::Vector<std::pair<NPP, CallQueue>> batch;
+    unsigned changesAtBatch;
     {
         Zarn::MutexLocker locker(m_queueMutex);
+        changesAtBatch = m_registrationChanges.load(std::memory_order_relaxed);
         for (auto& entry : m_callQueueMap) {
             if (entry.second.isEmpty())
                 continue;
@@ -64,16 +66,20 @@ void PluginMainThreadScheduler::dispatchCalls() {
         m_callPending = false;
     }
     for (auto& entry : batch) {
-        dispatchCallsForPlugin(entry.first, entry.second);
+        dispatchCallsForPlugin(entry.first, entry.second, changesAtBatch);
         entry.second.removeAll();
         m_spareQueues.append(std::move(entry.second));
     }
 }
 
-void PluginMainThreadScheduler::dispatchCallsForPlugin(NPP npp, const CallQueue& calls) {
-    // Registration changes on the main thread only, so while no call of this dispatch has
-    // registered or unregistered an instance, the one taken out of the map is still there.
-    unsigned seen = m_registrationChanges.load(std::memory_order_relaxed);
+void PluginMainThreadScheduler::dispatchCallsForPlugin(NPP npp, const CallQueue& calls,
+                                                       unsigned changesAtBatch) {
+    // Every instance of the batch was in the map when the batch was taken, and registration
+    // changes on the main thread only: while the count still stands where it stood then (or
+    // where a later look-up found the instance), the instance is still there, and the look-up
+    // before each call can be left out. The count is the one of the batch, not of this
+    // instance's turn, since an earlier instance's call may have unregistered this one.
+    unsigned seen = changesAtBatch;
     for (const Call& call : calls) {
         unsigned changes = m_registrationChanges.load(std::memory_order_relaxed);
         if (changes != seen) {

@@ -51,7 +51,7 @@ private:
     PluginMainThreadScheduler() = default;
 
     static void mainThreadCallback(void* scheduler);
-    void dispatchCallsForPlugin(NPP, const CallQueue&);
+    void dispatchCallsForPlugin(NPP, const CallQueue&, unsigned changesAtBatch);
 
     bool m_callPending = false;
     Zarn::HashMap<NPP, CallQueue> m_callQueueMap;

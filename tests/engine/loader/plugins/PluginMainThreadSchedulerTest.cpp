@@ -113,6 +113,45 @@ TEST_F(PluginSchedulerTest, AnInstanceUnregisteredByItsOwnCallLosesTheRest) {
     scheduler().unregisterPlugin(b);
 }
 
+// Each of two instances has one call that unregisters the other, both in one batch: whichever
+// the table puts first runs, and the other's call, whose instance is gone by then, does not.
+// Pairs of several instances give both table orders.
+TEST_F(PluginSchedulerTest, AnInstanceUnregisteredByAnotherInstancesCallLosesItsCalls) {
+    NPP_t instances[6] = {};
+    struct Context {
+        NPP self;
+        NPP other;
+        std::vector<NPP>* ran;
+    };
+    auto call = [](void* data) {
+        auto* context = static_cast<Context*>(data);
+        context->ran->push_back(context->self);
+        scheduler().unregisterPlugin(context->other);
+    };
+    std::vector<NPP> firsts;
+    for (NPP_t& x : instances) {
+        for (NPP_t& y : instances) {
+            if (&x == &y)
+                continue;
+            std::vector<NPP> ranHere;
+            Context contexts[2] = {{&x, &y, &ranHere}, {&y, &x, &ranHere}};
+            scheduler().registerPlugin(&x);
+            scheduler().registerPlugin(&y);
+            scheduler().scheduleCall(&x, call, &contexts[0]);
+            scheduler().scheduleCall(&y, call, &contexts[1]);
+            drain();
+            ASSERT_EQ(ranHere.size(), 1u) << "pair " << &x - instances << ", " << &y - instances;
+            firsts.push_back(ranHere[0] == &x ? &x : nullptr);
+            scheduler().unregisterPlugin(&x);
+            scheduler().unregisterPlugin(&y);
+        }
+    }
+    // Both orders occurred: in some pairs the first scheduled ran, in others the second.
+    EXPECT_NE(std::count(firsts.begin(), firsts.end(), nullptr), 0);
+    EXPECT_NE(std::count(firsts.begin(), firsts.end(), nullptr),
+              static_cast<std::ptrdiff_t>(firsts.size()));
+}
+
 TEST_F(PluginSchedulerTest, ACallScheduledByACallWaitsForTheNextDispatch) {
     scheduler().registerPlugin(a);
     std::function<void()> inner = [&] { ran.push_back(2); };
