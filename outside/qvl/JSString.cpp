@@ -3,8 +3,10 @@
 #include "qvl/ExecState.h"
 #include "qvl/JSObject.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -155,6 +157,44 @@ UString numberToUString(double d) {
     return UString(out.c_str());
 }
 
+namespace {
+
+// The digits after "0x", rounded once to the nearest double (ties to even): the first sixteen
+// significant digits are held exactly, every later digit only scales the value and tells
+// whether anything below them was non-zero.
+double hexTextToNumber(const char* digits, size_t length) {
+    uint64_t significand = 0;
+    int significantDigits = 0;
+    bool sticky = false;
+    int64_t droppedDigits = 0;
+    for (size_t i = 0; i < length; ++i) {
+        char c = digits[i];
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+        if (digit < 0)
+            return nonInlineNaN();
+        if (significantDigits < 16) {
+            significand = significand << 4 | static_cast<uint64_t>(digit);
+            if (significand)
+                ++significantDigits;
+        } else {
+            sticky |= digit != 0;
+            ++droppedDigits;
+        }
+    }
+    // With dropped digits the significand holds at least 61 bits, so its lowest bit lies below
+    // the rounding bit of a double and can carry the dropped ones into the one conversion.
+    if (sticky)
+        significand |= 1;
+    // Past 2^1024 anyway; keeps the exponent an int.
+    int exponent = static_cast<int>(std::min<int64_t>(droppedDigits, 512) * 4);
+    return std::ldexp(static_cast<double>(significand), exponent);
+}
+
+} // namespace
+
 double stringToNumber(const UString& s) {
     auto isSpace = [](UChar c) {
         return c == ' ' || (c >= 0x9 && c <= 0xD) || c == 0xA0 || c == 0xFEFF || c == 0x2028 ||
@@ -176,38 +216,31 @@ double stringToNumber(const UString& s) {
             return nonInlineNaN();
         text += static_cast<char>(data[i]);
     }
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        double value = 0;
-        for (size_t i = 2; i < text.size(); ++i) {
-            char c = text[i];
-            int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-            if (digit < 0)
-                return nonInlineNaN();
-            value = value * 16 + digit;
-        }
-        return value;
-    }
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return hexTextToNumber(text.c_str() + 2, text.size() - 2);
+    bool negative = text[0] == '-';
     size_t start = text[0] == '+' || text[0] == '-' ? 1 : 0;
     if (text.compare(start, std::string::npos, "Infinity") == 0)
-        return text[0] == '-' ? -INFINITY : INFINITY;
-    // Only decimal literals: digits, one point, an exponent.
+        return negative ? -INFINITY : INFINITY;
+    // Only unsigned decimal literals after the one sign: digits, a point, an exponent whose
+    // sign follows its letter at once.
     for (size_t i = start; i < text.size(); ++i) {
         char c = text[i];
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+        bool exponentSign =
+            (c == '+' || c == '-') && i > start && (text[i - 1] == 'e' || text[i - 1] == 'E');
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || exponentSign))
             return nonInlineNaN();
     }
-    const char* first = text.c_str() + (text[0] == '+' ? 1 : 0);
+    const char* first = text.c_str() + start;
+    const char* last = text.c_str() + text.size();
     double value;
-    auto result = std::from_chars(first, text.c_str() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.c_str() + text.size()) {
-        if (result.ec == std::errc::result_out_of_range && result.ptr == text.c_str() + text.size())
-            return std::strtod(text.c_str(), nullptr);
+    auto result = std::from_chars(first, last, value);
+    if (result.ptr != last ||
+        (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
         return nonInlineNaN();
-    }
-    return value;
+    if (result.ec == std::errc::result_out_of_range)
+        value = std::strtod(first, nullptr);
+    return negative ? -value : value;
 }
 
 } // namespace Qvl

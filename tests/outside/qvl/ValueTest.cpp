@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,6 +219,195 @@ TEST_F(ValueTest, NumberTextAndStringNumbers) {
     EXPECT_EQ(stringToNumber(UString("-Infinity")), -INFINITY);
     EXPECT_TRUE(std::isnan(stringToNumber(UString("1x"))));
     EXPECT_TRUE(std::isnan(stringToNumber(UString("0x"))));
+    // A sign after a sign is no number; hexadecimal rounds once, not at every digit.
+    EXPECT_TRUE(std::isnan(stringToNumber(UString("+-1"))));
+    EXPECT_TRUE(std::isnan(stringToNumber(UString("+-0"))));
+    EXPECT_EQ(stringToNumber(UString("0x1000000000000081")), 0x1p60 + 256);
+}
+
+// Number text as node reads it: each text goes as its UTF-16 units in hexadecimal through a
+// file, and comes back as the bits of Number(text). Empty when node does not answer.
+std::vector<uint64_t> nodeNumbersOfTexts(const std::vector<std::u16string>& texts) {
+    std::vector<uint64_t> out;
+    char path[] = "/tmp/qvl-number-text-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0)
+        return out;
+    FILE* file = fdopen(fd, "w");
+    for (const std::u16string& text : texts) {
+        std::fputc('s', file);
+        for (char16_t unit : text)
+            std::fprintf(file, "%04x", static_cast<unsigned>(unit));
+        std::fputc('\n', file);
+    }
+    std::fclose(file);
+    std::string script =
+        "const l = require('fs').readFileSync(0, 'latin1').split('\\n');"
+        "for (const x of l) { if (x[0] !== 's') continue; let t = '';"
+        " for (let i = 1; i < x.length; i += 4) t += String.fromCharCode(parseInt(x.substr(i, 4), "
+        "16));"
+        " const b = Buffer.alloc(8); b.writeDoubleBE(Number(t)); console.log(b.toString('hex')); }";
+    std::string command = "node -e \"" + script + "\" 2>/dev/null < " + path;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe) {
+        char line[64];
+        while (std::fgets(line, sizeof line, pipe))
+            out.push_back(std::strtoull(line, nullptr, 16));
+        pclose(pipe);
+    }
+    std::remove(path);
+    return out;
+}
+
+// Texts of every shape ToNumber meets: signs (one, two, none), white space of each kind and
+// lookalikes that are none, decimal literals with and without points and exponents, range
+// limits, Infinity spellings, hexadecimal of every length (rounding ties, sticky digits far
+// below the last kept bit, overflow) and empty text. Binary and octal prefixes are left out:
+// they came to the language after the edition this engine follows.
+std::vector<std::u16string> numberTexts() {
+    auto u16 = [](const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); };
+    std::vector<std::string> bodies = {"0",
+                                       "1",
+                                       "00012",
+                                       "1.5",
+                                       ".5",
+                                       "5.",
+                                       ".",
+                                       "1.e5",
+                                       ".e5",
+                                       "1e",
+                                       "1e+",
+                                       "1e-",
+                                       "e5",
+                                       "1e5",
+                                       "1E5",
+                                       "1e+5",
+                                       "1e-5",
+                                       "1e+-5",
+                                       "1e5.5",
+                                       "1..2",
+                                       "1-2",
+                                       "1+2",
+                                       "12e3e4",
+                                       "0.0000001",
+                                       "123456789012345678901234567890",
+                                       "9007199254740993",
+                                       "1e308",
+                                       "1e309",
+                                       "1.7976931348623157e308",
+                                       "1.7976931348623158e308",
+                                       "1.7976931348623159e308",
+                                       "2e-324",
+                                       "3e-324",
+                                       "4.9e-324",
+                                       "1e-400",
+                                       "2.2250738585072011e-308",
+                                       "0e99999",
+                                       "1e99999999999",
+                                       "Infinity",
+                                       "infinity",
+                                       "INFINITY",
+                                       "Inf",
+                                       "inf",
+                                       "Infinityx",
+                                       "Infinity1",
+                                       "NaN",
+                                       "nan",
+                                       "0x10",
+                                       "0X1f",
+                                       "0xaBcD",
+                                       "0x",
+                                       "0xg",
+                                       "0x1g",
+                                       "0x.5",
+                                       "0x1p3",
+                                       "0x-1",
+                                       "0x+1",
+                                       "00x1",
+                                       "1_000",
+                                       "x",
+                                       "1x",
+                                       "--1",
+                                       "+",
+                                       "-",
+                                       "",
+                                       "0x1000000000000081",
+                                       "0x20000000000001",
+                                       "0x20000000000003",
+                                       "0x20000000000002",
+                                       "0x1fffffffffffff",
+                                       "0x3ffffffffffffe",
+                                       "0xfffffffffffff800",
+                                       "0xfffffffffffffc00",
+                                       "0xfffffffffffffbff",
+                                       "0x10000000000000800",
+                                       "0x10000000000000801",
+                                       "0x100000000000008000000000000000000001"};
+    // Hexadecimal of every length up to past the double range, from a fixed generator, and
+    // halfway cases with a last non-zero digit ever further down.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const char* hexDigits = "0123456789abcdefABCDEF";
+    for (int length = 1; length <= 270; length += length < 40 ? 1 : 7) {
+        std::string digits;
+        for (int i = 0; i < length; ++i)
+            digits += hexDigits[next() % 22];
+        bodies.push_back("0x" + digits);
+        bodies.push_back("0x" + std::string(size_t(length), 'f'));
+        if (length >= 2)
+            bodies.push_back("0x1" + std::string(13, '0') + "8" + std::string(size_t(length), '0') +
+                             "1");
+    }
+    bodies.push_back("0x" + std::string(300, '0') + "1");
+    bodies.push_back("0x1" + std::string(255, '0'));
+    bodies.push_back("0xf" + std::string(256, 'f'));
+
+    std::vector<std::u16string> texts;
+    for (const char* sign : {"", "+", "-", "+-", "-+", "++", "--"})
+        for (const std::string& body : bodies)
+            texts.push_back(u16(sign + body));
+    const std::u16string spaces[] = {u" ",      u"\t",     u"\n",     u"\v",     u"\f",
+                                     u"\r",     u"\u00a0", u"\ufeff", u"\u1680", u"\u2000",
+                                     u"\u200a", u"\u2028", u"\u2029", u"\u202f", u"\u205f",
+                                     u"\u3000", u"\u180e", u"\u200b", u"\u0085", u"\u2060"};
+    for (const std::u16string& space : spaces) {
+        texts.push_back(space);
+        for (const char* body : {"1", "-2.5e3", "0x1F", "-Infinity", "1 2", "+-1"}) {
+            texts.push_back(space + u16(body));
+            texts.push_back(u16(body) + space);
+            texts.push_back(space + space + u16(body) + space);
+        }
+    }
+    texts.push_back(u"\u0661");
+    texts.push_back(u"1\u0000");
+    return texts;
+}
+
+TEST_F(ValueTest, NumberTextMatchesNode) {
+    std::vector<std::u16string> texts = numberTexts();
+    std::vector<uint64_t> expected = nodeNumbersOfTexts(texts);
+    ASSERT_EQ(expected.size(), texts.size())
+        << "node did not answer: install Debian's nodejs (scripts/packages.txt) to run this test";
+    int failures = 0;
+    for (size_t i = 0; i < texts.size() && failures < 20; ++i) {
+        UString text(reinterpret_cast<const UChar*>(texts[i].data()),
+                     static_cast<int>(texts[i].size()));
+        double value = stringToNumber(text);
+        double oracle;
+        std::memcpy(&oracle, &expected[i], 8);
+        uint64_t bits;
+        std::memcpy(&bits, &value, 8);
+        bool same = std::isnan(oracle) ? std::isnan(value) : bits == expected[i];
+        if (!same) {
+            ++failures;
+            std::string ascii(texts[i].begin(), texts[i].end());
+            ADD_FAILURE() << "text \"" << ascii << "\" (" << texts[i].size() << " units): got "
+                          << value << ", node " << oracle;
+        }
+    }
 }
 
 TEST_F(ValueTest, MarkSetsTheBitOfTheCellsPosition) {
