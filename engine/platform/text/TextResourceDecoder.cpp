@@ -21,6 +21,9 @@ namespace {
 // Past this many bytes, a scan that has left the head gives up looking for a meta charset.
 constexpr size_t headCharsetScanLimit = 1024;
 
+// The most bytes of a resource's start that the outside detector is shown.
+constexpr size_t detectorSampleLimit = 8192;
+
 // Longest tag name the head scan tells apart.
 constexpr unsigned maxTagNameLength = 19;
 
@@ -183,6 +186,15 @@ void TextResourceDecoder::detectJapaneseEncoding(const char* data, unsigned leng
     case KanjiCode::ASCII:
         break;
     }
+}
+
+void TextResourceDecoder::detectEncoding(const char* data, size_t length) {
+    // The first few kilobytes tell the encoding as well as the whole; the rest would only
+    // cost time.
+    TextEncoding detected;
+    if (detectTextEncoding(data, static_cast<unsigned>(std::min(length, detectorSampleLimit)),
+                           m_hintEncoding, &detected))
+        setEncoding(detected, AutoDetectedEncoding);
 }
 
 unsigned TextResourceDecoder::checkForBOM(const char* data, unsigned length) {
@@ -608,14 +620,23 @@ String TextResourceDecoder::decode(const char* data, unsigned length) {
             return StringImpl::empty();
     }
 
-    // The vote and the detector look at this chunk only.
+    // Held bytes are released with this chunk: it joins them before the detector looks.
+    if (!m_buffer.isEmpty() && !movedDataToBuffer) {
+        m_buffer.append(data, length);
+        movedDataToBuffer = true;
+    }
+
+    // The vote looks at this chunk only. The detector looks at the bytes held so far, this
+    // chunk among them, when there are any: the head check may have held a page back over many
+    // small chunks, and the last of them alone is often too little to tell anything.
     if (m_source != AutoDetectedEncoding && m_source != UserChosenEncoding &&
         m_encoding.isJapanese()) {
         detectJapaneseEncoding(data, length);
     } else if (shouldAutoDetect()) {
-        TextEncoding detected;
-        if (detectTextEncoding(data, length, m_hintEncoding, &detected))
-            setEncoding(detected, AutoDetectedEncoding);
+        if (m_buffer.isEmpty())
+            detectEncoding(data, length);
+        else
+            detectEncoding(m_buffer.data(), m_buffer.size());
     }
 
     if (!m_codec)
@@ -655,13 +676,11 @@ String TextResourceDecoder::flush() {
         lengthOfBOM = std::min<size_t>(lengthOfBOM, m_buffer.size());
     }
 
-    // Nothing settled the encoding while bytes were held: the detector sees them all.
+    // Nothing settled the encoding while bytes were held: the detector sees their start.
     if (!m_buffer.isEmpty() && shouldAutoDetect() &&
         (((m_contentType == HTML || m_contentType == XML) && !m_checkedForHeadCharset) ||
          (m_contentType == CSS && !m_checkedForCSSCharset))) {
-        TextEncoding detected;
-        if (detectTextEncoding(m_buffer.data(), m_buffer.size(), m_hintEncoding, &detected))
-            setEncoding(detected, AutoDetectedEncoding);
+        detectEncoding(m_buffer.data(), m_buffer.size());
     }
 
     if (!m_codec)

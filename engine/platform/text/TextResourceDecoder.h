@@ -88,6 +88,8 @@ private:
     bool leftHeadAfterTag(bool isStartTag);
     bool checkMetaCharset(const char* tagContent, size_t length);
     void detectJapaneseEncoding(const char*, unsigned length);
+    // The outside detector on the start of the bytes; a hit becomes the encoding.
+    void detectEncoding(const char*, size_t length);
 
     void releaseBuffer();
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -756,6 +757,103 @@ TEST(TextResourceDecoder, DetectorSettlesUndeclaredText) {
     whole = decodeWhole({"text/html", "windows-1252", true}, page);
     EXPECT_EQ(whole.encoding, TextEncoding("EUC-JP").name());
     EXPECT_EQ(whole.text, "<p>" + text);
+}
+
+// Feeds the bytes in pieces of the given size, as a network delivers a page.
+Result decodeInPiecesOf(const DecoderSetup& setup, const std::string& bytes, size_t piece) {
+    std::vector<size_t> cuts;
+    for (size_t at = piece; at < bytes.size(); at += piece)
+        cuts.push_back(at);
+    return decodeInChunks(setup, bytes, cuts);
+}
+
+std::string readSample(const std::string& name) {
+    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/examples/samples/texts/" + name,
+                       std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The demo's sample texts, and UTF-8 pages that declare nothing, decoded as the demo does
+// (windows-1252 by default, detector on), whole and in pieces. A page whose head check held it
+// back over many pieces used to show the detector only the last piece: a page of 1492 bytes in
+// 1460-byte pieces whose last 32 bytes are ASCII came out as ISO-8859-1.
+TEST(TextResourceDecoder, DetectorSeesTheHeldBytesOfPagesFedInPieces) {
+    extendRegistry();
+    struct Sample {
+        std::string name;
+        const char* mimeType;
+        const char* encoding;  // what the decoder settles on
+        const char* iconvName; // the oracle's name for the bytes
+        std::string bytes;
+    };
+    std::vector<Sample> samples = {
+        {"cs-iso-8859-2.css", "text/css", "ISO-8859-2", "ISO-8859-2", {}},
+        {"de-utf-16.txt", "text/plain", "UTF-16LE", "UTF-16", {}},
+        {"ko-euc-kr.xml", "application/xml", "EUC-KR", "EUC-KR", {}},
+        {"ru-windows-1251.html", "text/html", "windows-1251", "CP1251", {}},
+        {"uk-utf-8.html", "text/html", "UTF-8", "UTF-8", {}},
+        {"ja-shift_jis.txt", "text/plain", "Shift_JIS", "SHIFT_JIS", {}},
+    };
+    for (Sample& sample : samples) {
+        sample.bytes = readSample(sample.name);
+        ASSERT_FALSE(sample.bytes.empty())
+            << "examples/samples/texts/" << sample.name << " is missing";
+    }
+
+    // The Ukrainian sample without its meta charset, and a page of one long paragraph whose
+    // closing tags (the first tags past the head check's first kilobyte) come in a last piece
+    // of 32 ASCII bytes.
+    const std::string ukrainian = samples[4].bytes;
+    std::string undeclared = ukrainian;
+    const std::string meta = "<meta charset=\"utf-8\">";
+    size_t metaAt = undeclared.find(meta);
+    ASSERT_NE(metaAt, std::string::npos);
+    undeclared.erase(metaAt, meta.size());
+    samples.push_back(
+        {"uk-utf-8.html without its meta", "text/html", "UTF-8", "UTF-8", undeclared});
+
+    std::string paragraph = "<!DOCTYPE html>\n<html><head><title>coreutils</title></head>\n"
+                            "<body>\n<p>";
+    const std::string tail = "   (GNU coreutils)</p>\n</body></html>\n";
+    ASSERT_EQ(tail.size(), 38u);
+    for (size_t at = ukrainian.find("<body>") + 6; paragraph.size() < 1460 + 32 - tail.size();
+         ++at) {
+        char c = ukrainian[at];
+        if (c == '<') // the body's own tags are left out: only text between
+            at = ukrainian.find('>', at);
+        else
+            paragraph += c;
+    }
+    // Cut back to a whole character.
+    while ((paragraph.back() & 0xC0) == 0x80)
+        paragraph.pop_back();
+    if (static_cast<unsigned char>(paragraph.back()) >= 0xC0)
+        paragraph.pop_back();
+    paragraph += std::string(1460 + 32 - tail.size() - paragraph.size(), ' ') + tail;
+    ASSERT_EQ(paragraph.size(), 1492u);
+    samples.push_back(
+        {"one paragraph, ASCII at the end", "text/html", "UTF-8", "UTF-8", paragraph});
+
+    for (const Sample& sample : samples) {
+        bool converted = false;
+        std::string expected =
+            TextTestSupport::iconvConvert("UTF-8", sample.iconvName, sample.bytes, &converted);
+        ASSERT_TRUE(converted) << sample.name;
+        DecoderSetup setup{sample.mimeType, "windows-1252", true};
+        for (size_t piece :
+             {size_t(0), size_t(1), size_t(7), size_t(32), size_t(100), size_t(1460)}) {
+            // Plain text is never held back, so the detector sees its first piece alone: the
+            // Japanese text counts only whole and in the demo's pieces.
+            if (!std::strcmp(sample.mimeType, "text/plain") && piece && piece < 1460 &&
+                !std::strcmp(sample.encoding, "Shift_JIS"))
+                continue;
+            SCOPED_TRACE(testing::Message() << sample.name << " in pieces of " << piece);
+            Result result = piece ? decodeInPiecesOf(setup, sample.bytes, piece)
+                                  : decodeWhole(setup, sample.bytes);
+            EXPECT_EQ(result.encoding, TextEncoding(sample.encoding).name());
+            EXPECT_TRUE(result.text == expected) << "decoded as\n" << result.text.substr(0, 300);
+        }
+    }
 }
 
 // The command-line detector's name for the bytes, or "" when it cannot be run.
