@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -390,6 +391,90 @@ TEST_F(AnimationTest, EndingAndDestructionAskForTheUnanimatedStyle) {
     animation = nullptr;
     EXPECT_EQ(2u, styleRecalcs());
     EXPECT_TRUE(calls(AnimationCall::StyleRecalc, document.get()).empty());
+}
+
+// Asked for its style outside a step: nothing between keyframes with styles; else every
+// property of the keyframes' set is blended, into a clone of the renderer's style when the
+// caller has none, or into the caller's own.
+TEST_F(AnimationTest, KeyframeAnimatedStyleBlendsEveryPropertyOfTheSet) {
+    for (float key : {0.f, 0.5f, 1.f})
+        document->styleSelector()->addKeyframe("wave", key, styleWithOpacity(key),
+                                               {opacityProperty, CSSPropertyTransform});
+    renderer->setStyle(styleWithOpacity(0.25f));
+    RefPtr<Animation> running = description("wave"); // 2 s, linear
+    RefPtr<KeyframeAnimation> animation = keyframeAnimation(running.get());
+    animation->setStateForTesting(AnimationBase::AnimationStateLooping);
+    animation->setStartTime(0);
+    AnimationBase::setCurrentTime(1.5); // t = 0.75: halfway from key 0.5 to key 1
+
+    RefPtr<RenderStyle> animated;
+    animation->getAnimatedStyle(animated);
+    ASSERT_TRUE(animated);
+    EXPECT_NE(renderer->style(), animated.get());
+    EXPECT_EQ(0.25f, animated->opacity());
+    auto blends = calls(AnimationCall::Blend, animation.get());
+    ASSERT_EQ(2u, blends.size());
+    std::vector<int> properties = {blends[0].value, blends[1].value};
+    std::sort(properties.begin(), properties.end());
+    EXPECT_EQ((std::vector<int>{std::min<int>(opacityProperty, CSSPropertyTransform),
+                                std::max<int>(opacityProperty, CSSPropertyTransform)}),
+              properties);
+    for (const AnimationCall& blend : blends) {
+        EXPECT_EQ(animation->keyframes()[1].style(), blend.from);
+        EXPECT_EQ(animation->keyframes()[2].style(), blend.to);
+        EXPECT_NEAR(0.5, blend.number, 1e-9);
+    }
+    EXPECT_TRUE(animation->isAnimating());
+
+    // A style given is blended into, not replaced.
+    animationRecorder().clear();
+    RefPtr<RenderStyle> given = styleWithOpacity(0.9f);
+    RefPtr<RenderStyle> held = given;
+    animation->getAnimatedStyle(given);
+    EXPECT_EQ(held.get(), given.get());
+    EXPECT_EQ(2u, calls(AnimationCall::Blend, animation.get()).size());
+
+    // Keyframes without styles give no interval: nothing is made or blended.
+    animationRecorder().clear();
+    RefPtr<Animation> unknown = description("no-such-keyframes");
+    RefPtr<KeyframeAnimation> empty = keyframeAnimation(unknown.get());
+    empty->setStateForTesting(AnimationBase::AnimationStateLooping);
+    empty->setStartTime(0);
+    RefPtr<RenderStyle> none;
+    empty->getAnimatedStyle(none);
+    EXPECT_EQ(nullptr, none.get());
+    EXPECT_TRUE(calls(AnimationCall::Blend).empty());
+    empty->updateStateMachine(AnimationBase::AnimationStateInputEndAnimation, -1);
+    animation->updateStateMachine(AnimationBase::AnimationStateInputEndAnimation, -1);
+}
+
+// A transition blends any property asked into any style, with its own progress, once it has a
+// to-style; before that it leaves the style alone.
+TEST_F(AnimationTest, TransitionBlendsAPropertyIntoAGivenStyleOnceItHasATarget) {
+    RefPtr<Animation> transitionDescription = description(""); // 2 s, linear
+    RefPtr<RenderStyle> from = styleWithOpacity(0);
+    RefPtr<ImplicitAnimation> transition = ImplicitAnimation::create(
+        transitionDescription.get(), opacityProperty, renderer.get(), composite.get(), from.get());
+    RefPtr<RenderStyle> style = styleWithOpacity(0.3f);
+
+    transition->blendPropertyValueInStyle(CSSPropertyTransform, style.get());
+    EXPECT_TRUE(calls(AnimationCall::Blend, transition.get()).empty());
+
+    RefPtr<RenderStyle> to = styleWithOpacity(1);
+    transition->reset(to.get());
+    transition->setStateForTesting(AnimationBase::AnimationStateLooping);
+    transition->setStartTime(0);
+    AnimationBase::setCurrentTime(0.5); // a quarter of the way
+    animationRecorder().clear();
+    transition->blendPropertyValueInStyle(CSSPropertyTransform, style.get());
+    auto blends = calls(AnimationCall::Blend, transition.get());
+    ASSERT_EQ(1u, blends.size());
+    EXPECT_EQ(CSSPropertyTransform, blends[0].value); // the property asked, not its own
+    EXPECT_EQ(from.get(), blends[0].from);
+    EXPECT_EQ(to.get(), blends[0].to);
+    EXPECT_NEAR(0.25, blends[0].number, 1e-9);
+    EXPECT_FALSE(transition->isAnimating()); // only a step marks it
+    transition->updateStateMachine(AnimationBase::AnimationStateInputEndAnimation, -1);
 }
 
 TEST_F(AnimationTest, KeyframeAnimationOverridesTheTransitionsOfItsProperties) {

@@ -81,6 +81,54 @@ TEST(RenderLineBoxList, DeletingLinesFreesEveryBox) {
     EXPECT_EQ(text->firstTextBox(), nullptr);
 }
 
+// Deleting the line boxes frees the list's own boxes and nothing on their lines (what the tree
+// deletion above also takes); an empty list has nothing to free.
+TEST(RenderLineBoxList, DeletingLineBoxesFreesOnlyTheListsBoxes) {
+    ThreeLines t;
+    auto* text = t.scene.make<RenderText>(t.scene.document(), String("abc"));
+    t.block->addChild(text);
+    auto* run = new (t.scene.arena()) InlineTextBox(text);
+    text->addTextBox(run);
+    t.line[1]->addToLine(run);
+    int live = t.scene.arena()->liveBlocks();
+    t.lines().deleteLineBoxes(t.scene.arena());
+    EXPECT_EQ(t.scene.arena()->liveBlocks(), live - 3);
+    EXPECT_FALSE(t.lines().firstLineBox() || t.lines().lastLineBox());
+    EXPECT_EQ(text->firstTextBox(), run);
+
+    t.lines().deleteLineBoxes(t.scene.arena());
+    EXPECT_EQ(t.scene.arena()->liveBlocks(), live - 3);
+    text->removeTextBox(run);
+    run->destroy(t.scene.arena());
+}
+
+// Dirtying the line boxes marks every line and what lies on it; an empty list is left alone.
+TEST(RenderLineBoxList, DirtyingTheLineBoxesMarksEveryLineAndItsBoxes) {
+    ThreeLines t;
+    auto* span = t.scene.forElement<RenderInline>("span");
+    t.block->addChild(span);
+    auto* box = new (t.scene.arena()) InlineFlowBox(span);
+    t.line[2]->addToLine(box);
+    span->lineBoxes()->appendLineBox(box);
+    for (RootInlineBox* line : t.line)
+        line->markDirty(false);
+    box->markDirty(false);
+
+    span->lineBoxes()->dirtyLineBoxes();
+    EXPECT_TRUE(box->isDirty());
+    EXPECT_FALSE(t.line[0]->isDirty() || t.line[1]->isDirty() || t.line[2]->isDirty());
+
+    box->markDirty(false);
+    t.lines().dirtyLineBoxes();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(t.line[i]->isDirty()) << "line " << i;
+    EXPECT_TRUE(box->isDirty());
+
+    RenderLineBoxList empty;
+    empty.dirtyLineBoxes();
+    EXPECT_FALSE(empty.firstLineBox());
+}
+
 TEST(RenderLineBoxList, DirtyingFindsTheLineOfThePreviousSibling) {
     struct Case {
         const char* name;

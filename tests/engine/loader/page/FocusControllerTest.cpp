@@ -3,6 +3,7 @@
 #include "core/dom/Range.h"
 #include "core/html/HTMLFrameOwnerElement.h"
 #include "core/platform/EventNames.h"
+#include "core/rendering/RenderObject.h"
 #include "engine/loader/PageFixture.h"
 #include "support/DOMFixture.h"
 
@@ -244,6 +245,101 @@ TEST_F(FocusControllerTest, FocusMovingAwayClearsTheSelection) {
     main->selection()->setSelection(VisibleSelection(Position(text, 0), DOWNSTREAM));
     EXPECT_TRUE(controller.setFocusedNode(node("main", "d"), main));
     EXPECT_TRUE(main->selection()->selection().isCaret());
+}
+
+// A node a click on which cannot start a selection (a button of a toolbar, say).
+class Unselectable final : public HTMLElement {
+public:
+    static PassRefPtr<Unselectable> create(Document* document) {
+        return adoptRef(new Unselectable(document));
+    }
+    bool canStartSelection() const override { return false; }
+
+private:
+    explicit Unselectable(Document* document) : HTMLElement(HTMLNames::spanTag, document) {}
+};
+
+// The root of a shadow tree hosted by another element.
+class ShadowRoot final : public HTMLElement {
+public:
+    static PassRefPtr<ShadowRoot> create(Document* document, Node* host) {
+        return adoptRef(new ShadowRoot(document, host));
+    }
+    bool isShadowNode() const override { return true; }
+    Node* shadowParentNode() override { return m_host; }
+
+private:
+    ShadowRoot(Document* document, Node* host)
+        : HTMLElement(HTMLNames::divTag, document), m_host(host) {}
+    Node* m_host;
+};
+
+// Focus moving away clears the selection, except after a mouse press on a node with a renderer
+// that cannot start a selection while the selection lies in an editable region that is not a
+// text field's.
+TEST_F(FocusControllerTest, APressThatCannotStartASelectionKeepsAnEditableSelection) {
+    build("main", {{"main", "html(body(p#p(\"text\") input#i div#ed[contenteditable](\"edit\") "
+                            "input#j input#field textarea#area div#host))"}});
+    Frame* main = frame("main");
+    Document* document = main->document();
+    Node* plainText = node("main", "p")->firstChild();
+    Node* editableText = node("main", "ed")->firstChild();
+
+    // Editable text inside a shadow tree of each host.
+    auto shadowEditable = [&](const char* hostId) {
+        RefPtr<ShadowRoot> root = ShadowRoot::create(document, node("main", hostId));
+        RefPtr<Element> editable = document->createElement(HTMLNames::divTag);
+        editable->setAttribute(HTMLNames::contenteditableAttr, "true");
+        ExceptionCode code = 0;
+        editable->appendChild(document->createTextNode("inner"), code);
+        root->appendChild(editable, code);
+        return root;
+    };
+    RefPtr<ShadowRoot> inField = shadowEditable("field");
+    RefPtr<ShadowRoot> inArea = shadowEditable("area");
+    RefPtr<ShadowRoot> inDiv = shadowEditable("host");
+    auto innerText = [](ShadowRoot* root) { return root->firstChild()->firstChild(); };
+
+    RefPtr<Unselectable> button = Unselectable::create(document);
+    RenderObject buttonRenderer(button.get());
+    RefPtr<Element> plainPressed = document->createElement(HTMLNames::spanTag);
+    RenderObject plainRenderer(plainPressed.get());
+    RefPtr<Unselectable> unrendered = Unselectable::create(document);
+
+    struct Case {
+        const char* name;
+        Node* pressed;
+        bool rendered;
+        Node* selected;
+        bool kept;
+    } cases[] = {
+        {"unselectable press, editable selection", button.get(), true, editableText, true},
+        {"no press", nullptr, false, editableText, false},
+        {"press on a node without a renderer", unrendered.get(), false, editableText, false},
+        {"press on a node that can start a selection", plainPressed.get(), true, editableText,
+         false},
+        {"selection not editable", button.get(), true, plainText, false},
+        {"editable in an input's shadow tree", button.get(), true, innerText(inField.get()), false},
+        {"editable in a textarea's shadow tree", button.get(), true, innerText(inArea.get()),
+         false},
+        {"editable in a div's shadow tree", button.get(), true, innerText(inDiv.get()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setRenderer(&buttonRenderer);
+        plainPressed->setRenderer(&plainRenderer);
+        ASSERT_TRUE(controller.setFocusedNode(node("main", "i"), main));
+        main->selection()->setSelection(
+            VisibleSelection(Position(c.selected, 0), Position(c.selected, 2), DOWNSTREAM));
+        main->eventHandler()->setMousePressNode(c.pressed);
+        ASSERT_EQ(c.rendered, c.pressed && c.pressed->renderer());
+        EXPECT_TRUE(controller.setFocusedNode(node("main", "j"), main));
+        EXPECT_EQ(c.kept, main->selection()->selection().isRange());
+        main->eventHandler()->setMousePressNode(nullptr);
+        main->selection()->clear();
+    }
+    button->setRenderer(nullptr);
+    plainPressed->setRenderer(nullptr);
 }
 
 TEST_F(FocusControllerTest, WindowEvents) {
