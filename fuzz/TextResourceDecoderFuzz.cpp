@@ -5,7 +5,7 @@
 // twice while it holds bytes back, switches encoding or flushes.
 //
 // Both: the same text and encoding wherever the decoder promises it: not after the Japanese
-// vote or the detector (each judges one chunk at a time) and not for XML that met an error
+// vote or the detector (each judges the bytes the chunks show it) and not for XML that met an error
 // (each chunk stops at its own first error).
 //
 // Byte 0 picks the content type (bits 0-1), the default encoding (bits 2-4), lenient XML

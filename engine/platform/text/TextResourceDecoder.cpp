@@ -220,18 +220,46 @@ unsigned TextResourceDecoder::checkForBOM(const char* data, unsigned length) {
     return markLength;
 }
 
+void TextResourceDecoder::viewForScan(const char* data, unsigned length, bool& movedDataToBuffer) {
+    // While nothing is held, the chunk is read where it is: a check that settles within it
+    // spares copying it (a whole resource, when it comes in one piece).
+    if (m_buffer.isEmpty()) {
+        m_scanBytes = data;
+        m_scanSize = length;
+        m_chunkScannedInPlace = true;
+        return;
+    }
+    m_buffer.append(data, length);
+    movedDataToBuffer = true;
+    m_scanBytes = m_buffer.data();
+    m_scanSize = m_buffer.size();
+}
+
+void TextResourceDecoder::holdScannedChunk(const char* data, unsigned length,
+                                           bool& movedDataToBuffer) {
+    if (!m_chunkScannedInPlace)
+        return;
+    m_chunkScannedInPlace = false;
+    m_buffer.append(data, length);
+    movedDataToBuffer = true;
+}
+
 bool TextResourceDecoder::checkForCSSCharset(const char* data, unsigned length,
                                              bool& movedDataToBuffer) {
     if (m_source != DefaultEncoding && m_source != EncodingFromParentFrame) {
         m_checkedForCSSCharset = true;
         return true;
     }
+    viewForScan(data, length, movedDataToBuffer);
+    if (scanCSSCharset())
+        return true;
+    holdScannedChunk(data, length, movedDataToBuffer);
+    return false;
+}
 
-    m_buffer.append(data, length);
-    movedDataToBuffer = true;
-
-    const char* bytes = m_buffer.data();
-    size_t size = m_buffer.size();
+bool TextResourceDecoder::scanCSSCharset() {
+    const char* bytes = m_scanBytes;
+    size_t size = m_scanSize;
     if (size <= 8)
         return false;
     if (!startsWith(bytes, size, "@charset")) {
@@ -285,9 +313,15 @@ bool TextResourceDecoder::checkForHeadCharset(const char* data, unsigned length,
         return true;
     }
 
-    m_buffer.append(data, length);
-    movedDataToBuffer = true;
-    if (m_buffer.size() < 8)
+    viewForScan(data, length, movedDataToBuffer);
+    if (scanForHeadCharset())
+        return true;
+    holdScannedChunk(data, length, movedDataToBuffer);
+    return false;
+}
+
+bool TextResourceDecoder::scanForHeadCharset() {
+    if (m_scanSize < 8)
         return false;
 
     if (!m_checkedXMLDeclaration) {
@@ -318,8 +352,8 @@ bool TextResourceDecoder::checkForHeadCharset(const char* data, unsigned length,
 }
 
 TextResourceDecoder::XMLDeclarationResult TextResourceDecoder::checkForXMLDeclaration() {
-    const char* bytes = m_buffer.data();
-    size_t size = m_buffer.size();
+    const char* bytes = m_scanBytes;
+    size_t size = m_scanSize;
 
     if (startsWith(bytes, size, "<?xml")) {
         const void* found =
@@ -377,8 +411,8 @@ TextResourceDecoder::XMLDeclarationResult TextResourceDecoder::checkForXMLDeclar
 
 bool TextResourceDecoder::skipComment() {
     HeadScan& scan = m_headScan;
-    const char* bytes = m_buffer.data();
-    size_t size = m_buffer.size();
+    const char* bytes = m_scanBytes;
+    size_t size = m_scanSize;
     size_t& position = scan.position;
 
     if (position == scan.contentStart) {
@@ -409,8 +443,8 @@ bool TextResourceDecoder::skipComment() {
 
 bool TextResourceDecoder::skipToTagEnd() {
     HeadScan& scan = m_headScan;
-    const char* bytes = m_buffer.data();
-    size_t size = m_buffer.size();
+    const char* bytes = m_scanBytes;
+    size_t size = m_scanSize;
     size_t& position = scan.position;
 
     while (position < size) {
@@ -452,8 +486,8 @@ bool TextResourceDecoder::leftHeadAfterTag(bool isStartTag) {
 bool TextResourceDecoder::scanHead() {
     HTMLNames::init();
     HeadScan& scan = m_headScan;
-    const char* bytes = m_buffer.data();
-    size_t size = m_buffer.size();
+    const char* bytes = m_scanBytes;
+    size_t size = m_scanSize;
 
     for (;;) {
         switch (scan.phase) {
@@ -611,6 +645,7 @@ String TextResourceDecoder::decode(const char* data, unsigned length) {
     }
 
     bool movedDataToBuffer = false;
+    m_chunkScannedInPlace = false;
     if (m_contentType == CSS && !m_checkedForCSSCharset) {
         if (!checkForCSSCharset(data, length, movedDataToBuffer))
             return StringImpl::empty();
@@ -642,7 +677,10 @@ String TextResourceDecoder::decode(const char* data, unsigned length) {
     if (!m_codec)
         m_codec = newTextCodec(m_encoding);
 
-    if (m_buffer.isEmpty()) {
+    // A chunk a check read in place is what is held: it is released as held bytes are.
+    const bool heldInPlace = m_chunkScannedInPlace;
+    m_chunkScannedInPlace = false;
+    if (m_buffer.isEmpty() && !heldInPlace) {
         if (!m_codec)
             return String();
         lengthOfBOM = std::min(lengthOfBOM, length);
@@ -650,13 +688,14 @@ String TextResourceDecoder::decode(const char* data, unsigned length) {
                                m_contentType == XML, m_sawError);
     }
 
-    if (!movedDataToBuffer)
+    if (!heldInPlace && !movedDataToBuffer)
         m_buffer.append(data, length);
+    const char* held = heldInPlace ? data : m_buffer.data();
+    size_t heldSize = heldInPlace ? length : m_buffer.size();
     String result;
     if (m_codec) {
-        size_t skipped = std::min<size_t>(lengthOfBOM, m_buffer.size());
-        result = m_codec->decode(m_buffer.data() + skipped,
-                                 static_cast<unsigned>(m_buffer.size() - skipped), false,
+        size_t skipped = std::min<size_t>(lengthOfBOM, heldSize);
+        result = m_codec->decode(held + skipped, static_cast<unsigned>(heldSize - skipped), false,
                                  m_contentType == XML && !m_useLenientXMLDecoding, m_sawError);
     }
     releaseBuffer();

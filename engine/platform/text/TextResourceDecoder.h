@@ -80,6 +80,13 @@ private:
     unsigned checkForBOM(const char*, unsigned length);
     bool checkForCSSCharset(const char*, unsigned length, bool& movedDataToBuffer);
     bool checkForHeadCharset(const char*, unsigned length, bool& movedDataToBuffer);
+    // The checks read the held bytes with the chunk after them, or the chunk alone while
+    // nothing is held; a chunk read in place is copied into the held bytes only when the check
+    // has to wait for more.
+    void viewForScan(const char*, unsigned length, bool& movedDataToBuffer);
+    void holdScannedChunk(const char*, unsigned length, bool& movedDataToBuffer);
+    bool scanCSSCharset();
+    bool scanForHeadCharset();
     enum class XMLDeclarationResult { Wait, NoneOrDeclared, Settled };
     XMLDeclarationResult checkForXMLDeclaration();
     bool scanHead();
@@ -131,6 +138,10 @@ private:
         size_t contentStart = 0;
         char quote = 0; // the quoted value being skipped inside a start tag, 0 outside one
     };
+    // What the checks read (see viewForScan), valid only during a check.
+    const char* m_scanBytes = nullptr;
+    size_t m_scanSize = 0;
+    bool m_chunkScannedInPlace = false;
     CSSScan m_cssScan;
     HeadScan m_headScan;
     size_t m_xmlDeclarationSearch = 0;
