@@ -147,8 +147,10 @@ GlyphData Font::glyphDataForCharacter(UChar32 c, bool, bool forceSmallCaps) cons
     }
     const GlyphData data = fontData ? glyphInFace(fontData, pageNumber, index) : missingGlyphData();
 
-    // The leaf remembers the answer, so the next lookup of c stops in the walk above.
-    if (!useSmallCaps && node->page())
+    // The leaf remembers the answer, so the next lookup of c stops in the walk above. A leaf
+    // right under a root ends the chain of every font without a realized face, whatever its
+    // size: what fallback gave one of them is no answer for another, so it keeps nothing.
+    if (!useSmallCaps && node->page() && !node->parent()->isRoot())
         node->page()->setGlyphDataForIndex(index, data);
     return data;
 }

@@ -101,6 +101,59 @@ TEST(Font, UnrealizableFamiliesEndInTheSystemFace) {
     EXPECT_EQ(Font().primaryFont(), systemFace(Font()));
 }
 
+Font fontAt(std::initializer_list<const char*> families, float size, bool smallCaps = false) {
+    Font font(describe(families, size, smallCaps), 0, 0);
+    font.update(nullptr);
+    return font;
+}
+
+float widthOf(const Font& font, const char16_t* text) {
+    return font.floatWidth(runOf(u16(text)));
+}
+
+TEST(Font, FontsWithoutAnInstalledFamilyMeasureAtTheirOwnSize) {
+    // Every font none of whose families is installed ends its lookups at the same leaf of a
+    // page's tree; what fallback gave one of them must not answer for another size. Each row
+    // measures characters no row before measured, in its own order.
+    const Font at16 = fontAt({"nonesuch"}, 16);
+    const Font at20 = fontAt({"nonesuch"}, 20);
+    struct Case {
+        const char16_t* text;
+        bool smallerFirst;
+    };
+    const Case cases[] = {
+        {u"b", true}, {u"d", false}, {u"\u00E9t\u00E9", true}, {u"\u0416\u2603", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smallerFirst ? "16 first" : "20 first");
+        const float length = static_cast<float>(u16(c.text).size());
+        float width16, width20;
+        if (c.smallerFirst) {
+            width16 = widthOf(at16, c.text);
+            width20 = widthOf(at20, c.text);
+        } else {
+            width20 = widthOf(at20, c.text);
+            width16 = widthOf(at16, c.text);
+        }
+        EXPECT_EQ(width16, 8 * length);
+        EXPECT_EQ(width20, 10 * length);
+        EXPECT_EQ(at16.glyphDataForCharacter(c.text[0], false).fontData, systemFace(at16));
+        EXPECT_EQ(at20.glyphDataForCharacter(c.text[0], false).fontData, systemFace(at20));
+    }
+}
+
+TEST(Font, SmallCapsOfAFontWithoutFamiliesLeavesOtherSizesAlone) {
+    // A font without families at 26 measures "B" first; a small-caps one at 40 then asks for
+    // the capital of "b". Its companion must be made from the face at 40: one made from the
+    // face at 26 would shrink a later small-caps font at 26 to 0.7 x 40.
+    EXPECT_EQ(widthOf(fontAt({"nonesuch"}, 26), u"B"), 13);
+    EXPECT_EQ(widthOf(fontAt({"nonesuch"}, 40, true), u"b"), 14); // 0.7 x 40 = 28: cells of 14
+    const Font greek = fontAt({"greek"}, 26, true);
+    EXPECT_EQ(widthOf(greek, u"b"), 9); // 0.7 x 26 = 18.2, taken as 18: cells of 9
+    // Greek letters have no capital by the small-caps rule: full size in the family's face.
+    EXPECT_EQ(widthOf(greek, u"\u03B1"), 13);
+    EXPECT_EQ(widthOf(fontAt({"greek"}, 26), u"b"), 13);
+}
+
 TEST(Font, CharactersOutsideUnicodeGetTheMissingGlyph) {
     const Font font = makeFont({"fixed"});
     for (UChar32 c : {-1, -256, INT32_MIN, 0x110000, INT32_MAX}) {
