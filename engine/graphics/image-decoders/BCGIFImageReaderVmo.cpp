@@ -125,6 +125,9 @@ GIFImageReader::Step GIFImageReader::dispatch(const unsigned char* block, bool b
     case BlockIntroducer:
         switch (block[0]) {
         case ';':
+            // A stream without frames: the screen is all the size there is.
+            if (!settleScreen())
+                return Step::Fail;
             state = Done;
             break;
         case '!':
@@ -274,7 +277,7 @@ GIFImageReader::Step GIFImageReader::logicalScreen(const unsigned char* block, I
                                                    GIFQuery query) {
     screenWidth = littleEndian16(block);
     screenHeight = littleEndian16(block + 2);
-    if (client && !client->sizeNowAvailable(screenWidth, screenHeight))
+    if (client && !client->screenSizeRead(screenWidth, screenHeight))
         return Step::Fail;
     backgroundIndex = block[5];
     globalColormapSize = 2 << (block[4] & 7);
@@ -320,9 +323,11 @@ GIFImageReader::Step GIFImageReader::imageDescriptor(const unsigned char* block,
         screenHeight = height;
         xOffset = 0;
         yOffset = 0;
-        if (client && !client->sizeNowAvailable(screenWidth, screenHeight))
-            return Step::Fail;
     }
+    // Only now is the size known: reported from the screen alone, it would depend on whether
+    // this descriptor came with the same bytes.
+    if (!framesDecoded && !settleScreen())
+        return Step::Fail;
     if (!width || !height) {
         width = screenWidth;
         height = screenHeight;
@@ -415,6 +420,13 @@ GIFImageReader::Step GIFImageReader::imageDescriptor(const unsigned char* block,
         go(mapBytes, LocalColormap);
     }
     return Step::Continue;
+}
+
+bool GIFImageReader::settleScreen() {
+    if (screenSettled)
+        return true;
+    screenSettled = true;
+    return !client || client->sizeNowAvailable(screenWidth, screenHeight);
 }
 
 GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {

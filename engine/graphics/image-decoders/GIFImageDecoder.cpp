@@ -16,6 +16,7 @@ void GIFImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
     if (m_failed)
         return;
     ImageDecoder::setData(data, allDataReceived);
+    m_allDataReceived = allDataReceived;
 
     // Counting frames skips the pixel data, so it runs over every arrival: the frame count
     // and the looping extension are then current whoever asks.
@@ -77,6 +78,9 @@ void GIFImageDecoder::decode(GIFQuery query, unsigned haltAtFrame) {
     if (!m_reader->read(bytes + m_readOffset, size - m_readOffset, query, haltAtFrame))
         setFailed();
     updateRepetitionCount(*m_reader);
+    // A stream cut short before its first frame keeps the screen it declared.
+    if (!m_failed && !sizeAvailableFlag() && m_screenRead && m_allDataReceived)
+        setSize(m_screenWidth, m_screenHeight);
     // The reader and its tables are kept only while there is more to decode.
     if (m_failed || m_reader->state == GIFImageReader::Done)
         m_reader.clear();
@@ -85,6 +89,18 @@ void GIFImageDecoder::decode(GIFQuery query, unsigned haltAtFrame) {
 void GIFImageDecoder::updateRepetitionCount(const GIFImageReader& reader) {
     if (reader.loopCount != GIFImageReader::cLoopCountNotSeen)
         m_repetitionCount = reader.loopCount;
+}
+
+bool GIFImageDecoder::screenSizeRead(unsigned width, unsigned height) {
+    // A screen too large fails here, as it would once it became the size.
+    if (!isAcceptableSize(width, height)) {
+        setFailed();
+        return false;
+    }
+    m_screenWidth = width;
+    m_screenHeight = height;
+    m_screenRead = true;
+    return true;
 }
 
 bool GIFImageDecoder::sizeNowAvailable(unsigned width, unsigned height) {

@@ -34,7 +34,11 @@ public:
     // The frame composed onto the frames before it, decoded as far as the data allows.
     RGBA32Buffer* frameBufferAtIndex(size_t index) override;
 
-    // Called back by the reader.
+    // Called back by the reader. The logical screen is only checked when it is read: the first
+    // frame's descriptor may still replace it, and a size once reported is what the image is
+    // laid out at. The size becomes available when the first descriptor (or the end of a stream
+    // without frames) has settled it.
+    bool screenSizeRead(unsigned width, unsigned height);
     bool sizeNowAvailable(unsigned width, unsigned height);
     void decodingHalted(unsigned bytesLeft);
     // False when the frame's pixels cannot be allocated; the reader then stops.
@@ -62,6 +66,12 @@ private:
     int m_repetitionCount = cAnimationLoopOnce;
     // The bytes the current pass was given, to turn "bytes left" into an offset.
     size_t m_passEnd = 0;
+    // The logical screen, until the size is settled; with all the data received and no frame
+    // in it, nothing can replace it any more.
+    unsigned m_screenWidth = 0;
+    unsigned m_screenHeight = 0;
+    bool m_screenRead = false;
+    bool m_allDataReceived = false;
 
     // Colour index -> premultiplied pixel for the frame being decoded; 0 is transparent (an
     // opaque colour never is 0, its alpha being 0xFF).

@@ -147,6 +147,9 @@ public:
     // reads it again later, when the screen already fits the frame: the frame must still go to
     // (0, 0) then.
     bool screenFromFirstFrame = false;
+    // The first frame's descriptor, or the end of a stream without frames, has fixed the screen
+    // and the client has been given it as the size.
+    bool screenSettled = false;
     int globalColormapSize = 0;
     int framesDecoded = 0;
     int framesStarted = 0;
@@ -169,6 +172,8 @@ private:
                          unsigned haltAtFrame);
     Step startLZW(int minimumCodeSize);
     Step graphicControl(const unsigned char* block, GIFQuery);
+    // Gives the client the screen as the image's size, once.
+    bool settleScreen();
     // Copies up to need bytes of the input to where the current state collects them.
     size_t collect(Input&);
     unsigned char* collectTarget();

@@ -138,8 +138,7 @@ public:
     // available; beyond that the decoder fails. A side that does not fit an int fails too, as
     // a zero side would otherwise let any other side through.
     virtual bool setSize(unsigned width, unsigned height) {
-        uint64_t pixels = static_cast<uint64_t>(width) * height;
-        if (pixels > cMaxPixels || width > INT32_MAX || height > INT32_MAX) {
+        if (!isAcceptableSize(width, height)) {
             m_failed = true;
             return false;
         }
@@ -168,6 +167,11 @@ protected:
     const char* dataBytes() const { return m_data ? m_data->data() : nullptr; }
     size_t dataSize() const { return dataBytes() ? m_data->size() : 0; }
     bool sizeAvailableFlag() const { return m_sizeAvailable; }
+    // What setSize accepts.
+    static bool isAcceptableSize(unsigned width, unsigned height) {
+        uint64_t pixels = static_cast<uint64_t>(width) * height;
+        return pixels <= cMaxPixels && width <= INT32_MAX && height <= INT32_MAX;
+    }
 
     RefPtr<SharedBuffer> m_data;
     Zarn::Vector<RGBA32Buffer> m_frameBufferCache;

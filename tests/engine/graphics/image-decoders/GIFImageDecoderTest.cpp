@@ -106,6 +106,115 @@ TEST(GIFImageDecoder, FirstFrameLargerThanTheScreenBecomesTheScreenAtTheOrigin) 
         EXPECT_EQ(decode(gif, chunk), d) << "chunks of " << chunk;
 }
 
+// Feeds the file to an image source in pieces as a page would, asking after every piece for the
+// size and, with frames, for the newest frame; gives the size each piece reported (0 x 0 for a
+// piece without one) and the decoded frames at the end.
+struct SourceFeeding {
+    std::vector<IntSize> sizes;
+    Decoded frames;
+};
+
+SourceFeeding feedSource(const Bytes& gif, size_t chunk, bool decodeFrames) {
+    ImageSource source;
+    RefPtr<SharedBuffer> data = SharedBuffer::create();
+    SourceFeeding result;
+    for (size_t at = 0; at < gif.size();) {
+        const size_t length = std::min(chunk, gif.size() - at);
+        data->append(reinterpret_cast<const char*>(gif.data() + at), static_cast<int>(length));
+        at += length;
+        source.setData(data.get(), at == gif.size());
+        result.sizes.push_back(source.isSizeAvailable() ? source.size() : IntSize());
+        if (decodeFrames && source.isSizeAvailable() && source.frameCount())
+            source.frameIsCompleteAtIndex(source.frameCount() - 1);
+    }
+    if (decodeFrames)
+        result.frames = decode(gif, chunk);
+    return result;
+}
+
+TEST(GIFImageDecoder, SizeSettledByTheFirstFrameWhateverThePieces) {
+    // Shapes whose first frame replaces the screen. A comment before the frame puts its
+    // descriptor past the first 64 bytes, so that pieces of every size up to 64 split the
+    // screen from it.
+    const Bytes comment = [] {
+        Bytes block = {0x21, 0xFE, 50};
+        block.insert(block.end(), 50, 'c');
+        block.push_back(0);
+        return block;
+    }();
+    auto shape = [&](const char* signature, int screenWidth, int screenHeight, int width,
+                     int height) {
+        ImageOptions at31;
+        at31.x = 3;
+        at31.y = 1;
+        return GifWriter()
+            .header(screenWidth, screenHeight, rgbw, signature)
+            .raw(comment)
+            .image(width, height,
+                   indices(width, height, [](int x, int y) { return (x * 3 + y) % 4; }), at31)
+            .trailer()
+            .bytes();
+    };
+    struct Case {
+        const char* name;
+        Bytes gif;
+        IntSize size;
+    };
+    const Case cases[] = {
+        {"old file, frame smaller than its screen", shape("GIF87a", 40, 30, 20, 10), {20, 10}},
+        {"frame wider than the screen", shape("GIF89a", 8, 8, 12, 5), {12, 5}},
+        {"frame taller than the screen", shape("GIF89a", 8, 8, 6, 11), {6, 11}},
+        {"empty screen", shape("GIF89a", 0, 0, 9, 7), {9, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded whole = decode(c.gif);
+        ASSERT_FALSE(whole.failed);
+        ASSERT_EQ(IntSize(whole.width, whole.height), c.size);
+        ASSERT_EQ(whole.frames.size(), 1u);
+        EXPECT_EQ(whole.frames[0].rect, IntRect(IntPoint(), c.size));
+        EXPECT_EQ(whole.frames[0].status, RGBA32Buffer::FrameComplete);
+        for (bool decodeFrames : {false, true}) {
+            for (size_t chunk = 1; chunk <= 64; ++chunk) {
+                SCOPED_TRACE(testing::Message() << "pieces of " << chunk
+                                                << (decodeFrames ? ", frames" : ", size only"));
+                const SourceFeeding fed = feedSource(c.gif, chunk, decodeFrames);
+                // No piece reports a size the image does not end with.
+                for (const IntSize& size : fed.sizes)
+                    EXPECT_TRUE(size.isEmpty() || size == c.size)
+                        << size.width() << "x" << size.height();
+                EXPECT_EQ(fed.sizes.back(), c.size);
+                if (decodeFrames) {
+                    EXPECT_EQ(fed.frames, whole);
+                }
+            }
+            const SourceFeeding once = feedSource(c.gif, c.gif.size(), decodeFrames);
+            EXPECT_EQ(once.sizes, std::vector<IntSize>{c.size});
+        }
+    }
+}
+
+TEST(GIFImageDecoder, StreamWithoutFramesKeepsItsScreen) {
+    // Nothing can replace the screen of a stream that ends, or stops for good, before a frame.
+    const Bytes header = GifWriter().header(5, 4, rgbw).bytes();
+    const Bytes ended = GifWriter(header).trailer().bytes();
+    for (size_t chunk = 1; chunk <= ended.size(); ++chunk) {
+        const SourceFeeding fed = feedSource(ended, chunk, false);
+        EXPECT_EQ(fed.sizes.back(), IntSize(5, 4)) << "pieces of " << chunk;
+    }
+    EXPECT_EQ(feedSource(header, header.size(), false).sizes.back(), IntSize(5, 4));
+
+    // While more may come, the screen alone is no size yet.
+    ImageSource source;
+    RefPtr<SharedBuffer> data =
+        SharedBuffer::create(reinterpret_cast<const char*>(header.data()), header.size());
+    source.setData(data.get(), false);
+    EXPECT_FALSE(source.isSizeAvailable());
+    source.setData(data.get(), true);
+    EXPECT_TRUE(source.isSizeAvailable());
+    EXPECT_EQ(source.size(), IntSize(5, 4));
+}
+
 TEST(GIFImageDecoder, GraphicControlGivesDurationDisposalAndTransparency) {
     struct Case {
         const char* name;
