@@ -11,9 +11,10 @@ using Tessaron::RGBA32Buffer;
 // OutOfMemory) instead of stopping the process.
 
 GIFFrameReader::~GIFFrameReader() {
-    std::free(rowBuffer);
+    std::free(window);
     std::free(localColormap);
     std::free(prefix);
+    std::free(positions);
     std::free(lengths);
     std::free(suffix);
     std::free(stack);
@@ -369,17 +370,12 @@ GIFImageReader::Step GIFImageReader::imageDescriptor(const unsigned char* block,
             screenWidth = width;
         if (height > screenHeight)
             screenHeight = height;
-        // The row buffer follows the widest frame so far.
-        if (width > frame->rowBufferCapacity) {
-            unsigned capacity = std::max(width, screenWidth);
-            std::free(frame->rowBuffer);
-            frame->rowBuffer = static_cast<unsigned char*>(std::malloc(capacity));
-            frame->rowBufferCapacity = frame->rowBuffer ? capacity : 0;
-            if (!frame->rowBuffer) {
-                state = OutOfMemory;
-                return Step::Continue;
-            }
-        }
+        // Positions count from the frame's first index; the window stays for later frames.
+        frame->windowStart = frame->written = frame->rowStart = frame->epochStart = 0;
+        frame->frameEnd = static_cast<uint32_t>(static_cast<uint64_t>(width) * height);
+        frame->previousPosition = GIFFrameReader::cNoPosition;
+        frame->previousLength = 0;
+        frame->rowBuffer = frame->rowEnd = nullptr;
 
         bool interlaced = flags & 0x40;
         frame->setFlag(GIFFrameReader::cInterlaced, interlaced);
@@ -389,8 +385,6 @@ GIFImageReader::Step GIFImageReader::imageDescriptor(const unsigned char* block,
         frame->setFlag(GIFFrameReader::cProgressiveDisplay, !framesDecoded);
         frame->row = 0;
         frame->rowsRemaining = height;
-        frame->rowEnd = frame->rowBuffer + width;
-        frame->rowWrite = frame->rowBuffer;
 
         frame->setFlag(GIFFrameReader::cLocalColormap, hasLocalMap);
         if (hasLocalMap) {
@@ -442,9 +436,12 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
             frame->stack = static_cast<unsigned char*>(std::malloc(cLZWTableSize));
         if (!frame->prefix)
             frame->prefix = static_cast<uint16_t*>(std::calloc(cLZWTableSize, sizeof(uint16_t)));
+        if (!frame->positions)
+            frame->positions = static_cast<uint32_t*>(std::calloc(cLZWTableSize, sizeof(uint32_t)));
         if (!frame->lengths)
             frame->lengths = static_cast<uint16_t*>(std::calloc(cLZWTableSize, sizeof(uint16_t)));
-        if (!frame->suffix || !frame->stack || !frame->prefix || !frame->lengths) {
+        if (!frame->suffix || !frame->stack || !frame->prefix || !frame->positions ||
+            !frame->lengths) {
             state = OutOfMemory;
             return Step::Continue;
         }
@@ -457,11 +454,11 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
         frame->bitCount = 0;
         frame->accumulator = 0;
         std::memset(frame->suffix, 0, cLZWTableSize);
-        for (int i = 0; i < frame->clearCode; ++i) {
+        for (int i = 0; i < frame->clearCode; ++i)
             frame->suffix[i] = static_cast<unsigned char>(i);
-            frame->lengths[i] = 1;
-        }
         frame->stackTop = frame->stack;
+        frame->epochStart = frame->written;
+        frame->previousPosition = GIFFrameReader::cNoPosition;
     }
     go(1, SubBlockSize);
     return Step::Continue;
@@ -485,51 +482,14 @@ GIFImageReader::Step GIFImageReader::graphicControl(const unsigned char* block, 
     return Step::Continue;
 }
 
-// Writes the string of code (with the first character after it when repeatsPrevious) to
-// out[0, length) from its end, following the prefix chain. True, with firstCharacter set, when
-// the chain is what a sound table gives: every code a string until the last, a single
-// character. Otherwise the bytes written are scratch, to be written again the checked way.
-static inline bool writeString(unsigned char* out, unsigned length, int code, bool repeatsPrevious,
-                               int clearCode, const uint16_t* prefix, const unsigned char* suffix,
-                               unsigned char& firstCharacter) {
-    unsigned char* at = out + length;
-    if (repeatsPrevious)
-        *--at = firstCharacter;
-    unsigned walk = static_cast<unsigned>(code);
-    const unsigned clear = static_cast<unsigned>(clearCode);
-    bool sound = true;
-    while (at > out + 1) {
-        sound &= walk >= clear;
-        *--at = suffix[walk];
-        walk = prefix[walk];
-    }
-    if (!sound || walk >= clear)
-        return false;
-    *out = suffix[walk];
-    firstCharacter = suffix[walk];
-    return true;
-}
+namespace {
 
-unsigned char* GIFImageReader::nextRow() {
-    output_row();
-    if (state == OutOfMemory || !--frameReader->rowsRemaining)
-        return nullptr;
-    return frameReader->rowBuffer;
-}
-
-unsigned char* GIFImageReader::drainStack(unsigned char* rowWrite, unsigned char* stackTop) {
-    unsigned char* const stack = frameReader->stack;
-    unsigned char* const rowEnd = frameReader->rowEnd;
-    while (stackTop > stack) {
-        size_t run =
-            std::min(static_cast<size_t>(rowEnd - rowWrite), static_cast<size_t>(stackTop - stack));
-        for (size_t i = 0; i < run; ++i)
-            *rowWrite++ = *--stackTop;
-        if (rowWrite == rowEnd && !(rowWrite = nextRow()))
-            return nullptr;
-    }
-    return rowWrite;
-}
+// Past this many indices kept, a stream that never clears its table gives up the positions of
+// its entries (their strings then come from the prefix chains) rather than keep a whole frame,
+// which a frame reaching far past the screen could make large.
+constexpr size_t cMaxWindow = size_t(1) << 24;
+// Room kept past the longest string, for copies that move eight bytes at a time.
+constexpr size_t cCopySlack = 8;
 
 // The LZW tables and the growing code width, as locals of the decoding loop: the tables'
 // addresses sit in registers, which stores of bytes through them would otherwise force to be
@@ -537,20 +497,22 @@ unsigned char* GIFImageReader::drainStack(unsigned char* rowWrite, unsigned char
 struct LZWTables {
     uint16_t* const prefix;
     unsigned char* const suffix;
+    uint32_t* const positions;
     uint16_t* const lengths;
     int avail;
     int codeSize;
     int codeMask;
 
-    // A new entry: the previous string and the first character of the current one. The codes
-    // widen when the next code would not fit.
-    void add(int previousCode, unsigned char firstCharacter) {
+    // A new entry: the previous string and the first character of the current one, which was
+    // output right after it. The codes widen when the next code would not fit.
+    void add(int previousCode, unsigned char firstCharacter, uint32_t previousPosition,
+             uint32_t previousLength) {
         if (avail >= (1 << cMaxLZWBits))
             return;
         prefix[avail] = static_cast<uint16_t>(previousCode);
         suffix[avail] = firstCharacter;
-        lengths[avail] =
-            static_cast<uint16_t>(std::min<unsigned>(lengths[previousCode] + 1u, cLZWTableSize));
+        positions[avail] = previousPosition;
+        lengths[avail] = static_cast<uint16_t>(previousLength + 1);
         ++avail;
         if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
             ++codeSize;
@@ -559,16 +521,83 @@ struct LZWTables {
     }
 };
 
+// The window of output indices, as locals of the decoding loop.
+struct LZWWindow {
+    unsigned char* bytes;
+    size_t capacity;
+    uint32_t start;
+    uint32_t written;
+
+    unsigned char* at(uint32_t position) const { return bytes + (position - start); }
+    // Room for the longest string at the write position.
+    bool hasRoom() const {
+        return capacity - (written - start) >= static_cast<size_t>(cLZWTableSize) + cCopySlack;
+    }
+};
+
+// Copies a string of earlier output. The source ends at or before the destination; eight
+// bytes move at a time, so up to seven more are read after the source and written after the
+// destination, inside the window.
+inline void copyString(unsigned char* to, const unsigned char* from, uint32_t length) {
+    for (uint32_t i = 0; i < length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + i, sizeof word);
+        std::memcpy(to + i, &word, sizeof word);
+    }
+}
+
+// Makes room for the longest string at the write position: drops what no entry and no row
+// needs any more, and grows the window when that leaves it more than half full. False when
+// memory ran out.
+bool makeRoom(LZWWindow& window, LZWTables& table, int clearCode, uint32_t& epochStart,
+              uint32_t rowStart, uint32_t& previousPosition) {
+    auto dropBefore = [&window](uint32_t keep) {
+        if (keep > window.start) {
+            std::memmove(window.bytes, window.at(keep), window.written - keep);
+            window.start = keep;
+        }
+    };
+    dropBefore(std::min(epochStart, rowStart));
+    size_t used = window.written - window.start;
+    const size_t room = cLZWTableSize + cCopySlack;
+    if (used + room <= window.capacity && used <= window.capacity / 2)
+        return true;
+    size_t capacity = std::max({2 * window.capacity, used + room, static_cast<size_t>(4096)});
+    if (capacity > cMaxWindow && epochStart < rowStart) {
+        // The entries give up their positions; only the row being filled stays.
+        for (int code = clearCode + 2; code < table.avail; ++code)
+            table.positions[code] = GIFFrameReader::cNoPosition;
+        if (previousPosition < rowStart)
+            previousPosition = GIFFrameReader::cNoPosition;
+        epochStart = rowStart;
+        dropBefore(rowStart);
+        used = window.written - window.start;
+        if (used + room <= window.capacity)
+            return true;
+        capacity = used + room;
+    }
+    auto* bytes = static_cast<unsigned char*>(std::realloc(window.bytes, capacity));
+    if (!bytes)
+        return false;
+    // Copies read a few bytes past what was written: let those be defined.
+    std::memset(bytes + window.capacity, 0, capacity - window.capacity);
+    window.bytes = bytes;
+    window.capacity = capacity;
+    return true;
+}
+
+} // namespace
+
 int GIFImageReader::do_lzw(const unsigned char* bytes) {
     GIFFrameReader* frame = frameReader;
     // Nothing to decode into, or every row is there already: extra data is ignored.
-    if (!frame || frame->rowWrite == frame->rowEnd || !frame->rowsRemaining)
+    if (!frame || !frame->rowsRemaining)
         return 0;
 
     // The hot loop works on locals and stores them back at the end of the sub-block.
     const int dataSize = frame->dataSize;
     const int clearCode = frame->clearCode;
-    LZWTables table{frame->prefix, frame->suffix,   frame->lengths,
+    LZWTables table{frame->prefix, frame->suffix,   frame->positions, frame->lengths,
                     frame->avail,  frame->codeSize, frame->codeMask};
     int previousCode = frame->previousCode;
     unsigned char firstCharacter = frame->firstCharacter;
@@ -576,11 +605,15 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     unsigned accumulator = frame->accumulator;
     uint16_t* const prefix = table.prefix;
     unsigned char* const suffix = table.suffix;
-    uint16_t* const lengths = table.lengths;
     unsigned char* const stack = frame->stack;
     unsigned char* const stackEnd = stack + cLZWTableSize;
-    unsigned char* rowWrite = frame->rowWrite;
-    unsigned char* const rowEnd = frame->rowEnd;
+    LZWWindow window{frame->window, frame->windowCapacity, frame->windowStart, frame->written};
+    uint32_t epochStart = frame->epochStart;
+    uint32_t previousPosition = frame->previousPosition;
+    uint32_t previousLength = frame->previousLength;
+    uint32_t rowStart = frame->rowStart;
+    const uint32_t width = frame->width;
+    const uint32_t frameEnd = frame->frameEnd;
     int result = 0;
 
     const unsigned char* const end = bytes + count;
@@ -597,6 +630,9 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 table.codeMask = (1 << table.codeSize) - 1;
                 table.avail = clearCode + 2;
                 previousCode = -1;
+                // The entries to come start here; what came before is needed no more.
+                epochStart = window.written;
+                previousPosition = GIFFrameReader::cNoPosition;
                 continue;
             }
             if (code == clearCode + 1) {
@@ -604,75 +640,108 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 result = frame->rowsRemaining ? -1 : 0;
                 goto done;
             }
+            if (!window.hasRoom() &&
+                !makeRoom(window, table, clearCode, epochStart, rowStart, previousPosition)) {
+                state = OutOfMemory;
+                result = -2;
+                goto done;
+            }
+
+            const uint32_t start = window.written;
+            unsigned char* const out = window.at(start);
+            uint32_t length = 1;
             if (previousCode == -1) {
-                *rowWrite++ = suffix[code];
+                *out = suffix[code];
                 firstCharacter = static_cast<unsigned char>(code);
                 previousCode = code;
-                if (rowWrite == rowEnd && !(rowWrite = nextRow()))
-                    goto done;
-                continue;
-            }
-
-            const int incomingCode = code;
-            // A code not in the table yet is the previous string and its first character.
-            const bool repeatsPrevious = code >= table.avail;
-            if (repeatsPrevious)
-                code = previousCode;
-
-            // Most codes of photographs are single characters or short strings.
-            if (code < clearCode && !repeatsPrevious) {
-                firstCharacter = suffix[code];
-                *rowWrite++ = firstCharacter;
-                table.add(previousCode, firstCharacter);
+                // Past the roots the tables hold no string this byte is.
+                previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
+                previousLength = 1;
+            } else {
+                const int incomingCode = code;
+                const int nextEntry = table.avail;
+                // A code not in the table yet is the previous string and its first character.
+                const bool repeatsPrevious = code >= nextEntry;
+                // Whether the string stays what the tables give the code: a chain through a
+                // code past the table changes when that entry is made.
+                bool settled = true;
+                if (code < clearCode && !repeatsPrevious) {
+                    // Most codes of photographs are single characters or short strings.
+                    firstCharacter = suffix[code];
+                    *out = firstCharacter;
+                } else if (uint32_t source =
+                               repeatsPrevious ? previousPosition : table.positions[code];
+                           source != GIFFrameReader::cNoPosition) {
+                    // The string was output before: copy it from there.
+                    length = repeatsPrevious ? previousLength : table.lengths[code];
+                    const unsigned char* from = window.at(source);
+                    firstCharacter = *from;
+                    copyString(out, from, length);
+                    if (repeatsPrevious)
+                        out[length++] = firstCharacter;
+                } else {
+                    // The tables alone know the string (codes after a code past the table, or
+                    // entries given up): follow the prefix chain, which also decides what is
+                    // corrupt.
+                    if (repeatsPrevious)
+                        code = previousCode;
+                    unsigned char* stackTop = stack;
+                    if (repeatsPrevious)
+                        *stackTop++ = firstCharacter;
+                    while (code >= clearCode) {
+                        // A code that is its own prefix would loop for ever; it fills the stack.
+                        if (code == prefix[code] || stackTop == stackEnd) {
+                            result = -1;
+                            goto done;
+                        }
+                        settled &= code < nextEntry;
+                        *stackTop++ = suffix[code];
+                        code = prefix[code];
+                    }
+                    if (stackTop == stackEnd) {
+                        result = -1;
+                        goto done;
+                    }
+                    firstCharacter = suffix[code];
+                    *stackTop++ = firstCharacter;
+                    length = static_cast<uint32_t>(stackTop - stack);
+                    for (unsigned char* to = out; stackTop > stack;)
+                        *to++ = *--stackTop;
+                }
+                // This output is the string the tables give the code for good, which the next
+                // entry extends, unless its chain is not settled, the code lay past the entry
+                // made now (the tables hold something else for it) or the previous output was
+                // not its code's string (its first character, repeated here, then differs from
+                // the chain's).
+                const bool outputIsCodeString =
+                    settled &&
+                    (!repeatsPrevious || (incomingCode == nextEntry &&
+                                          previousPosition != GIFFrameReader::cNoPosition));
+                table.add(previousCode, firstCharacter, previousPosition, previousLength);
+                previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
+                previousLength = length;
                 previousCode = incomingCode;
-                if (rowWrite == rowEnd && !(rowWrite = nextRow()))
-                    goto done;
-                continue;
             }
 
-            // Fast path: the string's length is known, so it goes straight into the row from its
-            // end, without the stack. A chain a sound table would not give goes the checked way
-            // below, which also decides what is corrupt.
-            const unsigned length = lengths[code] + repeatsPrevious;
-            if (lengths[code] && length <= cLZWTableSize &&
-                length <= static_cast<size_t>(rowEnd - rowWrite) &&
-                writeString(rowWrite, length, code, repeatsPrevious, clearCode, prefix, suffix,
-                            firstCharacter)) {
-                rowWrite += length;
-                table.add(previousCode, firstCharacter);
-                previousCode = incomingCode;
-                if (rowWrite == rowEnd && !(rowWrite = nextRow()))
+            // What lies past the frame's last row is not kept.
+            window.written = static_cast<uint32_t>(
+                std::min<uint64_t>(static_cast<uint64_t>(start) + length, frameEnd));
+            while (window.written - rowStart >= width) {
+                frame->rowBuffer = window.at(rowStart);
+                frame->rowEnd = frame->rowBuffer + width;
+                output_row();
+                rowStart += width;
+                if (state == OutOfMemory) {
+                    result = -2;
                     goto done;
-                continue;
+                }
+                if (!--frame->rowsRemaining)
+                    goto done;
             }
-
-            unsigned char* stackTop = stack;
-            if (repeatsPrevious)
-                *stackTop++ = firstCharacter;
-            while (code >= clearCode) {
-                // A code that is its own prefix would loop for ever; it fills the stack.
-                if (code == prefix[code] || stackTop == stackEnd)
-                    return -1;
-                *stackTop++ = suffix[code];
-                code = prefix[code];
-            }
-            if (stackTop == stackEnd)
-                return -1;
-            firstCharacter = suffix[code];
-            *stackTop++ = firstCharacter;
-            table.add(previousCode, firstCharacter);
-            previousCode = incomingCode;
-            if (!(rowWrite = drainStack(rowWrite, stackTop)))
-                goto done;
         }
     }
 
 done:
-    if (!rowWrite) {
-        rowWrite = frame->rowBuffer;
-        if (state == OutOfMemory)
-            result = -2;
-    }
     frame->codeSize = table.codeSize;
     frame->codeMask = table.codeMask;
     frame->avail = table.avail;
@@ -681,7 +750,14 @@ done:
     frame->bitCount = bitCount;
     frame->accumulator = accumulator;
     frame->stackTop = stack;
-    frame->rowWrite = rowWrite;
+    frame->window = window.bytes;
+    frame->windowCapacity = window.capacity;
+    frame->windowStart = window.start;
+    frame->written = window.written;
+    frame->epochStart = epochStart;
+    frame->previousPosition = previousPosition;
+    frame->previousLength = previousLength;
+    frame->rowStart = rowStart;
     return result;
 }
 
@@ -721,7 +797,6 @@ void GIFImageReader::output_row() {
                                     writeTransparentPixels))
             state = OutOfMemory;
     }
-    frame->rowWrite = frame->rowBuffer;
 
     if (!frame->pass) {
         ++frame->row;

@@ -54,11 +54,26 @@ public:
     unsigned rowsRemaining = 0;
     unsigned row = 0;
 
-    // One row of colour indices being filled.
+    // The row handed to the client: a stretch of the window below.
     unsigned char* rowBuffer = nullptr;
     unsigned char* rowEnd = nullptr;
-    unsigned char* rowWrite = nullptr;
-    unsigned rowBufferCapacity = 0;
+
+    // The frame's colour indices as they arrive, at positions counted from the frame's first
+    // index. A table entry names the stretch of earlier output that holds its string, which is
+    // copied from there, so the window keeps what came since the last clear code and the row
+    // being filled.
+    unsigned char* window = nullptr;
+    size_t windowCapacity = 0;
+    uint32_t windowStart = 0;
+    uint32_t written = 0;
+    uint32_t rowStart = 0;
+    uint32_t frameEnd = 0;
+    // No entry's string and not the previous code's lies before this position.
+    uint32_t epochStart = 0;
+    // Where the previous code's string was output, if it is the string the tables give that
+    // code (cNoPosition when not), and its length.
+    uint32_t previousPosition = 0;
+    uint32_t previousLength = 0;
 
     unsigned xOffset = 0;
     unsigned yOffset = 0;
@@ -81,9 +96,12 @@ public:
     uint16_t* prefix = nullptr;
     unsigned char* suffix = nullptr;
     unsigned char* stack = nullptr;
-    // The length of each table entry's string (0: none yet), so that a string can be written
-    // straight into the row from its end.
+    // Where each table entry's string was output (cNoPosition: not known, so the prefix chain
+    // gives it) and its length.
+    uint32_t* positions = nullptr;
     uint16_t* lengths = nullptr;
+
+    static constexpr uint32_t cNoPosition = UINT32_MAX;
 };
 
 class GIFImageReader : public Zarn::FastAllocBase, public Noncopyable {
@@ -179,12 +197,6 @@ private:
     unsigned char* collectTarget();
     void halted(size_t bytesLeft);
 
-    // After a full row: the row buffer to fill next, or null once every row is out or the
-    // client could not take the row (the state is then OutOfMemory).
-    unsigned char* nextRow();
-    // Moves the stack onto the rows, last pushed first; the write position after, or null as
-    // for nextRow.
-    unsigned char* drainStack(unsigned char* rowWrite, unsigned char* stackTop);
     void go(unsigned nextNeed, int nextState) {
         need = nextNeed;
         state = nextState;
