@@ -13,10 +13,7 @@ using Tessaron::RGBA32Buffer;
 GIFFrameReader::~GIFFrameReader() {
     std::free(window);
     std::free(localColormap);
-    std::free(prefix);
-    std::free(positions);
-    std::free(lengths);
-    std::free(suffix);
+    std::free(tables);
     std::free(stack);
 }
 
@@ -371,7 +368,7 @@ GIFImageReader::Step GIFImageReader::imageDescriptor(const unsigned char* block,
         if (height > screenHeight)
             screenHeight = height;
         // Positions count from the frame's first index; the window stays for later frames.
-        frame->windowStart = frame->written = frame->rowStart = frame->epochStart = 0;
+        frame->written = frame->rowStart = frame->epochStart = 0;
         frame->frameEnd = static_cast<uint32_t>(static_cast<uint64_t>(width) * height);
         frame->previousPosition = GIFFrameReader::cNoPosition;
         frame->previousLength = 0;
@@ -430,18 +427,12 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
     }
     if (GIFFrameReader* frame = frameReader) {
         // The tables are made once and kept for every later frame.
-        if (!frame->suffix)
-            frame->suffix = static_cast<unsigned char*>(std::malloc(cLZWTableSize));
+        if (!frame->tables)
+            frame->tables =
+                static_cast<unsigned char*>(std::calloc(GIFFrameReader::cTablesSize, 1));
         if (!frame->stack)
             frame->stack = static_cast<unsigned char*>(std::malloc(cLZWTableSize));
-        if (!frame->prefix)
-            frame->prefix = static_cast<uint16_t*>(std::calloc(cLZWTableSize, sizeof(uint16_t)));
-        if (!frame->positions)
-            frame->positions = static_cast<uint32_t*>(std::calloc(cLZWTableSize, sizeof(uint32_t)));
-        if (!frame->lengths)
-            frame->lengths = static_cast<uint16_t*>(std::calloc(cLZWTableSize, sizeof(uint16_t)));
-        if (!frame->suffix || !frame->stack || !frame->prefix || !frame->positions ||
-            !frame->lengths) {
+        if (!frame->tables || !frame->stack) {
             state = OutOfMemory;
             return Step::Continue;
         }
@@ -453,9 +444,10 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
         frame->codeMask = (1 << frame->codeSize) - 1;
         frame->bitCount = 0;
         frame->accumulator = 0;
-        std::memset(frame->suffix, 0, cLZWTableSize);
+        unsigned char* suffix = frame->tables + GIFFrameReader::cSuffixOffset;
+        std::memset(suffix, 0, cLZWTableSize);
         for (int i = 0; i < frame->clearCode; ++i)
-            frame->suffix[i] = static_cast<unsigned char>(i);
+            suffix[i] = static_cast<unsigned char>(i);
         frame->stackTop = frame->stack;
         frame->epochStart = frame->written;
         frame->previousPosition = GIFFrameReader::cNoPosition;
@@ -489,19 +481,27 @@ namespace {
 // which a frame reaching far past the screen could make large.
 constexpr size_t cMaxWindow = size_t(1) << 24;
 // Room kept past the longest string, for copies that move eight bytes at a time.
-constexpr size_t cCopySlack = 8;
+constexpr uint32_t cCopySlack = 8;
+constexpr uint32_t cStringRoom = cLZWTableSize + cCopySlack;
 
-// The LZW tables and the growing code width, as locals of the decoding loop: the tables'
-// addresses sit in registers, which stores of bytes through them would otherwise force to be
-// read again from the frame reader.
+// The LZW tables and the growing code width, as locals of the decoding loop. The tables lie in
+// one block at fixed offsets, so that one register reaches all four.
 struct LZWTables {
-    uint16_t* const prefix;
-    unsigned char* const suffix;
-    uint32_t* const positions;
-    uint16_t* const lengths;
+    unsigned char* const block;
     int avail;
     int codeSize;
     int codeMask;
+
+    uint32_t& position(int code) const {
+        return reinterpret_cast<uint32_t*>(block + GIFFrameReader::cPositionsOffset)[code];
+    }
+    uint16_t& length(int code) const {
+        return reinterpret_cast<uint16_t*>(block + GIFFrameReader::cLengthsOffset)[code];
+    }
+    uint16_t& prefix(int code) const {
+        return reinterpret_cast<uint16_t*>(block + GIFFrameReader::cPrefixOffset)[code];
+    }
+    unsigned char& suffix(int code) const { return block[GIFFrameReader::cSuffixOffset + code]; }
 
     // A new entry: the previous string and the first character of the current one, which was
     // output right after it. The codes widen when the next code would not fit.
@@ -509,10 +509,10 @@ struct LZWTables {
              uint32_t previousLength) {
         if (avail >= (1 << cMaxLZWBits))
             return;
-        prefix[avail] = static_cast<uint16_t>(previousCode);
-        suffix[avail] = firstCharacter;
-        positions[avail] = previousPosition;
-        lengths[avail] = static_cast<uint16_t>(previousLength + 1);
+        prefix(avail) = static_cast<uint16_t>(previousCode);
+        suffix(avail) = firstCharacter;
+        position(avail) = previousPosition;
+        length(avail) = static_cast<uint16_t>(previousLength + 1);
         ++avail;
         if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
             ++codeSize;
@@ -521,18 +521,13 @@ struct LZWTables {
     }
 };
 
-// The window of output indices, as locals of the decoding loop.
-struct LZWWindow {
-    unsigned char* bytes;
-    size_t capacity;
-    uint32_t start;
+// Where the decoding loop stands in the window; positions are indices into it.
+struct LZWPositions {
     uint32_t written;
-
-    unsigned char* at(uint32_t position) const { return bytes + (position - start); }
-    // Room for the longest string at the write position.
-    bool hasRoom() const {
-        return capacity - (written - start) >= static_cast<size_t>(cLZWTableSize) + cCopySlack;
-    }
+    uint32_t rowStart;
+    uint32_t frameEnd;
+    uint32_t epochStart;
+    uint32_t previousPosition;
 };
 
 // Copies a string of earlier output. The source ends at or before the destination; eight
@@ -546,43 +541,83 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
     }
 }
 
+// Writes the string the tables give a code (after a code past the table: the previous code's
+// with the first character repeated) by following its prefix chain, which also decides what is
+// corrupt. The length written, or 0 for a chain that loops or overflows the stack. settled
+// tells whether the chain stays as it is: one through a code past the table changes when that
+// entry is made.
+[[gnu::noinline]] uint32_t followChain(const LZWTables& table, int code, int clearCode,
+                                       bool repeatsPrevious, unsigned char& firstCharacter,
+                                       unsigned char* stack, unsigned char* out, bool& settled) {
+    unsigned char* const stackEnd = stack + cLZWTableSize;
+    unsigned char* stackTop = stack;
+    if (repeatsPrevious)
+        *stackTop++ = firstCharacter;
+    settled = true;
+    while (code >= clearCode) {
+        // A code that is its own prefix would loop for ever; it fills the stack.
+        if (code == table.prefix(code) || stackTop == stackEnd)
+            return 0;
+        settled &= code < table.avail;
+        *stackTop++ = table.suffix(code);
+        code = table.prefix(code);
+    }
+    if (stackTop == stackEnd)
+        return 0;
+    firstCharacter = table.suffix(code);
+    *stackTop++ = firstCharacter;
+    const auto length = static_cast<uint32_t>(stackTop - stack);
+    while (stackTop > stack)
+        *out++ = *--stackTop;
+    return length;
+}
+
 // Makes room for the longest string at the write position: drops what no entry and no row
-// needs any more, and grows the window when that leaves it more than half full. False when
-// memory ran out.
-bool makeRoom(LZWWindow& window, LZWTables& table, int clearCode, uint32_t& epochStart,
-              uint32_t rowStart, uint32_t& previousPosition) {
-    auto dropBefore = [&window](uint32_t keep) {
-        if (keep > window.start) {
-            std::memmove(window.bytes, window.at(keep), window.written - keep);
-            window.start = keep;
+// needs any more (positions move down with it), and grows the window when that leaves it more
+// than half full. False when memory ran out.
+[[gnu::noinline]] bool makeRoom(GIFFrameReader& frame, const LZWTables& table, int clearCode,
+                                LZWPositions& at) {
+    auto dropBefore = [&](uint32_t keep) {
+        if (!keep)
+            return;
+        std::memmove(frame.window, frame.window + keep, at.written - keep);
+        at.written -= keep;
+        at.rowStart -= keep;
+        at.frameEnd -= keep;
+        at.epochStart -= keep;
+        if (at.previousPosition != GIFFrameReader::cNoPosition)
+            at.previousPosition -= keep;
+        for (int code = clearCode + 2; code < table.avail; ++code) {
+            if (table.position(code) != GIFFrameReader::cNoPosition)
+                table.position(code) -= keep;
         }
     };
-    dropBefore(std::min(epochStart, rowStart));
-    size_t used = window.written - window.start;
-    const size_t room = cLZWTableSize + cCopySlack;
-    if (used + room <= window.capacity && used <= window.capacity / 2)
+    dropBefore(std::min(at.epochStart, at.rowStart));
+    size_t used = at.written;
+    if (used + cStringRoom <= frame.windowCapacity && used <= frame.windowCapacity / 2)
         return true;
-    size_t capacity = std::max({2 * window.capacity, used + room, static_cast<size_t>(4096)});
-    if (capacity > cMaxWindow && epochStart < rowStart) {
+    size_t capacity =
+        std::max({2 * frame.windowCapacity, used + cStringRoom, static_cast<size_t>(4096)});
+    if (capacity > cMaxWindow && at.epochStart < at.rowStart) {
         // The entries give up their positions; only the row being filled stays.
         for (int code = clearCode + 2; code < table.avail; ++code)
-            table.positions[code] = GIFFrameReader::cNoPosition;
-        if (previousPosition < rowStart)
-            previousPosition = GIFFrameReader::cNoPosition;
-        epochStart = rowStart;
-        dropBefore(rowStart);
-        used = window.written - window.start;
-        if (used + room <= window.capacity)
+            table.position(code) = GIFFrameReader::cNoPosition;
+        if (at.previousPosition < at.rowStart)
+            at.previousPosition = GIFFrameReader::cNoPosition;
+        at.epochStart = at.rowStart;
+        dropBefore(at.rowStart);
+        used = at.written;
+        if (used + cStringRoom <= frame.windowCapacity)
             return true;
-        capacity = used + room;
+        capacity = used + cStringRoom;
     }
-    auto* bytes = static_cast<unsigned char*>(std::realloc(window.bytes, capacity));
+    auto* bytes = static_cast<unsigned char*>(std::realloc(frame.window, capacity));
     if (!bytes)
         return false;
     // Copies read a few bytes past what was written: let those be defined.
-    std::memset(bytes + window.capacity, 0, capacity - window.capacity);
-    window.bytes = bytes;
-    window.capacity = capacity;
+    std::memset(bytes + frame.windowCapacity, 0, capacity - frame.windowCapacity);
+    frame.window = bytes;
+    frame.windowCapacity = capacity;
     return true;
 }
 
@@ -597,23 +632,22 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     // The hot loop works on locals and stores them back at the end of the sub-block.
     const int dataSize = frame->dataSize;
     const int clearCode = frame->clearCode;
-    LZWTables table{frame->prefix, frame->suffix,   frame->positions, frame->lengths,
-                    frame->avail,  frame->codeSize, frame->codeMask};
+    LZWTables table{frame->tables, frame->avail, frame->codeSize, frame->codeMask};
     int previousCode = frame->previousCode;
     unsigned char firstCharacter = frame->firstCharacter;
     int bitCount = frame->bitCount;
     unsigned accumulator = frame->accumulator;
-    uint16_t* const prefix = table.prefix;
-    unsigned char* const suffix = table.suffix;
-    unsigned char* const stack = frame->stack;
-    unsigned char* const stackEnd = stack + cLZWTableSize;
-    LZWWindow window{frame->window, frame->windowCapacity, frame->windowStart, frame->written};
-    uint32_t epochStart = frame->epochStart;
-    uint32_t previousPosition = frame->previousPosition;
+    LZWPositions at{frame->written, frame->rowStart, frame->frameEnd, frame->epochStart,
+                    frame->previousPosition};
     uint32_t previousLength = frame->previousLength;
-    uint32_t rowStart = frame->rowStart;
+    if (frame->windowCapacity < cStringRoom && !makeRoom(*frame, table, clearCode, at)) {
+        state = OutOfMemory;
+        return -2;
+    }
+    unsigned char* window = frame->window;
+    // Writes may start up to here and still have room for the longest string.
+    uint32_t roomEnd = static_cast<uint32_t>(frame->windowCapacity - cStringRoom);
     const uint32_t width = frame->width;
-    const uint32_t frameEnd = frame->frameEnd;
     int result = 0;
 
     const unsigned char* const end = bytes + count;
@@ -631,82 +665,66 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 table.avail = clearCode + 2;
                 previousCode = -1;
                 // The entries to come start here; what came before is needed no more.
-                epochStart = window.written;
-                previousPosition = GIFFrameReader::cNoPosition;
+                at.epochStart = at.written;
+                at.previousPosition = GIFFrameReader::cNoPosition;
                 continue;
             }
             if (code == clearCode + 1) {
-                // End of information: fine once every row is there, corrupt before.
-                result = frame->rowsRemaining ? -1 : 0;
-                goto done;
+                // End of information: corrupt while rows remain, as they do here (decoding
+                // stops once every row is there).
+                result = -1;
+                goto emitRows;
             }
-            if (!window.hasRoom() &&
-                !makeRoom(window, table, clearCode, epochStart, rowStart, previousPosition)) {
-                state = OutOfMemory;
-                result = -2;
-                goto done;
+            if (at.written > roomEnd) [[unlikely]] {
+                if (!makeRoom(*frame, table, clearCode, at)) {
+                    state = OutOfMemory;
+                    result = -2;
+                    goto emitRows;
+                }
+                window = frame->window;
+                roomEnd = static_cast<uint32_t>(frame->windowCapacity - cStringRoom);
             }
 
-            const uint32_t start = window.written;
-            unsigned char* const out = window.at(start);
+            const uint32_t start = at.written;
+            unsigned char* const out = window + start;
             uint32_t length = 1;
             if (previousCode == -1) {
-                *out = suffix[code];
+                *out = table.suffix(code);
                 firstCharacter = static_cast<unsigned char>(code);
                 previousCode = code;
                 // Past the roots the tables hold no string this byte is.
-                previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
+                at.previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
                 previousLength = 1;
             } else {
                 const int incomingCode = code;
                 const int nextEntry = table.avail;
                 // A code not in the table yet is the previous string and its first character.
                 const bool repeatsPrevious = code >= nextEntry;
-                // Whether the string stays what the tables give the code: a chain through a
-                // code past the table changes when that entry is made.
                 bool settled = true;
                 if (code < clearCode && !repeatsPrevious) {
                     // Most codes of photographs are single characters or short strings.
-                    firstCharacter = suffix[code];
+                    firstCharacter = static_cast<unsigned char>(code);
                     *out = firstCharacter;
                 } else if (uint32_t source =
-                               repeatsPrevious ? previousPosition : table.positions[code];
+                               repeatsPrevious ? at.previousPosition : table.position(code);
                            source != GIFFrameReader::cNoPosition) {
                     // The string was output before: copy it from there.
-                    length = repeatsPrevious ? previousLength : table.lengths[code];
-                    const unsigned char* from = window.at(source);
+                    length = repeatsPrevious ? previousLength : table.length(code);
+                    const unsigned char* from = window + source;
                     firstCharacter = *from;
                     copyString(out, from, length);
                     if (repeatsPrevious)
                         out[length++] = firstCharacter;
                 } else {
-                    // The tables alone know the string (codes after a code past the table, or
-                    // entries given up): follow the prefix chain, which also decides what is
-                    // corrupt.
-                    if (repeatsPrevious)
-                        code = previousCode;
-                    unsigned char* stackTop = stack;
-                    if (repeatsPrevious)
-                        *stackTop++ = firstCharacter;
-                    while (code >= clearCode) {
-                        // A code that is its own prefix would loop for ever; it fills the stack.
-                        if (code == prefix[code] || stackTop == stackEnd) {
-                            result = -1;
-                            goto done;
-                        }
-                        settled &= code < nextEntry;
-                        *stackTop++ = suffix[code];
-                        code = prefix[code];
-                    }
-                    if (stackTop == stackEnd) {
+                    // Only the tables know the string: codes after a code past the table, or
+                    // entries given up.
+                    length =
+                        followChain(table, repeatsPrevious ? previousCode : code, clearCode,
+                                    repeatsPrevious, firstCharacter, frame->stack, out, settled);
+                    if (!length) {
                         result = -1;
-                        goto done;
+                        goto emitRows;
                     }
-                    firstCharacter = suffix[code];
-                    *stackTop++ = firstCharacter;
-                    length = static_cast<uint32_t>(stackTop - stack);
-                    for (unsigned char* to = out; stackTop > stack;)
-                        *to++ = *--stackTop;
                 }
                 // This output is the string the tables give the code for good, which the next
                 // entry extends, unless its chain is not settled, the code lay past the entry
@@ -716,32 +734,39 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 const bool outputIsCodeString =
                     settled &&
                     (!repeatsPrevious || (incomingCode == nextEntry &&
-                                          previousPosition != GIFFrameReader::cNoPosition));
-                table.add(previousCode, firstCharacter, previousPosition, previousLength);
-                previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
+                                          at.previousPosition != GIFFrameReader::cNoPosition));
+                table.add(previousCode, firstCharacter, at.previousPosition, previousLength);
+                at.previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
                 previousLength = length;
                 previousCode = incomingCode;
             }
 
-            // What lies past the frame's last row is not kept.
-            window.written = static_cast<uint32_t>(
-                std::min<uint64_t>(static_cast<uint64_t>(start) + length, frameEnd));
-            while (window.written - rowStart >= width) {
-                frame->rowBuffer = window.at(rowStart);
-                frame->rowEnd = frame->rowBuffer + width;
-                output_row();
-                rowStart += width;
-                if (state == OutOfMemory) {
-                    result = -2;
-                    goto done;
-                }
-                if (!--frame->rowsRemaining)
-                    goto done;
+            if (static_cast<uint64_t>(start) + length >= at.frameEnd) [[unlikely]] {
+                // Every row is there: what lies past the last one, and the rest of the
+                // sub-block, is ignored.
+                at.written = at.frameEnd;
+                goto emitRows;
             }
+            at.written = start + length;
         }
     }
 
-done:
+emitRows:
+    // The rows the sub-block completed go out together, so that the loop above calls nothing
+    // it need keep its registers for.
+    while (at.written - at.rowStart >= width) {
+        frame->rowBuffer = window + at.rowStart;
+        frame->rowEnd = frame->rowBuffer + width;
+        output_row();
+        at.rowStart += width;
+        if (state == OutOfMemory) {
+            result = -2;
+            break;
+        }
+        if (!--frame->rowsRemaining)
+            break;
+    }
+
     frame->codeSize = table.codeSize;
     frame->codeMask = table.codeMask;
     frame->avail = table.avail;
@@ -749,15 +774,13 @@ done:
     frame->firstCharacter = firstCharacter;
     frame->bitCount = bitCount;
     frame->accumulator = accumulator;
-    frame->stackTop = stack;
-    frame->window = window.bytes;
-    frame->windowCapacity = window.capacity;
-    frame->windowStart = window.start;
-    frame->written = window.written;
-    frame->epochStart = epochStart;
-    frame->previousPosition = previousPosition;
+    frame->stackTop = frame->stack;
+    frame->written = at.written;
+    frame->rowStart = at.rowStart;
+    frame->frameEnd = at.frameEnd;
+    frame->epochStart = at.epochStart;
+    frame->previousPosition = at.previousPosition;
     frame->previousLength = previousLength;
-    frame->rowStart = rowStart;
     return result;
 }
 

@@ -58,14 +58,14 @@ public:
     unsigned char* rowBuffer = nullptr;
     unsigned char* rowEnd = nullptr;
 
-    // The frame's colour indices as they arrive, at positions counted from the frame's first
-    // index. A table entry names the stretch of earlier output that holds its string, which is
-    // copied from there, so the window keeps what came since the last clear code and the row
-    // being filled.
+    // The frame's colour indices as they arrive. A table entry names the stretch of earlier
+    // output that holds its string, which is copied from there, so the window keeps what came
+    // since the last clear code and the rows not handed out yet; positions are indices into
+    // it, moved down when it drops what lies before.
     unsigned char* window = nullptr;
     size_t windowCapacity = 0;
-    uint32_t windowStart = 0;
     uint32_t written = 0;
+    // Where the first row not handed out starts, and where the frame's indices end.
     uint32_t rowStart = 0;
     uint32_t frameEnd = 0;
     // No entry's string and not the previous code's lies before this position.
@@ -93,14 +93,17 @@ public:
 
     int delay = 0;
 
-    uint16_t* prefix = nullptr;
-    unsigned char* suffix = nullptr;
+    // The LZW tables in one block, at the offsets below: for every entry where its string was
+    // output (cNoPosition: not known, so its prefix chain gives it) and the string's length,
+    // then the prefix (16 bits) and the suffix (a byte) of every entry.
+    unsigned char* tables = nullptr;
     unsigned char* stack = nullptr;
-    // Where each table entry's string was output (cNoPosition: not known, so the prefix chain
-    // gives it) and its length.
-    uint32_t* positions = nullptr;
-    uint16_t* lengths = nullptr;
 
+    static constexpr size_t cPositionsOffset = 0;
+    static constexpr size_t cLengthsOffset = cPositionsOffset + sizeof(uint32_t) * cLZWTableSize;
+    static constexpr size_t cPrefixOffset = cLengthsOffset + sizeof(uint16_t) * cLZWTableSize;
+    static constexpr size_t cSuffixOffset = cPrefixOffset + sizeof(uint16_t) * cLZWTableSize;
+    static constexpr size_t cTablesSize = cSuffixOffset + cLZWTableSize;
     static constexpr uint32_t cNoPosition = UINT32_MAX;
 };
 
