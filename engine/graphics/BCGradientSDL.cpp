@@ -1,6 +1,7 @@
 #include "graphics/Gradient.h"
 
 #include "core/graphics/GraphicsContext.h"
+#include "core/graphics/PixelBlend.h"
 #include "graphics/geometry/FloatRect.h"
 
 #include <SDL_video.h>
@@ -36,9 +37,21 @@ double applySpread(double t, GradientSpreadMethod spread) {
     }
 }
 
-// Straight-alpha source-over, as SDL surfaces hold straight colours.
+// Straight-alpha source-over, for surfaces that hold straight colours.
 Uint8 over(float source, float alpha, Uint8 destination) {
     return static_cast<Uint8>(std::lround(source * alpha * 255 + destination * (1 - alpha)));
+}
+
+Uint32 channel8(double value) {
+    return static_cast<Uint32>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+// The layout of decoded frames and offscreen buffers, whose pixels are premultiplied; SDL's
+// own surfaces with alpha in any other layout hold straight colours.
+bool holdsPremultiplied(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000 &&
+           format->Gmask == 0x0000FF00 && format->Bmask == 0x000000FF &&
+           format->Amask == 0xFF000000;
 }
 
 } // namespace
@@ -51,8 +64,10 @@ void Gradient::platformDestroy() {
 
 void Gradient::setPlatformGradientSpaceTransform(const TransformationMatrix&) {}
 
-// Paints the part of `rect` inside the surface's clip rectangle, composed over what is there. A
-// gradient whose two points (and radii) coincide paints nothing, as canvas gradients do.
+// Paints the part of `rect` (in user space) inside the surface's clip rectangle, composed over
+// what is there. Each pixel's centre is taken back through the context's transform and then
+// the gradient-space transform, so the gradient moves and scales with the context. A gradient
+// whose two points (and radii) coincide paints nothing, as canvas gradients do.
 void Gradient::fill(GraphicsContext* context, const FloatRect& rect) {
     SDL_Surface* surface = context ? context->platformContext() : nullptr;
     if (!surface || surface->format->BytesPerPixel != 4 || m_stops.isEmpty())
@@ -62,16 +77,25 @@ void Gradient::fill(GraphicsContext* context, const FloatRect& rect) {
     if (!dx && !dy && (!m_radial || !dr))
         return;
 
+    // The context only translates and scales.
+    const TransformationMatrix ctm = context->getCTM();
+    if (!ctm.isInvertible())
+        return;
+    const double x0 = ctm.e() + rect.x() * ctm.a();
+    const double x1 = ctm.e() + (static_cast<double>(rect.x()) + rect.width()) * ctm.a();
+    const double y0 = ctm.f() + rect.y() * ctm.d();
+    const double y1 = ctm.f() + (static_cast<double>(rect.y()) + rect.height()) * ctm.d();
     const SDL_Rect& clip = surface->clip_rect;
     int left, right, top, bottom;
-    pixelSpan(rect.x(), static_cast<double>(rect.x()) + rect.width(), clip.x, clip.x + clip.w, left,
-              right);
-    pixelSpan(rect.y(), static_cast<double>(rect.y()) + rect.height(), clip.y, clip.y + clip.h, top,
-              bottom);
+    pixelSpan(std::min(x0, x1), std::max(x0, x1), clip.x, clip.x + clip.w, left, right);
+    pixelSpan(std::min(y0, y1), std::max(y0, y1), clip.y, clip.y + clip.h, top, bottom);
     if (left >= right || top >= bottom)
         return;
 
-    const TransformationMatrix toGradient = m_gradientSpaceTransform.inverse();
+    // Device to user space first, then user to gradient space.
+    TransformationMatrix toGradient = m_gradientSpaceTransform.inverse();
+    toGradient.multLeft(ctm.inverse());
+    const bool premultiplied = holdsPremultiplied(surface->format);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0)
         return;
     for (int y = top; y < bottom; ++y) {
@@ -112,6 +136,13 @@ void Gradient::fill(GraphicsContext* context, const FloatRect& rect) {
             }
             float r, g, b, a;
             getColor(static_cast<float>(applySpread(t, m_spreadMethod)), &r, &g, &b, &a);
+            if (premultiplied) {
+                const double alpha = std::clamp(static_cast<double>(a), 0.0, 1.0);
+                const Uint32 source = channel8(alpha) << 24 | channel8(r * alpha) << 16 |
+                                      channel8(g * alpha) << 8 | channel8(b * alpha);
+                row[x] = premultipliedOver(source, row[x]);
+                continue;
+            }
             Uint8 dr8, dg8, db8, da8;
             SDL_GetRGBA(row[x], surface->format, &dr8, &dg8, &db8, &da8);
             Uint8 alpha = surface->format->Amask

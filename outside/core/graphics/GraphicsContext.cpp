@@ -76,7 +76,7 @@ void GraphicsContext::setFillPattern(PassRefPtr<Pattern> pattern) {
 
 void GraphicsContext::fillRect(const FloatRect& rect, Generator& generator) {
     record(Call::FillRectWithGenerator, Color(), &generator, nullptr, rect);
-    generator.fill(this, toDevice(rect));
+    generator.fill(this, rect);
 }
 
 FloatRect GraphicsContext::toDevice(const FloatRect& rect) const {
@@ -217,6 +217,11 @@ IntPoint GraphicsContext::origin() const {
         return static_cast<int>(std::clamp<int64_t>(truncated(value), INT32_MIN, INT32_MAX));
     };
     return IntPoint(whole(m_state.translateX), whole(m_state.translateY));
+}
+
+TransformationMatrix GraphicsContext::getCTM() const {
+    return TransformationMatrix(m_state.scaleX, 0, 0, m_state.scaleY, m_state.translateX,
+                                m_state.translateY);
 }
 
 void GraphicsContext::beginTransparencyLayer(float opacity) {

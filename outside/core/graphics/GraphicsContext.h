@@ -14,6 +14,7 @@
 #include "core/graphics/IntPoint.h"
 #include "core/graphics/IntSize.h"
 #include "core/graphics/Pattern.h"
+#include "core/graphics/TransformationMatrix.h"
 #include "graphics/GraphicsTypes.h"
 #include "graphics/geometry/FloatRect.h"
 #include "zarn/RefPtr.h"
@@ -94,9 +95,9 @@ public:
     Pattern* strokePattern() const { return m_strokePattern.get(); }
     Pattern* fillPattern() const { return m_fillPattern.get(); }
 
-    // Fills the rectangle with what the generator makes: the generator paints on the platform
-    // context (and paints nothing without one), over the rectangle carried through the
-    // context's translation and scale. The generator's own geometry is not transformed.
+    // Fills the rectangle with what the generator makes: the generator gets the rectangle in
+    // user space and paints on the platform context (nothing without one) through the current
+    // transform, so what it draws moves and scales with the context.
     virtual void fillRect(const FloatRect&, Generator&);
     // Copy replaces the pixels; every other operator composes the colour over them.
     void fillRect(const FloatRect&, const Color&);
@@ -116,6 +117,8 @@ public:
     void scale(float sx, float sy);
     // The whole-pixel part of the translation: where user space (0, 0) lies on the target.
     IntPoint origin() const;
+    // The current transform from user space to the target: the scale, then the translation.
+    TransformationMatrix getCTM() const;
 
     // The opacity of what is drawn, 1.0 for opaque; layers multiply.
     float transparencyLayer() const { return m_state.opacity; }

@@ -196,6 +196,27 @@ TEST(GradientFill, ClipTransformAndTranslucency) {
     EXPECT_EQ(white.at(4, 4), 0xFF7F7F7Fu);
     EXPECT_EQ(white.at(5, 5), 0xFFFFFFFFu);
 
+    // On a transparent surface of the frame layout the colour goes in premultiplied; SDL's
+    // straight layouts keep it straight.
+    Surface premultiplied(1, 1, 0);
+    paint(*half, premultiplied, FloatRect(0, 0, 1, 1));
+    EXPECT_EQ(premultiplied.at(0, 0), 0x80000000u);
+    RefPtr<Gradient> halfRed = Gradient::create(FloatPoint(0, 0), FloatPoint(1, 0));
+    halfRed->addColorStop(0, Color(makeRGBA(255, 0, 0, 128)));
+    paint(*halfRed, premultiplied, FloatRect(0, 0, 1, 1));
+    EXPECT_EQ(premultiplied.at(0, 0), 0xC0800000u); // 0x80800000 over 0x80000000
+    SDL_Surface* straight =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0xFF);
+    SDL_FillRect(straight, nullptr, 0);
+    GraphicsContext straightContext(straight);
+    straightContext.fillRect(FloatRect(0, 0, 1, 1), *halfRed);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*static_cast<Uint32*>(straight->pixels), straight->format, &r, &g, &b, &a);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(a, 128);
+    SDL_FreeSurface(straight);
+
     // The gradient-space transform moves the gradient: shifted by 5, pixel 5 gets t = 0.
     RefPtr<Gradient> ramp = Gradient::create(FloatPoint(0.5f, 0), FloatPoint(4.5f, 0));
     ramp->addColorStop(0, Color(0xFF000000));

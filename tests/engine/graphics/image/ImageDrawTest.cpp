@@ -393,6 +393,106 @@ TEST(ImageDraw, GeneratedImagesFillWithTheirGenerator) {
     expectPixels(tiled, [](int x, int) { return x < 6 ? 0xFFFF0000u : background; });
 }
 
+namespace {
+
+// The premultiplied pixel of a gradient's colour at a position.
+uint32_t gradientPixel(const Gradient& gradient, double position) {
+    float r, g, b, a;
+    gradient.getColor(float(position), &r, &g, &b, &a);
+    auto byte = [](double value) { return uint32_t(std::lround(value * 255)); };
+    return byte(a) << 24 | byte(r * a) << 16 | byte(g * a) << 8 | byte(b * a);
+}
+
+} // namespace
+
+TEST(ImageDraw, GeneratedImagesMoveAndScaleWithTheContext) {
+    // A red-to-blue 4 x 1 gradient image shows the same picture wherever and at whatever scale
+    // it is drawn: each target pixel takes the gradient at the image point under its centre.
+    RefPtr<Gradient> gradient = Gradient::create(FloatPoint(0, 0), FloatPoint(4, 0));
+    gradient->addColorStop(0, Color(0xFFFF0000));
+    gradient->addColorStop(1, Color(0xFF0000FF));
+    auto image = GeneratedImage::create(gradient, IntSize(4, 1));
+    struct Case {
+        const char* name;
+        FloatPoint translation;
+        FloatRect destination, source;
+    } cases[] = {
+        {"at the origin", FloatPoint(0, 0), FloatRect(0, 0, 4, 1), FloatRect(0, 0, 4, 1)},
+        {"at x = 8", FloatPoint(0, 0), FloatRect(8, 0, 4, 1), FloatRect(0, 0, 4, 1)},
+        {"scaled 2 x 3 at (5, 1)", FloatPoint(0, 0), FloatRect(5, 1, 8, 3), FloatRect(0, 0, 4, 1)},
+        {"a part scaled 3 x 2", FloatPoint(0, 0), FloatRect(2, 1, 6, 2), FloatRect(1, 0, 2, 1)},
+        {"in a translated context", FloatPoint(3, 2), FloatRect(4, 0, 4, 1), FloatRect(0, 0, 4, 1)},
+        {"scaled 1.5 in a translated context", FloatPoint(1, 1), FloatRect(6, 0, 6, 2),
+         FloatRect(0, 0, 4, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target target(20, 6, background);
+        GraphicsContext context(target.surface);
+        context.translate(c.translation.x(), c.translation.y());
+        image->draw(&context, c.destination, c.source, CompositeSourceOver);
+        const FloatRect& d = c.destination;
+        expectPixels(
+            target,
+            [&](int x, int y) {
+                const double ux = x - c.translation.x(), uy = y - c.translation.y();
+                if (ux < d.x() || ux >= d.right() || uy < d.y() || uy >= d.bottom())
+                    return background;
+                const double imageX =
+                    c.source.x() + (ux + 0.5 - d.x()) * c.source.width() / d.width();
+                return overModel(gradientPixel(*gradient, imageX / 4), background);
+            },
+            1);
+        // The clip and the transform are given back.
+        EXPECT_EQ(target.surface->clip_rect.w, 20);
+        EXPECT_EQ(context.origin(), IntPoint(int(c.translation.x()), int(c.translation.y())));
+    }
+}
+
+TEST(ImageDraw, TranslucentGeneratedImagesComposeOnceDirectlyAndAsAPattern) {
+    // Premultiplied source-over of the gradient's colours, drawn directly and tiled from the
+    // offscreen buffer: 50 % red over black is 0xFF800000 both ways.
+    struct Case {
+        const char* name;
+        Color from, to;
+        uint32_t background;
+    } cases[] = {
+        {"50 % red over black", Color(makeRGBA(255, 0, 0, 128)), Color(makeRGBA(255, 0, 0, 128)),
+         0xFF000000},
+        {"50 % red to 25 % blue", Color(makeRGBA(255, 0, 0, 128)), Color(makeRGBA(0, 0, 255, 64)),
+         background},
+        {"opaque green to clear white", Color(0xFF00FF00), Color(makeRGBA(255, 255, 255, 0)),
+         0xFF808080},
+        {"onto a translucent target", Color(makeRGBA(40, 200, 90, 200)),
+         Color(makeRGBA(250, 10, 10, 30)), 0x80402010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Gradient> gradient = Gradient::create(FloatPoint(0, 0), FloatPoint(4, 0));
+        gradient->addColorStop(0, c.from);
+        gradient->addColorStop(1, c.to);
+        auto image = GeneratedImage::create(gradient, IntSize(4, 1));
+        auto expected = [&](int x) {
+            return overModel(gradientPixel(*gradient, (x % 4 + 0.5) / 4), c.background);
+        };
+
+        Target direct(8, 1, c.background);
+        GraphicsContext directContext(direct.surface);
+        image->draw(&directContext, FloatRect(0, 0, 4, 1), FloatRect(0, 0, 4, 1),
+                    CompositeSourceOver);
+        expectPixels(
+            direct, [&](int x, int) { return x < 4 ? expected(x) : c.background; }, 1);
+
+        // The buffer holds 8-bit premultiplied pixels: one more rounding on the way.
+        Target tiled(8, 1, c.background);
+        GraphicsContext tiledContext(tiled.surface);
+        image->drawPattern(&tiledContext, FloatRect(0, 0, 4, 1), TransformationMatrix(),
+                           FloatPoint(0, 0), CompositeSourceOver, FloatRect(0, 0, 8, 1));
+        expectPixels(
+            tiled, [&](int x, int) { return expected(x); }, 2);
+    }
+}
+
 TEST(Image, DataAndTypes) {
     auto image = BitmapImage::create();
     // An empty buffer answers true and never reaches the source.
