@@ -331,6 +331,34 @@ public:
         compose(m_surface, from, x, y, target, copy, m_opacity);
     }
 
+    // Paints the target pixels from (x, y) on, row by row: pixel (x + i, y + j) takes frame
+    // pixel (columns[i], rows[j]). Only what the tables name is read.
+    void paintSampled(const Zarn::Vector<int>& columns, const Zarn::Vector<int>& rows, int64_t x,
+                      int64_t y, SDL_Surface* target, bool copy) {
+        if (columns.isEmpty() || rows.isEmpty())
+            return;
+        SDL_Surface* line = newFrameSurface(static_cast<int>(columns.size()), 1);
+        if (!line)
+            return;
+        const Region all{0, 0, static_cast<int64_t>(columns.size()), 1};
+        int lastRow = -1;
+        for (size_t j = 0; j < rows.size(); ++j) {
+            // Rows of a scaled slice repeat: the line is sampled again only when its row changes.
+            if (rows[j] != lastRow) {
+                SurfaceLock lock(m_surface);
+                if (!lock.ok())
+                    break;
+                const uint32_t* in = rowOf(m_surface, rows[j]);
+                uint32_t* out = rowOf(line, 0);
+                for (size_t i = 0; i < columns.size(); ++i)
+                    out[i] = in[columns[i]];
+                lastRow = rows[j];
+            }
+            compose(line, all, x, y + static_cast<int64_t>(j), target, copy, m_opacity);
+        }
+        SDL_FreeSurface(line);
+    }
+
     SDL_Surface* surface() const { return m_surface; }
 
 private:
@@ -352,6 +380,98 @@ FloatRect truncatedRect(const FloatRect& rect) {
     return FloatRect(static_cast<float>(whole(rect.x())), static_cast<float>(whole(rect.y())),
                      static_cast<float>(whole(rect.width())),
                      static_cast<float>(whole(rect.height())));
+}
+
+// Whole frames tiled from the phase, stepping by the frame's size; the pattern's scale is not
+// used for them.
+void paintTiles(FramePainter& painter, int64_t tileWidth, int64_t tileHeight,
+                const FloatPoint& phase, const FloatRect& destination, GraphicsContext* context,
+                SDL_Surface* target) {
+    const int64_t stepX = painter.surface()->w, stepY = painter.surface()->h;
+    if (stepX <= 0 || stepY <= 0)
+        return;
+    const Region from{0, 0, tileWidth, tileHeight};
+    const IntPoint origin = context->origin();
+    const SDL_Rect& clip = target->clip_rect;
+    // Start at the first tile that meets the clip, not at a far-away phase.
+    auto firstTile = [](int64_t phaseStart, int64_t clipStart, int64_t step) {
+        if (phaseStart + step > clipStart)
+            return phaseStart;
+        return phaseStart + (clipStart - phaseStart) / step * step;
+    };
+    const int64_t startX = firstTile(whole(phase.x()), int64_t(clip.x) - origin.x(), stepX);
+    const int64_t startY = firstTile(whole(phase.y()), int64_t(clip.y) - origin.y(), stepY);
+    const int64_t endX = std::min(whole(destination.x() + double(destination.width())),
+                                  int64_t(clip.x) + clip.w - origin.x());
+    const int64_t endY = std::min(whole(destination.y() + double(destination.height())),
+                                  int64_t(clip.y) + clip.h - origin.y());
+    const bool copy = context->compositeOperation() == CompositeCopy;
+    for (int64_t x = startX; x < endX; x += stepX) {
+        for (int64_t y = startY; y < endY; y += stepY)
+            painter.paint(from, x + origin.x(), y + origin.y(), target, copy);
+    }
+}
+
+// For each target pixel from `first` on, the frame pixel of one axis of a slice pattern: the
+// slice [sliceStart, sliceStart + sliceLength) scaled by `scale` repeats from `start` (in
+// target pixels), and each pixel takes what lies under its centre. Only slice pixels come out.
+void sampleAxis(Zarn::Vector<int>& indices, int64_t first, int64_t count, double start,
+                double scale, int sliceStart, int sliceLength) {
+    indices.resize(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        const double u = (static_cast<double>(first + i) + 0.5 - start) / scale;
+        const double within = u - std::floor(u / sliceLength) * sliceLength;
+        const int64_t pixel =
+            std::isfinite(within) ? std::clamp<int64_t>(whole(within), 0, sliceLength - 1) : 0;
+        indices[static_cast<size_t>(i)] = sliceStart + static_cast<int>(pixel);
+    }
+}
+
+// A slice of the frame tiled by the pattern: the phase is where the whole frame's origin goes,
+// so the slice's first tile starts at phase + scale x slice origin, and tiles of the slice
+// scaled by the pattern's scale repeat from there. Each target pixel inside the clip is
+// sampled from the slice's own rectangle, so no pixel beside the slice is ever drawn.
+void paintSlices(FramePainter& painter, const FloatRect& tile,
+                 const TransformationMatrix& patternTransform, const FloatPoint& phase,
+                 const FloatRect& destination, GraphicsContext* context, SDL_Surface* target) {
+    SDL_Surface* frame = painter.surface();
+    // A slice reaching past the frame keeps only the part inside it.
+    const int64_t sliceX = std::max<int64_t>(0, whole(tile.x()));
+    const int64_t sliceY = std::max<int64_t>(0, whole(tile.y()));
+    const int64_t sliceRight = std::min<int64_t>(
+        frame->w, whole(tile.x()) + (tile.width() ? whole(tile.width()) : frame->w));
+    const int64_t sliceBottom = std::min<int64_t>(
+        frame->h, whole(tile.y()) + (tile.height() ? whole(tile.height()) : frame->h));
+    if (sliceX >= sliceRight || sliceY >= sliceBottom)
+        return;
+    const double scaleX = patternTransform.a() > 0 ? patternTransform.a() : 1;
+    const double scaleY = patternTransform.d() > 0 ? patternTransform.d() : 1;
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY))
+        return;
+    auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    const IntPoint origin = context->origin();
+    const double startX = finite(phase.x() + scaleX * tile.x()) + origin.x();
+    const double startY = finite(phase.y() + scaleY * tile.y()) + origin.y();
+
+    // The target pixels inside both the clip and the destination.
+    const SDL_Rect& clip = target->clip_rect;
+    const int64_t left = std::max<int64_t>(clip.x, origin.x() + whole(destination.x()));
+    const int64_t top = std::max<int64_t>(clip.y, origin.y() + whole(destination.y()));
+    const int64_t right =
+        std::min<int64_t>(int64_t(clip.x) + clip.w,
+                          origin.x() + whole(destination.x() + double(destination.width())));
+    const int64_t bottom =
+        std::min<int64_t>(int64_t(clip.y) + clip.h,
+                          origin.y() + whole(destination.y() + double(destination.height())));
+    if (left >= right || top >= bottom)
+        return;
+    Zarn::Vector<int> columns, rows;
+    sampleAxis(columns, left, right - left, startX, scaleX, static_cast<int>(sliceX),
+               static_cast<int>(sliceRight - sliceX));
+    sampleAxis(rows, top, bottom - top, startY, scaleY, static_cast<int>(sliceY),
+               static_cast<int>(sliceBottom - sliceY));
+    painter.paintSampled(columns, rows, left, top, target,
+                         context->compositeOperation() == CompositeCopy);
 }
 
 } // namespace
@@ -478,43 +598,11 @@ void Image::drawPattern(GraphicsContext* context, const FloatRect& tile,
         const int64_t tileWidth = tile.width() ? whole(tile.width()) : frame->w;
         const int64_t tileHeight = tile.height() ? whole(tile.height()) : frame->h;
         FramePainter painter(frame, context->transparencyLayer());
-        Region from{0, 0, tileWidth, tileHeight};
-        int64_t stepX = frame->w, stepY = frame->h;
-        bool ready = painter.ok() && tileWidth > 0 && tileHeight > 0;
-        // A tile that is not the whole frame is a slice: cut it out and scale it by the
-        // pattern's scale, stepping by the scaled slice.
-        if (ready && (tileWidth != frame->w || tileHeight != frame->h)) {
-            const double scaleX = patternTransform.a() > 0 ? patternTransform.a() : 1;
-            const double scaleY = patternTransform.d() > 0 ? patternTransform.d() : 1;
-            from = Region{whole(tile.x() * scaleX), whole(tile.y() * scaleY),
-                          std::max<int64_t>(1, whole(tileWidth * scaleX)),
-                          std::max<int64_t>(1, whole(tileHeight * scaleY))};
-            stepX = from.width;
-            stepY = from.height;
-            // The whole scaled frame must be at hand for every tile, so nothing is cut away.
-            ready = (scaleX == 1 && scaleY == 1) ||
-                    painter.scale(scaleX, scaleY, Region{0, 0, 0, 0}, 0, 0, target);
-        }
-        if (ready && stepX > 0 && stepY > 0) {
-            const IntPoint origin = context->origin();
-            const SDL_Rect& clip = target->clip_rect;
-            const int64_t endX = whole(destination.x() + double(destination.width()));
-            const int64_t endY = whole(destination.y() + double(destination.height()));
-            // Start at the first tile that meets the clip, not at a far-away phase.
-            auto firstTile = [](int64_t phaseStart, int64_t clipStart, int64_t step) {
-                if (phaseStart + step > clipStart)
-                    return phaseStart;
-                return phaseStart + (clipStart - phaseStart) / step * step;
-            };
-            const int64_t startX = firstTile(whole(phase.x()), int64_t(clip.x) - origin.x(), stepX);
-            const int64_t startY = firstTile(whole(phase.y()), int64_t(clip.y) - origin.y(), stepY);
-            const int64_t clipRight = int64_t(clip.x) + clip.w - origin.x();
-            const int64_t clipBottom = int64_t(clip.y) + clip.h - origin.y();
-            const bool copy = context->compositeOperation() == CompositeCopy;
-            for (int64_t x = startX; x < endX && x < clipRight; x += stepX) {
-                for (int64_t y = startY; y < endY && y < clipBottom; y += stepY)
-                    painter.paint(from, x + origin.x(), y + origin.y(), target, copy);
-            }
+        if (painter.ok() && tileWidth > 0 && tileHeight > 0) {
+            if (tileWidth != frame->w || tileHeight != frame->h)
+                paintSlices(painter, tile, patternTransform, phase, destination, context, target);
+            else
+                paintTiles(painter, tileWidth, tileHeight, phase, destination, context, target);
         }
     }
 

@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 
 using namespace Tessaron;
 using namespace ImageTest;
@@ -309,6 +311,127 @@ TEST(ImageDraw, SlicesOfAFrameTileScaledByThePattern) {
     image->drawPattern(&context, FloatRect(2, 0, 2, 2), scale, FloatPoint(0, 0),
                        CompositeSourceOver, FloatRect(0, 0, 12, 4));
     expectPixels(target, [](int x, int y) { return opaquePixel(2 + x % 4 / 2, y / 2); });
+}
+
+namespace {
+
+// The slice model of one axis: the slice [sliceStart, sliceStart + length) scaled by `scale`
+// repeats from `start` (the phase plus scale x slice origin), and target pixel i takes what lies
+// under its centre.
+int slicePixel(int i, double start, double scale, int sliceStart, int length) {
+    const double u = (i + 0.5 - start) / scale;
+    return sliceStart + int(u - std::floor(u / length) * length);
+}
+
+// A row of five opaque pixels A B C D E.
+constexpr uint32_t letterPixels[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF};
+
+std::string lettersOf(const Target& target, int y = 0) {
+    std::string letters;
+    for (int x = 0; x < target.surface->w; ++x) {
+        const uint32_t* found =
+            std::find(std::begin(letterPixels), std::end(letterPixels), target.at(x, y));
+        letters += found == std::end(letterPixels) ? '.' : char('A' + (found - letterPixels));
+    }
+    return letters;
+}
+
+} // namespace
+
+TEST(ImageDraw, BorderSlicesAwayFromTheOriginStartAtTheirOwnFirstPixel) {
+    // The phase is where the whole frame's origin goes, so a slice's tiles start at phase +
+    // scale x slice x; the scaled slice is made of slice pixels only. Vertically the single row
+    // is stretched (scale 1), which repeat takes for the horizontal scale.
+    auto image = imageFrom(rgbaPng(5, 1, [](int x, int) { return letterPixels[x]; }));
+    struct Case {
+        int sliceX, sliceWidth, destinationWidth;
+        Image::TileRule rule;
+        const char* expected;
+    } cases[] = {
+        {1, 2, 4, Image::StretchTile, "BBCC"},
+        {1, 2, 4, Image::RepeatTile, "BCBC"},
+        {1, 2, 4, Image::RoundTile, "BCBC"},
+        {0, 2, 4, Image::StretchTile, "AABB"},
+        {3, 2, 2, Image::StretchTile, "DE"},
+        // Centred repeats: the half pixel left over on each side goes to the pixel centres.
+        {1, 2, 5, Image::RepeatTile, "BCBCB"},
+        {2, 3, 4, Image::RepeatTile, "CDEC"},
+        {2, 3, 7, Image::RoundTile, "CDECDEC"},
+        {2, 3, 8, Image::RepeatTile, "ECDECDEC"},
+        // Scaled 3x and 1.5x: no pixel beside the slice, the first no wider than the others.
+        {1, 3, 9, Image::StretchTile, "BBBCCCDDD"},
+        {2, 2, 3, Image::StretchTile, "CDD"},
+        {1, 1, 3, Image::StretchTile, "BBB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slice " << c.sliceX << "+" << c.sliceWidth << " into "
+                                        << c.destinationWidth << ", rule " << c.rule);
+        Target target(c.destinationWidth + 2, 1, background);
+        GraphicsContext context(target.surface);
+        image->drawTiled(&context, FloatRect(1, 0, c.destinationWidth, 1),
+                         FloatRect(c.sliceX, 0, c.sliceWidth, 1), c.rule, Image::StretchTile,
+                         CompositeSourceOver);
+        EXPECT_EQ(lettersOf(target), std::string(".") + c.expected + ".");
+    }
+}
+
+TEST(ImageDraw, ScaledSlicesTileFromTheSliceAloneInBothAxes) {
+    // Slices of a 6 x 6 frame through drawPattern, against the slice model per axis; every
+    // pixel drawn must come from inside the slice.
+    auto image = imageFrom(rgbaPng(6, 6, opaquePixel));
+    struct Case {
+        FloatRect slice;
+        float scaleX, scaleY;
+        FloatPoint phase;
+    } cases[] = {
+        {FloatRect(1, 2, 3, 2), 1.5f, 2.5f, FloatPoint(0, 0)},
+        {FloatRect(1, 2, 3, 2), 1.5f, 2.5f, FloatPoint(-7.25f, 3.5f)},
+        {FloatRect(2, 1, 2, 3), 3, 3, FloatPoint(-6, -3)},
+        {FloatRect(4, 4, 2, 2), 0.5f, 1, FloatPoint(1, 1)},
+        {FloatRect(3, 0, 3, 6), 1, 1, FloatPoint(-3, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slice at " << c.slice.x() << ", " << c.slice.y()
+                                        << " scaled " << c.scaleX << " x " << c.scaleY);
+        Target target(24, 20, background);
+        GraphicsContext context(target.surface);
+        TransformationMatrix scale;
+        scale.scaleNonUniform(c.scaleX, c.scaleY);
+        const FloatRect destination(2, 1, 20, 17);
+        image->drawPattern(&context, c.slice, scale, c.phase, CompositeSourceOver, destination);
+        const double startX = c.phase.x() + c.scaleX * c.slice.x();
+        const double startY = c.phase.y() + c.scaleY * c.slice.y();
+        expectPixels(target, [&](int x, int y) {
+            if (x < 2 || x >= 22 || y < 1 || y >= 18)
+                return background;
+            const int sx = slicePixel(x, startX, c.scaleX, int(c.slice.x()), int(c.slice.width()));
+            const int sy = slicePixel(y, startY, c.scaleY, int(c.slice.y()), int(c.slice.height()));
+            EXPECT_TRUE(c.slice.contains(FloatRect(sx, sy, 1, 1)));
+            return opaquePixel(sx, sy);
+        });
+    }
+
+    // Inside a translated context and under an opacity, the same model composes.
+    Target target(16, 8, background);
+    GraphicsContext context(target.surface);
+    context.translate(3, 2);
+    context.beginTransparencyLayer(0.5f);
+    TransformationMatrix scale;
+    scale.scaleNonUniform(2, 2);
+    image->drawPattern(&context, FloatRect(1, 1, 2, 2), scale, FloatPoint(-2, -2),
+                       CompositeSourceOver, FloatRect(0, 0, 8, 4));
+    expectPixels(
+        target,
+        [](int x, int y) {
+            if (x < 3 || x >= 11 || y < 2 || y >= 6)
+                return background;
+            const uint32_t source =
+                opaquePixel(slicePixel(x - 3, 0, 2, 1, 2), slicePixel(y - 2, 0, 2, 1, 2));
+            const uint32_t faded = ((source & 0x00FF00FF) * 127 >> 8 & 0x00FF00FF) |
+                                   ((source >> 8 & 0x00FF00FF) * 127 & 0xFF00FF00);
+            return overModel(faded, background);
+        },
+        1);
 }
 
 TEST(ImageDraw, BackgroundTilingDrawsOnceWhenOneTileCoversTheDestination) {
