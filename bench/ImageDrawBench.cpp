@@ -179,6 +179,65 @@ void BM_Tiles100_SDLBlit(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 
+// A border edge: the 64 x 64 slice at (128, 128) of the photo, stretched to the edge's height
+// and repeated along it at the same scale, beside SDL zooming the slice alone and blitting its
+// tiles with per-pixel alpha.
+constexpr int sliceSide = 64;
+constexpr int edgeLength = 960;
+
+void borderSliceOurs(benchmark::State& state, int scale) {
+    RefPtr<BitmapImage> image = picture(true);
+    SDL_Surface* target = newTarget();
+    GraphicsContext context(target);
+    const FloatRect edge(0, 0, edgeLength, sliceSide * scale);
+    for (auto _ : state) {
+        image->drawTiled(&context, edge, FloatRect(128, 128, sliceSide, sliceSide),
+                         Image::RepeatTile, Image::StretchTile, CompositeSourceOver);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(edgeLength) * sliceSide * scale);
+    SDL_FreeSurface(target);
+}
+
+void borderSliceSDL(benchmark::State& state, int scale) {
+    RefPtr<BitmapImage> image = picture(true);
+    SDL_Surface* frame = image->nativeImageForCurrentFrame();
+    SDL_Surface* target = newTarget();
+    const int side = sliceSide * scale;
+    for (auto _ : state) {
+        SDL_Surface* slice = SDL_CreateRGBSurfaceFrom(
+            static_cast<Uint8*>(frame->pixels) + 128 * frame->pitch + 128 * 4, sliceSide, sliceSide,
+            32, frame->pitch, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+        SDL_Surface* zoomed = scale == 1 ? slice : zoomSurface(slice, scale, scale, SMOOTHING_OFF);
+        for (int x = 0; x < edgeLength; x += side) {
+            SDL_Rect at{static_cast<Sint16>(x), 0, 0, 0};
+            SDL_BlitSurface(zoomed, nullptr, target, &at);
+        }
+        if (zoomed != slice)
+            SDL_FreeSurface(zoomed);
+        SDL_FreeSurface(slice);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(edgeLength) * side);
+    SDL_FreeSurface(target);
+}
+
+void BM_BorderSlice1x_Ours(benchmark::State& state) {
+    borderSliceOurs(state, 1);
+}
+
+void BM_BorderSlice1x_SDLBlit(benchmark::State& state) {
+    borderSliceSDL(state, 1);
+}
+
+void BM_BorderSlice3x_Ours(benchmark::State& state) {
+    borderSliceOurs(state, 3);
+}
+
+void BM_BorderSlice3x_SDLZoomBlit(benchmark::State& state) {
+    borderSliceSDL(state, 3);
+}
+
 } // namespace
 
 BENCHMARK(BM_Opaque1to1_Ours);
@@ -191,3 +250,7 @@ BENCHMARK(BM_Opacity50_Ours);
 BENCHMARK(BM_Opacity50_Pixman);
 BENCHMARK(BM_Tiles100_Ours);
 BENCHMARK(BM_Tiles100_SDLBlit);
+BENCHMARK(BM_BorderSlice1x_Ours);
+BENCHMARK(BM_BorderSlice1x_SDLBlit);
+BENCHMARK(BM_BorderSlice3x_Ours);
+BENCHMARK(BM_BorderSlice3x_SDLZoomBlit);
