@@ -7,7 +7,6 @@
 #include "platform/SharedBuffer.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_rotozoom.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -26,12 +25,6 @@ const char* s_resourceDirectory = nullptr;
 
 constexpr Uint32 redMask = 0x00FF0000, greenMask = 0x0000FF00, blueMask = 0x000000FF,
                  alphaMask = 0xFF000000;
-
-// What one scaled copy of a frame may hold: SDL 1.2 keeps the pitch in 16 bits, and a whole
-// zoom past some 16 million pixels costs more than drawing only what shows.
-constexpr int64_t maxZoomedWidth = 0xFFFF / 4;
-constexpr int64_t maxZoomedHeight = 0xFFFF;
-constexpr int64_t maxZoomedPixels = int64_t(1) << 24;
 
 // Whole pixels toward zero, held inside a range where sums of a few of them cannot overflow.
 int64_t whole(double value) {
@@ -242,44 +235,9 @@ void compose(SDL_Surface* source, Region from, int64_t x, int64_t y, SDL_Surface
     SDL_FreeSurface(visible);
 }
 
-// The part of the scaled frame that lands inside the target's clip when `from` (in scaled
-// coordinates) is drawn at (x, y).
-Region visiblePart(Region from, int64_t x, int64_t y, const SDL_Surface* target) {
-    const SDL_Rect& clip = target->clip_rect;
-    const int64_t left = std::max<int64_t>(x, clip.x), top = std::max<int64_t>(y, clip.y);
-    const int64_t right = std::min<int64_t>(x + from.width, int64_t(clip.x) + clip.w);
-    const int64_t bottom = std::min<int64_t>(y + from.height, int64_t(clip.y) + clip.h);
-    return Region{from.x + left - x, from.y + top - y, std::max<int64_t>(0, right - left),
-                  std::max<int64_t>(0, bottom - top)};
-}
-
-// Nearest-neighbour scaling of only the part of the scaled frame that shows, for scales whose
-// whole copy SDL could not hold. Pixel (sx, sy) of the scaled frame is frame pixel
-// (sx / scaleX, sy / scaleY), as zoomSurface picks them for whole scales.
-SDL_Surface* scalePart(SDL_Surface* frame, const Region& part, double scaleX, double scaleY) {
-    SDL_Surface* scaled =
-        newFrameSurface(static_cast<int>(part.width), static_cast<int>(part.height));
-    if (!scaled)
-        return nullptr;
-    SurfaceLock frameLock(frame);
-    if (!frameLock.ok()) {
-        SDL_FreeSurface(scaled);
-        return nullptr;
-    }
-    for (int64_t row = 0; row < part.height; ++row) {
-        const int64_t fy = std::clamp<int64_t>(whole((part.y + row) / scaleY), 0, frame->h - 1);
-        const uint32_t* in = rowOf(frame, fy);
-        uint32_t* out = rowOf(scaled, row);
-        for (int64_t column = 0; column < part.width; ++column)
-            out[column] =
-                in[std::clamp<int64_t>(whole((part.x + column) / scaleX), 0, frame->w - 1)];
-    }
-    return scaled;
-}
-
-// The frame as one draw or tiling call paints it: in the frame format, scaled, with the
-// opacity applied as the pixels are composed (the same bytes an opacity copy would hold,
-// without making one). The temporaries live until the painter goes.
+// The frame as one draw or tiling call paints it: in the frame format, with the opacity applied as
+// the pixels are composed (the same bytes an opacity copy would hold, without making one). The
+// temporaries live until the painter goes.
 class FramePainter {
 public:
     FramePainter(SDL_Surface* frame, float opacity) : m_surface(frame) {
@@ -298,36 +256,7 @@ public:
 
     bool ok() const { return m_surface; }
 
-    // Scales the frame so that `from` (in scaled coordinates) can be drawn at (x, y): the whole
-    // frame through zoomSurface when SDL can hold the copy, else only the part that shows.
-    bool scale(double scaleX, double scaleY, Region from, int64_t x, int64_t y,
-               SDL_Surface* target) {
-        if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX <= 0 || scaleY <= 0)
-            return false;
-        const double width = m_surface->w * scaleX, height = m_surface->h * scaleY;
-        if (width <= maxZoomedWidth && height <= maxZoomedHeight &&
-            width * height <= double(maxZoomedPixels)) {
-            SDL_Surface* zoomed = zoomSurface(m_surface, scaleX, scaleY, SMOOTHING_OFF);
-            if (!zoomed)
-                return false;
-            adopt(zoomed);
-            return true;
-        }
-        const Region part = visiblePart(from, x, y, target);
-        if (!part.width || !part.height)
-            return false;
-        SDL_Surface* scaled = scalePart(m_surface, part, scaleX, scaleY);
-        if (!scaled)
-            return false;
-        adopt(scaled);
-        m_offsetX = part.x;
-        m_offsetY = part.y;
-        return true;
-    }
-
     void paint(Region from, int64_t x, int64_t y, SDL_Surface* target, bool copy) {
-        from.x -= m_offsetX;
-        from.y -= m_offsetY;
         compose(m_surface, from, x, y, target, copy, m_opacity);
     }
 
@@ -371,8 +300,6 @@ private:
     SDL_Surface* m_surface;
     int m_opacity = fullOpacity;
     Zarn::Vector<SDL_Surface*, 3> m_temporaries;
-    // Where the scaled copy's (0, 0) lies in the scaled frame's coordinates.
-    int64_t m_offsetX = 0, m_offsetY = 0;
 };
 
 // The rectangle in whole pixels toward zero.
@@ -380,6 +307,48 @@ FloatRect truncatedRect(const FloatRect& rect) {
     return FloatRect(static_cast<float>(whole(rect.x())), static_cast<float>(whole(rect.y())),
                      static_cast<float>(whole(rect.width())),
                      static_cast<float>(whole(rect.height())));
+}
+
+// For each target pixel from `first` on, the frame pixel of one axis of a scaled draw: the
+// source span from `sourceStart` scaled by `scale` lies from `start` (in target pixels), and
+// each pixel takes what lies under its centre, kept within [low, high).
+void sampleSpan(Zarn::Vector<int>& indices, int64_t first, int64_t count, int64_t start,
+                double scale, double sourceStart, int low, int high) {
+    indices.resize(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        const double u = sourceStart + (static_cast<double>(first + i - start) + 0.5) / scale;
+        indices[static_cast<size_t>(i)] =
+            static_cast<int>(std::clamp<int64_t>(whole(std::floor(u)), low, high - 1));
+    }
+}
+
+// A scaled draw of the source rectangle into the destination (x, y, width, height), in target
+// pixels: every target pixel inside the clip is sampled from the source rectangle alone.
+void paintScaled(FramePainter& painter, const FloatRect& source, double sourceWidth,
+                 double sourceHeight, const FloatRect& destination, int64_t x, int64_t y,
+                 SDL_Surface* target, bool copy) {
+    const double scaleX = destination.width() / sourceWidth;
+    const double scaleY = destination.height() / sourceHeight;
+    const int64_t width = whole(destination.width()), height = whole(destination.height());
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX <= 0 || scaleY <= 0)
+        return;
+    SDL_Surface* frame = painter.surface();
+    const int64_t lowX = std::max<int64_t>(0, whole(std::floor(source.x())));
+    const int64_t lowY = std::max<int64_t>(0, whole(std::floor(source.y())));
+    const int64_t highX = std::min<int64_t>(frame->w, whole(std::ceil(source.x() + sourceWidth)));
+    const int64_t highY = std::min<int64_t>(frame->h, whole(std::ceil(source.y() + sourceHeight)));
+    const SDL_Rect& clip = target->clip_rect;
+    const int64_t left = std::max<int64_t>(x, clip.x), top = std::max<int64_t>(y, clip.y);
+    const int64_t right = std::min<int64_t>(x + width, int64_t(clip.x) + clip.w);
+    const int64_t bottom = std::min<int64_t>(y + height, int64_t(clip.y) + clip.h);
+    if (lowX >= highX || lowY >= highY || left >= right || top >= bottom)
+        return;
+    Zarn::Vector<int> columns, rows;
+    sampleSpan(columns, left, right - left, x, scaleX, source.x(), static_cast<int>(lowX),
+               static_cast<int>(highX));
+    sampleSpan(rows, top, bottom - top, y, scaleY, source.y(), static_cast<int>(lowY),
+               static_cast<int>(highY));
+    painter.paintSampled(columns, rows, left, top, target, copy);
 }
 
 // Whole frames tiled from the phase, stepping by the frame's size; the pattern's scale is not
@@ -560,19 +529,19 @@ void BitmapImage::draw(GraphicsContext* context, const FloatRect& destination,
     context->setCompositeOperation(op == CompositeSourceOver && opaque ? CompositeCopy : op);
 
     if (SDL_Surface* target = context->platformContext()) {
-        const double scaleX = double(destination.width()) / sourceWidth;
-        const double scaleY = double(destination.height()) / sourceHeight;
         const IntPoint origin = context->origin();
         const int64_t x = whole(origin.x() + double(destination.x()));
         const int64_t y = whole(origin.y() + double(destination.y()));
-        const bool scaled = scaleX != 1 || scaleY != 1;
-        const Region from = scaled ? Region{whole(source.x() * scaleX), whole(source.y() * scaleY),
-                                            whole(destination.width()), whole(destination.height())}
-                                   : Region{whole(source.x()), whole(source.y()),
-                                            whole(sourceWidth), whole(sourceHeight)};
+        const bool copy = context->compositeOperation() == CompositeCopy;
         FramePainter painter(frame, opacity);
-        if (painter.ok() && (!scaled || painter.scale(scaleX, scaleY, from, x, y, target)))
-            painter.paint(from, x, y, target, context->compositeOperation() == CompositeCopy);
+        if (painter.ok() && destination.width() == sourceWidth &&
+            destination.height() == sourceHeight)
+            painter.paint(Region{whole(source.x()), whole(source.y()), whole(sourceWidth),
+                                 whole(sourceHeight)},
+                          x, y, target, copy);
+        else if (painter.ok())
+            paintScaled(painter, source, sourceWidth, sourceHeight, destination, x, y, target,
+                        copy);
     }
 
     startAnimation();

@@ -86,17 +86,23 @@ TEST(ImageDraw, OneToOneIsAnExactCopyAtTheOrigin) {
 }
 
 TEST(ImageDraw, ScaledDrawsMatchNearestNeighbourReplication) {
+    // Each target pixel takes the source pixel under its centre, from the source rectangle
+    // alone: at 3x every column has three copies, the first no more than the others.
     struct Case {
         const char* name;
         FloatRect destination, source;
-        int scale;    // of both axes
-        int sourceX0; // first frame column/row drawn
+        double scaleX, scaleY;
+        int sourceX0, sourceY0; // first frame column and row drawn
     } cases[] = {
         // The destination equals the scaled source rectangle: still scaled.
-        {"2x at the origin", FloatRect(0, 0, 20, 20), FloatRect(0, 0, 10, 10), 2, 0},
-        {"2x of a part", FloatRect(2, 2, 8, 8), FloatRect(4, 4, 4, 4), 2, 4},
+        {"2x at the origin", FloatRect(0, 0, 20, 20), FloatRect(0, 0, 10, 10), 2, 2, 0, 0},
+        {"2x of a part", FloatRect(2, 2, 8, 8), FloatRect(4, 4, 4, 4), 2, 2, 4, 4},
         // Width and height 0 stand for the frame's.
-        {"2x of the whole frame by width 0", FloatRect(0, 0, 20, 20), FloatRect(0, 0, 0, 0), 2, 0},
+        {"2x of the whole frame by width 0", FloatRect(0, 0, 20, 20), FloatRect(0, 0, 0, 0), 2, 2,
+         0, 0},
+        {"3x of a part", FloatRect(1, 2, 9, 9), FloatRect(1, 2, 3, 3), 3, 3, 1, 2},
+        {"3x of the whole frame", FloatRect(0, 0, 30, 30), FloatRect(0, 0, 10, 10), 3, 3, 0, 0},
+        {"1.5 x 2.5 of a part", FloatRect(2, 1, 6, 10), FloatRect(3, 5, 4, 4), 1.5, 2.5, 3, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +116,8 @@ TEST(ImageDraw, ScaledDrawsMatchNearestNeighbourReplication) {
         expectPixels(target, [&](int x, int y) {
             if (x < left || x >= right || y < top || y >= bottom)
                 return background;
-            return opaquePixel(c.sourceX0 + (x - left) / c.scale, c.sourceX0 + (y - top) / c.scale);
+            return opaquePixel(c.sourceX0 + int((x - left + 0.5) / c.scaleX),
+                               c.sourceY0 + int((y - top + 0.5) / c.scaleY));
         });
     }
 }
