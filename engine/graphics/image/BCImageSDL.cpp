@@ -434,13 +434,30 @@ void paintSlices(FramePainter& painter, const FloatRect& tile,
                           origin.y() + whole(destination.y() + double(destination.height())));
     if (left >= right || top >= bottom)
         return;
+    const bool copy = context->compositeOperation() == CompositeCopy;
+    if (scaleX == 1 && scaleY == 1) {
+        // Unscaled, the samples are whole tiles of the slice from the pixel whose centre lies
+        // at or after the start: blitted straight from the frame.
+        const Region from{sliceX, sliceY, sliceRight - sliceX, sliceBottom - sliceY};
+        auto firstTile = [](double start, int64_t low, int64_t step) {
+            const int64_t first = whole(std::ceil(start - 0.5));
+            const int64_t behind = first - low;
+            return first - (behind > 0 ? (behind + step - 1) / step : -(-behind / step)) * step;
+        };
+        const int64_t startTileX = firstTile(startX, left, from.width);
+        const int64_t startTileY = firstTile(startY, top, from.height);
+        for (int64_t tileY = startTileY; tileY < bottom; tileY += from.height) {
+            for (int64_t tileX = startTileX; tileX < right; tileX += from.width)
+                painter.paint(from, tileX, tileY, target, copy);
+        }
+        return;
+    }
     Zarn::Vector<int> columns, rows;
     sampleAxis(columns, left, right - left, startX, scaleX, static_cast<int>(sliceX),
                static_cast<int>(sliceRight - sliceX));
     sampleAxis(rows, top, bottom - top, startY, scaleY, static_cast<int>(sliceY),
                static_cast<int>(sliceBottom - sliceY));
-    painter.paintSampled(columns, rows, left, top, target,
-                         context->compositeOperation() == CompositeCopy);
+    painter.paintSampled(columns, rows, left, top, target, copy);
 }
 
 } // namespace

@@ -396,6 +396,8 @@ TEST(ImageDraw, ScaledSlicesTileFromTheSliceAloneInBothAxes) {
         {FloatRect(2, 1, 2, 3), 3, 3, FloatPoint(-6, -3)},
         {FloatRect(4, 4, 2, 2), 0.5f, 1, FloatPoint(1, 1)},
         {FloatRect(3, 0, 3, 6), 1, 1, FloatPoint(-3, 0)},
+        {FloatRect(1, 2, 3, 2), 1, 1, FloatPoint(-4.5f, 0.25f)},
+        {FloatRect(1, 2, 3, 2), 1, 1, FloatPoint(-40000.5f, 40000.75f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slice at " << c.slice.x() << ", " << c.slice.y()
