@@ -420,6 +420,38 @@ TEST(ImageDraw, ScaledSlicesTileFromTheSliceAloneInBothAxes) {
         });
     }
 
+    // Degenerate slices, scales and phases draw slice pixels or nothing, never outside the
+    // destination.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Degenerate {
+        FloatRect slice;
+        float scaleX, scaleY;
+        FloatPoint phase;
+    } degenerate[] = {
+        {FloatRect(1, 1, 2, 2), 1e9f, 1e-9f, FloatPoint(0, 0)},
+        {FloatRect(1, 1, 2, 2), 2, 2, FloatPoint(nan, inf)},
+        {FloatRect(1, 1, 2, 2), inf, nan, FloatPoint(-1e30f, 1e30f)},
+        {FloatRect(4, 4, 5, 5), 1, 1, FloatPoint(0, 0)},
+        {FloatRect(-3, -3, 4, 4), 2, 2, FloatPoint(0, 0)},
+        {FloatRect(100, 100, 2, 2), 1, 1, FloatPoint(0, 0)},
+    };
+    for (const Degenerate& c : degenerate) {
+        Target target(12, 12, background);
+        GraphicsContext context(target.surface);
+        TransformationMatrix scale;
+        scale.scaleNonUniform(c.scaleX, c.scaleY);
+        image->drawPattern(&context, c.slice, scale, c.phase, CompositeSourceOver,
+                           FloatRect(2, 2, 8, 8));
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                if (x < 2 || x >= 10 || y < 2 || y >= 10) {
+                    EXPECT_EQ(target.at(x, y), background) << x << ", " << y;
+                }
+            }
+        }
+    }
+
     // Inside a translated context and under an opacity, the same model composes.
     Target target(16, 8, background);
     GraphicsContext context(target.surface);
