@@ -1,10 +1,10 @@
 #pragma once
-// AnimationBase (stand-in for the rest of the engine's): what a running animation or transition
-// shares: its state, the description it runs, its renderer and composite animation, elapsed time
-// on a test clock, progress through the timing function, and the per-property blend and
-// comparison, which here are recorded (blends change no style; equality compares whole
-// styles). The state machine keeps only the transitions the running animations rely on; timers,
-// waiting for styles and the event timing of fireAnimationEventsIfNeeded are not here.
+// Stand-in: an animation's state, test clock and progress; blends are recorded, change nothing.
+// What a running animation or transition shares: its state, the description it runs, its
+// renderer and composite animation, elapsed time, progress through the timing function, and the
+// per-property blend (recorded) and comparison (of whole styles). The state machine keeps only
+// the transitions the running animations rely on; timers, waiting for styles and the event
+// timing of fireAnimationEventsIfNeeded are not here.
 
 #include "core/style/RenderStyle.h"
 #include "document/style/Animation.h"

@@ -1,8 +1,8 @@
 #pragma once
-// AnimationController (stand-in for the rest of the engine's): a frame's running animations,
-// reduced to resuming a document's; the call is recorded. AnimationControllerPrivate keeps the
-// queue of animation and transition events waiting for dispatch (recorded too; nothing here
-// dispatches them).
+// Stand-in: resuming a document's animations and the queue of events to dispatch, both recorded.
+// AnimationController is a frame's running animations, reduced to resuming a document's.
+// AnimationControllerPrivate queues the animation and transition events waiting for dispatch;
+// nothing here dispatches them.
 
 #include "core/platform/text/String.h"
 #include "core/recorders/PageCallRecorder.h"

@@ -1,9 +1,8 @@
 #pragma once
-// CompositeAnimation (stand-in for the rest of the engine's): the running keyframe animations
-// and transitions of one renderer, as the animations ask them of it: the transitions of a
-// property paused or resumed while a keyframe animation overrides them (recorded), the keyframe
-// animation of a property, and the controller that queues events. Tests add the animations;
-// nothing here creates or drives them.
+// Stand-in: one renderer's animations as tests add them; nothing here creates or drives them.
+// The running keyframe animations and transitions of one renderer, as the animations ask them
+// of it: the transitions of a property paused or resumed while a keyframe animation overrides
+// them (recorded), the keyframe animation of a property, and the controller that queues events.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The document's accessibility cache (stand-in): the process-wide switch, and the renderers
-// whose children it was told changed, in order.
+// Stand-in: the accessibility cache's process-wide switch and its record of changed children.
+// The renderers it was told had their children change are kept in order; it makes no
+// accessibility objects.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"

@@ -1,11 +1,12 @@
 #pragma once
-// Inline boxes (stand-in for the rest of the engine's, except the base's defaults, which are the
-// system's own: engine/document/rendering/InlineBox.cpp). A line is a tree of boxes under a root
-// box; every block or inline renderer keeps its flow boxes, one per line, in a RenderLineBoxList.
+// Stand-in: the line box tree in the render arena; boxes count paints and hit tests, draw nothing.
+// The base's defaults are the system's own (engine/document/rendering/InlineBox.cpp). A line is
+// a tree of boxes under a root box; every block or inline renderer keeps its flow boxes, one per
+// line, in a RenderLineBoxList.
 //
 // Boxes live in the document's render arena: made with `new (arena)`, freed by `destroy`.
-// The stand-in boxes paint nothing: they count their paints, and collect the outlines of inline
-// renderers as a paint of the outline phases goes; hit tests answer by the box's rectangle.
+// A paint of the outline phases collects the outlines of inline renderers as it goes; hit tests
+// answer by the box's rectangle.
 
 #include "core/rendering/RenderObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The document's render arena (stand-in): renderers and inline boxes take their memory from it
-// and give it back through it. This one hands out fastMalloc blocks and counts the live ones, so
-// tests see that every renderer and box made was freed.
+// Stand-in: the render arena's allocate and free, over fastMalloc, with a count of live blocks.
+// Renderers and inline boxes take their memory from the document's arena and give it back
+// through it; the count lets tests see that every renderer and box made was freed.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"

@@ -1,7 +1,8 @@
 #pragma once
-// Block renderers (stand-in): a block keeps its children and, when they are inline, its lines.
+// Stand-in: blocks with children and lines, numbered list items and table shells; no layout.
 // List items number themselves among their siblings; tables, sections and rows are blocks here
-// that are no block flow, which is all the units tell them apart by.
+// that are no block flow, which is all the units tell them apart by. The table shells hold what
+// the fixed table layout reads (columns and spans, sections, spacing), as tests set them.
 
 #include "core/rendering/RenderBox.h"
 #include "document/rendering/RenderLineBoxList.h"

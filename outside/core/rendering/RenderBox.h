@@ -1,6 +1,7 @@
 #pragma once
-// Box renderers (stand-in): a box's rectangle (relative to its parent's box) and its inline-box
-// wrapper when it sits on a line; list markers and images are boxes without children.
+// Stand-in: box renderers' rectangle, borders, client sizes and line wrapper, set, not computed.
+// A box's rectangle is relative to its parent's box; its inline-box wrapper stands for it when
+// it sits on a line. List markers and images are boxes without children.
 
 #include "core/rendering/RenderObject.h"
 #include "loader/cache/CachedResourceHandle.h"

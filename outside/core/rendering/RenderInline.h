@@ -1,6 +1,6 @@
 #pragma once
-// Inline renderers (stand-in): children and one flow box per line, the continuation that carries
-// the rest of a split inline, and the outline paint, counted.
+// Stand-in: inline renderers' children, line boxes and continuation; outline paints are counted.
+// One flow box per line; the continuation carries the rest of a split inline.
 
 #include "core/rendering/RenderObject.h"
 #include "document/rendering/RenderLineBoxList.h"

@@ -1,8 +1,8 @@
 #pragma once
-// A renderer's layer (stand-in): its place in the layer tree, whether it has visible content,
-// and the requests it got (full repaints, visible-content re-examinations), counted for tests.
-// The layer tree keeps children in order of addition; the real engine sorts them by the render
-// tree, which nothing here reads.
+// Stand-in: a renderer's layer: tree, visible content, scrolling, marquee; requests are counted.
+// Full repaints and visible-content re-examinations are counted for tests. The layer tree keeps
+// children in order of addition; the real engine sorts them by the render tree, which nothing
+// here reads.
 //
 // Scrolling keeps the offsets as given (no clamping to the content, no scroll bars) and records
 // every request, with its scroll-bar and repaint flags, for tests. A layer whose renderer has

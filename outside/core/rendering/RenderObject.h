@@ -1,8 +1,9 @@
 #pragma once
-// The render tree's object (stand-in for the rest of the engine's), as far as the system's units
-// read and change it: the node it renders, its document, the sibling links and the container
-// kinds, the layout flags with the containing-block marking rule, layers, line-box hooks,
-// hit-test recording and destruction through the document's render arena.
+// Stand-in: the render tree's object as the units read it; nothing lays out or draws.
+// What is kept: the node it renders, its document, the sibling links and the container kinds,
+// the layout flags with the containing-block marking rule, layers, line-box hooks, hit-test
+// recording and destruction through the document's render arena. Paints are counted;
+// tests/support/RenderFixture.h builds scenes.
 //
 // Style: the renderer holds its `RenderStyle` and keeps the handful of values the child list,
 // the layout marking and hit testing read (pseudo type, display, float, position, visibility,

@@ -1,6 +1,7 @@
 #pragma once
-// Text renderers (stand-in): the text and its boxes, one per line run; a line break; a fragment
-// of text (generated content's text); a counter's text, invalidated when counters change.
+// Stand-in: text renderers with their text and line runs; a counter only counts invalidations.
+// RenderBR is a line break, RenderTextFragment the text of generated content, RenderCounter a
+// counter's text, invalidated when counters change.
 
 #include "core/rendering/RenderObject.h"
 #include "platform/text/AtomicString.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The root of the render tree (stand-in): the document's own renderer, with the print state a
-// paginated paint reads (the print rectangle, the current truncation point and the best one
-// found) and a count of the selections it cleared.
+// Stand-in: the render tree's root with the print state a paginated paint reads; no layout.
+// The document's own renderer: the print rectangle, the current truncation point and the best
+// one found, the overflow width a test set, and a count of the selections it cleared.
 
 #include "core/rendering/RenderBlock.h"
 
