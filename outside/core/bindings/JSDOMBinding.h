@@ -1,7 +1,8 @@
 #pragma once
-// The binding helpers of the rest of the engine, reduced to what the custom bindings and the
-// callbacks call: exception reporting, DOM exceptions, wrappers of the geolocation values,
-// unwrapping nodes, the null-checked string conversion and the cross-frame node check.
+// Stand-in: the binding helpers the custom bindings and callbacks call, and the wrapper cache.
+// Exception reporting, DOM exceptions, wrappers of the geolocation values, unwrapping nodes, the
+// null-checked string conversion and the cross-frame node check. The wrapper cache lies in the
+// global data's client data.
 
 #include "core/dom/ExceptionCode.h"
 #include "core/platform/text/String.h"

@@ -1,8 +1,7 @@
 #pragma once
-// JSDOMGlobalObject (stand-in for the rest of the engine's): the global object of a frame's
-// window. It keeps the event listeners made for script functions, one per function, so that
-// adding a function and removing it meet the same listener. A global object fills its one cell,
-// so the table lies beside it and goes with it.
+// Stand-in: a window's global object, only its table of listeners made for script functions.
+// One listener per function, so that adding a function and removing it meet the same listener.
+// A global object fills its one cell, so the table lies beside it and goes with it.
 
 #include "core/bindings/JSEventListener.h"
 #include "qvl/JSGlobalObject.h"

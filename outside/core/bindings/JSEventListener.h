@@ -1,8 +1,8 @@
 #pragma once
-// JSEventListener (stand-in for the rest of the engine's): the listener that a script function
-// becomes when script adds it to an event target. It does not keep its function alive: the
-// wrapper of the object that holds the listener marks it (markJSFunction), and a collection
-// that does not reach the function clears it.
+// Stand-in: the listener a script function becomes, calling it without an event wrapper.
+// It does not keep its function alive: the function sits in a weak slot of the heap
+// (Heap::addWeakSlot), the wrapper of the object that holds the listener marks it
+// (markJSFunction), and a collection that does not reach the function clears it.
 
 #include "core/dom/Event.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// JSLazyEventListener (stand-in for the rest of the engine's): the listener of an event-handler
-// attribute, whose code is compiled on first use. There is no interpreter here, so compiling
-// reads the code as a call of a function of the global object: the name before the first "("
-// (or the whole code) names a native function stored there. Code that names none compiles to
-// nothing, and the listener then does nothing.
+// Stand-in: an event-handler attribute's listener; its code names a native function to call.
+// The code is compiled on first use. There is no interpreter here, so compiling reads the code
+// as a call of a function of the global object: the name before the first "(" (or the whole
+// code) names a native function stored there. Code that names none compiles to nothing, and the
+// listener then does nothing.
 
 #include "core/dom/Event.h"
 #include "core/platform/text/String.h"

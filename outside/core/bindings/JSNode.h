@@ -1,6 +1,8 @@
 #pragma once
-// The script wrapper of a DOM node: an object that holds a reference to its node and answers
-// the node's properties from a static table before its own.
+// Stand-in: a node's script wrapper with a small static table; no wrapper cache.
+// It holds a reference to its node and answers the node's properties (nodeName, nodeValue,
+// nodeType, parentNode, firstChild, nextSibling, localName) before its own. toJS is defined
+// beside the element wrapper (engine/bindings/JSElement.cpp).
 
 #include "qvl/JSObject.h"
 #include "qvl/Lookup.h"

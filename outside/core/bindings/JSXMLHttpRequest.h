@@ -1,7 +1,6 @@
 #pragma once
-// JSXMLHttpRequest (stand-in for the rest of the engine's): the script wrapper of a request,
-// holding a reference to it and cached as the request's one wrapper while it lives. Its
-// properties and methods are not here.
+// Stand-in: a request's script wrapper, cached while it lives; no properties or methods.
+// It holds a reference to its request.
 
 #include "core/loader/XMLHttpRequest.h"
 #include "qvl/JSObject.h"

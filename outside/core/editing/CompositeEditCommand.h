@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: composite commands with their building steps and paragraph operations, layout-free.
 // A command made of other commands. Its building operations create a step, apply it and record
 // it; undo walks the record backwards undoing each step, redo walks it forwards redoing each.
 //
@@ -8,7 +9,8 @@
 // The paragraph-level operations (moveParagraph, deleteSelection, inputText, ...) work on the
 // render-less paragraph model of VisibleUnits.h, and make every change through recorded steps
 // that redo onto the very nodes of their first apply (text is split by inserting a new node for
-// the head and deleting it from the old one), so redo gives back the state after apply.
+// the head and deleting it from the old one), so redo gives back the state after apply. The
+// primitives InsertNodeBeforeCommand and AppendNodeCommand refuse a node that has a parent.
 
 #include "core/dom/CharacterData.h"
 #include "core/dom/Element.h"

@@ -1,8 +1,9 @@
 #pragma once
-// Editing commands: a command changes the document when applied and knows how to take the change
-// back and make it again. The editor calls apply once, then unapply and reapply in turn as the
-// user undoes and redoes. Commands are counted; the release that finds one reference deletes the
-// command through its virtual destructor.
+// Stand-in: the editing command base: apply, undo, redo and selections; no editor notifications.
+// A command changes the document when applied and knows how to take the change back and make it
+// again. The editor calls apply once, then unapply and reapply in turn as the user undoes and
+// redoes. Commands are counted; the release that finds one reference deletes the command through
+// its virtual destructor.
 //
 // Virtual operations, in table order: destructor, editingAction, isInsertTextCommand,
 // isTypingCommand, preservesTypingStyle, doApply, doUnapply, doReapply.

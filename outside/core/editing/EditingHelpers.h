@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers shared by the editing commands.
+// Stand-in: the small helpers the editing commands share: element makers and child snapshots.
 
 #include "core/dom/Element.h"
 #include "zarn/PassRefPtr.h"

@@ -1,7 +1,8 @@
 #pragma once
-// Editor (stand-in for the rest of the engine's): makes the editing commands of a frame over the
-// frame's selection, applies them and keeps them for undo and redo, and answers whether editing
-// may end when the focus leaves an editable region. No menus, no notifications.
+// Stand-in: the editor's four paragraph-level commands with undo and redo; no menus, no notices.
+// Makes the editing commands of a frame over the frame's selection, applies them and keeps them
+// for undo and redo, and answers whether editing may end when the focus leaves an editable
+// region.
 
 #include "core/dom/Range.h"
 #include "core/editing/EditCommand.h"

@@ -1,6 +1,6 @@
 #pragma once
-// EditorClient: what the engine asks of the embedder's editing side. This stand-in holds only
-// the input-method switch, which it records; a test or front end derives from it.
+// Stand-in: the embedder's editing client, only the input-method switch, which it records.
+// What the engine asks of the embedder's editing side; a test or front end derives from it.
 
 #include "core/recorders/PageCallRecorder.h"
 

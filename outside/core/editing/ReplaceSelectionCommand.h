@@ -1,10 +1,10 @@
 #pragma once
-// ReplaceSelectionCommand (stand-in for the rest of the engine's): puts the nodes of a fragment in
-// place of the ending selection. A range is deleted first (joining the paragraphs it ran over);
-// the fragment's children then go in, in order, at the caret (insertNodeAt), leaving the fragment
-// empty. The ending selection is the inserted content when `selectReplacement` is set, else a
-// caret after it. A moved paragraph goes in outside the inline elements that end at the caret.
-// The smart-replace, match-style and prevent-nesting flags are kept but change nothing here.
+// Stand-in: a fragment's nodes in place of the selection; style and nesting flags do nothing.
+// A range is deleted first (joining the paragraphs it ran over); the fragment's children then go
+// in, in order, at the caret (insertNodeAt), leaving the fragment empty. The ending selection is
+// the inserted content when `selectReplacement` is set, else a caret after it. A moved paragraph
+// goes in outside the inline elements that end at the caret. The smart-replace, match-style and
+// prevent-nesting flags are kept for those who ask.
 
 #include "core/editing/CompositeEditCommand.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// SelectionController (stand-in for the rest of the engine's): a frame's selection, reduced to
-// whether the frame has the focus, the current selection as a value and the rectangle it covers
-// on screen. Clearing, setting with flags and the page's activation change are recorded.
+// Stand-in: a frame's selection as a value, its focus flag and its on-screen rectangle; no caret.
+// Clearing, setting with the editor's flags and the page's activation change are recorded.
 
 #include "core/editing/VisibleSelection.h"
 #include "core/graphics/IntRect.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A position as the caret would show it, with its affinity. Without layout the deep position
-// is the position given.
+// Stand-in: a caret position without layout: the deep position is the position given.
+// A position as the caret would show it, with its affinity. Equality is the system's own
+// (engine/document/editing/VisiblePosition.cpp); next and previous walk the paragraph model.
 
 #include "core/dom/Position.h"
 

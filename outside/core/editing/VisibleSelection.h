@@ -1,5 +1,7 @@
 #pragma once
-// A selection as values: base, extent, start and end positions, an affinity and its type.
+// Stand-in: a selection as plain values; no layout adjusts its positions.
+// Base, extent, start and end positions, an affinity and its type. visibleStart is the system's
+// own (engine/document/editing/VisibleSelection.cpp).
 
 #include "core/editing/VisiblePosition.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Caret positions and paragraphs without layout (stand-in for the rest of the engine's, which
-// asks the render tree). A small model, honest about being one:
+// Stand-in: caret positions and paragraphs by a small model over the DOM alone, without layout.
+// The real ones ask the render tree. The model, honest about being one:
 // - blocks are known by their tag (isBlockElement); every other element lays out inline;
 // - every character of a text node is visible: no white space collapses;
 // - paragraphs end at block boundaries and at br elements; a br that is the last thing before a

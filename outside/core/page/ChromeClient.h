@@ -1,6 +1,6 @@
 #pragma once
-// ChromeClient: what the engine asks of the browser's window chrome. This stand-in holds only
-// the operations the system's units call; a test or front end derives from it.
+// Stand-in: the window chrome's client, only the upload, visited-link and focus calls units make.
+// What the engine asks of the browser's window chrome; a test or front end derives from it.
 
 #include "core/page/FocusDirection.h"
 #include "core/platform/text/String.h"

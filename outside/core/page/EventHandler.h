@@ -1,6 +1,6 @@
 #pragma once
-// EventHandler (stand-in for the rest of the engine's): a frame's mouse and key handling,
-// reduced to the node a mouse press went to; setting it is recorded.
+// Stand-in: a frame's event handler, reduced to the node a mouse press went to; routes no events.
+// Setting the press node is recorded.
 
 #include "core/dom/Node.h"
 #include "core/recorders/PageCallRecorder.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Which way the focus moves through a page: 0 is forward, every other value backward.
+// Stand-in: which way the focus moves, as the focus code numbers it.
+// 0 is forward, every other value backward.
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Frame (stand-in for the rest of the engine's): a frame of a page with its tree node, loader,
-// view, selection and script side; only what the page units call. Calls that reach beyond the
-// frame (views set, timers cleared) are recorded, not carried out.
+// Stand-in: a frame's tree node, loader, view, selection and script side, as the page units call.
+// Calls that reach beyond the frame (views set, timers cleared, printing, selection questions)
+// are recorded on pageCallRecorder(), not carried out.
 
 #include "core/animation/AnimationController.h"
 #include "core/dom/Document.h"

@@ -1,8 +1,7 @@
 #pragma once
-// Geolocation (stand-in for the rest of the engine's): the position service as its script
-// binding sees it, with the callback interfaces it calls and the values it passes. The fake
-// service keeps every request; a test or the embedder answers them with deliverPosition and
-// deliverError.
+// Stand-in: the position service as its binding sees it; a fake whose requests tests answer.
+// With the callback interfaces it calls and the values it passes. The service keeps every
+// request; a test or the embedder answers them with deliverPosition and deliverError.
 
 #include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"

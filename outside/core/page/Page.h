@@ -1,7 +1,7 @@
 #pragma once
-// Page (stand-in for the rest of the engine's): a page with its main frame, its group (made on
-// demand), its back-forward list, its chrome and settings, and the defers-loading switch. What
-// pages tell their documents about visited links is recorded, not carried out.
+// Stand-in: a page's main frame, group, history list, chrome, settings and defers-loading switch.
+// The group is made on demand. What pages tell their documents about visited links, and the
+// defers-loading switch, are recorded on pageCallRecorder(), not carried out.
 
 #include "core/editing/EditorClient.h"
 #include "core/page/ChromeClient.h"

@@ -1,6 +1,8 @@
 #pragma once
-// What a script timer runs: a function with its arguments, or a code text. The function and the
-// arguments are protected from garbage collection for as long as the action lives.
+// Stand-in: what a script timer runs: a function with its arguments, or code for the context.
+// The function and the arguments are protected from garbage collection for as long as the
+// action lives. Code text goes to the context's evaluateScheduledCode, which by default runs
+// nothing: there is no interpreter.
 
 #include "core/platform/text/String.h"
 #include "qvl/JSValue.h"

@@ -1,6 +1,5 @@
 #pragma once
-// ScriptCachedFrameData (stand-in for the rest of the engine's): the script side of a frame
-// (its window objects) kept in a page-cache snapshot. Taking and restoring it is recorded.
+// Stand-in: a frame's script state in a page-cache snapshot; keeps nothing, records take/restore.
 
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"

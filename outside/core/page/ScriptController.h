@@ -1,8 +1,6 @@
 #pragma once
-// ScriptController (stand-in for the rest of the engine's): a frame's script side: whether
-// scripting is on, the window shell that holds the frame's global object, the line of the event
-// handler being parsed and the reflected-script filter. Calls that reach beyond (refreshing the
-// platform script objects) are recorded.
+// Stand-in: a frame's script side: scripting switch, window shell, handler line and script filter.
+// Calls that reach beyond (refreshing the platform script objects) are recorded.
 
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"

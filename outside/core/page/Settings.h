@@ -1,6 +1,6 @@
 #pragma once
-// Settings (stand-in for the rest of the engine's): a page's preferences record, which its
-// frames share. Holds only the preferences the units ask about.
+// Stand-in: a page's preferences, only those the units ask about.
+// The record is the page's, shared by its frames.
 
 namespace Tessaron {
 
