@@ -1,6 +1,6 @@
 #pragma once
-// CachedFramePlatformData (stand-in for the rest of the engine's): what the platform keeps of a
-// frame in a page-cache snapshot. Loader clients derive from it.
+// Stand-in: the platform's part of a page-cache snapshot, an empty base the loader clients fill.
+// What the platform keeps of a frame in a snapshot; loader clients derive from it.
 
 namespace Tessaron {
 

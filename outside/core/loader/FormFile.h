@@ -1,6 +1,6 @@
 #pragma once
-// FormFile: the file a file control holds for upload (a stand-in for the script-visible file
-// object): the path to read and the name a submission shows for it.
+// Stand-in: the file a file control holds, only its path and the name a submission shows.
+// It stands for the script-visible file object; the shown name is the path's last component.
 
 #include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"

@@ -1,8 +1,9 @@
 #pragma once
-// FormSubmitter: the submission step of the form element (a stand-in). It holds what the form
-// element would read from its attributes and controls: method, enctype, accept-charset, the
-// successful controls as name and value texts or files, and builds the request body with the
-// form data builder and list, as urlencoded pairs, multipart parts or plain text lines.
+// Stand-in: the form element's submission step, building the body from controls set by hand.
+// It holds what the form element would read from its attributes and controls: method, enctype,
+// accept-charset, the successful controls as name and value texts or files, and builds the
+// request body with the form data builder and list, as urlencoded pairs, multipart parts or
+// plain text lines. A GET form is always urlencoded.
 
 #include "core/loader/FormFile.h"
 #include "core/platform/text/String.h"

@@ -1,8 +1,8 @@
 #pragma once
-// FrameLoader (stand-in for the rest of the engine's): what the page units read of a frame's
-// loader: the URL and encoding of the frame's document, its document loader, the client that
-// the embedder supplies, and the load state progress estimation reads (requests still pending,
-// whether the first layout is done). Nothing is loaded.
+// Stand-in: a frame loader's URL, encoding, loaders, client and progress state; loads nothing.
+// What the page units read of a frame's loader: the URL and encoding of the frame's document,
+// its document loader, the client that the embedder supplies, and the load state progress
+// estimation reads (requests still pending, whether the first layout is done), as tests set it.
 
 #include "core/loader/network/ResourceRequest.h"
 #include "core/platform/KURL.h"

@@ -1,6 +1,5 @@
 #pragma once
-// HistoryItem (stand-in for the rest of the engine's): one entry of a page's history, reduced
-// to its URL and title.
+// Stand-in: one entry of a page's history, reduced to its URL and title.
 
 #include "core/platform/KURL.h"
 #include "zarn/FastMalloc.h"

@@ -1,6 +1,5 @@
 #pragma once
-// PageCache (stand-in for the rest of the engine's): the cache of pages kept for going back and
-// forward, reduced to dropping an item's cached page; each removal is recorded.
+// Stand-in: the back-forward page cache, reduced to dropping an item's page; removals are recorded.
 
 namespace Tessaron {
 

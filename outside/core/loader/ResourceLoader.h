@@ -1,10 +1,11 @@
 #pragma once
-// ResourceLoader (stand-in for the rest of the engine's): the base of the loaders that fetch one
-// resource for a frame's document. It is the client of its resource handle, whose calls it
-// forwards to the handle-less operations below; it keeps the request, the response and (while
-// buffering) the data, and it reaches a terminal state once the load has ended (finished,
-// failed or cancelled), when it lets go of its handle and data. Counted; the operations are
-// declared in table order.
+// Stand-in: the loaders' base, its state and the handle's calls in table order; nothing transfers.
+// The base of the loaders that fetch one resource for a frame's document. It is the client of
+// its resource handle, whose calls it forwards to the handle-less operations below; it keeps the
+// request, the response and (while buffering) the data, and it reaches a terminal state once
+// the load has ended (finished, failed or cancelled), when it lets go of its handle and data.
+// Counted. load makes a resource handle, whose start transfers nothing
+// (ResourceHandleTransfer.h).
 
 #include "core/loader/network/ResourceError.h"
 #include "core/loader/network/ResourceHandleClient.h"

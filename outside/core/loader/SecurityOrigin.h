@@ -1,8 +1,8 @@
 #pragma once
-// SecurityOrigin (stand-in for the rest of the engine's): the scheme, host and port that decide
-// what content may reach. Counted atomically, as origins travel with requests between threads.
-// An origin made from a URL without a host (other than a file URL) is unique: it equals no
-// other origin, itself included, and serialises as "null".
+// Stand-in: an origin's scheme, host and port, with same-origin checks and its serialised form.
+// Counted atomically, as origins travel with requests between threads. An origin made from a
+// URL without a host (other than a file URL) is unique: it equals no other origin, itself
+// included, and serialises as "null".
 
 #include "core/platform/KURL.h"
 #include "core/platform/text/String.h"

@@ -1,8 +1,8 @@
 #pragma once
-// XMLHttpRequest and its upload object (stand-ins for the rest of the engine's), reduced to what
-// the upload's script wrapper reaches: the request that owns the upload, the upload's five
-// attribute listeners and its listeners by event type. Nothing is sent, and no event is
-// dispatched to the listeners.
+// Stand-in: a request and its upload, only what the upload's wrapper reaches; nothing is sent.
+// The request is an active object of its context and makes its upload on first use; the upload
+// keeps its owning request, its five attribute listeners and its listeners by event type. No
+// event is dispatched to the listeners.
 
 #include "core/dom/Event.h"
 #include "core/dom/EventTarget.h"

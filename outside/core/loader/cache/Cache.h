@@ -1,7 +1,6 @@
 #pragma once
-// Cache: the memory cache (a stand-in): resources by URL, the total of their sizes, and its
-// loader. It never evicts on its own; remove() takes a resource out, which then lives only as
-// long as its clients and handles.
+// Stand-in: the memory cache's resources by URL, their size total and its loader; no eviction.
+// remove() takes a resource out, which then lives only as long as its clients and handles.
 
 #include "core/loader/cache/Loader.h"
 #include "core/platform/text/String.h"

@@ -1,7 +1,8 @@
 #pragma once
-// CachedImage: an image resource of the memory cache. The bytes go to a bitmap image as they
-// arrive; clients hear of every change through imageChanged. The size a style asks for is
-// scaled by the zoom multiplier, except along a dimension the image gives relatively.
+// Stand-in: an image resource of the memory cache, decoding into a bitmap image as bytes arrive.
+// Clients (renderers among them) hear of every change through imageChanged. The size a style
+// asks for is scaled by the zoom multiplier, except along a dimension the image gives
+// relatively.
 
 #include "core/graphics/IntSize.h"
 #include "core/loader/cache/CachedResource.h"

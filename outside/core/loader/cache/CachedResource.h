@@ -1,8 +1,9 @@
 #pragma once
-// CachedResource: one fetched resource as the memory cache keeps it (a stand-in for the
-// engine's cache entry). It holds the URL, the response, the bytes in a SharedBuffer, the
-// error and loading flags, the encoded and decoded sizes, the clients that wait for it (a
-// counted set) and the handles that hold it. Kinds derive from it and decode the bytes.
+// Stand-in: a memory-cache entry with its data, clients, handles, revalidation and lifetime.
+// It holds the URL, the response, the bytes in a SharedBuffer, the error and loading flags, the
+// encoded and decoded sizes, the clients that wait for it (a counted set) and the handles that
+// hold it. Kinds derive from it and decode the bytes. Purgeable bytes sit in a block that is
+// never reclaimed.
 //
 // Lifetime: a resource is deleted by deleteIfPossible once nothing keeps it: no client, no
 // handle, no request in flight, not in the memory cache and not part of a revalidation.

@@ -1,6 +1,6 @@
 #pragma once
-// DocLoader: a document's gate to the memory cache (a stand-in): the requests of one document
-// go through it.
+// Stand-in: a document's gate to the memory cache, only the user style sheet request.
+// Reached through Document::docLoader(); the requests of one document go through it.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Loader: the memory cache's loader (a stand-in). It fetches nothing: every load is kept as a
-// pending request, and the test or the demo plays the network's part by ending it with the
-// calls below, which feed the resource as the real loader does (response, then all the data
-// in one buffer, or an error).
+// Stand-in: the memory cache's loader; it fetches nothing, and tests end its requests by hand.
+// Every load is kept as a pending request, and the test or the demo plays the network's part by
+// ending it with the calls below, which feed the resource as the real loader does (response,
+// then all the data in one buffer, or an error).
 
 #include "zarn/PassRefPtr.h"
 #include "zarn/Vector.h"

@@ -1,8 +1,9 @@
 #pragma once
-// Stand-in for the engine's cookie manager: one cookie map per domain, a 16-bit count of the
-// cookies stored, eviction of the least recently accessed cookie when a domain or the whole
-// store is full, and the domain-match check that keeps a site from setting cookies for another.
-// Cookies live in memory only; the backing store merely records what it is told.
+// Stand-in: the cookie manager's per-domain maps, count, eviction and matching, in memory only.
+// One cookie map per domain, a 16-bit count of the cookies stored, eviction of the least
+// recently accessed cookie when a domain or the whole store is full, and the domain-match check
+// that keeps a site from setting cookies for another. The backing store merely records what it
+// is told.
 //
 // Not done here: host-only cookies (a cookie without a Domain attribute reaches the host's
 // subdomains too, as its domain is "." + host), public-suffix checks, and the script side

@@ -1,6 +1,6 @@
 #pragma once
-// Credential: a user name and password and how long to keep them. A stand-in for the loader's
-// class of that name.
+// Stand-in: a credential's user name, password and persistence, with its comparison.
+// How long to keep them is the persistence; null texts become empty ones.
 
 #include "core/platform/text/String.h"
 

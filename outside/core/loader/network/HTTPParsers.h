@@ -1,5 +1,5 @@
 #pragma once
-// Small readers of HTTP header values.
+// Stand-in: the HTTP header-value readers, only the MIME type of a media type.
 
 #include "core/platform/text/String.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// NetworkStateNotifier (stand-in for the rest of the engine's): whether the machine is on line.
-// Nothing watches the network here; the flag is on until the embedder or a test changes it.
+// Stand-in: the on-line flag, on until the embedder or a test turns it off; nothing watches.
+// Whether the machine is on line, as the notifier would tell.
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
 #pragma once
-// ProtectionSpace: the host, port, server type, realm and scheme that a set of credentials
-// applies to. A stand-in for the loader's class of that name.
+// Stand-in: an authentication protection space's five values, with their comparison.
+// The host, port, server type, realm and scheme that a set of credentials applies to.
 
 #include "core/platform/text/String.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// ResourceError: why a load failed. A stand-in for the loader's error class: the domain, the
-// code, the failing URL and the text shown to the user. A default error is null.
+// Stand-in: a load error's domain, code, failing URL and description; null by default.
+// Why a load failed, with the text shown to the user and a cancellation flag.
 
 #include "core/platform/text/String.h"
 

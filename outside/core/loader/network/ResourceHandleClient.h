@@ -1,7 +1,7 @@
 #pragma once
-// ResourceHandleClient: what a resource handle tells the loader that made it. The outside
-// loaders implement it; every operation does nothing by default. Declared in the order of the
-// loaders' tables, the handle first in each.
+// Stand-in: the resource handle's client interface, every operation empty by default.
+// What a resource handle tells the loader that made it; the outside loaders implement it.
+// Declared in the order of the loaders' tables, the handle first in each.
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The transfer half of the resource handle, as a stand-in: no transfer runs. start() answers
-// what the test set (true at first) and counts its calls; the destructor only frees the
-// private block.
+// Stand-in: the resource handle's transfer half; no transfer runs, start is counted.
+// start() answers what the test set (true at first); the destructor only frees the private
+// block.
 
 namespace Tessaron {
 

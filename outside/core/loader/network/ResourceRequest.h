@@ -1,7 +1,6 @@
 #pragma once
-// ResourceRequest: what a load asks for: the URL, the method, the header fields and the body.
-// A stand-in for the loader's request class, small enough for the resource handle and the
-// upload stream; copies share the body.
+// Stand-in: a request's URL, method, header fields and body, as the handle and upload read it.
+// What a load asks for; copies share the body.
 
 #include "core/platform/KURL.h"
 #include "core/platform/text/String.h"

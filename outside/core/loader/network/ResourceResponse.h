@@ -1,7 +1,6 @@
 #pragma once
-// ResourceResponse: what a server answered: the URL, MIME type, expected length, text encoding,
-// suggested file name, the HTTP status and the header fields. A stand-in for the loader's
-// response class; a default response is null.
+// Stand-in: a response's URL, type, length, encoding, file name, status, headers; null by default.
+// What a server answered, as the loaders read it.
 
 #include "core/platform/KURL.h"
 #include "core/platform/text/String.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The plugin interface's C types that the engine's plugin units use (stand-in): the instance
-// handle, the error numbers, the browser variables a plugin may ask for, and the rectangle and
-// region a plugin invalidates. Only these; the full entry-point tables are the loading code's.
+// Stand-in: the plugin interface's C types the plugin units use, only those.
+// The instance handle, the error numbers, the browser variables a plugin may ask for, and the
+// rectangle and region a plugin invalidates; the full entry-point tables are the loading code's.
 
 #include <cstdint>
 

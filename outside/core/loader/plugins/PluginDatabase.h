@@ -1,8 +1,12 @@
 #pragma once
-// PluginDatabase (stand-in for the rest of the engine's): the plugins installed in a list of
-// directories. A plugin is a module file ending in ".so" with a manifest beside it (see
-// core/PluginPackageModule.cpp); refresh() rescans the directories. The first directory of the
-// list is the preferred one (the user's own).
+// Stand-in: the installed plugins of a list of directories, described by manifests, not modules.
+// A plugin is a module file "x.so" with a manifest "x.manifest" beside it (name, description,
+// MIME types with extensions, quirks), which the package's loading half
+// (core/loader/plugins/PluginPackageModule.cpp: fetchInfo, load over dlopen,
+// compareFileVersion, newer first) reads in place of asking the module; refresh() rescans the
+// directories. The first directory of the list is the preferred one (the user's own); tests and
+// the demo set their own. PluginData::initPlugins (PluginDataInit.cpp) takes every installed
+// plugin.
 
 #include "core/platform/KURL.h"
 #include "core/platform/text/String.h"

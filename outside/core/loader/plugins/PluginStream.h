@@ -1,8 +1,8 @@
 #pragma once
-// PluginStream (stand-in for the rest of the engine's): one stream of data for a plugin
-// instance, fed by a plug-in stream loader (start) or by its view (the manual load). It keeps
-// the response, counts the bytes, and tells its client when the stream has ended; handing the
-// data to the plugin's own stream functions is not stood in for.
+// Stand-in: a plugin instance's data stream; it keeps the response, counts bytes, hands none on.
+// One stream of data for a plugin instance, fed by a plug-in stream loader (start) or by its
+// view (the manual load); it tells its client when the stream has ended. Handing the data to
+// the plugin's own stream functions is not stood in for.
 
 #include "core/loader/network/ResourceError.h"
 #include "core/loader/network/ResourceRequest.h"

@@ -1,9 +1,11 @@
 #pragma once
-// PluginView: the widget that stands for an embedded plugin in a page. The constructor, the
-// fields, the frame rectangle, event routing, stream bookkeeping and the manual load are the
-// generic half (stand-in for the rest of the engine's, core/PluginView.cpp); every platform hook
-// is the port's (loader/PluginViewNone.cpp), and this port's hooks do nothing: a plugin view is
-// never started, shown, painted or given events, and never joins a widget tree.
+// Stand-in: the plugin widget's generic half (fields, timers, streams); routes no events.
+// The constructor, the fields (released in reverse order), the three timers, the frame
+// rectangle, stream bookkeeping and the manual load are the generic half
+// (core/loader/plugins/PluginView.cpp); there are no mouse or keyboard event classes to route.
+// Every platform hook is the port's (engine/loader/plugins/PluginViewNone.cpp), and this port's
+// hooks do nothing: a plugin view is never started, shown, painted or given events, and never
+// joins a widget tree.
 
 #include "core/graphics/widgets/Widget.h"
 #include "core/loader/plugins/NPAPI.h"
