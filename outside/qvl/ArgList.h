@@ -1,6 +1,7 @@
 #pragma once
-// Argument lists. A MarkedArgumentBuffer holds eight values inline; a longer list moves to a
-// vector and joins its heap's set of buffers, so a collection marks its values.
+// Stand-in: the script engine's argument lists: a buffer that collections mark, and a view.
+// A MarkedArgumentBuffer holds eight values inline; a longer list moves to a vector and joins
+// its heap's set of buffers, so a collection marks its values.
 
 #include "qvl/Heap.h"
 #include "qvl/JSValue.h"

@@ -1,8 +1,9 @@
 #pragma once
-// The abstraction layer's bound-object interface: objects of the embedding platform reached from
-// script by name (WebObject), the values they exchange (WebValue), the script-side instance made
-// for such an object (BalInstance) and the root object that ties instances to the global object
-// they were made under. Stand-ins written from what the bound-object field passes and expects.
+// Stand-in: the bound-object interface, as far as the bound-object field passes and expects.
+// The abstraction layer's objects of the embedding platform reached from script by name
+// (WebObject), the values they exchange (WebValue), the script-side instance made for such an
+// object (BalInstance) and the root object that ties instances to the global object they were
+// made under (RootObject, findRootObject); Field is the base of the bound fields.
 
 #include "qvl/JSValue.h"
 #include "zarn/FastMalloc.h"

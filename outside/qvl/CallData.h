@@ -1,6 +1,6 @@
 #pragma once
-// Calling a function value. There is no interpreter: every callable is a native C++ function
-// with an optional word of its own data.
+// Stand-in: calling a function value, native C++ functions only; there is no interpreter.
+// Every callable is a native C++ function with an optional word of its own data.
 
 #include "qvl/JSValue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// What a cell class says about itself: its name, its parent class and its table of static
-// properties (null when it has none).
+// Stand-in: what a cell class says about itself: name, parent class and static property table.
+// The table is null when the class has none.
 
 namespace Qvl {
 

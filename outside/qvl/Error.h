@@ -1,5 +1,6 @@
 #pragma once
-// Errors raised by native code: an error object set as the pending exception.
+// Stand-in: errors raised by native code, only throwError with a type and a message.
+// The error object is set as the pending exception.
 
 #include "qvl/JSValue.h"
 

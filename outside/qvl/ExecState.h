@@ -1,6 +1,6 @@
 #pragma once
-// The state a script call runs in: the global data (with the pending exception) and the global
-// object the call runs for.
+// Stand-in: a call's execution state: its global data, global object and pending exception.
+// There are no registers or call frames.
 
 #include "qvl/JSGlobalData.h"
 

@@ -1,9 +1,10 @@
 #pragma once
-// The garbage-collected heap of one global data. Cells lie in 64 KiB blocks aligned to 64 KiB,
-// one cell per 64-byte position, with a mark bitmap of one bit per position 65000 bytes into
-// the block. The heap cannot see the C++ stack, so it collects only when asked (collect());
-// everything a caller still needs across a collection must be reachable from a root: a
-// protected value, a global object, the pending exception or a large argument buffer.
+// Stand-in: the garbage-collected heap of one global data, mark and sweep, collecting on request.
+// Cells lie in 64 KiB blocks aligned to 64 KiB, one cell per 64-byte position, with a mark
+// bitmap of one bit per position 65000 bytes into the block. The heap cannot see the C++ stack,
+// so it collects only when asked (collect()); everything a caller still needs across a
+// collection must be reachable from a root: a protected value, a global object, the pending
+// exception or a large argument buffer.
 
 #include "qvl/JSValue.h"
 #include "zarn/HashCountedSet.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Identifiers: script strings interned in their global data's identifier table, so equal names
-// share one Rep and compare by pointer. An identifier's Rep always carries its hash.
+// Stand-in: script names interned in their global data's table, compared by pointer.
+// Equal names share one Rep; an identifier's Rep always carries its hash.
 
 #include "qvl/UString.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The base of everything the heap holds. A cell's first word is its table of virtual operations
-// and its second its Structure; the operations are declared in the order of that table.
+// Stand-in: the base of everything the heap holds, with its operations in table order.
+// A cell's first word is its table of virtual operations and its second its Structure; the
+// operations are declared in the order of that table.
 
 #include "qvl/CallData.h"
 #include "qvl/ClassInfo.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Functions of this engine: there is no interpreter, so every function object wraps a native
-// C++ function and one word of data it may read through its callee.
+// Stand-in: function objects over native C++ functions, and plain arrays; no interpreter.
+// Every function object wraps a native C++ function and one word of data it may read through
+// its callee.
 
 #include "qvl/JSObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The data one script engine instance shares among its execution states: the identifier table,
-// the heap, the pending exception, the common identifiers and structures, the script time-out
-// and the global objects.
+// Stand-in: what one script engine instance shares; the time-out checker only counts and times.
+// The identifier table, the heap, the pending exception, the common identifiers and
+// structures, the script time-out and the global objects, shared among its execution states.
 
 #include "qvl/Heap.h"
 #include "qvl/Identifier.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A global object: the root a script's names hang from. It registers with its global data,
-// whose collections mark it, and holds the structures of the objects it makes.
+// Stand-in: a global object with its object and error prototypes; only toString, valueOf built in.
+// The root a script's names hang from. It registers with its global data, whose collections
+// mark it, and holds the structures of the objects it makes.
 
 #include "qvl/Heap.h"
 #include "qvl/JSObject.h"
@@ -11,7 +12,8 @@ class JSGlobalObject : public JSObject {
 public:
     static const ClassInfo s_info;
 
-    // A new global object with a null prototype; object and array prototypes come with it.
+    // A new global object, its prototype the object prototype made with it (toString and
+    // valueOf); the error prototype comes with it too.
     static JSGlobalObject* create(JSGlobalData*);
     ~JSGlobalObject() override;
 

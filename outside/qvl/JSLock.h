@@ -1,6 +1,7 @@
 #pragma once
-// The script lock: one recursive lock for the whole engine. DropAllLocks releases every level
-// the current thread holds for its lifetime and takes them all back at its end.
+// Stand-in: the script lock, one recursive lock for the whole engine, with DropAllLocks.
+// DropAllLocks releases every level the current thread holds for its lifetime and takes them
+// all back at its end.
 
 namespace Qvl {
 

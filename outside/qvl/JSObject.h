@@ -1,6 +1,7 @@
 #pragma once
-// Script objects: a cell whose properties lie in its structure's table and its storage, the
-// three values inline in the object or an outside vector once there are more.
+// Stand-in: script objects with properties in structure tables, prototypes and getter-setters.
+// A cell whose properties lie in its structure's table and its storage, the three values inline
+// in the object or an outside vector once there are more.
 
 #include "qvl/ExecState.h"
 #include "qvl/Identifier.h"

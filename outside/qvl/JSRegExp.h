@@ -1,7 +1,7 @@
 #pragma once
-// The script engine's regular-expression entry points, as the engine's own code calls them.
-// Patterns and subjects are UTF-16 code units matched unit by unit (no UTF decoding), so a
-// lone surrogate is just another unit and never an error.
+// Stand-in: the engine's regular-expression entry points, over a 16-bit PCRE2 matcher.
+// As the engine's own code calls them. Patterns and subjects are UTF-16 code units matched unit
+// by unit (no UTF decoding), so a lone surrogate is just another unit and never an error.
 
 #include "qvl/UString.h"
 

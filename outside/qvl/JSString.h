@@ -1,5 +1,5 @@
 #pragma once
-// String and number cells.
+// Stand-in: string and number cells, with the number and text conversions they need.
 
 #include "qvl/JSCell.h"
 #include "qvl/UString.h"

@@ -1,8 +1,9 @@
 #pragma once
-// The one-word script value. On this 64-bit host the word is pointer-sized and keeps the tag
-// bits: 0 is the empty value; bit 0 set is an integer (the word shifted right arithmetically by
-// one, in the signed 31-bit range, sign-extended); low bits 10 are the other immediates (null
-// 0x2, false 0x6, true 0x16, undefined 0xA); low bits 00 and not 0 point at a JSCell.
+// Stand-in: the one-word script value, its tags and its conversions.
+// On this 64-bit host the word is pointer-sized and keeps the tag bits: 0 is the empty value;
+// bit 0 set is an integer (the word shifted right arithmetically by one, in the signed 31-bit
+// range, sign-extended); low bits 10 are the other immediates (null 0x2, false 0x6, true 0x16,
+// undefined 0xA); low bits 00 and not 0 point at a JSCell.
 
 #include <cmath>
 #include <cstdint>

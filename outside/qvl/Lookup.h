@@ -1,6 +1,7 @@
 #pragma once
-// Static property tables of wrapper classes: a constant list of names with their getters and
-// setters, built once into a hashed entry table whose keys are identifiers.
+// Stand-in: the static property tables of wrapper classes, hashed once per global data.
+// A constant list of names with their getters and setters, built into a hashed entry table
+// whose keys are identifiers.
 
 #include "qvl/PropertySlot.h"
 #include "qvl/UString.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Where a property read found its value: at a location, in a register, or through a getter
-// function called with the slot.
+// Stand-in: where a property read found its value; a put keeps only whether it was cacheable.
+// At a location, in a register, or through a getter function called with the slot.
 
 #include "qvl/JSValue.h"
 

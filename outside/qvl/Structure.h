@@ -1,8 +1,9 @@
 #pragma once
-// The shape of a cell: its type, its prototype and where each named property lies in its
-// storage. Adding a property makes a new Structure that links back to the one before; the
-// newest takes over the property table, and an older one rebuilds its table from the links
-// when it is asked (materializePropertyMap).
+// Stand-in: the shape of a cell, with property transitions and tables rebuilt on demand.
+// Its type, its prototype and where each named property lies in its storage. Adding a property
+// makes a new Structure that links back to the one before; the newest takes over the property
+// table, and an older one rebuilds its table from the links when it is asked
+// (materializePropertyMap).
 
 #include "qvl/JSValue.h"
 #include "qvl/UString.h"

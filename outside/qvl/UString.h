@@ -1,6 +1,6 @@
 #pragma once
-// The script engine's string: a counted Rep of UTF-16 units. A Rep either owns its buffer (a
-// base string) or views a range of a base string at an offset, so substrings share storage.
+// Stand-in: the script engine's counted UTF-16 string, substrings sharing storage.
+// A Rep either owns its buffer (a base string) or views a range of a base string at an offset.
 // Each Rep caches the engine-wide string hash, 0 meaning not computed yet.
 
 #include "zarn/FastMalloc.h"
