@@ -1,13 +1,14 @@
+#ifndef VELMORA_TARGETOS_RECORDER_H
+#define VELMORA_TARGETOS_RECORDER_H
+// Stand-in: a small fake of the OS (window, threads, events, sound, clock) every call reports to.
 // The host side of the target-OS stand-in. Every stand-in call (system calls, C library, sound
-// library, SDL port, widget toolkit, game routines) reports here: the recorder logs it and
-// answers from a small fake of the OS that a test scripts: one window with its frame, caption,
-// cursor, pointer and 24-bit client image; threads with slots and identifiers; a blocking queue
-// of driver events; sound buffers; a clock that only the delay moves.
+// library, SDL port, widget toolkit, game routines) reports here and is answered from the fake,
+// which a test scripts: one window with its frame, caption, cursor, pointer and 24-bit client
+// image; threads with slots and identifiers; a blocking queue of driver events; sound buffers; a
+// clock that only the delay moves.
 //
 // Not part of the OS: only tests and simulated devices include this header. All members are
 // safe to call from any thread; what they return are copies.
-#ifndef VELMORA_TARGETOS_RECORDER_H
-#define VELMORA_TARGETOS_RECORDER_H
 
 #include "targetos/sdl_driver.h"
 #include "targetos/sound.h"

@@ -1,7 +1,8 @@
-// What the recorder's units share: the main thread's slot and identifier, the calling
-// thread's slot and the little-endian writer of 9's block. Private to targetos.
 #ifndef VELMORA_TARGETOS_RECORDER_INTERNAL_H
 #define VELMORA_TARGETOS_RECORDER_INTERNAL_H
+// Stand-in: the fake OS's main slot and identifier and the calling thread's slot.
+// Shared by the recorder's units, with the little-endian writer of 9's block. Private to
+// targetos.
 
 #include <cstdint>
 

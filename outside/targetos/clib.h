@@ -1,9 +1,9 @@
-/* The parts of the target OS's C library that the os/ pieces call: window drawing, the
- * 1/100-second delay, thread exit and the character classes. On a Linux host they report to
- * the recorder of "targetos/Recorder.h": drawing lands in its fake window, the delay moves its
- * fake clock. */
 #ifndef VELMORA_TARGETOS_CLIB_H
 #define VELMORA_TARGETOS_CLIB_H
+// Stand-in: the OS C library calls the os/ pieces make, answered by the host recorder.
+/* Window drawing, the 1/100-second delay, thread exit and the character classes. On a Linux
+ * host drawing lands in the fake window of "targetos/Recorder.h" and the delay moves its fake
+ * clock; no time passes. */
 
 #include <stdint.h>
 

@@ -1,6 +1,7 @@
-/* The game's own routines that its input module calls. On a Linux host they are recorders. */
 #ifndef VELMORA_TARGETOS_GAME_H
 #define VELMORA_TARGETOS_GAME_H
+// Stand-in: the game's AI switches and display toggle, as its input module uses them.
+/* The game's own routines and switches; on a Linux host the routines are recorders. */
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,5 +1,8 @@
-/* The SDL 1.2 core as the target OS's drivers see it: the video device record a driver fills,
- * the bootstrap record through which the core finds the driver, and the cursor type.
+#ifndef VELMORA_TARGETOS_SDL_DRIVER_H
+#define VELMORA_TARGETOS_SDL_DRIVER_H
+// Stand-in: the SDL 1.2 core's records a driver sees (video device, bootstrap, cursor).
+/* A driver fills the video device record; the core finds the driver through the bootstrap
+ * record.
  *
  * The public types (SDL_Surface, SDL_PixelFormat, SDL_Rect, SDL_VideoInfo, SDL_GrabMode,
  * SDL_AudioSpec, ...) and the error functions come from the public SDL headers. The drivers
@@ -8,8 +11,6 @@
  *
  * The audio half of the port provides SDL's public audio entry points itself (SDL_OpenAudio,
  * ...): it needs nothing of the core beyond SDL_SetError and the port's SDL_printf. */
-#ifndef VELMORA_TARGETOS_SDL_DRIVER_H
-#define VELMORA_TARGETOS_SDL_DRIVER_H
 
 #include <SDL/SDL_error.h>
 #include <SDL/SDL_mouse.h>

@@ -1,9 +1,10 @@
-/* The SDL port's event unit, which lies outside the drivers: it turns the OS's window events
- * into SDL events and prints the port's messages. On a Linux host it is a recorder: the pump
- * runs the hook a test installs (for instance to answer a redraw request with the driver's
- * repaint), and SDL_printf collects its text for the test to read (see "targetos/Recorder.h"). */
 #ifndef VELMORA_TARGETOS_SDL_PORT_H
 #define VELMORA_TARGETOS_SDL_PORT_H
+// Stand-in: the SDL port's event unit (keymap, event pump, SDL_printf), as a recorder.
+/* The unit lies outside the drivers: it turns the OS's window events into SDL events and
+ * prints the port's messages. On a Linux host the pump runs the hook a test installs (for
+ * instance to answer a redraw request with the driver's repaint), and SDL_printf collects its
+ * text for the test to read (see "targetos/Recorder.h"). */
 
 #include "targetos/sdl_driver.h"
 

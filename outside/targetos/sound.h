@@ -1,8 +1,9 @@
-/* The target OS's sound library as the SDL audio half calls it. Every function returns 0 on
- * success and a non-zero error code otherwise. On a Linux host the buffers are the recorder's
- * (see "targetos/Recorder.h"): a test or a simulated device posts the refill events. */
 #ifndef VELMORA_TARGETOS_SOUND_H
 #define VELMORA_TARGETOS_SOUND_H
+// Stand-in: the OS sound library's buffer calls, over the host recorder's buffers.
+/* As the SDL audio half calls it. Every function returns 0 on success and a non-zero error
+ * code otherwise. On a Linux host the buffers are the recorder's (see "targetos/Recorder.h"):
+ * a test or a simulated device posts the refill events. */
 
 #include <stdint.h>
 

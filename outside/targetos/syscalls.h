@@ -1,13 +1,12 @@
-/* The system calls of the target OS as the os/ pieces make them: one typed function per call.
- *
- * On the OS each is software interrupt 0x40 with the function number and the sub-function as
- * the first two values. On a Linux host the functions report to the recorder of
- * "targetos/Recorder.h", which logs the function number, the sub-function and the argument
- * words exactly as they would reach the kernel, and answers from its fake window, threads and
- * event queue. Arguments that the OS packs into one word are passed packed, as the callers
- * build them. */
 #ifndef VELMORA_TARGETOS_SYSCALLS_H
 #define VELMORA_TARGETOS_SYSCALLS_H
+// Stand-in: the OS system calls the os/ pieces make, logged and answered from a fake OS.
+/* One typed function per call. On the OS each is software interrupt 0x40 with the function
+ * number and the sub-function as the first two values. On a Linux host the functions report to
+ * the recorder of "targetos/Recorder.h", which logs the function number, the sub-function and
+ * the argument words exactly as they would reach the kernel, and answers from its fake window,
+ * threads and event queue. Arguments that the OS packs into one word are passed packed, as the
+ * callers build them. */
 
 #include <stdint.h>
 

@@ -1,12 +1,12 @@
-// The widget toolkit of the target OS, as the media player uses it. On a Linux host every
-// constructor and operation records itself (see "targetos/Recorder.h") and draws nothing.
+#ifndef VELMORA_TARGETOS_WIDGETS_H
+#define VELMORA_TARGETOS_WIDGETS_H
+// Stand-in: the OS widget toolkit as the media player uses it; records calls, draws nothing.
+// On a Linux host every constructor and operation records itself (see "targetos/Recorder.h").
 //
 // Operations are virtual and declared in the order of the toolkit's table of virtual
 // operations: the slot numbers in the comments are the entries of that table, the destructor
 // pair taking slots 0 and 1. Constructors copy what they need of the rectangle, since callers
 // reuse one rectangle for every widget.
-#ifndef VELMORA_TARGETOS_WIDGETS_H
-#define VELMORA_TARGETOS_WIDGETS_H
 
 #include <cstdint>
 #include <vector>
