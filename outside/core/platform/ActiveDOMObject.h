@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the active object's context link and its calls, all empty or false by default.
 // An object with work of its own (a timer, a request) that its script execution context can
 // suspend, resume and stop, and tells when it goes away.
 

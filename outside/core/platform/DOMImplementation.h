@@ -1,5 +1,5 @@
 #pragma once
-// The DOM implementation's MIME type questions.
+// Stand-in: of the DOM implementation, only its MIME type questions.
 
 #include "core/platform/text/String.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// A minimal event loop for tests and the demo: it sleeps until the shared timer's alarm comes,
-// runs the timer pass for it and then the calls queued for the main thread.
+// Stand-in: the embedder's run loop, cut to one blocking turn over the shared timer.
+// For tests and the demo: a turn sleeps until the shared timer's alarm comes, runs the timer
+// pass for it and then the calls queued for the main thread.
 
 namespace Tessaron {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The event names of the DOM, interned once when the thread-global data is built. Event code
-// reads an atom at a fixed position (1 to 93) and never interns the name again.
+// Stand-in: the DOM's 93 event names at their fixed positions, as the engine reads them.
+// Interned once when the thread-global data is built. Event code reads an atom at its position
+// and never interns the name again.
 
 #include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"

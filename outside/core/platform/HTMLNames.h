@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the HTML tag and attribute names, only those the units and their tests use.
 // Qualified names of HTML tags (XHTML namespace) and attributes (no namespace). They are null
 // until init() makes them, because atoms need the atom table; code that tests names calls
 // init() before it looks (making a document does).

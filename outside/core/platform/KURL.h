@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the URL's text, part offsets and the few edits and helpers the loaders and links call.
 // KURL: an absolute URL held by value as its text and the offsets of its parts, so that the
 // parts and the prefixes up to them are cheap to read. Parsing canonicalises little: the scheme
 // and an ASCII host are lowercased and a URL with an authority but no path gets the path "/".

@@ -1,6 +1,6 @@
 #pragma once
-// MIMETypeRegistry: which MIME types the engine can show. This stand-in knows the image types
-// of the decoders in the tree.
+// Stand-in: only isSupportedImageResourceMIMEType, over the image decoders in the tree.
+// MIMETypeRegistry: which MIME types the engine can show.
 
 #include "core/platform/text/String.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The script-visible end of a message channel, reduced to what the channel code needs: it
-// owns its channel end, it is told when messages arrive, and it belongs to a script context.
+// Stand-in: the message port, only what the channel code calls; it posts and dispatches nothing.
+// The script-visible end of a message channel: it owns its channel end, it is told when
+// messages arrive, and it belongs to a script context.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: no piece of the real engine; loop helpers of this tree for the style values' chains.
 // Helpers for chains whose nodes own the node behind them (fill layers, shadows, content items).
 // They walk in loops: a style may hold a chain longer than the stack is deep, and a destructor
 // that deleted its successor would recurse once per node.

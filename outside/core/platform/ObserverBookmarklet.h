@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the bookmarklet observer interface, one pure call; kept whole.
 // An observer of the bookmarklet service: told a topic and the bookmarklet published with it.
 
 #include "core/platform/Observer.h"

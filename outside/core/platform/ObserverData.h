@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the data observer interface, one pure call; kept whole.
 // An observer of the data service: told a topic, a data text and the publisher's user pointer.
 
 #include "core/platform/Observer.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A block of bytes the system may reclaim while nobody uses it. This stand-in keeps its bytes
-// for its whole life; a shared buffer that adopts one reads its size and, for copies, its bytes.
+// Stand-in: a purgeable block that never purges: create, data and size only.
+// A block of bytes the system may reclaim while nobody uses it; this one keeps its bytes for
+// its whole life. A shared buffer that adopts one reads its size and, for copies, its bytes.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/PassOwnPtr.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the qualified name value and its comparisons, without the table that interns records.
 // A name with a prefix, a local name and a namespace, all atoms. Copies share one record, so a
 // tag test usually settles on the record pointer; names made apart still compare equal when
 // their three atoms are the same.

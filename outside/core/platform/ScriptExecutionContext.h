@@ -1,7 +1,9 @@
 #pragma once
+// Stand-in: the context's ports, timer table and active objects; it runs no script code.
 // Where scripts run: a document on the main thread or a worker on its own thread. It keeps what
 // message ports ask of it, the table of its script timers and its active DOM objects, which it
-// suspends, resumes and stops with the page.
+// suspends, resumes and stops with the page. Suspending and resuming are recorded on the page
+// call recorder, so page tests can check when pages suspend their documents.
 
 #include "zarn/HashMap.h"
 

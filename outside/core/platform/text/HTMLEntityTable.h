@@ -1,5 +1,7 @@
 #pragma once
-// The HTML 4 character entities, sorted by name (byte order) for a binary search.
+// Stand-in: the HTML 4 entity table (252 names) and its lookup; kept whole.
+// The HTML 4 character entities, sorted by name (byte order) for a binary search. The table is
+// generated once by scripts/gen-html-entities.py from Python's html.entities (both committed).
 
 namespace Tessaron {
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the string handle and the operations the units call, over the shared body.
 // String: one pointer to a shared StringImpl body; a null pointer is the null string. Copies
 // share the body, and every "changing" operation swaps in a new body, so a body seen through
 // one String never changes under another.

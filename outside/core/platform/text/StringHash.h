@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the string hash and the case-folding hash the tables use; kept whole.
 // Hash functions for string keys. StringHash is the engine's one string hash, cached in each
 // body; CaseFoldingHash hashes the case-folded text, for keys that compare ignoring case
 // (header names). Both hash a body the way they compare it, so equal keys hash alike.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the shared string body and the text operations the handle calls on it.
 // The shared, immutable body behind String and AtomicString: a plain reference count, the
 // length, a pointer to the UTF-16 units, the cached hash and a flag byte. Bodies are never
 // changed once made (except for the cached hash and the registered flag), so every operation

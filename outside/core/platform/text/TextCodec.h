@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the codec interface, the unencodable replacements and the registrar types; kept whole.
 // The codec interface behind every text encoding: a codec turns bytes of one encoding into
 // UTF-16 text, possibly a chunk at a time, and UTF-16 text back into bytes. Codec families
 // register their names and factories with the encoding registry through the registrar

@@ -1,8 +1,10 @@
 #pragma once
-// The codec family over ICU's converters, for every encoding the built-in codecs do not
-// serve. Its base set holds the encodings most documents use and is registered on the
-// registry's first lookup; its extended set is every other converter ICU has, registered on
-// the first lookup that misses.
+// Stand-in: the ICU codec family: ICU's converters in a base and an extended set.
+// For every encoding the built-in codecs do not serve; it belongs to the rest of the engine, the
+// built-in codecs and the registry are the system's own. The main thread keeps one converter
+// open in the thread-global data (ICUConverterWrapper). The base set holds the encodings most
+// documents use and is registered on the registry's first lookup; the extended set is every
+// other converter ICU has, registered on the first lookup that misses.
 
 #include "core/platform/text/TextCodec.h"
 

@@ -1,5 +1,8 @@
 #pragma once
-// Guesses the encoding of bytes from their statistics, for documents that declare none.
+// Stand-in: the statistical encoding guess over ICU's charset detector; it needs only TextEncoding.
+// Guesses the encoding of bytes from their statistics, for documents that declare none (the text
+// resource decoder falls back on it). The main thread keeps its detector open between calls in
+// the thread-global data (ICUCharsetDetectorWrapper); other threads open one per call.
 
 namespace Tessaron {
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the strict UTF-8 and UTF-16 conversions that strings and codecs call.
 // Conversions between UTF-8 bytes and UTF-16 units, each in two passes (measure, then write) so
 // the result can go straight into a body or byte buffer of the exact size.
 
