@@ -1,5 +1,5 @@
 #pragma once
-// CSSParser: of the style sheet parser, the colour values that canvas styles read.
+// Stand-in: of the style sheet parser, only parseColor, for the colours the canvas styles read.
 
 #include "core/graphics/Color.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the canvas gradient as the holder of its gradient; colour stops are the gradient's.
 // CanvasGradient: the script-visible gradient of a canvas; it owns the gradient it draws with.
 // The gradient is held through its Generator base, so this canvas-side class needs nothing from
 // the graphics units.

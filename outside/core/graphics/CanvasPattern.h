@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the canvas pattern as the holder of its pattern; no repetition parsing or origin flag.
 // CanvasPattern: the script-visible pattern of a canvas; it owns the pattern it draws with.
 
 #include "core/graphics/Pattern.h"

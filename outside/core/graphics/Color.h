@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the packed colour, its makers and its parsing, with the whole table of colour keywords.
 // Color: a packed 0xAARRGGBB value and a valid flag. A default colour is transparent black and
 // not valid; one made from text is valid when the text named a colour.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the two coordinates with move and the arithmetic the units call.
 // FloatPoint: a position in float coordinates.
 
 #include "core/graphics/FloatSize.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the four corners and move; no bounding box or containment tests.
 // FloatQuad: four corners in float coordinates, in order around the quadrilateral; what a
 // rectangle becomes under a transform.
 

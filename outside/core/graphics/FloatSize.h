@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the two sides with scale, the emptiness test and the arithmetic the units call.
 // FloatSize: a width and a height in float coordinates.
 
 #include "core/graphics/IntSize.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the fill generator base, one pure fill call; kept whole.
 // Generator: the base of fills made by code rather than by one colour (gradients, generated
 // images). Reference counted and deleted through the virtual destructor; it sits here, below
 // the graphics units, so that the graphics context can hold one.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the drawing state the units use, over an SDL surface, with a record of every call.
 // GraphicsContext: drawing state over a platform target, the SDL surface being drawn on (null
 // for a context that only keeps state). Of its state the canvas styles set the stroke and fill
 // styles: a colour, a gradient or a pattern, the last one set being in force. The image units

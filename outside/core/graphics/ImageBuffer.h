@@ -1,7 +1,8 @@
 #pragma once
+// Stand-in: an offscreen surface with its context and image; no pixel access, no grey scale.
 // ImageBuffer: an offscreen drawing surface (premultiplied 32-bit, transparent at start) with a
-// graphics context over it, and the image of what was drawn. This stand-in serves the generated
-// images' pattern drawing.
+// graphics context over it, and the image of what was drawn, for the generated images' pattern
+// drawing.
 
 #include "core/graphics/GraphicsContext.h"
 #include "core/graphics/IntSize.h"

@@ -1,7 +1,7 @@
 #pragma once
+// Stand-in: the image observer's four calls, recorded in order for tests.
 // ImageObserver: what an image tells its owner (the cached image resource of the rest of the
-// engine). This stand-in records the four calls in order and answers wantsAnimationPaused
-// with a flag a test sets.
+// engine). wantsAnimationPaused answers with a flag a test sets.
 
 #include "zarn/Vector.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the two coordinates and their accessors, no more.
 // IntPoint: a position in whole pixels.
 
 namespace Tessaron {

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: origin and size with accessors and contains; no intersection or union.
 // IntRect: a rectangle in whole pixels, its origin and its size.
 
 #include "core/graphics/IntPoint.h"

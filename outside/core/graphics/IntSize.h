@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the two sides, their accessors and the emptiness tests, no more.
 // IntSize: a width and a height in whole pixels.
 
 namespace Tessaron {

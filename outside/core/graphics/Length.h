@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the whole length word and its arithmetic, as the real one.
 // Length: one 32-bit word, the kind in bits 0-2, a quirk flag in bit 3 and a signed value in
 // bits 4-31 (read by an arithmetic shift). Percentages are stored times 128, so 12800 is 100 %.
 // Two lengths are equal when their whole words are.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the four side lengths and their comparison, as the style records use them.
 // LengthBox: one length per side, in the order left, right, top, bottom.
 
 #include "core/graphics/Length.h"

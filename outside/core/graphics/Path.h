@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the path's element list and building calls, over no platform path.
 // Path: a list of drawing elements (move, line, quadratic and cubic curve, close). The storage
 // and the primitive operations are here; the shape factories and the measurement (length,
 // point and direction at a length) are the graphics unit BCPathVmo's.

@@ -1,6 +1,6 @@
 #pragma once
-// Pattern: an image repeated as a fill. Of it the canvas styles only pass the object on, so this
-// stand-in keeps just the repeat flags.
+// Stand-in: the fill pattern, only its repeat flags; it holds no image.
+// Pattern: an image repeated as a fill. Of it the canvas styles only pass the object on.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"

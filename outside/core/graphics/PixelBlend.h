@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the premultiplied source-over of one pixel; kept whole.
 // Source-over of premultiplied 0xAARRGGBB pixels, shared by the context's colour fills and the
 // image drawing: out = source + destination x (255 - source alpha) / 255, two channels at a time.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the 4 × 4 matrix with the operations, blending and mapping the units call.
 // TransformationMatrix: a 4 × 4 matrix of doubles acting on row vectors, p' = p · M, so the
 // translation sits in m41, m42 and m43. Every "add an operation" call (translate3d, rotate3d,
 // scale3d, skew, multLeft) makes the new operation act on a point before what is already here,

@@ -1,6 +1,7 @@
 #pragma once
-// The record of what running animations ask of their base, their composite animation, the
-// controller and the nodes, so that tests can check the calls and their order. Off until asked
+// Stand-in: no real piece; a test record of what running animations ask of what surrounds them.
+// The calls to the animation base, the composite animation, the controller and the nodes, so
+// that tests can check the calls and their order. Off until asked
 // for; main thread only, as the animations.
 
 #include "core/platform/text/String.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: no real piece; a test record of what the DOM stand-ins tell scripts and the world.
 // The per-document record of what the DOM tells the world: attribute-change notifications, id
 // updates, mutation events and tree changes. Recording is off until asked for; a hook, when set,
 // runs on every entry at the moment it happens, with the live nodes, so a test can change the

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: no real piece; a test record of the page model's calls that reach beyond the model.
 // The record of what the loader's page units ask of frames, pages, documents and views, so that
 // tests can check which calls were made, on what and in what order. Off until asked for.
 

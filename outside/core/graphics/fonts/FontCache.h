@@ -1,6 +1,6 @@
 #pragma once
-// FontCache: the process-wide maker and keeper of faces. A small stand-in for the font cache of
-// the rest of the engine, with the operations the font code calls.
+// Stand-in: the font cache over a fixed-cell backend and a small table of installed faces.
+// FontCache: the process-wide maker and keeper of faces, with the operations the font code calls.
 //
 // Families come from a small table of fixed-cell faces: "fixed" (printable ASCII and Latin-1),
 // "greek" (space, U+0370-03FF) and "cyrillic" (space, U+0400-04FF); any other name is not
@@ -10,6 +10,10 @@
 //
 // Faces the cache makes stay cached for the life of the process and are counted per use. A face
 // it did not make (a small-caps companion handed over by its base face) is adopted and deleted.
+//
+// The same backend fills glyph pages from a face's coverage (GlyphPage.cpp) and serves the
+// complex text path and Font::drawGlyphs (FontComplexText.cpp): no shaper, a fixed width per
+// unit, glyphs recorded on the graphics context.
 
 #include "core/graphics/fonts/FontPlatformData.h"
 #include "zarn/Noncopyable.h"

@@ -1,8 +1,8 @@
 #pragma once
-// FontCustomPlatformData: a downloaded font as the font backend keeps it (a stand-in for the
-// backend's web-font record). The fixed-cell backend draws no outlines, so it checks only that
-// the bytes begin with an sfnt table directory that fits, and makes faces of the basic coverage
-// from it.
+// Stand-in: the backend's web-font record, checked and made into faces without reading outlines.
+// FontCustomPlatformData: a downloaded font as the font backend keeps it. The fixed-cell backend
+// draws no outlines, so it checks only that the bytes begin with an sfnt table directory that
+// fits, and makes faces of the basic coverage from it.
 
 #include "core/graphics/fonts/FontPlatformData.h"
 #include "zarn/FastMalloc.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the face base class with its questions and the glyph page tree's level.
 // FontData: what every face a font can draw with answers, whether one face (SimpleFontData) or
 // a custom font made of ranges (SegmentedFontData). The glyph page tree keeps the deepest tree
 // level it has made a node at for each font data, so a prune can stop early.

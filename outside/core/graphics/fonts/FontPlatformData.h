@@ -1,8 +1,7 @@
 #pragma once
-// FontPlatformData: the platform's record of one concrete face, for the fixed-cell backend.
-// A stand-in for the font record of the rest of the engine, honest about what it is: there is
-// no font file behind it, only a cell size and a coverage set that says which characters the
-// face has and under which glyph ids.
+// Stand-in: a face record for a fixed-cell backend: a cell size and a coverage set, no font file.
+// FontPlatformData: the platform's record of one concrete face. The coverage set says which
+// characters the face has and under which glyph ids.
 //
 // Cells: a face of rounded pixel size n has cells of n / 2 × n (so an 8 × 16 cell is size 16).
 // Sizes are rounded to whole pixels and clamped to [0, maxCellSize]; NaN counts as 0.

@@ -1,7 +1,8 @@
 #pragma once
+// Stand-in: the document's face chooser, only the lookup the font cache calls.
 // FontSelector: the document's chooser of faces for a family name (downloaded fonts and the
-// like), shared by the fonts that use it. A small stand-in: the font cache asks it for each
-// family before its own table, and a selector that has nothing answers null.
+// like), shared by the fonts that use it. The font cache asks it for each family before its own
+// table, and a selector that has nothing answers null.
 
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"

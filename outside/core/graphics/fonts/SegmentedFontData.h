@@ -1,7 +1,7 @@
 #pragma once
+// Stand-in: the custom font of ranges, as the font code and the glyph page tree read it.
 // SegmentedFontData: a custom font put together from faces that each serve a range of
 // characters, in the order the ranges were declared. It does not own the faces.
-// (A small stand-in for the custom-font class of the rest of the engine.)
 
 #include "core/graphics/fonts/FontData.h"
 #include "zarn/Vector.h"

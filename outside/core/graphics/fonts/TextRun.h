@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the text run with the position, spread, direction and rounding the text code reads.
 // TextRun: a stretch of UTF-16 text as the text code measures and draws it, with where it starts
 // on its line and how its width is to be spread and rounded. It does not own the characters.
 

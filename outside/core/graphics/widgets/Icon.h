@@ -1,6 +1,6 @@
 #pragma once
-// Icon (stand-in for the rest of the engine's): the icon shown for chosen files. This one draws
-// nothing; it records the file names it was made for, so callers can see which maker ran.
+// Stand-in: the file icon; it draws nothing and records the names it was made for.
+// Icon: the icon shown for chosen files. The names it keeps show callers which maker ran.
 
 #include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"

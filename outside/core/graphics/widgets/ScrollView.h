@@ -1,6 +1,7 @@
 #pragma once
-// ScrollView (stand-in for the rest of the engine's): a widget that holds child widgets, may
-// have a horizontal and a vertical scrollbar, and shows its content from a scroll offset.
+// Stand-in: the view's children, scrollbars and offset; FrameView records what it is asked to do.
+// ScrollView: a widget that holds child widgets, may have a horizontal and a vertical
+// scrollbar, and shows its content from a scroll offset.
 
 #include "core/graphics/IntSize.h"
 #include "core/graphics/widgets/Widget.h"
@@ -68,8 +69,8 @@ private:
 };
 
 // The kind of view that may be a root: the view of a frame, which it names without counting
-// (the frame outlives its views). Layout, tints, page breaks and painting are recorded, not
-// carried out.
+// (the frame outlives its views). Layout, tints, page breaks and painting are recorded on the
+// page call recorder, not carried out.
 class FrameView : public ScrollView {
 public:
     static PassRefPtr<FrameView> create(Frame* frame = nullptr) {

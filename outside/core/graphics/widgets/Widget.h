@@ -1,8 +1,8 @@
 #pragma once
+// Stand-in: the widget base's constructor, frame rectangle and default virtual operations.
 // Widget: the base of every platform-backed view (frame views, scrollbars, plugin views). The
-// parenting, root lookup and coordinate conversions are the engine's own (graphics/
-// BCWidgetVmo.cpp); the constructor, the frame rectangle and the default virtual operations are
-// the rest of the engine's, stood in for by core/Widget.cpp.
+// parenting, root lookup and coordinate conversions are the engine's own
+// (graphics/widgets/BCWidgetVmo.cpp); the rest is here, in Widget.cpp.
 
 #include "core/graphics/IntPoint.h"
 #include "core/graphics/IntRect.h"
