@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the attribute node: its attribute and owner element; it takes no children.
 // The node scripts see for an attribute. It holds its Attribute and knows the element that owns
 // it (null once the attribute left that element). Its value is the attribute's.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the attribute and the mapped attribute, whose style declaration is an empty marker.
 // One attribute of an element: its qualified name, its value (an atom, null when the attribute
 // has none) and the Attr node made for scripts, if any. Counted; the release that finds 1
 // deletes it through the virtual destructor. A mapped attribute (kept by styled elements) may

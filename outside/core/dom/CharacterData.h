@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: text, CDATA and comment nodes with the data operations, splitting and text markers.
 // Nodes that hold text: text, CDATA sections and comments. Offsets and counts are in UTF-16
 // units; an offset past the length fails with INDEX_SIZE_ERR and changes nothing, a count that
 // runs past the end stops at the end.

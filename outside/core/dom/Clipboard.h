@@ -1,7 +1,6 @@
 #pragma once
-// Clipboard (stand-in for the rest of the engine's): the data a copy, paste or drag carries, by
-// type, and the drag image. The fake keeps the data in memory and records the drag image it was
-// last given.
+// Stand-in: the clipboard's data by type in memory and the last drag image; no files, no platform.
+// Clipboard: the data a copy, paste or drag carries, by type, and the drag image.
 
 #include "core/graphics/IntPoint.h"
 #include "core/platform/text/StringHash.h"

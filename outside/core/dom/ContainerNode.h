@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the child list, its checked tree changes, parser insertion and the cloning of children.
 // A node with children. Tree changes check their arguments first and fail with a code, changing
 // nothing: NOT_FOUND_ERR (8) for a null child or a reference child of another parent,
 // WRONG_DOCUMENT_ERR (4) for a node of another document, HIERARCHY_REQUEST_ERR (3) for a child

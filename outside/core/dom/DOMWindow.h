@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the window only as an event target and a UI event's view; no frame or script side.
 // The window a document is shown in, as events see it (the view of a UI event). Counted: the
 // release that finds 1 deletes it through the virtual destructor. Frames attach later.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the document's tree, factories, id map and the frame, focus and cache state units call.
 // The document: the root container, the factory of its nodes, the id map, the tree version and
 // the recorder of notifications. HTML or not (an HTML document compares HTML attribute names
 // without case), with a compatibility mode. No frame until a frame shows it.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the fragment node: its name, kind, clone and allowed children.
 // A parentless holder of nodes: inserting it inserts its children in order and leaves it empty.
 
 #include "core/dom/ContainerNode.h"

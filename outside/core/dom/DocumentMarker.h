@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the marker value: its kind, its run and its description.
 // A marker over a run of a text node (a misspelling, a grammar note, a find match, a
 // replacement), in UTF-16 units from start up to, not including, end, with its description.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the element classes' attributes, ids, focus and mutation records; no layout or style.
 // Elements: a tag and an attribute map (NamedNodeMap, made on first use). Attribute changes go
 // through the map, which tells the element (attributeChanged) and sends the mutation events;
 // both reach the document's recorder. The element's own operations continue the node table

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: Event, UIEvent and EventListener: flags, phases, target and view; no other event kinds.
 // Events: a type, the bubbling and cancel flags, the target once dispatched, and the phase
 // bookkeeping of a dispatch. UIEvent adds the view (a counted window) and the detail. The
 // operations are declared in the order callers rely on.

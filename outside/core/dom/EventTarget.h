@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the event target interface as the units call it; nodes and windows override it.
 // What events can be sent to: nodes and windows. The operations are declared in the order
 // callers rely on; everything but the casts has a do-nothing default here.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the DOM exception codes the units use, with their numbers.
 // DOM exception codes. Tree and attribute operations take an `ExceptionCode&`, leave it 0 on
 // success and set one of these on failure; the failing operation returns null or false.
 

@@ -1,8 +1,9 @@
 #pragma once
+// Stand-in: the node interface in table order with links, traversal, renderer pointer; no layout.
 // The DOM node: an event target first, then the tree-shared part (count and parent). The node
 // interface's operations are declared in the order the system calls them (0 to 96, counting the
 // event-target part); the defaults every node inherits are the system's own
-// (engine/document/dom/NodeDefaults.cpp), the rest are this stand-in's.
+// (engine/document/dom/NodeDefaults.cpp), the rest are here.
 //
 // Links: parent (tree-shared part), previous and next sibling here, first and last child in
 // ContainerNode. A node belongs to one document for life and holds it by the document's
@@ -61,6 +62,7 @@ public:
                           bool useCapture) override;
     void removeEventListener(const AtomicString& eventType, EventListener*,
                              bool useCapture) override;
+    // Capture down the ancestor path (fixed before any listener runs), the target, then bubbling.
     bool dispatchEvent(PassRefPtr<Event>, ExceptionCode&) override;
     void* preDispatchEventHandler(Event*) override;
     void postDispatchEventHandler(Event*, void* dataFromPreDispatch) override;

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the position value, a node and an offset, with upstream and downstream without layout.
 // A place in the tree: a node and an offset in it (characters in a text node, children
 // otherwise). Holds its node counted.
 

@@ -1,6 +1,6 @@
 #pragma once
-// Range (stand-in for the rest of the engine's): two boundary points of one document, start
-// before end. Only what editing asks of it: its ends, and a copy of what lies between them.
+// Stand-in: the range's two ends and cloneContents, only what editing asks of it.
+// Range: two boundary points of one document, start before end.
 
 #include "core/dom/Position.h"
 #include "zarn/FastMalloc.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the snapshot node list; kept whole.
 // A snapshot list: the nodes it was given, each held by a reference, never changing.
 
 #include "core/dom/Node.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the tree-shared count and parent link, with nodes its one user.
 // Tree sharing: the count of references held from outside the tree plus the parent link. A node
 // with a parent is kept alive by the tree, whatever its count; the release that leaves the count
 // at 0 or below while the node has no parent deletes it through removedLastRef.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the void callback interface; kept whole.
 // VoidCallback: what an engine object calls back when it has nothing to pass. Counted; the
 // release that finds 1 deletes through the virtual destructor.
 
