@@ -1,5 +1,6 @@
 #pragma once
-// The a element (stand-in): a link when it has an href attribute, live unless it is being
+// Stand-in: the a element's href, target and live-link test, no more.
+// The a element: a link when it has an href attribute, live unless it is being
 // edited; its target attribute names the frame it opens in.
 
 #include "core/dom/Element.h"

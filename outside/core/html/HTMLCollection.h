@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the collections' base, with only the kinds the units use (10, 11 and 17).
 // The base of HTML collections: a counted object over a base node, with a kind and a cache
 // record. Subclasses name their members by stepping from one to the next (itemAfter); the base
 // answers item, length and named lookups from that walk and keeps its answers in the record,

@@ -1,6 +1,8 @@
 #pragma once
-// Makes the HTML element class for a tag: the select, option, option group and script shells,
-// and a plain HTML element for every other tag.
+// Stand-in: the element factory over this tree's shells; every other tag gets a plain element.
+// Makes the HTML element class for a tag: the shells of a, select, option, optgroup, script,
+// form, the form controls, iframe, frame, object, table and its sections, img and marquee, and a
+// plain HTML element for every other tag.
 
 #include "core/platform/QualifiedName.h"
 #include "zarn/PassRefPtr.h"

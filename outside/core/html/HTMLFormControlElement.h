@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: one shell for all form controls, with what the form collections and focus ask.
 // The form control shell (input, button, textarea, fieldset, keygen): a control of the form
 // that contains it, enumerable unless it is an image button.
 

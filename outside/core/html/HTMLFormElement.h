@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the form's control and image lists and its collection record, no more.
 // The form element shell: its associated controls and its images, each in document order, are
 // the controls and img elements below it that no nested form claims. The lists are rebuilt
 // when the document's tree version moved on since they were made. The form owns the cache

@@ -1,7 +1,7 @@
 #pragma once
-// Frame and iframe element shells: the source setters and the document shown inside. Setting a
-// source stores it as the src attribute and loads the cleaned-up URL (deprecatedParseURL of the
-// same text), which is only recorded here.
+// Stand-in: the frame elements' source setters and content document; loads are only recorded.
+// Frame and iframe element shells. Setting a source stores it as the src attribute and loads the
+// cleaned-up URL (deprecatedParseURL of the same text).
 
 #include "core/html/HTMLFrameOwnerElement.h"
 

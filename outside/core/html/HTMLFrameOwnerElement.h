@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the frame owner's focusability and its two-way link with the content frame.
 // The base of the elements that show a child frame (iframe, frame; HTMLFrameElementBase): a
 // focusable element linked to its content frame. Neither side counts the other; each clears the
 // link when it goes.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the img element without loading, attributes or layout.
 // The img element shell: only the cached image a drag image can be made from.
 
 #include "core/dom/Element.h"

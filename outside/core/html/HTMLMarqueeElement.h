@@ -1,6 +1,7 @@
 #pragma once
-// The marquee element shell: the least number of milliseconds per step its marquee may take.
-// The element's attributes would set it; here its owner (or a test) does.
+// Stand-in: the marquee element, only its minimum step delay.
+// The least number of milliseconds per step its marquee may take: the element's attributes would
+// set it; here its owner (or a test) does.
 
 #include "core/dom/Element.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The object element shell: only the flag that says whether the document's named items list
-// it (set by the rest of the engine once the object's content is known).
+// Stand-in: the object element, only its doc-named-item flag.
+// Whether the document's named items list the element is set by the rest of the engine once the
+// object's content is known.
 
 #include "core/dom/Element.h"
 

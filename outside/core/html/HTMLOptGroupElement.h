@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the option group element and interface, only its label text.
 // The option group shell: a labelled group of options in a select element.
 
 #include "core/dom/Element.h"

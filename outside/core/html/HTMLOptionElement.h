@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the option element's selected state, text, value, label and index.
 // The option element shell: its value, label and selected state live in an OptionElementData,
 // fed by its value, label and selected attributes; text and value come from the shared option
 // functions.

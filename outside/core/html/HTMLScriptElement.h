@@ -1,5 +1,5 @@
 #pragma once
-// The script element shell: it holds script text and runs nothing.
+// Stand-in: the script element and interface, only its script text; it runs nothing.
 
 #include "core/dom/Element.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the select element's list items and option edits; no selection state or rendering.
 // The select element shell: its list items are the option and option-group children, and the
 // options inside those groups, in document order.
 

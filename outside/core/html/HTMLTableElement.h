@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: table and table-section elements, only the rows collection.
 // Table and table-section shells: the row collection walks their children by tag; the table
 // hands out that collection.
 
