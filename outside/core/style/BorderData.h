@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the border side and box border values with their comparisons, as the records hold them.
 // BorderValue and BorderData: a border side (colour, width and style) and a box's four sides,
 // border image and corner radii.
 

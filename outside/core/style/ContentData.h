@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the generated content chain and counter content, as the style and renderers read them.
 // ContentData: one item of a pseudo-element's generated content (an image, a text or a
 // counter), owning the items after it. clear() and the destructor walk the chain in a loop.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the counter directives and their map; kept whole.
 // Counter directives of a style: per counter name, whether and by what the style resets and
 // increments it. The map is keyed by the name's atom body and holds a reference to it.
 

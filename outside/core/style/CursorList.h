@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the style's cursor list, its entries and its comparison.
 // The cursor images of a style: each a hot spot and a handle on the cached image, in order of
 // preference. Counted and shared by the styles that inherit it.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the shared-record reference with copy on access; kept whole.
 // DataRef: a style's reference on a shared record. Reading goes through the shared record;
 // access() first gives the style its own copy when others hold the record too, so a record
 // reachable from two styles is never changed in place.

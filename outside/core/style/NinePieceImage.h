@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the nine-piece image value and its comparison; it draws nothing.
 // NinePieceImage: a border or mask box image cut into nine pieces: the image (shared), four
 // slice lengths and how the edge pieces repeat horizontally and vertically.
 

@@ -1,8 +1,11 @@
 #pragma once
+// Stand-in: the record groups so far, the render tree's flags and the cached pseudo styles.
 // RenderStyle: the computed style of a renderer. Its values live in shared records, so that
 // styles agreeing in a whole group of properties hold one record between them; every setter
 // goes through DataRef::access, which copies a shared record before the change. A new style
-// shares the default style's records. Later units add the groups they read.
+// shares the default style's records, whose rare non-inherited record holds the four sub-records
+// (flexible box, marquee, multi-column, transform). The records are the system's own
+// (engine/document/style); later units add the groups they read.
 
 #include "core/style/DataRef.h"
 #include "document/style/StyleInheritedData.h"

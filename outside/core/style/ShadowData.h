@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the shadow chain node with its comparison and its copy and delete in loops.
 // ShadowData: one shadow of a chain (offsets, blur, style and colour) owning the rest of the
 // chain. Copying a node copies the rest of its chain, destroying it destroys the rest; both walk
 // the chain in a loop, since a style can hold more shadows than the stack is deep.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the flexible-box record; kept whole.
 // The flexible-box values of a style, shared by the styles that agree in them.
 
 #include "zarn/FastMalloc.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the marquee record; kept whole.
 // The marquee values of a style: the step (increment), milliseconds per step (speed), the loop
 // count (-1 for ever), the behaviour and the direction.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the multi-column record; kept whole.
 // The multi-column values of a style: column width and count (each possibly automatic), the
 // gap (possibly normal), the rule between columns and the break rules.
 

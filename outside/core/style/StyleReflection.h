@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the reflection value; kept whole.
 // A box reflection: the side it appears on, its distance from the box and its mask image.
 
 #include "core/graphics/Length.h"
