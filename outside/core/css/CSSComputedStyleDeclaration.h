@@ -1,8 +1,8 @@
 #pragma once
-// CSSComputedStyleDeclaration (stand-in for the rest of the engine's style system, which this
-// system does not hold): the computed style of a node, read from the style attributes of the node
-// and its ancestors, the nearest declaration of a property winning; no style sheets, no defaults,
-// no value parsing.
+// Stand-in: of the computed style, only copyInheritableProperties; no style system behind it.
+// CSSComputedStyleDeclaration: the computed style of a node, read from the style attributes of
+// the node and its ancestors, the nearest declaration of a property winning; no style sheets, no
+// defaults, no value parsing.
 
 #include "core/css/CSSMutableStyleDeclaration.h"
 #include "platform/text/AtomicString.h"

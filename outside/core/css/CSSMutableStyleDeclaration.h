@@ -1,6 +1,7 @@
 #pragma once
-// CSSMutableStyleDeclaration (stand-in for the rest of the engine's): a declaration block as
-// property names with value texts, written back as "name: value;" items joined by spaces.
+// Stand-in: of the declaration block, only texts; no parsed values, priorities or shorthands.
+// CSSMutableStyleDeclaration: a declaration block as property names with value texts, written
+// back as "name: value;" items joined by spaces.
 
 #include "document/style/StyleBase.h"
 #include "zarn/PassRefPtr.h"

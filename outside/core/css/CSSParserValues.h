@@ -1,6 +1,7 @@
 #pragma once
-// CSSParserValue (stand-in for the rest of the engine's): the parser's plain record of one
-// value token. Every field is zero in a new record.
+// Stand-in: the parser's value record and string run; functions are only named.
+// CSSParserValue: the parser's plain record of one value token. Every field is zero in a new
+// record.
 
 #include "core/platform/text/StringImpl.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// CSSPrimitiveValue (stand-in for the rest of the engine's): one number with its unit, a string,
-// a URI, an attribute name or an identifier, each with its CSS text. CSSImageValue is the URI
-// kind that images of styles hand out. Counters, rectangles as values and colours are not here.
+// Stand-in: the plain kinds of primitive value and CSSImageValue; no counters, rects or colours.
+// CSSPrimitiveValue: one number with its unit, a string, a URI, an attribute name or an
+// identifier, each with its CSS text. CSSImageValue is the URI kind that images of styles hand
+// out. They sit beside the system's own CSSValue.
 
 #include "document/style/CSSValue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// CSS property identifiers (stand-in for the rest of the engine's property table): the few this
-// system names, and their texts.
+// Stand-in: of the property table, only the transform property's id and name.
+// CSS property identifiers and their texts.
 
 namespace Tessaron {
 

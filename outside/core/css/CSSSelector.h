@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the selector and its list, enough for selector node lists; no combinators.
 // Simple selectors only: a tag (or * for any), an id, or a class. A selector list is a run of
 // consecutive records; the last one carries the last-in-list flag.
 

@@ -1,8 +1,9 @@
 #pragma once
-// Of the style selector, the selector checker (whether an element matches one simple selector;
-// in quirks mode, not strict, ids and classes compare without regard to ASCII case) and the
-// keyframes of named animations, which tests enter as the sheets' @keyframes rules would give
-// them.
+// Stand-in: the selector checker and test-entered keyframes; no style resolution.
+// The selector checker (whether an element matches one simple selector; in quirks mode, not
+// strict, ids and classes compare without regard to ASCII case) and the keyframes of named
+// animations, which tests enter as the sheets' @keyframes rules would give them. Each document
+// makes its own selector on first use (Document::styleSelector).
 
 #include "core/css/CSSSelector.h"
 #include "core/style/RenderStyle.h"

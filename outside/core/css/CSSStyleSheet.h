@@ -1,6 +1,6 @@
 #pragma once
-// CSSStyleSheet (stand-in for the rest of the engine's): a style sheet as the list of its rules,
-// with no parsing, loading or owner node.
+// Stand-in: only the sheet kind over its rule list; no parsing, loading or owner node.
+// CSSStyleSheet: a style sheet as the list of its rules.
 
 #include "document/style/StyleList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// CSS value identifiers (stand-in for the rest of the engine's keyword table): the few keywords
-// that values of this system write back as text. 0 is no identifier.
+// Stand-in: of the keyword table, the few keywords this system's values write back as text.
+// CSS value identifiers and their texts. 0 is no identifier.
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
 #pragma once
-// MediaList (stand-in for the rest of the engine's): the media queries of a rule or sheet as
-// texts, written back joined by ", ".
+// Stand-in: the media list as query texts and mediaText; no query parsing or evaluation.
+// MediaList: the media queries of a rule or sheet, written back joined by ", ".
 
 #include "core/platform/text/String.h"
 #include "zarn/FastMalloc.h"

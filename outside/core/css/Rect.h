@@ -1,6 +1,7 @@
 #pragma once
-// Rect (stand-in for the rest of the engine's): four shared primitive values, top, right,
-// bottom and left, as a rect() value or a border image's slices give them. Any may be null.
+// Stand-in: the rect value's four primitive values; kept whole.
+// Rect: four shared primitive values, top, right, bottom and left, as a rect() value or a
+// border image's slices give them. Any may be null.
 
 #include "core/css/CSSPrimitiveValue.h"
 #include "zarn/RefPtr.h"
