@@ -126,8 +126,8 @@ public:
     void beginTransparencyLayer(float opacity);
     void endTransparencyLayer();
 
-    // The shadow drawn under what follows (text, here), until cleared. Not drawn by this
-    // stand-in: kept as state and recorded.
+    // The shadow drawn under what follows (text, here), until cleared. Not drawn here: kept as
+    // state and recorded.
     void setShadow(const IntSize& offset, int blur, const Color&);
     void clearShadow();
     bool hasShadow() const { return m_hasShadow; }

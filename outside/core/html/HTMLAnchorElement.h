@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in: the a element's href, target and live-link test, no more.
-// The a element: a link when it has an href attribute, live unless it is being
-// edited; its target attribute names the frame it opens in.
+// The a element: a link when it has an href attribute, live unless it is being edited; its
+// target attribute names the frame it opens in.
 
 #include "core/dom/Element.h"
 
