@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in: the element classes' attributes, ids, focus and mutation records; no layout or style.
-// Elements: a tag and an attribute map (NamedNodeMap, made on first use). Attribute changes go
-// through the map, which tells the element (attributeChanged) and sends the mutation events;
-// both reach the document's recorder. The element's own operations continue the node table
+// Elements: a tag and an attribute map (the system's NamedNodeMap, made on first use). Attribute
+// changes go through the map, which tells the element (attributeChanged) and sends the mutation
+// events; both reach the document's recorder. The element's own operations continue the node table
 // (97 on), in the order declared.
 //
 // StyledElement keeps mapped attributes (NamedMappedAttrMap) and a class list; HTMLElement is a
@@ -61,6 +61,7 @@ public:
     virtual void copyNonAttributeProperties(const Element* /*source*/) {}
     virtual const QualifiedName& imageSourceAttributeName() const;
     virtual String target() const { return String(); }
+    // Recorded; the document takes the element as its focused node (no focus controller here).
     virtual void focus(bool restorePreviousSelection = true);
     virtual void blur();
     virtual String title() const;
