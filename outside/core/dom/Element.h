@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in: the element classes' attributes, ids, focus and mutation records; no layout or style.
+// Stand-in: the element classes' attribute maps, ids, focus and mutation records; no layout.
 // Elements: a tag and an attribute map (the system's NamedNodeMap, made on first use). Attribute
 // changes go through the map, which tells the element (attributeChanged) and sends the mutation
 // events; both reach the document's recorder. The element's own operations continue the node table
