@@ -73,10 +73,13 @@ public:
     const UChar& operator*() const { return *m_currentChar; }
     const UChar* operator->() const { return m_currentChar; }
 
+    // The common step, inside the current piece with nothing pushed, is inline; every other
+    // step goes to advanceSlowCase. With nothing pushed the reader is at the piece's current
+    // unit, so the next unit is found from the pointer the reader holds already.
     void advance() {
         if (!m_pushedChar1 && m_currentString.m_length > 1) {
             --m_currentString.m_length;
-            m_currentChar = ++m_currentString.m_current;
+            m_currentChar = m_currentString.m_current = m_currentChar + 1;
             return;
         }
         advanceSlowCase();
@@ -85,12 +88,18 @@ public:
     // Also counts a line feed stepped over in a piece that counts lines.
     void advance(int& lineNumber) {
         if (!m_pushedChar1 && m_currentString.m_length > 1) {
-            lineNumber += *m_currentChar == '\n' && m_currentString.m_doNotExcludeLineNumbers;
+            // A bitwise and of the two tests: a branch here would be mispredicted at every
+            // line feed.
+            lineNumber += (*m_currentChar == '\n') & m_currentString.m_doNotExcludeLineNumbers;
             --m_currentString.m_length;
-            m_currentChar = ++m_currentString.m_current;
+            m_currentChar = m_currentString.m_current = m_currentChar + 1;
             return;
         }
-        advanceSlowCase(lineNumber);
+        // Counted apart and added: a caller's line number whose address went out of line would
+        // have to live in memory at every step of the caller's loop, not only at this one.
+        int linesStepped = 0;
+        advanceSlowCase(linesStepped);
+        lineNumber += linesStepped;
     }
 
     void advanceSubstring();

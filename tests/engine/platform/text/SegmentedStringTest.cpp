@@ -155,6 +155,51 @@ TEST(SegmentedString, LineCounting) {
     EXPECT_EQ(lines, 0);
 }
 
+// The inline step inside a piece and the slow step at its last unit (or at a pushed unit) must
+// count alike: every unit is checked as it is stepped over, with line feeds at both edges of
+// short pieces, a piece that does not count, and a caller's count that does not start at 0.
+TEST(SegmentedString, StepsAtPieceEdgesCountLikeStepsInside) {
+    struct Piece {
+        const char* text;
+        bool counts;
+    };
+    const Piece pieces[] = {{"\n", true},     {"a\n", true},    {"\na", true}, {"\n\n\n", true},
+                            {"\nb\n", false}, {"c\n\nd", true}, {"\n", false}, {"e", true}};
+    SegmentedString text;
+    std::string expected;
+    std::vector<bool> counted;
+    for (const Piece& piece : pieces) {
+        SegmentedSubstring substring(s(piece.text));
+        if (!piece.counts)
+            substring.setExcludeLineNumbers();
+        text.append(substring);
+        for (const char* c = piece.text; *c; ++c) {
+            expected.push_back(*c);
+            counted.push_back(piece.counts);
+        }
+    }
+    // Two pushed line feeds first: read, never counted.
+    text.push('\n');
+    text.push('\n');
+    expected.insert(0, "\n\n");
+    counted.insert(counted.begin(), 2, false);
+
+    int lines = 7;
+    int modelLines = 7;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_FALSE(text.isEmpty()) << "unit " << i;
+        ASSERT_EQ(*text, expected[i]) << "unit " << i;
+        ASSERT_EQ(text.length(), expected.size() - i) << "unit " << i;
+        modelLines += expected[i] == '\n' && counted[i];
+        text.advance(lines);
+        ASSERT_EQ(lines, modelLines) << "unit " << i;
+    }
+    EXPECT_TRUE(text.isEmpty());
+    text.advance(lines); // past the end: nothing changes
+    EXPECT_EQ(lines, modelLines);
+    EXPECT_TRUE(text.isEmpty());
+}
+
 TEST(SegmentedString, SelfAppendAndPrependDoubleTheText) {
     SegmentedString text(s("ab"));
     text.append(SegmentedSubstring(s("cd")));
