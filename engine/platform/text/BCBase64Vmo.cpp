@@ -113,6 +113,25 @@ void base64Encode(const Zarn::Vector<char>& in, Zarn::Vector<char>& out, bool in
     ASSERT(static_cast<size_t>(output - out.data()) == outLength);
 }
 
+// The decoder's fast path: one table per place in a group of four characters, holding each
+// byte's value already shifted to its place among the group's 24 bits, or skipBits for a byte
+// the decoder skips. A group is then four lookups and an or.
+static constexpr uint32_t skipBits = 0x80000000;
+struct PlacedDigitTables {
+    uint32_t places[4][256];
+};
+static constexpr PlacedDigitTables makePlacedDigitTables() {
+    PlacedDigitTables tables = {};
+    for (unsigned place = 0; place < 4; ++place) {
+        for (unsigned c = 0; c < 256; ++c) {
+            unsigned value = digitTable.values[c];
+            tables.places[place][c] = value & skipDigit ? skipBits : value << (18 - 6 * place);
+        }
+    }
+    return tables;
+}
+static constexpr PlacedDigitTables placedDigitTables = makePlacedDigitTables();
+
 bool base64Decode(const char* data, unsigned length, Zarn::Vector<char>& out) {
     // The output is built in out, so text inside out's own storage is decoded from a copy.
     uintptr_t text = reinterpret_cast<uintptr_t>(data);
@@ -134,43 +153,45 @@ bool base64Decode(const char* data, unsigned length, Zarn::Vector<char>& out) {
         return false;
 
     // Digits are taken four at a time (an inner "=" counts as 0) and everything else is
-    // skipped. Text of digits only goes through the first branch; a skipped character sends
-    // the group it falls into through the second, one character at a time.
+    // skipped. Text of digits only goes through the first loop; a skipped character sends the
+    // group it falls into through the second, one character at a time, until a group is whole.
     out.grow(length / 4 * 3 + 2);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = p + length;
     unsigned char* output = reinterpret_cast<unsigned char*>(out.data());
+    const auto& places = placedDigitTables.places;
     const unsigned char* values = digitTable.values;
-    size_t kept = 0;
+    size_t skipped = 0;
     unsigned group[4];
     unsigned inGroup = 0;
     while (p < end) {
-        if (!inGroup && end - p >= 4) {
-            unsigned a = values[p[0]], b = values[p[1]], c = values[p[2]], d = values[p[3]];
-            if (!((a | b | c | d) & skipDigit)) {
-                output[0] = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
-                output[1] = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
-                output[2] = static_cast<unsigned char>((c << 6) | (d & 63));
-                output += 3;
-                p += 4;
-                kept += 4;
+        for (; end - p >= 4; p += 4, output += 3) {
+            uint32_t bits = places[0][p[0]] | places[1][p[1]] | places[2][p[2]] | places[3][p[3]];
+            if (bits & skipBits)
+                break;
+            output[0] = static_cast<unsigned char>(bits >> 16);
+            output[1] = static_cast<unsigned char>(bits >> 8);
+            output[2] = static_cast<unsigned char>(bits);
+        }
+        while (p < end) {
+            unsigned value = values[*p++];
+            if (value & skipDigit) {
+                ++skipped;
                 continue;
             }
-        }
-        unsigned value = values[*p++];
-        if (value & skipDigit)
-            continue;
-        group[inGroup++] = value;
-        ++kept;
-        if (inGroup == 4) {
-            output[0] = static_cast<unsigned char>((group[0] << 2) | ((group[1] >> 4) & 3));
-            output[1] = static_cast<unsigned char>((group[1] << 4) | ((group[2] >> 2) & 15));
-            output[2] = static_cast<unsigned char>((group[2] << 6) | (group[3] & 63));
-            output += 3;
-            inGroup = 0;
+            group[inGroup++] = value;
+            if (inGroup == 4) {
+                output[0] = static_cast<unsigned char>((group[0] << 2) | ((group[1] >> 4) & 3));
+                output[1] = static_cast<unsigned char>((group[1] << 4) | ((group[2] >> 2) & 15));
+                output[2] = static_cast<unsigned char>((group[2] << 6) | (group[3] & 63));
+                output += 3;
+                inGroup = 0;
+                break;
+            }
         }
     }
 
+    size_t kept = length - skipped;
     size_t byteCount = kept - (kept + 3) / 4;
     if (!byteCount || (byteCount + 2) / 3 * 4 < kept)
         return false;
