@@ -47,9 +47,9 @@ Attribute* NamedNodeMap::getAttributeItem(const QualifiedName& name) const {
 }
 
 Attribute* NamedNodeMap::getAttributeItem(const String& name, bool ignoreCase) const {
+    // A name without a prefix is matched by its local name alone, which fullNameEquals covers
+    // too: one comparison per attribute.
     for (const RefPtr<Attribute>& attribute : m_attributes) {
-        if (attribute->prefix().isNull() && attribute->localName() == name)
-            return attribute.get();
         if (fullNameEquals(attribute->name(), name, ignoreCase))
             return attribute.get();
     }
