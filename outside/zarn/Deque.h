@@ -56,6 +56,10 @@ public:
     Deque() = default;
 
     Deque(const Deque& other) {
+        // An empty deque copies to one without storage: copies of empty queues are common
+        // (a reader's cursor copied for a lookahead) and must not allocate.
+        if (other.isEmpty())
+            return;
         reserveSlots(other.size() + 1);
         for (const T& value : other)
             append(value);

@@ -33,6 +33,19 @@ bool isNul(UChar c) {
     return !c;
 }
 
+// Seats the reader at the text from `start` on, as a string of one piece sharing the text's
+// units. Reseating one reader rather than making a new one keeps the loop below from zeroing
+// a whole string at every "&".
+void readFrom(SegmentedString& reader, const String& text, unsigned start) {
+    reader.clear();
+    if (start >= text.length())
+        return;
+    SegmentedSubstring rest(text);
+    rest.m_current += start;
+    rest.m_length -= static_cast<int>(start);
+    reader.append(rest);
+}
+
 } // namespace
 
 bool XSSAuditor::isEnabled() const {
@@ -157,19 +170,25 @@ String XSSAuditor::decodeURL(const String& string, const TextEncoding& encoding,
 }
 
 String XSSAuditor::decodeHTMLEntities(const String& string, bool keepUndecodableEntities) {
-    SegmentedString source(string);
+    // The runs between references go over at once; at each "&" the entity reader is handed
+    // the rest of the text as a SegmentedString. It consumes either a whole reference or
+    // nothing, so the text it leaves unread tells where the walk goes on.
+    const UChar* units = string.characters();
+    unsigned length = string.length();
     Zarn::Vector<UChar> result;
-    result.reserveInitialCapacity(string.length());
-    while (!source.isEmpty()) {
-        UChar c = *source;
-        source.advance();
-        if (c != '&') {
-            result.append(c);
-            continue;
-        }
-        SegmentedString afterAmpersand;
-        if (keepUndecodableEntities)
-            afterAmpersand = source;
+    result.reserveInitialCapacity(length);
+    SegmentedString source;
+    unsigned position = 0;
+    while (position < length) {
+        unsigned ampersand = position;
+        while (ampersand < length && units[ampersand] != '&')
+            ++ampersand;
+        result.append(units + position, ampersand - position);
+        if (ampersand == length)
+            break;
+        position = ampersand + 1;
+
+        readFrom(source, string, position);
         bool notEnoughCharacters = false;
         unsigned entity = PreloadScanner::consumeEntity(source, notEnoughCharacters);
         if (entity > 0xFFFF) {
@@ -178,10 +197,11 @@ String XSSAuditor::decodeHTMLEntities(const String& string, bool keepUndecodable
         } else if (entity && (!keepUndecodableEntities || entity != 0xFFFD)) {
             result.append(static_cast<UChar>(entity));
         } else {
+            // Copied as it stood: the walk resumes right after the "&".
             result.append('&');
-            if (keepUndecodableEntities)
-                source = afterAmpersand;
+            continue;
         }
+        position = length - source.length();
     }
     return String::adopt(result);
 }

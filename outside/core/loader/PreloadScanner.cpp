@@ -51,7 +51,10 @@ const HTMLEntity* findHTMLEntity(const char* name, unsigned length) {
     while (low < high) {
         unsigned middle = (low + high) / 2;
         const char* candidate = htmlEntityTable[middle].name;
-        int order = strncmp(candidate, name, length);
+        // The first letters settle most steps without a call.
+        int order = static_cast<unsigned char>(candidate[0]) - static_cast<unsigned char>(name[0]);
+        if (!order || !length)
+            order = strncmp(candidate, name, length);
         if (!order && candidate[length])
             order = 1;
         if (!order)

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -264,6 +265,57 @@ TEST(XSSAuditor, UndecodableEntitiesStayAsWritten) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(XSSAuditor::decodeHTMLEntities(c.text, true)), c.kept) << c.text;
+}
+
+// The decoder copies the runs between references at once; this is the plain walk it must agree
+// with: one SegmentedString over the whole text, stepped a unit at a time.
+std::u16string decodeUnitByUnit(const String& text, bool keepUndecodableEntities) {
+    SegmentedString source(text);
+    std::u16string result;
+    while (!source.isEmpty()) {
+        UChar c = *source;
+        source.advance();
+        if (c != '&') {
+            result += static_cast<char16_t>(c);
+            continue;
+        }
+        SegmentedString afterAmpersand = source;
+        bool notEnoughCharacters = false;
+        unsigned entity = PreloadScanner::consumeEntity(source, notEnoughCharacters);
+        if (entity > 0xFFFF) {
+            result += static_cast<char16_t>(0xD7C0 + (entity >> 10));
+            result += static_cast<char16_t>(0xDC00 | (entity & 0x3FF));
+        } else if (entity && (!keepUndecodableEntities || entity != 0xFFFD)) {
+            result += static_cast<char16_t>(entity);
+        } else {
+            result += u'&';
+            if (keepUndecodableEntities)
+                source = afterAmpersand;
+        }
+    }
+    return result;
+}
+
+TEST(XSSAuditor, EntityDecodingAgreesWithAUnitByUnitWalk) {
+    // Short texts dense in references: ampersands side by side and at both ends, numbers that
+    // read as U+FFFD or as supplementary characters, names with and without ";".
+    const char* pieces[] = {"&",    "&&",       "#",  "#x",  "x",        "1", "0",
+                            "F",    ";",        "lt", "amp", "gt;",      "a", "hearts;",
+                            "#128", "#x1F600;", "#0", " ",   "thetasym", "\n"};
+    std::mt19937 random(55);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int n = random() % 9; n; --n)
+            text += pieces[random() % (sizeof pieces / sizeof *pieces)];
+        String string = String::fromUTF8(text.c_str());
+        for (bool keep : {false, true}) {
+            String decoded = XSSAuditor::decodeHTMLEntities(string, keep);
+            ASSERT_EQ(std::u16string(reinterpret_cast<const char16_t*>(decoded.characters()),
+                                     decoded.length()),
+                      decodeUnitByUnit(string, keep))
+                << text << (keep ? " keeping undecodable references" : "");
+        }
+    }
 }
 
 TEST(PreloadScanner, ConsumeEntityLeavesTheSourceAfterTheReferenceOrUntouched) {
