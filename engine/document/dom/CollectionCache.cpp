@@ -51,8 +51,12 @@ void CollectionCache::reset() {
 
 void CollectionCache::append(NodeCacheMap& map, const AtomicString& key, Element* element) {
     auto result = map.add(key.impl(), nullptr);
-    if (!result.first->second)
+    if (!result.first->second) {
+        // Most ids and names belong to one element: room for one, rather than the sixteen of
+        // a first append, keeps the vectors (and the next ones a lookup will want) close.
         result.first->second = new Zarn::Vector<Element*>;
+        result.first->second->reserveInitialCapacity(1);
+    }
     result.first->second->append(element);
 }
 
