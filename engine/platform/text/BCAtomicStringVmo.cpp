@@ -46,8 +46,11 @@ template <typename Char> HashAndCharacters<Char> hashedText(const Char* characte
             static_cast<unsigned>(length)};
 }
 
+// Inline rather than through the general comparison: a hit compares a short text in full,
+// and the extra call cost about as much as the comparison.
 inline bool bodyEquals(StringImpl* body, const UChar* characters, unsigned length) {
-    return Tessaron::equal(body, characters, length);
+    return body->length() == length &&
+           (!length || !std::memcmp(body->characters(), characters, length * sizeof(UChar)));
 }
 
 // The byte string ends right after the body's last unit.
@@ -68,19 +71,20 @@ template <typename Char> struct HashAndCharactersTranslator {
 // The body the table holds for the key, with one more reference, or a new registered body
 // whose first reference goes to the caller.
 template <typename Char> PassRefPtr<StringImpl> addTranslated(const HashAndCharacters<Char>& key) {
+    AtomicStringTable& table = atomTable();
     auto result =
-        atomTable().template add<HashAndCharacters<Char>, HashAndCharactersTranslator<Char>>(key);
-    if (result.first == atomTable().end())
+        table.template add<HashAndCharacters<Char>, HashAndCharactersTranslator<Char>>(key);
+    if (result.first == table.end())
         return nullptr;
     StringImpl* body = *result.first;
     return result.second ? adoptRef(body) : PassRefPtr<StringImpl>(body);
 }
 
 StringImpl* findTranslated(const HashAndCharacters<UChar>& key) {
+    AtomicStringTable& table = atomTable();
     auto it =
-        atomTable().template find<HashAndCharacters<UChar>, HashAndCharactersTranslator<UChar>>(
-            key);
-    return it == atomTable().end() ? nullptr : *it;
+        table.template find<HashAndCharacters<UChar>, HashAndCharactersTranslator<UChar>>(key);
+    return it == table.end() ? nullptr : *it;
 }
 
 // Finds a body by its own pointer: removal must take out exactly the registered body.
