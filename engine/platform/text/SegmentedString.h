@@ -77,7 +77,7 @@ public:
     // step goes to advanceSlowCase. With nothing pushed the reader is at the piece's current
     // unit, so the next unit is found from the pointer the reader holds already.
     void advance() {
-        if (!m_pushedChar1 && m_currentString.m_length > 1) {
+        if (m_currentString.m_length > 1 && !m_pushedChar1) [[likely]] {
             --m_currentString.m_length;
             m_currentChar = m_currentString.m_current = m_currentChar + 1;
             return;
@@ -87,7 +87,7 @@ public:
 
     // Also counts a line feed stepped over in a piece that counts lines.
     void advance(int& lineNumber) {
-        if (!m_pushedChar1 && m_currentString.m_length > 1) {
+        if (m_currentString.m_length > 1 && !m_pushedChar1) [[likely]] {
             // A bitwise and of the two tests: a branch here would be mispredicted at every
             // line feed.
             lineNumber += (*m_currentChar == '\n') & m_currentString.m_doNotExcludeLineNumbers;
