@@ -4,7 +4,8 @@ MAKEFLAGS += --no-print-directory
 BUILD    ?= build
 SANBUILD ?= build-sanitize
 BENCHBUILD ?= build-bench
-FUZZBUILD ?= build-fuzz
+# make sanitize and make fuzz share one clang build (scripts/configure-sanitize).
+FUZZBUILD ?= $(SANBUILD)
 CMAKE_GEN := -G Ninja
 
 .PHONY: all build test sanitize fuzz bench demo deps corpora clean format format-check
@@ -29,13 +30,16 @@ test: deps
 	@bash scripts/fetch-corpora $(BUILD)/corpora
 	@cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 
+# Every test and every fuzz seed under ASan and UBSan, in the clang build that make fuzz runs
+# its libFuzzer targets from; it reads the corpora of the test build's folder.
 sanitize: deps
-	@cmake -S . -B $(SANBUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON >/dev/null
+	@bash scripts/configure-sanitize $(SANBUILD) $(BUILD)/corpora
 	@cmake --build $(SANBUILD)
-	@bash scripts/fetch-corpora $(SANBUILD)/corpora
+	@bash scripts/fetch-corpora $(BUILD)/corpora
 	@cd $(SANBUILD) && ctest --output-on-failure -j$$(nproc)
 
-# Every fuzz target under libFuzzer with ASan and UBSan for a fixed time each (scripts/run-fuzzers).
+# Every fuzz target under libFuzzer with ASan and UBSan for a fixed time each (scripts/run-fuzzers),
+# built in the sanitizer build's folder.
 fuzz: deps
 	@bash scripts/run-fuzzers $(FUZZBUILD)
 

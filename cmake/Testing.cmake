@@ -54,6 +54,11 @@ function(velmora_test name)
     add_executable(${name} ${T_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    if(VELMORA_LIBFUZZER)
+        # The sanitizer build optimizes for the fuzz runs; a test's own code runs once, and
+        # compiles in half the time unoptimized.
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
     target_compile_definitions(${name} PRIVATE
         VELMORA_TEST_DATA_DIR="${VELMORA_TEST_DATA_DIR}"
         VELMORA_CORPORA_DIR="${VELMORA_CORPORA_DIR}"
@@ -69,8 +74,10 @@ function(velmora_test name)
 endfunction()
 
 # velmora_fuzz(<name> LIBS <libs...> SOURCES <files...>)
-# A fuzz target exports LLVMFuzzerTestOneInput. Without libFuzzer it links a replay driver
-# and CTest runs it over its seed folder fuzz/seeds/<name>/ (every seed must pass).
+# A fuzz target exports LLVMFuzzerTestOneInput, and CTest replays its seed folder
+# fuzz/seeds/<name>/ (every seed must pass). Without libFuzzer the target links a replay driver
+# that takes the folder; a libFuzzer binary would fuzz a folder, so it is given the seed files
+# themselves, which it runs once each.
 function(velmora_fuzz name)
     cmake_parse_arguments(F "" "" "LIBS;SOURCES" ${ARGN})
     velmora_libs_present(fuzz-${name} have ${F_LIBS})
@@ -80,14 +87,23 @@ function(velmora_fuzz name)
     add_executable(fuzz-${name} ${F_SOURCES})
     target_include_directories(fuzz-${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(fuzz-${name} PRIVATE ${F_LIBS})
+    set(seed_dir ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
     if(VELMORA_LIBFUZZER)
         target_compile_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)
+        file(GLOB_RECURSE seeds CONFIGURE_DEPENDS LIST_DIRECTORIES false ${seed_dir}/*)
+        list(SORT seeds)
+        if(seeds)
+            add_test(NAME fuzz-seeds-${name} COMMAND fuzz-${name} ${seeds})
+        else()
+            # Given no file at all, the binary would start fuzzing instead of failing.
+            add_test(NAME fuzz-seeds-${name}
+                     COMMAND sh -c "echo 'no seed inputs found in ${seed_dir}'; exit 1")
+        endif()
     else()
         target_sources(fuzz-${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        add_test(NAME fuzz-seeds-${name} COMMAND fuzz-${name} ${seed_dir})
     endif()
-    add_test(NAME fuzz-seeds-${name}
-             COMMAND fuzz-${name} ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
     # scripts/run-fuzzers builds the target `fuzz-targets` and runs every name on this list.
     if(NOT TARGET fuzz-targets)
         add_custom_target(fuzz-targets)
