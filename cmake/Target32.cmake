@@ -86,6 +86,11 @@ function(velmora_target32_build)
     endforeach()
 
     velmora_target32_runner()
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        # Emulation makes every case dear: a test that repeats random cases by the thousand
+        # runs fewer of them here, and all of them in the host build (VELMORA_EMULATED).
+        add_compile_definitions(VELMORA_EMULATED=1)
+    endif()
     add_subdirectory(${CMAKE_SOURCE_DIR}/outside/targetos)
     file(GLOB os_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/os/*/CMakeLists.txt)
     file(GLOB_RECURSE test_lists CONFIGURE_DEPENDS

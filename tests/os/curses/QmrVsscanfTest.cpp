@@ -378,7 +378,13 @@ TEST(QmrVsscanf, AgreesWithGlibcOnTheCommonSubset) {
     std::string format;
     std::string input;
     int assignedSome = 0;
+#ifdef VELMORA_EMULATED
+    // Under emulation a case costs some 300 microseconds; a few thousand still meet every
+    // family and conversion many times over, and the host build runs the full count.
+    constexpr int kCases = 5000;
+#else
     constexpr int kCases = 100000;
+#endif
     for (int i = 0; i < kCases; ++i) {
         generator.next(format, input);
         Slots ours;

@@ -170,7 +170,14 @@ TEST(PlotClip, RandomLinesAreClippedOntoTheExactLineOrTrulyMissTheBox) {
     std::mt19937 random(20261216);
     int accepted = 0;
     int refused = 0;
-    for (int i = 0; i < 300000; ++i) {
+#ifdef VELMORA_EMULATED
+    // Emulated, a few tens of thousands still give each coordinate range thousands of lines;
+    // the host build runs the full count.
+    constexpr int kLines = 30000;
+#else
+    constexpr int kLines = 300000;
+#endif
+    for (int i = 0; i < kLines; ++i) {
         // Small, middling and huge coordinates, so that every rounding case and every
         // overflow of 32-bit products comes up.
         const int range = i % 3 == 0 ? 12 : i % 3 == 1 ? 1000 : INT_MAX / 2;
