@@ -64,12 +64,17 @@ function(velmora_test name)
         VELMORA_CORPORA_DIR="${VELMORA_CORPORA_DIR}"
         VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # The sanitizers make a case some four times slower: give it room for that, on a busy machine.
+    set(timeout 300)
+    if(VELMORA_SANITIZE)
+        set(timeout 900)
+    endif()
     if(VELMORA_TARGET32)
         # Beside the host's cases of the same names in one CTest run (cmake/Target32.cmake).
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX m32:
-                             PROPERTIES TIMEOUT 300 LABELS m32)
+                             PROPERTIES TIMEOUT ${timeout} LABELS m32)
     else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
     endif()
 endfunction()
 

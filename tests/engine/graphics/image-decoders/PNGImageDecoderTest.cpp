@@ -13,6 +13,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// gcc tells of AddressSanitizer by __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 using namespace Tessaron;
 using namespace PngTest;
 
@@ -100,7 +109,7 @@ TEST(PNGImageDecoder, MillionPixelRowDecodesButMakesNoSurface) {
     EXPECT_EQ(source.createFrameAtIndex(0), nullptr);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(UNDER_ADDRESS_SANITIZER)
 // Runs in a child process: with 512 MiB of address space the 2 GiB frame cannot be had.
 [[noreturn]] void decodeUnderAddressSpaceLimit(const Bytes& png) {
     rlimit limit = {512u << 20, 512u << 20};
@@ -117,7 +126,7 @@ TEST(PNGImageDecoder, HugeDeclaredSizeFailsCleanlyWhenMemoryRunsOut) {
     Bytes row = scanlines(1, 1, 3, sample);
     row.resize(1 + 23170 * 3);
     Bytes png = PngWriter().ihdr(23170, 23170, 8, 2).idat(row).bytes();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(UNDER_ADDRESS_SANITIZER)
     // The sanitizer's shadow memory leaves no room for an address-space limit: check only that
     // the 2 GiB frame is not touched beyond its first row.
     Decoded decoded = decodeWhole(png);
