@@ -3,7 +3,7 @@
 // plugin's name, description and MIME types, the module version, the quirk flags, how often the
 // module is held loaded, and the deferred release of the module. Reading the file's
 // information, loading the module and comparing versions are the loading code's
-// (core/PluginPackageModule.cpp).
+// (core/loader/plugins/PluginPackageModule.cpp).
 
 #include "core/loader/plugins/NPAPI.h"
 #include "core/platform/text/String.h"

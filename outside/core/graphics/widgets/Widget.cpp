@@ -1,5 +1,5 @@
 // Stand-in for the rest of the engine's half of Widget: the constructor, the frame rectangle
-// and the default virtual operations. The engine's own half is graphics/BCWidgetVmo.cpp.
+// and the default virtual operations. The engine's own half is graphics/widgets/BCWidgetVmo.cpp.
 #include "core/graphics/widgets/Widget.h"
 
 namespace Tessaron {
