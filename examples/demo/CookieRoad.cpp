@@ -7,7 +7,10 @@
 #include "platform/text/CString.h"
 #include "zarn/CurrentTime.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -30,31 +33,40 @@ static String fromUTF8(const std::string& text) {
     return decoded.isNull() ? String(text.data(), static_cast<unsigned>(text.size())) : decoded;
 }
 
-static std::string expiryText(const Cookie& cookie, double start) {
+// The last second gmtime_r and a four-digit year can show: 9999-12-31 23:59:59 UTC. A Max-Age
+// of 1e308 is a valid cookie, so later expiries are told without a date.
+constexpr double cLastDatedSecond = 253402300799;
+
+static std::string expiryText(const Cookie& cookie, double now) {
     if (cookie.isSessionCookie())
         return "session";
     if (cookie.hasExpired())
         return "expired: deletes";
-    double seconds = cookie.expiry() - start;
+    double seconds = cookie.expiry() - now;
     if (seconds < 3 * 86400)
         return "expires in " + std::to_string(static_cast<long long>(seconds)) + " s";
+    if (!(cookie.expiry() <= cLastDatedSecond))
+        return "expires after 9999-12-31";
     time_t when = static_cast<time_t>(cookie.expiry());
     char date[32];
     struct tm parts;
-    strftime(date, sizeof date, "%Y-%m-%d", gmtime_r(&when, &parts));
+    if (!gmtime_r(&when, &parts) || !strftime(date, sizeof date, "%Y-%m-%d", &parts))
+        return "expires at " + std::to_string(static_cast<long long>(cookie.expiry())) +
+               " s after 1970";
     return std::string("expires ") + date;
 }
 
 // How the parser reads one Set-Cookie line for the URL: the cookie and its attributes, or why
 // it gives none.
-static std::string describe(const KURL& url, const String& header, double start) {
+static std::string describe(const KURL& url, const String& header) {
+    double now = Zarn::currentTime();
     std::unique_ptr<Cookie> cookie(
-        CookieParser(url).parseOneCookie(header, 0, header.length(), Zarn::currentTime()));
+        CookieParser(url).parseOneCookie(header, 0, header.length(), now));
     if (!cookie)
         return "refused by the parser";
     std::string text = utf8(cookie->name()) + "=" + utf8(cookie->value()) + "  domain " +
                        utf8(cookie->domain()) + ", path " + utf8(cookie->path()) + ", " +
-                       expiryText(*cookie, start);
+                       expiryText(*cookie, now);
     if (cookie->isSecure())
         text += ", secure";
     if (cookie->isHttpOnly())
@@ -74,6 +86,29 @@ static bool startsWith(const std::string& text, const char* prefix, size_t& rest
         return false;
     rest = length;
     return true;
+}
+
+// The clock may move this far from the transcript's start either way: far enough for any
+// cookie's life, near enough that every second is still a whole number in a double.
+constexpr double cLatestClock = 1e15;
+
+// "at" takes a plain decimal number of seconds; "nan", "inf" and overflowing numbers are no
+// clock reading.
+static bool readClock(const std::string& text, double& seconds) {
+    std::string number = trimmed(text);
+    if (number.empty() || number.find_first_not_of("+-.0123456789eE") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    seconds = strtod(number.c_str(), &end);
+    return end == number.c_str() + number.size() && !errno && std::isfinite(seconds) &&
+           std::fabs(seconds) <= cLatestClock;
+}
+
+static std::string secondsText(double seconds) {
+    char text[32];
+    snprintf(text, sizeof text, "%.15g", seconds);
+    return text;
 }
 
 CookieReport runCookieTranscript(const DemoFile& file) {
@@ -98,6 +133,10 @@ CookieReport runCookieTranscript(const DemoFile& file) {
         position = end + 1;
         ++lineNumber;
         size_t rest = 0;
+        if (line.find('\0') != std::string::npos) {
+            report.problem = "line " + std::to_string(lineNumber) + ": holds a NUL byte";
+            break;
+        }
         if (line.empty() || line[0] == '#')
             continue;
         if (startsWith(line, "response ", rest)) {
@@ -111,7 +150,7 @@ CookieReport runCookieTranscript(const DemoFile& file) {
             }
             String header = fromUTF8(trimmed(line.substr(rest)));
             size_t callsBefore = store.calls().size();
-            std::string reading = describe(response, header, start);
+            std::string reading = describe(response, header);
             manager.setCookies(response, header);
             bool inserted = false;
             for (size_t i = callsBefore; i < store.calls().size(); ++i)
@@ -123,10 +162,16 @@ CookieReport runCookieTranscript(const DemoFile& file) {
                 report.text += "  (not stored: the host may not set this domain)";
             report.text += "\n";
         } else if (startsWith(line, "at ", rest)) {
-            double seconds = atof(line.c_str() + rest);
+            double seconds = 0;
+            if (!readClock(line.substr(rest), seconds)) {
+                report.problem = "line " + std::to_string(lineNumber) +
+                                 ": \"at\" needs a number of seconds (at most " +
+                                 std::to_string(static_cast<long long>(cLatestClock)) +
+                                 " either way)";
+                break;
+            }
             Zarn::setCurrentTimeOverride(start + seconds);
-            report.text +=
-                "\n" + std::to_string(static_cast<long long>(seconds)) + " seconds later\n";
+            report.text += "\n" + secondsText(seconds) + " seconds later\n";
         } else if (startsWith(line, "request ", rest)) {
             KURL url(fromUTF8(trimmed(line.substr(rest))));
             std::string header = utf8(manager.getCookies(url));

@@ -4,11 +4,13 @@
 #include "core/graphics/ImageObserver.h"
 #include "core/platform/EventLoop.h"
 #include "demo/TextRoad.h"
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace Demo {
 
@@ -29,7 +31,114 @@ public:
     void noteAnimationStep(const Tessaron::Image*) override {}
 };
 
-DecodedImage::DecodedImage(const DemoFile& file)
+std::string groupedNumber(uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+namespace {
+
+struct DeclaredImage {
+    uint64_t width = 0;
+    uint64_t height = 0;
+    int components = 0; // JPEG only: 4 for CMYK and YCCK
+};
+
+uint32_t bigEndian(const std::vector<char>& bytes, size_t at, int length) {
+    uint32_t value = 0;
+    for (int i = 0; i < length; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+uint32_t littleEndian(const std::vector<char>& bytes, size_t at, int length) {
+    uint32_t value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// What the file's header says of its size, read here only to tell the user why a decoder gave
+// none: the decoders keep their reasons to themselves.
+DeclaredImage declaredImage(const DemoFile& file) {
+    const std::vector<char>& bytes = file.bytes;
+    DeclaredImage declared;
+    switch (file.format) {
+    case Tessaron::ImageFormat::PNG:
+        if (bytes.size() >= 24) {
+            declared.width = bigEndian(bytes, 16, 4);
+            declared.height = bigEndian(bytes, 20, 4);
+        }
+        break;
+    case Tessaron::ImageFormat::GIF:
+        if (bytes.size() >= 10) {
+            declared.width = littleEndian(bytes, 6, 2);
+            declared.height = littleEndian(bytes, 8, 2);
+        }
+        break;
+    case Tessaron::ImageFormat::BMP:
+        if (bytes.size() >= 26 && littleEndian(bytes, 14, 4) == 12) {
+            declared.width = littleEndian(bytes, 18, 2);
+            declared.height = littleEndian(bytes, 20, 2);
+        } else if (bytes.size() >= 26) {
+            declared.width = static_cast<uint32_t>(
+                std::abs(static_cast<int64_t>(static_cast<int32_t>(littleEndian(bytes, 18, 4)))));
+            declared.height = static_cast<uint32_t>(
+                std::abs(static_cast<int64_t>(static_cast<int32_t>(littleEndian(bytes, 22, 4)))));
+        }
+        break;
+    case Tessaron::ImageFormat::JPEG:
+        // Markers up to the first frame header, which holds the size and the component count.
+        for (size_t at = 2; at + 4 <= bytes.size();) {
+            if (static_cast<unsigned char>(bytes[at]) != 0xFF)
+                break;
+            unsigned marker = static_cast<unsigned char>(bytes[at + 1]);
+            if (marker == 0xFF) {
+                ++at;
+                continue;
+            }
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+                at += 2;
+                continue;
+            }
+            if (marker == 0xDA || marker == 0xD9)
+                break;
+            size_t length = bigEndian(bytes, at + 2, 2);
+            bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                               marker != 0xC8 && marker != 0xCC;
+            if (frameHeader && at + 10 <= bytes.size()) {
+                declared.height = bigEndian(bytes, at + 5, 2);
+                declared.width = bigEndian(bytes, at + 7, 2);
+                declared.components = static_cast<unsigned char>(bytes[at + 9]);
+                break;
+            }
+            at += 2 + length;
+        }
+        break;
+    default:
+        break;
+    }
+    return declared;
+}
+
+// Why the decoder gave no size, as far as the header tells.
+std::string noSizeReason(const DemoFile& file) {
+    DeclaredImage declared = declaredImage(file);
+    if (file.format == Tessaron::ImageFormat::JPEG && declared.components == 4)
+        return "CMYK JPEG: not supported";
+    if (declared.width * declared.height > Tessaron::ImageDecoder::cMaxPixels) {
+        return "declares " + std::to_string(declared.width) + "x" +
+               std::to_string(declared.height) + ": larger than the decoders' limit (" +
+               groupedNumber(Tessaron::ImageDecoder::cMaxPixels) + " pixels)";
+    }
+    return "no size: the file is damaged or cut short";
+}
+
+} // namespace
+
+DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
     : m_name(file.name), m_format(file.format), m_observer(std::make_unique<Observer>()),
       m_image(BitmapImage::create(m_observer.get())) {
     auto start = std::chrono::steady_clock::now();
@@ -44,21 +153,40 @@ DecodedImage::DecodedImage(const DemoFile& file)
     }
 
     if (!m_image->isSizeAvailable()) {
-        m_problem = "no size: the file is damaged or cut short";
+        m_problem = noSizeReason(file);
     } else {
         m_width = m_image->size().width();
         m_height = m_image->size().height();
+        // Every frame is a whole canvas of pixels, kept until the image goes.
+        uint64_t framePixels = static_cast<uint64_t>(m_width) * static_cast<uint64_t>(m_height);
         size_t count = m_image->frameCount();
+        if (m_width > cWidestSurfaceRow) {
+            m_problem = "rows wider than an SDL 1.2 surface can hold (" +
+                        groupedNumber(cWidestSurfaceRow) + ")";
+            count = 0;
+        } else if (count && framePixels > pixelBudget) {
+            m_problem = "refused: larger than the demo's decoded-pixel budget (" +
+                        groupedNumber(pixelBudget) + " pixels, --max-pixels)";
+            count = 0;
+        }
+        uint64_t decodedPixels = 0;
         for (size_t index = 0; index < count; ++index) {
+            if (decodedPixels + framePixels > pixelBudget) {
+                m_problem = "frames from " + std::to_string(index + 1) + " of " +
+                            std::to_string(count) + " left undecoded: the decoded-pixel budget (" +
+                            groupedNumber(pixelBudget) + " pixels, --max-pixels) is spent";
+                break;
+            }
             SDL_Surface* surface = m_image->frameAtIndex(index);
             if (!surface)
                 break;
+            decodedPixels += framePixels;
             ++m_frameCount;
             m_decodedBytes += static_cast<size_t>(surface->w) * surface->h * 4;
             if (!m_image->frameIsCompleteAtIndex(index) && m_problem.empty())
                 m_problem = "frame " + std::to_string(index + 1) + " is incomplete";
         }
-        if (!m_frameCount)
+        if (!m_frameCount && m_problem.empty())
             m_problem = "no frame could be decoded";
     }
     m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,6 +7,7 @@
 #include "demo/DemoFiles.h"
 #include "graphics/image/BitmapImage.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,22 @@ class GraphicsContext;
 
 namespace Demo {
 
+// Decoded pixels one image may hold, all its frames together, unless --max-pixels says
+// otherwise: 100 million pixels are 400 MB of frames. The demo draws each image as soon as it
+// is decoded and frees it then, so this bounds the decoded pixels held at any time.
+inline constexpr uint64_t cDefaultPixelBudget = 100000000;
+
+// The widest row an SDL 1.2 surface can hold: its pitch is 16-bit, four bytes a pixel.
+inline constexpr int cWidestSurfaceRow = 16383;
+
+// 536870911 as "536,870,911".
+std::string groupedNumber(uint64_t);
+
 class DecodedImage {
 public:
-    explicit DecodedImage(const DemoFile&);
+    // Decodes frames while their pixels stay within the budget; an image whose first frame
+    // alone is past it is refused for its size.
+    explicit DecodedImage(const DemoFile&, uint64_t pixelBudget = cDefaultPixelBudget);
     ~DecodedImage();
     DecodedImage(const DecodedImage&) = delete;
     DecodedImage& operator=(const DecodedImage&) = delete;
@@ -31,7 +45,8 @@ public:
     double seconds() const { return m_seconds; }
     // The pixel bytes of every decoded frame.
     size_t decodedBytes() const { return m_decodedBytes; }
-    // Empty when the image decoded whole; otherwise what went wrong with the file.
+    // Empty when the image decoded whole; otherwise what went wrong with the file, or why it
+    // was refused.
     const std::string& problem() const { return m_problem; }
 
     // The current frame into the cell, scaled by the factor, over what is there.

@@ -3,6 +3,7 @@
 #include "core/graphics/fonts/FontSelector.h"
 #include "core/graphics/fonts/TextRun.h"
 #include "core/platform/text/String.h"
+#include "demo/DemoFiles.h"
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/FontDescription.h"
 #include "graphics/fonts/StringTruncator.h"
@@ -45,14 +46,6 @@ std::string toUTF8(const String& text) {
         return {};
     Tessaron::CString bytes = text.utf8();
     return std::string(bytes.data(), bytes.length());
-}
-
-// Counts characters, not bytes, so that the columns line up under UTF-8.
-size_t displayLength(const std::string& utf8) {
-    size_t length = 0;
-    for (unsigned char c : utf8)
-        length += (c & 0xC0) != 0x80;
-    return length;
 }
 
 } // namespace
@@ -117,18 +110,19 @@ MeasuredRun measureRun(const TextSample& sample) {
 void printWidthRoad(const std::vector<MeasuredRun>& runs) {
     size_t labelWidth = 5;
     for (const MeasuredRun& run : runs)
-        labelWidth = std::max(labelWidth, displayLength(run.label));
-    const int lw = static_cast<int>(std::min<size_t>(labelWidth, 40));
+        labelWidth = std::max(labelWidth, displayWidth(run.label));
+    labelWidth = std::min<size_t>(labelWidth, 40);
     printf("\nText widths: families \"fixed\", \"greek\", \"cyrillic\" at %g px (8-pixel cells), "
            "then the system face; cut to %g px\n",
            cFontSize, cTruncationWidth);
-    printf("%-*s  %-7s  %8s  %8s  %s\n", lw, "run", "path", "width", "fallback", "text");
+    printf("%s  %-7s  %8s  %8s  %s\n", padded("run", labelWidth).c_str(), "path", "width",
+           "fallback", "text");
     for (const MeasuredRun& run : runs) {
-        printf("%-*s  %-7s  %8.2f  %8zu  \"%s\"\n", lw, run.label.c_str(),
+        printf("%s  %-7s  %8.2f  %8zu  \"%s\"\n", padded(run.label, labelWidth).c_str(),
                run.simplePath ? "simple" : "complex", run.width, run.fallbackFaces,
                run.utf8.c_str());
-        printf("%-*s  right:  \"%s\"  centre: \"%s\"\n", lw, "", run.rightTruncated.c_str(),
-               run.centerTruncated.c_str());
+        printf("%s  right:  \"%s\"  centre: \"%s\"\n", padded("", labelWidth).c_str(),
+               run.rightTruncated.c_str(), run.centerTruncated.c_str());
     }
 }
 

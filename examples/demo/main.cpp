@@ -24,9 +24,12 @@
 
 #include <SDL/SDL.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,18 +45,25 @@ const char* const cOutputFolder = "demo-out";
 const char* const cSheetName = "contact-sheet.png";
 
 void printHelp() {
-    printf("Usage: velmora-demo [--window] [FILE|FOLDER]...\n"
+    printf("Usage: velmora-demo [--window] [--max-pixels N] [FILE|FOLDER]...\n"
            "\n"
            "Carries real files along the engine's roads and shows what came out.\n"
            "\n"
            "Images (PNG, GIF, JPEG, BMP, ICO, XBM, told by their first bytes) are fed to the\n"
            "engine's image source in %zu-byte chunks, as a network delivers them, and drawn on\n"
            "a contact sheet, each labelled with its name, format, size and frame count in a\n"
-           "bitmap font. Texts (.txt, .html, .htm, .xhtml, .xml, .svg, .css) go through the\n"
+           "bitmap font. Texts (%s) go through the\n"
            "text resource decoder, which finds their charset from a byte-order mark, an XML\n"
            "declaration, a meta tag, an @charset rule or the detector. Cookie transcripts\n"
            "(.cookies: responses with their Set-Cookie lines, and requests) go through the\n"
            "cookie parser and manager, and each request's Cookie header is printed.\n"
+           "\n"
+           "A transcript holds one directive a line; \"#\" starts a comment:\n"
+           "  response URL        the response whose Set-Cookie lines follow\n"
+           "  Set-Cookie: TEXT    one header of that response\n"
+           "  at SECONDS          the clock from here on, in seconds after the transcript's\n"
+           "                      start (a decimal number, at most 1e15 either way)\n"
+           "  request URL         a request whose Cookie header is shown\n"
            "\n"
            "Text widths: a few sample runs and the first line of each text are measured with\n"
            "the engine's fonts (fixed-cell faces: Latin, Greek and Cyrillic families, then a\n"
@@ -65,27 +75,42 @@ void printHelp() {
            "Script timers: timeouts and intervals of native script functions are set, nested,\n"
            "cleared and clamped, and each is printed as it fires.\n"
            "\n"
-           "Writes into ./%s:\n"
+           "Writes into ./%s (made in the current folder; a run first removes what an\n"
+           "earlier run wrote there):\n"
            "  %s      the contact sheet\n"
            "  text/NAME              each text, as UTF-8\n"
-           "  charsets.txt           which charset each text was found to be in, and how\n"
-           "and prints a summary table and the text widths. Other files are listed as\n"
-           "skipped, with the reason.\n"
+           "  charsets.txt           which charset each text was found to be in, how, and\n"
+           "                         from which file\n"
+           "and prints a summary table and the text widths. Only regular files and folders\n"
+           "are read; a folder stands for the files directly in it. Files of other kinds,\n"
+           "empty files, dotfiles in a folder, folders inside a folder, links to nothing,\n"
+           "named pipes, devices and sockets are listed as skipped, with the reason.\n"
            "\n"
            "Without files it runs on the bundled samples in\n"
            "  %s\n"
-           "A folder stands for the files in it.\n"
            "\n"
            "Options:\n"
-           "  --window   also show the sheet in a window when a display exists (the default\n"
-           "             is SDL's dummy driver, so the demo runs headless)\n"
-           "  --help     this text\n"
+           "  --window        also show the sheet in a window, until a key is pressed or the\n"
+           "                  window closed (without it SDL's dummy driver runs the demo\n"
+           "                  headless); without a display it says so, writes the sheet and\n"
+           "                  exits with 1\n"
+           "  --max-pixels N  decoded pixels one image may hold, all its frames together\n"
+           "                  (default %s); a larger image is refused for its size, and an\n"
+           "                  animation stops decoding frames there. Each image is drawn and\n"
+           "                  freed before the next, so this bounds the decoded pixels held\n"
+           "  --help          this text\n"
            "\n"
-           "Exit status: 0 when every file was handled (a damaged file is reported, and is\n"
-           "the file's own fault), 1 when a file could not be read or an output not written,\n"
-           "2 for a bad command line.\n",
-           cChunkSize, static_cast<double>(cTruncationWidth), cOutputFolder, cSheetName,
-           VELMORA_DEMO_SAMPLES_DIR);
+           "Exit status: 0 when every file was handled (a damaged or refused file is reported,\n"
+           "and is the file's own fault), 1 when a file could not be read, an output not\n"
+           "written or no window shown, 2 for a bad command line. Ctrl-C and SIGTERM stop it\n"
+           "at once.\n",
+           cChunkSize, textKindList().c_str(), static_cast<double>(cTruncationWidth), cOutputFolder,
+           cSheetName, VELMORA_DEMO_SAMPLES_DIR, groupedNumber(cDefaultPixelBudget).c_str());
+}
+
+// Prints text that may hold any byte, a NUL too.
+void printBytes(const std::string& text) {
+    fwrite(text.data(), 1, text.size(), stdout);
 }
 
 struct SummaryRow {
@@ -103,21 +128,23 @@ void printSummary(const std::vector<SummaryRow>& rows) {
     size_t fileWidth = 4;
     size_t detailWidth = 18;
     for (const SummaryRow& row : rows) {
-        fileWidth = std::max(fileWidth, row.file.size());
-        detailWidth = std::max(detailWidth, row.detail.size());
+        fileWidth = std::max(fileWidth, displayWidth(row.file));
+        detailWidth = std::max(detailWidth, displayWidth(row.detail));
     }
-    int fw = static_cast<int>(std::min<size_t>(fileWidth, 40));
-    int dw = static_cast<int>(std::min<size_t>(detailWidth, 40));
-    printf("\n%-*s  %-7s  %-*s  %9s  %6s  %9s  %13s\n", fw, "file", "kind", dw, "charset or format",
-           "size", "frames", "decode ms", "decoded bytes");
+    fileWidth = std::min<size_t>(fileWidth, 40);
+    detailWidth = std::min<size_t>(detailWidth, 40);
+    printf("\n%s  %-7s  %s  %9s  %6s  %9s  %13s\n", padded("file", fileWidth).c_str(), "kind",
+           padded("charset or format", detailWidth).c_str(), "size", "frames", "decode ms",
+           "decoded bytes");
     for (const SummaryRow& row : rows) {
         if (row.kind == "skipped") {
-            printf("%-*s  %-7s  %s\n", fw, row.file.c_str(), row.kind.c_str(), row.note.c_str());
+            printf("%s  %-7s  %s\n", padded(row.file, fileWidth).c_str(), row.kind.c_str(),
+                   row.note.c_str());
             continue;
         }
-        printf("%-*s  %-7s  %-*s  %9s  %6s  %9.2f  %13zu", fw, row.file.c_str(), row.kind.c_str(),
-               dw, row.detail.c_str(), row.size.c_str(), row.frames.c_str(), row.seconds * 1000,
-               row.decodedBytes);
+        printf("%s  %-7s  %s  %9s  %6s  %9.2f  %13zu", padded(row.file, fileWidth).c_str(),
+               row.kind.c_str(), padded(row.detail, detailWidth).c_str(), row.size.c_str(),
+               row.frames.c_str(), row.seconds * 1000, row.decodedBytes);
         if (!row.note.empty())
             printf("  %s", row.note.c_str());
         printf("\n");
@@ -128,17 +155,41 @@ void printSummary(const std::vector<SummaryRow>& rows) {
 void showProgress(size_t done, size_t total, const std::string& name) {
     if (!isatty(STDERR_FILENO))
         return;
-    fprintf(stderr, "\r\033[K[%zu/%zu] %s", done, total, name.c_str());
+    fprintf(stderr, "\r\033[K[%zu/%zu] %s", done, total, displayName(name).c_str());
     if (done == total)
         fprintf(stderr, "\r\033[K");
     fflush(stderr);
 }
 
 bool makeFolder(const std::string& path, std::string& error) {
-    if (!mkdir(path.c_str(), 0777) || errno == EEXIST)
+    if (!mkdir(path.c_str(), 0777))
         return true;
-    error = path + ": " + strerror(errno);
+    struct stat info;
+    if (errno == EEXIST && !stat(path.c_str(), &info) && S_ISDIR(info.st_mode))
+        return true;
+    error = errno == EEXIST ? path + ": exists and is not a folder" : path + ": " + strerror(errno);
     return false;
+}
+
+// What an earlier run wrote goes first, so that what the folder holds is this run's: the
+// texts, the charset list and the sheet. A file that will not go is left to the write that
+// replaces it, which says so when it fails.
+bool clearEarlierOutput(const std::string& textFolder, std::string& error) {
+    for (std::string name : {cSheetName, "charsets.txt"})
+        unlink((std::string(cOutputFolder) + "/" + name).c_str());
+    DIR* folder = opendir(textFolder.c_str());
+    if (!folder) {
+        error = textFolder + ": " + strerror(errno);
+        return false;
+    }
+    while (dirent* entry = readdir(folder)) {
+        std::string path = textFolder + "/" + entry->d_name;
+        struct stat info;
+        if (!lstat(path.c_str(), &info) && S_ISREG(info.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(folder);
+    return true;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes, std::string& error) {
@@ -196,17 +247,23 @@ void drawHeader(SDL_Surface* sheet, const BDF_Font* font, const SheetLayout& lay
     }
 }
 
+// An image's row drawn on a surface of its own as soon as it is decoded, so that its frames
+// can be freed before the next image; the sheet takes the cells once every row is known.
+struct DrawnRow {
+    std::string label;
+    SheetEntry entry;
+    SheetRow cells;                // where the cells are on `pixels`
+    SDL_Surface* pixels = nullptr; // null for an image without a frame
+    size_t summaryRow = 0;
+};
+
 // Returns what the animation strip had to say, if anything.
-std::string drawImageRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRow& row,
-                         DecodedImage& image) {
-    drawLabel(sheet, font, imageLabel(image), row.labelX, row.labelBaseline);
-    if (!image.frameCount())
-        return {};
-    Tessaron::GraphicsContext context(sheet);
+std::string drawImageCells(SDL_Surface* surface, const SheetRow& row, DecodedImage& image) {
+    Tessaron::GraphicsContext context(surface);
     for (const Rect* cell : {&row.actualSize, &row.scaled, &row.halfOpacity})
-        fillCheckerboard(sheet, *cell);
+        fillCheckerboard(surface, *cell);
     for (const Rect& cell : row.frames)
-        fillCheckerboard(sheet, cell);
+        fillCheckerboard(surface, cell);
     image.draw(context, row.actualSize, 1, 1);
     image.draw(context, row.scaled, scaleFactorFor(image.width(), image.height()), 1);
     image.draw(context, row.halfOpacity, 1, 0.5f);
@@ -216,12 +273,58 @@ std::string drawImageRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRo
     return note;
 }
 
+// Draws the image's cells on a surface of the row's own size; the note says what the
+// animation strip had to say, or why the row could not be drawn.
+DrawnRow drawRow(DecodedImage& image, int labelLineHeight, std::string& note) {
+    DrawnRow drawn;
+    drawn.label = imageLabel(image);
+    drawn.entry = sheetEntryFor(image);
+    if (!drawn.entry.frameCount)
+        return drawn;
+    SheetLayout own = layoutContactSheet({drawn.entry}, labelLineHeight);
+    drawn.cells = own.rows.at(0);
+    drawn.pixels = createSheetSurface(own);
+    if (!drawn.pixels) {
+        note = "not drawn: no room for its cells";
+        return drawn;
+    }
+    note = drawImageCells(drawn.pixels, drawn.cells, image);
+    return drawn;
+}
+
+void copyCell(SDL_Surface* from, const Rect& source, SDL_Surface* to, const Rect& destination) {
+    SDL_Rect fromRect = {static_cast<Sint16>(source.x), static_cast<Sint16>(source.y),
+                         static_cast<Uint16>(source.width), static_cast<Uint16>(source.height)};
+    SDL_Rect toRect = {static_cast<Sint16>(destination.x), static_cast<Sint16>(destination.y), 0,
+                       0};
+    SDL_BlitSurface(from, &fromRect, to, &toRect);
+}
+
+void placeRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRow& row,
+              const DrawnRow& drawn) {
+    drawLabel(sheet, font, drawn.label, row.labelX, row.labelBaseline);
+    if (!drawn.pixels)
+        return;
+    copyCell(drawn.pixels, drawn.cells.actualSize, sheet, row.actualSize);
+    copyCell(drawn.pixels, drawn.cells.scaled, sheet, row.scaled);
+    copyCell(drawn.pixels, drawn.cells.halfOpacity, sheet, row.halfOpacity);
+    for (size_t index = 0; index < row.frames.size() && index < drawn.cells.frames.size(); ++index)
+        copyCell(drawn.pixels, drawn.cells.frames[index], sheet, row.frames[index]);
+}
+
+// Whether SDL's video driver can show a window: the dummy driver (chosen by the user, or all
+// SDL found) has no display.
+bool haveDisplay() {
+    char driver[32] = {};
+    return SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "dummy");
+}
+
 // Shows the sheet until the window is closed or a key is pressed.
-void showWindow(SDL_Surface* sheet) {
+bool showWindow(SDL_Surface* sheet) {
     SDL_Surface* screen = SDL_SetVideoMode(sheet->w, sheet->h, 32, SDL_SWSURFACE);
     if (!screen) {
         fprintf(stderr, "velmora-demo: no window: %s\n", SDL_GetError());
-        return;
+        return false;
     }
     SDL_WM_SetCaption("velmora-demo: contact sheet", nullptr);
     SDL_BlitSurface(sheet, nullptr, screen, nullptr);
@@ -235,12 +338,51 @@ void showWindow(SDL_Surface* sheet) {
             SDL_Flip(screen);
         }
     }
+    return true;
+}
+
+// SDL turns SIGINT and SIGTERM into a quit event, which a batch run never reads: the handlers
+// the program had before SDL came (the default, which ends it at once, or ignoring them as a
+// background job does) are put back.
+class TerminationSignals {
+public:
+    TerminationSignals() {
+        sigaction(SIGINT, nullptr, &m_interrupt);
+        sigaction(SIGTERM, nullptr, &m_terminate);
+    }
+    void restore() const {
+        sigaction(SIGINT, &m_interrupt, nullptr);
+        sigaction(SIGTERM, &m_terminate, nullptr);
+    }
+
+private:
+    struct sigaction m_interrupt = {};
+    struct sigaction m_terminate = {};
+};
+
+bool initVideo(const TerminationSignals& signals) {
+    bool initialised = !SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
+    signals.restore();
+    return initialised;
+}
+
+bool readPixelBudget(const std::string& text, uint64_t& budget) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long value = strtoull(text.c_str(), &end, 10);
+    if (errno || *end || !value)
+        return false;
+    budget = value;
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     bool window = false;
+    uint64_t pixelBudget = cDefaultPixelBudget;
     std::vector<std::string> paths;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -252,6 +394,16 @@ int main(int argc, char** argv) {
             return 0;
         } else if (!optionsEnded && argument == "--window") {
             window = true;
+        } else if (!optionsEnded &&
+                   (argument == "--max-pixels" || argument.starts_with("--max-pixels="))) {
+            std::string value = argument.size() > 12 ? argument.substr(13)
+                                : i + 1 < argc       ? argv[++i]
+                                                     : "";
+            if (!readPixelBudget(value, pixelBudget)) {
+                fprintf(stderr, "velmora-demo: --max-pixels needs a whole number above 0 "
+                                "(see --help)\n");
+                return 2;
+            }
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             fprintf(stderr, "velmora-demo: unknown option %s (see --help)\n", argument.c_str());
             return 2;
@@ -265,55 +417,93 @@ int main(int argc, char** argv) {
         paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + "/cookies");
     }
 
+    bool failed = false;
+    TerminationSignals signals;
     // Headless unless a window was asked for; a display the user set up stays in charge then.
     if (!window)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) {
-        fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
-        if (!window)
-            return 1;
-        window = false;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) {
+    if (!initVideo(signals)) {
+        if (!window) {
             fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
             return 1;
         }
+        fprintf(stderr, "velmora-demo: --window: no display (SDL: %s); writing the sheet only\n",
+                SDL_GetError());
+        window = false;
+        failed = true;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!initVideo(signals)) {
+            fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
+            return 1;
+        }
+    } else if (window && !haveDisplay()) {
+        fprintf(stderr, "velmora-demo: --window: no display (SDL's video driver is \"dummy\"); "
+                        "writing the sheet only\n");
+        window = false;
+        failed = true;
     }
 
-    bool failed = false;
     std::string error;
     std::string textFolder = std::string(cOutputFolder) + "/text";
-    if (!makeFolder(cOutputFolder, error) || !makeFolder(textFolder, error)) {
+    if (!makeFolder(cOutputFolder, error) || !makeFolder(textFolder, error) ||
+        !clearEarlierOutput(textFolder, error)) {
         fprintf(stderr, "velmora-demo: %s\n", error.c_str());
         SDL_Quit();
         return 1;
     }
 
-    std::vector<std::string> files = expandPaths(paths);
-    std::vector<std::unique_ptr<DecodedImage>> images;
+    BDF_Font* font = loadFont(labelFontPath(), error);
+    if (!font) {
+        fprintf(stderr, "velmora-demo: no labels: %s\n", error.c_str());
+        failed = true;
+    }
+    const int labelLineHeight = labelHeight(font);
+
+    std::vector<DemoPath> files = expandPaths(paths);
+    // A name that two files share is shown with the path as given, so each can be traced.
+    std::map<std::string, int> nameCounts;
+    auto nameOf = [](const std::string& path) {
+        size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    };
+    for (const DemoPath& file : files)
+        ++nameCounts[nameOf(file.path)];
+    auto shownName = [&](const std::string& path) {
+        std::string name = nameOf(path);
+        return displayName(name.empty() || nameCounts[name] > 1 ? path : name);
+    };
+
+    std::vector<DrawnRow> drawnRows;
+    size_t imageCount = 0;
     std::vector<SummaryRow> summary;
-    std::vector<size_t> imageSummaryRows; // where each image's row is in the summary
     std::set<std::string> writtenTexts;
     std::string charsets;
     std::string cookieReports;
     std::vector<TextSample> widthSamples = sampleRuns();
     for (size_t index = 0; index < files.size(); ++index) {
-        showProgress(index, files.size(), files[index]);
-        DemoFile file;
+        const std::string& path = files[index].path;
+        showProgress(index, files.size(), path);
         SummaryRow row;
-        if (!loadDemoFile(files[index], file, error)) {
-            row.file = file.name;
+        row.file = shownName(path);
+        if (!files[index].skipReason.empty()) {
+            row.kind = "skipped";
+            row.note = files[index].skipReason;
+            summary.push_back(row);
+            continue;
+        }
+        DemoFile file;
+        if (!loadDemoFile(path, file, error)) {
             row.kind = "skipped";
             row.note = "cannot read: " + error;
             summary.push_back(row);
-            fprintf(stderr, "velmora-demo: %s: %s\n", files[index].c_str(), error.c_str());
+            fprintf(stderr, "velmora-demo: %s: %s\n", path.c_str(), error.c_str());
             failed = true;
             continue;
         }
-        row.file = file.name;
         switch (file.road) {
         case Road::Image: {
-            auto image = std::make_unique<DecodedImage>(file);
+            auto image = std::make_unique<DecodedImage>(file, pixelBudget);
+            file.bytes = {};
             row.kind = "image";
             row.detail = imageFormatName(image->format());
             row.size = image->width() ? sizeText(image->width(), image->height()) : "-";
@@ -321,8 +511,17 @@ int main(int argc, char** argv) {
             row.seconds = image->seconds();
             row.decodedBytes = image->decodedBytes();
             row.note = image->problem();
-            images.push_back(std::move(image));
-            imageSummaryRows.push_back(summary.size());
+            ++imageCount;
+            if (drawnRows.size() < cMaxSheetRows) {
+                showProgress(index, files.size(), "drawing " + path);
+                std::string note;
+                drawnRows.push_back(drawRow(*image, labelLineHeight, note));
+                drawnRows.back().summaryRow = summary.size();
+                if (!note.empty())
+                    row.note += (row.note.empty() ? "" : "; ") + note;
+            }
+            // Its frames go now: what is left of it is the drawn row.
+            image.reset();
             break;
         }
         case Road::Text: {
@@ -335,9 +534,12 @@ int main(int argc, char** argv) {
             row.decodedBytes = text.utf8.size();
             if (text.sawError)
                 row.note = "malformed bytes replaced";
-            widthSamples.push_back({file.name, firstLine(text.utf8, 60)});
+            widthSamples.push_back({row.file, firstLine(text.utf8, 60)});
             std::string outputName = uniqueName(file.name, writtenTexts);
-            charsets += outputName + ": " + row.detail + "\n";
+            if (outputName != file.name)
+                row.note +=
+                    (row.note.empty() ? "" : "; ") + ("written as text/" + displayName(outputName));
+            charsets += outputName + ": " + row.detail + ", from " + path + "\n";
             if (!writeFile(textFolder + "/" + outputName, text.utf8, error)) {
                 fprintf(stderr, "velmora-demo: %s\n", error.c_str());
                 failed = true;
@@ -352,7 +554,9 @@ int main(int argc, char** argv) {
             row.size = std::to_string(file.bytes.size()) + " B";
             row.frames = "-";
             row.note = report.problem;
-            cookieReports += "\nCookies of " + file.name + ":\n" + report.text;
+            cookieReports += "\nCookies of " + row.file + ":\n" + report.text;
+            if (!report.problem.empty())
+                cookieReports += "  stopped at " + report.problem + "\n";
             break;
         }
         case Road::Skipped:
@@ -369,36 +573,32 @@ int main(int argc, char** argv) {
         failed = true;
     }
 
-    BDF_Font* font = loadFont(labelFontPath(), error);
-    if (!font) {
-        fprintf(stderr, "velmora-demo: no labels: %s\n", error.c_str());
-        failed = true;
-    }
     std::vector<SheetEntry> entries;
-    for (const auto& image : images)
-        entries.push_back(sheetEntryFor(*image));
-    SheetLayout layout = layoutContactSheet(entries, labelHeight(font));
+    for (const DrawnRow& drawn : drawnRows)
+        entries.push_back(drawn.entry);
+    SheetLayout layout = layoutContactSheet(entries, labelLineHeight);
     SDL_Surface* sheet = createSheetSurface(layout);
     std::string sheetPath = std::string(cOutputFolder) + "/" + cSheetName;
+    bool sheetWritten = false;
     if (!sheet) {
         fprintf(stderr, "velmora-demo: no room for a %dx%d sheet: %s\n", layout.width,
                 layout.height, SDL_GetError());
         failed = true;
     } else {
         drawHeader(sheet, font, layout);
-        for (size_t index = 0; index < layout.rows.size(); ++index) {
-            showProgress(index, layout.rows.size(), "drawing " + images[index]->name());
-            std::string note = drawImageRow(sheet, font, layout.rows[index], *images[index]);
-            std::string& rowNote = summary[imageSummaryRows[index]].note;
-            if (!note.empty())
-                rowNote += (rowNote.empty() ? "" : "; ") + note;
-        }
-        showProgress(layout.rows.size(), layout.rows.size(), "");
-        if (!writeSheetPNG(sheet, sheetPath, error)) {
+        for (size_t index = 0; index < layout.rows.size(); ++index)
+            placeRow(sheet, font, layout.rows[index], drawnRows[index]);
+        sheetWritten = writeSheetPNG(sheet, sheetPath, error);
+        if (!sheetWritten) {
             fprintf(stderr, "velmora-demo: cannot write the sheet: %s\n", error.c_str());
             failed = true;
         }
     }
+    for (DrawnRow& drawn : drawnRows) {
+        if (drawn.pixels)
+            SDL_FreeSurface(drawn.pixels);
+    }
+    drawnRows.clear();
 
     printSummary(summary);
     std::vector<MeasuredRun> widths;
@@ -407,26 +607,28 @@ int main(int argc, char** argv) {
     printWidthRoad(widths);
     printScriptRoad(runScriptTimers());
     printCallbackRoad(runCallbackRoad());
-    if (sheet) {
+    if (sheetWritten) {
         printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), sheet->w, sheet->h);
-        if (images.size() > layout.rows.size())
-            printf(", the first %zu of %zu images", layout.rows.size(), images.size());
+        if (imageCount > layout.rows.size())
+            printf(", the first %zu of %zu images", layout.rows.size(), imageCount);
         printf("\n");
+    } else {
+        printf("\nContact sheet: not written (see the message above)\n");
     }
     printf("Texts as UTF-8: %s/, charsets in %s/charsets.txt\n", textFolder.c_str(), cOutputFolder);
-    printf("%s", cookieReports.c_str());
-    printf("%s", frameRoadReport().c_str());
-    printf("%s", linkRoadReport().c_str());
-    printf("%s", pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR).c_str());
-    printf("%s", sheetFormRoadReport().c_str());
-    printf("%s", editingRoadReport().c_str());
+    printBytes(cookieReports);
+    printBytes(frameRoadReport());
+    printBytes(linkRoadReport());
+    printBytes(pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR));
+    printBytes(sheetFormRoadReport());
+    printBytes(editingRoadReport());
+    fflush(stdout);
 
-    if (sheet && window)
-        showWindow(sheet);
+    if (sheetWritten && window && !showWindow(sheet))
+        failed = true;
     if (sheet)
         SDL_FreeSurface(sheet);
     BDF_CloseFont(font);
-    images.clear();
     SDL_Quit();
     return failed ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 // The demo run as a user runs it, in a fresh folder with the dummy video driver; the sheet is
-// read back with libpng and the texts compared with iconv's conversion of the samples.
+// read back with libpng and the texts compared with iconv's conversion of the samples. Hostile
+// inputs (extreme cookie values, named pipes, huge and odd images) are made by the tests with
+// libpng and libjpeg.
 
 #include "bdf/bdf.h"
 #include "demo/ContactSheet.h"
@@ -8,13 +10,22 @@
 
 #include <SDL/SDL.h>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <png.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,10 +41,23 @@ std::string readFile(const std::string& path) {
     return bytes.str();
 }
 
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 struct DemoRun {
     int status = -1;
     std::string out;
+    long peakKilobytes = 0;
 };
+
+// The summary line of a file: from its name to the end of the line.
+std::string summaryLine(const std::string& out, const std::string& name) {
+    size_t at = out.find("\n" + name + " ");
+    if (at == std::string::npos)
+        return "<no line for " + name + ">";
+    return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+}
 
 // A scratch folder per test, removed afterwards.
 class DemoTest : public ::testing::Test {
@@ -48,12 +72,63 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    DemoRun runDemo(const std::string& arguments) {
-        std::string command = "cd '" + m_folder + "' && '" VELMORA_DEMO_PROGRAM "' " + arguments +
+    // A run that hangs ends after two minutes with status 124.
+    DemoRun runDemo(const std::string& arguments, const std::string& environment = "") {
+        std::string command = "cd '" + m_folder + "' && " + environment +
+                              " timeout 120 '" VELMORA_DEMO_PROGRAM "' " + arguments +
                               " >stdout.txt 2>stderr.txt";
         int status = std::system(command.c_str());
         DemoRun run;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
+        return run;
+    }
+
+    // The demo as a child of this process, in the scratch folder, output to files.
+    pid_t startDemo(const std::vector<std::string>& arguments) {
+        pid_t child = fork();
+        if (!child) {
+            if (chdir(m_folder.c_str()))
+                _exit(126);
+            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            std::vector<char*> argv = {const_cast<char*>(VELMORA_DEMO_PROGRAM)};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(VELMORA_DEMO_PROGRAM, argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+
+    // Waits for the child up to the patience; -1 (after killing it) when it did not end.
+    int waitFor(pid_t child, std::chrono::seconds patience, long* peakKilobytes = nullptr) {
+        auto until = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            int status = 0;
+            struct rusage usage = {};
+            pid_t ended = wait4(child, &status, WNOHANG, &usage);
+            if (ended == child) {
+                if (peakKilobytes)
+                    *peakKilobytes = usage.ru_maxrss;
+                return status;
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    DemoRun runMeasured(const std::vector<std::string>& arguments) {
+        DemoRun run;
+        int status = waitFor(startDemo(arguments), std::chrono::seconds(300), &run.peakKilobytes);
+        run.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
         return run;
     }
@@ -103,10 +178,11 @@ struct SampleSheet {
 SampleSheet sampleSheetLayout() {
     SampleSheet sheet;
     std::vector<SheetEntry> entries;
-    for (const std::string& path : expandPaths({cSamples + "/images"})) {
+    for (const DemoPath& path : expandPaths({cSamples + "/images"})) {
+        EXPECT_EQ(path.skipReason, "") << path.path;
         DemoFile file;
         std::string error;
-        EXPECT_TRUE(loadDemoFile(path, file, error)) << error;
+        EXPECT_TRUE(loadDemoFile(path.path, file, error)) << error;
         DecodedImage image(file);
         entries.push_back(sheetEntryFor(image));
         sheet.names.push_back(file.name);
@@ -293,6 +369,388 @@ TEST_F(DemoTest, CookieTranscriptShowsEachRequestsHeader) {
     EXPECT_EQ(headerAfter("request to https://ads.example/pixel"), "(none)");
     EXPECT_EQ(headerAfter("86400 seconds later"), "lang=en-US;");
     EXPECT_NE(run.out.find("4 stored, 5 requests"), std::string::npos) << run.out;
+}
+
+// Extreme Max-Age values once made the expiry's date a null from gmtime_r; clock lines that are
+// no number are refused with their line, and a NUL byte neither ends the report silently nor
+// swallows the next transcript's.
+TEST_F(DemoTest, CookieTranscriptsTakeExtremeValuesAndRefuseBadLines) {
+    writeBytes(m_folder + "/far.cookies",
+               "response https://far.example/\n"
+               "Set-Cookie: huge=1; Max-Age=99999999999999999999\n"
+               "Set-Cookie: top=2; Max-Age=9223372036854775807\n"
+               "Set-Cookie: edge=3; Max-Age=1e308\n"
+               "Set-Cookie: word=4; Max-Age=soon\n"
+               "Set-Cookie: year=5; Expires=Fri, 31 Dec 9999 23:59:59 GMT\n"
+               "Set-Cookie: hour=6; Max-Age=3600\n"
+               "at 1800\n"
+               "Set-Cookie: later=7; Max-Age=60\n"
+               "request https://far.example/\n");
+    struct BadLine {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    } bad[] = {
+        {"a-nan.cookies", "response https://a.example/\n\nat nan\nrequest https://a.example/\n",
+         "line 3: \"at\" needs a number of seconds"},
+        {"b-huge.cookies", "# clock\nat 1e400\n", "line 2: \"at\" needs a number of seconds"},
+        {"c-nul.cookies",
+         "response https://c.example/\nSet-Cookie: a=1" + std::string(1, '\0') + "b\n",
+         "line 2: holds a NUL byte"},
+    };
+    std::string arguments = "far.cookies";
+    for (const BadLine& line : bad) {
+        writeBytes(m_folder + "/" + line.name, line.bytes);
+        arguments += std::string(" ") + line.name;
+    }
+    writeBytes(m_folder + "/d-after.cookies",
+               "response https://d.example/\nSet-Cookie: after=1\nrequest https://d.example/\n");
+    DemoRun run = runDemo(arguments + " d-after.cookies");
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    for (const char* cookie : {"huge=1", "top=2", "edge=3"}) {
+        EXPECT_NE(run.out.find(std::string(cookie) +
+                               "  domain .far.example, path /, expires after 9999-12-31"),
+                  std::string::npos)
+            << cookie << "\n"
+            << run.out;
+    }
+    EXPECT_NE(run.out.find("word=4  domain .far.example, path /, session"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("year=5  domain .far.example, path /, expires 9999-12-31"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("hour=6  domain .far.example, path /, expires in 3600 s"),
+              std::string::npos);
+    // Counted from the transcript's clock, not from its start.
+    EXPECT_NE(run.out.find("1800 seconds later"), std::string::npos);
+    EXPECT_NE(run.out.find("later=7  domain .far.example, path /, expires in 60 s"),
+              std::string::npos)
+        << run.out;
+    std::string header = lineStartingWith(run.out, "request to https://far.example/");
+    for (const char* cookie :
+         {"huge=1;", "top=2;", "edge=3;", "word=4;", "year=5;", "hour=6;", "later=7;"})
+        EXPECT_NE(header.find(cookie), std::string::npos) << cookie << "\n" << header;
+
+    for (const BadLine& line : bad) {
+        std::string summary = summaryLine(run.out, line.name);
+        EXPECT_NE(summary.find(line.problem), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("seconds later"), std::string::npos);
+    }
+    EXPECT_EQ(run.out.find("-9223372036854775808"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Cookies of c-nul.cookies:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("stopped at line 2: holds a NUL byte"), std::string::npos);
+    EXPECT_NE(run.out.find("Cookies of d-after.cookies:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Cookie: after=1"), std::string::npos) << run.out;
+    // What comes after the transcripts is printed too.
+    EXPECT_NE(run.out.find("\nFrames"), std::string::npos) << run.out;
+}
+
+// An animated GIF of one pixel whose six frames show 1.9 s each: its strip keeps the demo busy
+// for about ten seconds.
+std::string slowAnimation() {
+    std::string gif = "GIF89a";
+    gif += std::string("\x01\x00\x01\x00\x80\x00\x00", 7);
+    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (int frame = 0; frame < 6; ++frame) {
+        gif += std::string("\x21\xF9\x04\x00\xBE\x00\x00\x00", 8); // 190 hundredths
+        gif += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+        // Clear, the pixel's index (black or white), end.
+        gif += std::string(frame % 2 ? "\x02\x02\x4C\x01\x00" : "\x02\x02\x44\x01\x00", 5);
+    }
+    return gif + "\x3B";
+}
+
+// SDL turns these signals into a quit event that a batch run never reads; they must stop the
+// demo at once, the way they stop any program.
+TEST_F(DemoTest, InterruptAndTerminateStopTheRunAtOnce) {
+    writeBytes(m_folder + "/slow.gif", slowAnimation());
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::system(("rm -rf '" + m_folder + "/demo-out'").c_str());
+        pid_t demo = startDemo({"slow.gif"});
+        // The output folder comes after SDL has started, so its handlers are in place by then.
+        struct stat info;
+        for (int wait = 0; wait < 1000 && stat((m_folder + "/demo-out").c_str(), &info); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        auto sent = std::chrono::steady_clock::now();
+        kill(demo, signal);
+        int status = waitFor(demo, std::chrono::seconds(30));
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << "status " << status << "\n"
+                                                         << readFile(m_folder + "/stdout.txt");
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_LT(seconds, 3);
+    }
+    // Left alone, the same run takes its time and draws the strip.
+    DemoRun whole = runDemo("slow.gif");
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_NE(summaryLine(whole.out, "slow.gif").find("6 "), std::string::npos) << whole.out;
+}
+
+// Only regular files and folders are read: a named pipe once blocked the demo in open forever.
+// Everything else, and what a folder holds besides files, is listed with the reason.
+TEST_F(DemoTest, OnlyRegularFilesAndFoldersAreRead) {
+    ASSERT_EQ(mkfifo((m_folder + "/pipe.png").c_str(), 0644), 0);
+    std::string folder = m_folder + "/box";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder + "/inner").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((m_folder + "/empty").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((folder + "/queue.txt").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("nowhere.png", (folder + "/gone.png").c_str()), 0);
+    writeBytes(folder + "/.hidden.txt", "hidden");
+    writeBytes(folder + "/note.txt", "a note");
+    writeBytes(folder + "/blank.txt", "");
+    writeBytes(folder + "/data.bin", "\x01\x02");
+
+    DemoRun run = runDemo("pipe.png box empty");
+    ASSERT_EQ(run.status, 0) << run.out;
+    static const struct {
+        const char* file;
+        const char* reason;
+    } skipped[] = {
+        {"pipe.png", "skipped  a named pipe: only regular files and folders are read"},
+        {"queue.txt", "skipped  a named pipe: only regular files and folders are read"},
+        {".hidden.txt", "skipped  a dotfile: hidden files in a folder are left out"},
+        {"inner", "skipped  a folder inside a folder"},
+        {"gone.png", "skipped  a link to nothing: its target does not exist"},
+        {"empty", "skipped  an empty folder"},
+        {"data.bin", "skipped  neither an image format the engine decodes (PNG, GIF, JPEG, BMP, "
+                     "ICO, XBM) nor a text kind (.txt, .text, .html, .htm, .xhtml, .xml, .svg, "
+                     ".css) nor a cookie transcript (.cookies)"},
+    };
+    for (const auto& entry : skipped) {
+        std::string line = summaryLine(run.out, entry.file);
+        EXPECT_NE(line.find(entry.reason), std::string::npos) << line << "\n" << run.out;
+    }
+    EXPECT_NE(summaryLine(run.out, "note.txt").find("text "), std::string::npos) << run.out;
+    EXPECT_NE(summaryLine(run.out, "blank.txt").find("text "), std::string::npos) << run.out;
+
+    // --help names the same text kinds the demo takes.
+    DemoRun help = runDemo("--help");
+    EXPECT_NE(help.out.find(".txt, .text, .html, .htm, .xhtml, .xml, .svg, .css"),
+              std::string::npos)
+        << help.out;
+    for (const char* promise : {"dotfiles", "links to nothing", "named pipes", "empty"})
+        EXPECT_NE(help.out.find(promise), std::string::npos) << promise;
+
+    // A link to nothing given by name is a file that cannot be read.
+    DemoRun dangling = runDemo("box/gone.png");
+    EXPECT_EQ(dangling.status, 1) << dangling.out;
+    EXPECT_NE(dangling.out.find("a link to nothing"), std::string::npos) << dangling.out;
+}
+
+TEST_F(DemoTest, WindowWithoutADisplaySaysSoAndWritesTheSheet) {
+    DemoRun run = runDemo("--window", "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("--window: no display"), std::string::npos) << run.out;
+    Picture sheet;
+    EXPECT_TRUE(readPNG(m_folder + "/demo-out/contact-sheet.png", sheet));
+}
+
+// libpng's writer.
+bool writePNG(const std::string& path, int width, int height) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i / 3 % 251);
+    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
+}
+
+// libjpeg's writer: a smooth picture in RGB, or CMYK with four components.
+std::string jpegBytes(int width, int height, bool cmyk = false) {
+    jpeg_compress_struct info = {};
+    jpeg_error_mgr errors = {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = cmyk ? 4 : 3;
+    info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 80, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * info.input_components);
+    while (info.next_scanline < info.image_height) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<JSAMPLE>((i / 8 + info.next_scanline / 4) % 256);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    free(buffer);
+    return bytes;
+}
+
+// A JPEG whose frame header says width x height, cut after its scan header: a few hundred bytes
+// that a decoder would give a frame of that size.
+std::string jpegDeclaring(int width, int height) {
+    std::string bytes = jpegBytes(16, 16);
+    size_t frame = bytes.find("\xFF\xC0");
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width);
+    size_t scan = bytes.find("\xFF\xDA");
+    return bytes.substr(0, scan + 2 +
+                               ((static_cast<unsigned char>(bytes[scan + 2]) << 8) |
+                                static_cast<unsigned char>(bytes[scan + 3])));
+}
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian32(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG signature and a well-formed header chunk saying width x height, and nothing more.
+std::string pngHeaderDeclaring(uint32_t width, uint32_t height) {
+    std::string chunk =
+        "IHDR" + bigEndian32(width) + bigEndian32(height) + std::string("\x08\x02\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1A\n" + bigEndian32(13) + chunk + bigEndian32(crc32Of(chunk));
+}
+
+// Images the demo cannot show say why, in words a user can act on.
+TEST_F(DemoTest, RefusedImagesSayWhy) {
+    writeBytes(m_folder + "/huge-header.png", pngHeaderDeclaring(60000, 60000));
+    writeBytes(m_folder + "/cmyk.jpg", jpegBytes(16, 16, true));
+    ASSERT_TRUE(writePNG(m_folder + "/wide.png", 20000, 1));
+    writeBytes(m_folder + "/big-header.jpg", jpegDeclaring(16000, 16000));
+    writeBytes(m_folder + "/cut.png", pngHeaderDeclaring(64, 64).substr(0, 20));
+
+    DemoRun run = runDemo("huge-header.png cmyk.jpg wide.png big-header.jpg cut.png");
+    EXPECT_EQ(run.status, 0) << run.out;
+    static const struct {
+        const char* file;
+        const char* reason;
+    } refused[] = {
+        {"huge-header.png",
+         "declares 60000x60000: larger than the decoders' limit (536,870,911 pixels)"},
+        {"cmyk.jpg", "CMYK JPEG: not supported"},
+        {"wide.png", "rows wider than an SDL 1.2 surface can hold (16,383)"},
+        {"big-header.jpg", "refused: larger than the demo's decoded-pixel budget (100,000,000 "
+                           "pixels, --max-pixels)"},
+        {"cut.png", "no size: the file is damaged or cut short"},
+    };
+    for (const auto& image : refused) {
+        std::string line = summaryLine(run.out, image.file);
+        EXPECT_NE(line.find(image.reason), std::string::npos) << line << "\n" << run.out;
+    }
+    EXPECT_NE(summaryLine(run.out, "big-header.jpg").find("16000x16000"), std::string::npos);
+
+    // The budget is the user's to set.
+    writeBytes(m_folder + "/small.jpg", jpegBytes(200, 100));
+    DemoRun tight = runDemo("--max-pixels 10000 small.jpg");
+    EXPECT_EQ(tight.status, 0) << tight.out;
+    EXPECT_NE(summaryLine(tight.out, "small.jpg").find("(10,000 pixels, --max-pixels)"),
+              std::string::npos)
+        << tight.out;
+    EXPECT_NE(summaryLine(runDemo("--max-pixels=20000 small.jpg").out, "small.jpg").find("1 "),
+              std::string::npos);
+    EXPECT_EQ(runDemo("--max-pixels lots small.jpg").status, 2);
+    EXPECT_EQ(runDemo("--max-pixels 0 small.jpg").status, 2);
+}
+
+// Each image is drawn and freed before the next: eight large photos need no more memory at
+// their peak than one does.
+TEST_F(DemoTest, PeakMemoryDoesNotGrowWithTheFilesGiven) {
+    const int side = 4000;
+    const long frameKilobytes = static_cast<long>(side) * side * 4 / 1024;
+    writeBytes(m_folder + "/large.jpg", jpegBytes(side, side));
+    DemoRun one = runMeasured({"large.jpg"});
+    ASSERT_EQ(one.status, 0) << one.out;
+    EXPECT_NE(summaryLine(one.out, "large.jpg").find("4000x4000"), std::string::npos) << one.out;
+    ASSERT_GT(one.peakKilobytes, frameKilobytes);
+
+    std::vector<std::string> eight(8, "large.jpg");
+    DemoRun many = runMeasured(eight);
+    ASSERT_EQ(many.status, 0) << many.out;
+    EXPECT_LT(many.peakKilobytes, one.peakKilobytes + frameKilobytes)
+        << "one: " << one.peakKilobytes << " KB, eight: " << many.peakKilobytes << " KB";
+}
+
+// The small things a user runs into.
+TEST_F(DemoTest, OutputNamesItsFilesTruly) {
+    // An output folder that is a file is named as such.
+    writeBytes(m_folder + "/demo-out", "not a folder");
+    DemoRun blocked = runDemo("");
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.out.find("demo-out: exists and is not a folder"), std::string::npos)
+        << blocked.out;
+    unlink((m_folder + "/demo-out").c_str());
+
+    // A sheet that cannot be written is not announced as written.
+    ASSERT_EQ(mkdir((m_folder + "/demo-out").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((m_folder + "/demo-out/contact-sheet.png").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((m_folder + "/demo-out/text").c_str(), 0755), 0);
+    writeBytes(m_folder + "/demo-out/text/old.txt", "an earlier run's");
+    DemoRun unwritable = runDemo("'" + cSamples + "/images/photo-opaque.png'");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.out.find("Contact sheet: demo-out"), std::string::npos) << unwritable.out;
+    EXPECT_NE(unwritable.out.find("Contact sheet: not written"), std::string::npos);
+    // An earlier run's texts are gone.
+    struct stat info;
+    EXPECT_NE(stat((m_folder + "/demo-out/text/old.txt").c_str(), &info), 0);
+    ASSERT_EQ(rmdir((m_folder + "/demo-out/contact-sheet.png").c_str()), 0);
+
+    // Texts of one name from two folders, and names in other scripts, can be told apart and
+    // keep the table's columns.
+    for (const char* folder : {"/one", "/two"}) {
+        ASSERT_EQ(mkdir((m_folder + folder).c_str(), 0755), 0);
+        writeBytes(m_folder + folder + "/readme.txt", folder);
+    }
+    writeBytes(m_folder + "/\xE6\x97\xA5\xE6\x9C\xAC.txt", "wide");
+    writeBytes(m_folder + "/cafe\xCC\x81.txt", "combining");
+    writeBytes(m_folder + "/tab\tname.txt", "control");
+    DemoRun run = runDemo("one two \xE6\x97\xA5\xE6\x9C\xAC.txt cafe\xCC\x81.txt 'tab\tname.txt'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(summaryLine(run.out, "one/readme.txt").find("text "), std::string::npos) << run.out;
+    EXPECT_NE(summaryLine(run.out, "two/readme.txt").find("written as text/readme-2.txt"),
+              std::string::npos)
+        << run.out;
+    std::string charsets = readFile(m_folder + "/demo-out/charsets.txt");
+    size_t second = charsets.find("readme-2.txt: ");
+    ASSERT_NE(second, std::string::npos) << charsets;
+    EXPECT_EQ(charsets.substr(charsets.find(", from ", second), 22), ", from two/readme.txt\n")
+        << charsets;
+    EXPECT_EQ(readFile(m_folder + "/demo-out/text/readme-2.txt"), "/two");
+    // The kind column starts at the same terminal column on every line: the wide characters
+    // take two, the combining accent none, and the tab shows as "?".
+    std::vector<std::pair<std::string, size_t>> lines = {{"one/readme.txt", 14},
+                                                         {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 8},
+                                                         {"cafe\xCC\x81.txt", 8},
+                                                         {"tab?name.txt", 12}};
+    size_t column = std::string::npos;
+    for (const auto& [name, width] : lines) {
+        std::string line = summaryLine(run.out, name);
+        size_t kind = line.find("  text ");
+        ASSERT_NE(kind, std::string::npos) << line;
+        size_t at = width + (kind - name.size());
+        if (column == std::string::npos)
+            column = at;
+        EXPECT_EQ(at, column) << line;
+    }
 }
 
 } // namespace
