@@ -15,17 +15,19 @@ all: build
 deps:
 	@bash scripts/install-deps
 
-$(BUILD)/build.ninja:
-	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# `make` and `make test` configure build/ alike, warnings as errors in both, so that the second
+# reuses what the first built.
+CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON >/dev/null
 
-build: $(BUILD)/build.ninja
+build:
+	@$(CONFIGURE)
 	@cmake --build $(BUILD)
 
 corpora:
 	@bash scripts/fetch-corpora $(BUILD)/corpora
 
 test: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD)
 	@bash scripts/fetch-corpora $(BUILD)/corpora
 	@cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
