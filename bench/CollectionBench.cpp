@@ -44,7 +44,11 @@ struct FormSetup {
         form = static_cast<HTMLFormElement*>(formElement.get());
         for (unsigned i = 0; i < formControls; ++i) {
             RefPtr<Element> input = document->createElement(HTMLNames::inputTag);
-            AtomicString id(String::fromUTF8(("c" + std::to_string(i)).c_str()));
+            // Appended, not `"c" + text`, which GCC 12's release build takes for an overlapping
+            // copy.
+            std::string name = "c";
+            name += std::to_string(i);
+            AtomicString id(String::fromUTF8(name.c_str()));
             input->setAttribute(HTMLNames::idAttr, id);
             form->appendChild(input, ec);
             ids.push_back(id);

@@ -141,16 +141,24 @@ UString numberToUString(double d) {
     int k = static_cast<int>(digits.size());
     int n = std::atoi(text.c_str() + e + 1) + 1;
     std::string out = d < 0 ? "-" : "";
+    // Appended piece by piece: GCC 12's release build takes `"." + text` for an overlapping copy.
     if (k <= n && n <= 21) {
-        out += digits + std::string(size_t(n - k), '0');
+        out += digits;
+        out.append(size_t(n - k), '0');
     } else if (0 < n && n <= 21) {
-        out += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
+        out.append(digits, 0, size_t(n));
+        out += '.';
+        out.append(digits, size_t(n));
     } else if (-6 < n && n <= 0) {
-        out += "0." + std::string(size_t(-n), '0') + digits;
+        out += "0.";
+        out.append(size_t(-n), '0');
+        out += digits;
     } else {
-        out += digits.substr(0, 1);
-        if (k > 1)
-            out += "." + digits.substr(1);
+        out += digits[0];
+        if (k > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
         out += n - 1 >= 0 ? "e+" : "e-";
         out += std::to_string(std::abs(n - 1));
     }

@@ -12,7 +12,9 @@ template <> void TreeShared<Node>::deref() {
 }
 
 template <> void TreeShared<Node>::removedLastRef() {
-    delete this;
+    // Through the node, not its base at an offset: the same virtual destruction, without GCC's
+    // release-build warning of a delete at a nonzero offset.
+    delete static_cast<Node*>(this);
 }
 
 Node* Node::toNode() {
