@@ -262,6 +262,37 @@ TEST_F(DemoTest, SheetShowsTheSamplesAsDecoded) {
     }
 }
 
+// The README shows examples/demo/contact-sheet.png as what the demo draws: it must be this
+// demo's sheet. The animation strip may skip a frame on a busy machine, so it is left out.
+TEST_F(DemoTest, ReadmePictureIsTheSheetTheDemoDraws) {
+    DemoRun run = runDemo("");
+    ASSERT_EQ(run.status, 0) << run.out;
+    Picture drawn;
+    Picture committed;
+    ASSERT_TRUE(readPNG(m_folder + "/demo-out/contact-sheet.png", drawn));
+    ASSERT_TRUE(readPNG(VELMORA_SOURCE_DIR "/examples/demo/contact-sheet.png", committed));
+    const char* remake = "the README's picture is out of date: run scripts/demo-screenshot";
+    ASSERT_EQ(committed.width, drawn.width) << remake;
+    ASSERT_EQ(committed.height, drawn.height) << remake;
+    SampleSheet expected = sampleSheetLayout();
+    auto inStrip = [&](int x, int y) {
+        for (const SheetRow& row : expected.layout.rows) {
+            for (const Rect& cell : row.frames) {
+                if (x >= cell.x && x < cell.x + cell.width && y >= cell.y &&
+                    y < cell.y + cell.height)
+                    return true;
+            }
+        }
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < drawn.height; ++y) {
+        for (int x = 0; x < drawn.width; ++x)
+            differing += !inStrip(x, y) && memcmp(drawn.at(x, y), committed.at(x, y), 3);
+    }
+    EXPECT_EQ(differing, 0) << remake;
+}
+
 TEST_F(DemoTest, TextsComeOutAsIconvConvertsThem) {
     DemoRun run = runDemo("");
     ASSERT_EQ(run.status, 0) << run.out;
