@@ -91,9 +91,10 @@ void printHelp() {
            "\n"
            "Options:\n"
            "  --window        also show the sheet in a window, until a key is pressed or the\n"
-           "                  window closed (without it SDL's dummy driver runs the demo\n"
-           "                  headless); without a display it says so, writes the sheet and\n"
-           "                  exits with 1\n"
+           "                  window closed: on the X display of DISPLAY, or on the driver\n"
+           "                  SDL_VIDEODRIVER names (without it SDL's dummy driver runs the\n"
+           "                  demo headless); without a display it says so, writes the sheet\n"
+           "                  and exits with 1\n"
            "  --max-pixels N  decoded pixels one image may hold, all its frames together\n"
            "                  (default %s); a larger image is refused for its size, and an\n"
            "                  animation stops decoding frames there. Each image is drawn and\n"
@@ -312,11 +313,10 @@ void placeRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRow& row,
         copyCell(drawn.pixels, drawn.cells.frames[index], sheet, row.frames[index]);
 }
 
-// Whether SDL's video driver can show a window: the dummy driver (chosen by the user, or all
-// SDL found) has no display.
-bool haveDisplay() {
+// The video driver SDL runs on, or "none".
+std::string videoDriver() {
     char driver[32] = {};
-    return SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "dummy");
+    return SDL_VideoDriverName(driver, sizeof driver) ? driver : "none";
 }
 
 // Shows the sheet until the window is closed or a key is pressed.
@@ -419,28 +419,39 @@ int main(int argc, char** argv) {
 
     bool failed = false;
     TerminationSignals signals;
-    // Headless unless a window was asked for; a display the user set up stays in charge then.
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    bool userChoseDriver = chosen && *chosen && strcmp(chosen, "dummy");
+    auto noWindow = [&](const std::string& why) {
+        fprintf(stderr, "velmora-demo: --window: no display (%s); writing the sheet only\n",
+                why.c_str());
+        window = false;
+        failed = true;
+    };
+    // A window is had from an X display, or from the driver the user named in SDL_VIDEODRIVER.
+    // Left to itself SDL would fall back to drivers that draw the window as text in the
+    // terminal, sending escapes into the output and waiting for a key nobody may press.
+    if (window && chosen && *chosen && !userChoseDriver)
+        noWindow("SDL_VIDEODRIVER is \"dummy\"");
+    else if (window && !userChoseDriver && !getenv("DISPLAY"))
+        noWindow("DISPLAY is not set");
+    else if (window && !userChoseDriver)
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Headless unless a window was asked for.
     if (!window)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!initVideo(signals)) {
-        if (!window) {
-            fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
-            return 1;
-        }
-        fprintf(stderr, "velmora-demo: --window: no display (SDL: %s); writing the sheet only\n",
-                SDL_GetError());
-        window = false;
-        failed = true;
+    bool initialised = initVideo(signals);
+    if (window && (!initialised || videoDriver() == "dummy")) {
+        std::string why = initialised ? std::string("SDL's video driver is \"dummy\"")
+                                      : std::string("SDL: ") + SDL_GetError();
+        if (initialised)
+            SDL_Quit();
+        noWindow(why);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!initVideo(signals)) {
-            fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
-            return 1;
-        }
-    } else if (window && !haveDisplay()) {
-        fprintf(stderr, "velmora-demo: --window: no display (SDL's video driver is \"dummy\"); "
-                        "writing the sheet only\n");
-        window = false;
-        failed = true;
+        initialised = initVideo(signals);
+    }
+    if (!initialised) {
+        fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
+        return 1;
     }
 
     std::string error;

@@ -574,12 +574,20 @@ TEST_F(DemoTest, OnlyRegularFilesAndFoldersAreRead) {
     EXPECT_NE(dangling.out.find("a link to nothing"), std::string::npos) << dangling.out;
 }
 
+// Without a display --window once waited forever: on the dummy driver for an event, and with
+// no DISPLAY on a text-art driver for a key from a terminal nobody reads.
 TEST_F(DemoTest, WindowWithoutADisplaySaysSoAndWritesTheSheet) {
-    DemoRun run = runDemo("--window", "SDL_VIDEODRIVER=dummy");
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("--window: no display"), std::string::npos) << run.out;
-    Picture sheet;
-    EXPECT_TRUE(readPNG(m_folder + "/demo-out/contact-sheet.png", sheet));
+    for (const char* environment :
+         {"SDL_VIDEODRIVER=dummy", "env -u DISPLAY -u SDL_VIDEODRIVER", "DISPLAY=:99999"}) {
+        SCOPED_TRACE(environment);
+        DemoRun run = runDemo("--window", environment);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("--window: no display"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Contact sheet: demo-out/contact-sheet.png"), std::string::npos);
+        EXPECT_EQ(run.out.find("\033["), std::string::npos) << "escapes in the output";
+        Picture sheet;
+        EXPECT_TRUE(readPNG(m_folder + "/demo-out/contact-sheet.png", sheet));
+    }
 }
 
 // libpng's writer.
