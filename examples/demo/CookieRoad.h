@@ -6,8 +6,11 @@
 // A transcript (.cookies) holds one directive a line; "#" starts a comment:
 //   response URL         the URL whose response sends the Set-Cookie lines that follow
 //   Set-Cookie: TEXT     one header of that response
-//   at SECONDS           the clock from here on, as seconds after the transcript's start
+//   at SECONDS           the clock from here on, as seconds after the transcript's start (a
+//                        finite decimal number, at most 1e15 either way)
 //   request URL          a request whose Cookie header is shown
+// A line the road cannot read (an unknown directive, a Set-Cookie before any response, a clock
+// that is no number, a NUL byte) ends the transcript; `problem` names the line.
 
 #include "demo/DemoFiles.h"
 
@@ -19,7 +22,7 @@ struct CookieReport {
     std::string text;    // what happened, line by line, for the user to read
     unsigned stored = 0; // cookies the manager took
     unsigned requests = 0;
-    std::string problem; // a directive the demo could not read, if any
+    std::string problem; // "line N: ..." for the line the demo could not read, if any
 };
 
 // Runs the transcript against an empty cookie manager, and empties it again afterwards.
