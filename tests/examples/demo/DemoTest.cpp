@@ -126,6 +126,11 @@ protected:
     }
 
     DemoRun runMeasured(const std::vector<std::string>& arguments) {
+        // Under AddressSanitizer freed blocks wait in a quarantine of 256 MB, which would count
+        // as memory the demo holds.
+        const char* options = getenv("ASAN_OPTIONS");
+        std::string asan = options && *options ? std::string(options) + ":" : std::string();
+        setenv("ASAN_OPTIONS", (asan + "quarantine_size_mb=0").c_str(), 1);
         DemoRun run;
         int status = waitFor(startDemo(arguments), std::chrono::seconds(300), &run.peakKilobytes);
         run.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
