@@ -205,7 +205,8 @@ bool GIFImageDecoder::haveDecodedRow(unsigned frameIndex, const unsigned char* r
     RGBA32Buffer::PixelData* destination =
         buffer.pixelAt(static_cast<int>(frame.xOffset), static_cast<int>(y));
     const uint32_t* table = m_colorTable;
-    if (writeTransparentPixels) {
+    // A table without transparent entries overwrites every pixel of the row either way.
+    if (writeTransparentPixels || !m_colorTableHasTransparency) {
         for (unsigned x = 0; x < width; ++x)
             destination[x] = table[rowBuffer[x]];
     } else {
