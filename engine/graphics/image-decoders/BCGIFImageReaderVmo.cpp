@@ -368,8 +368,10 @@ GIFImageReader::Step GIFImageReader::imageDescriptor(const unsigned char* block,
         if (height > screenHeight)
             screenHeight = height;
         // Positions count from the frame's first index; the window stays for later frames.
-        frame->written = frame->rowStart = frame->epochStart = 0;
-        frame->frameEnd = static_cast<uint32_t>(static_cast<uint64_t>(width) * height);
+        // (The largest frame still ends below cNoPosition.)
+        frame->written = frame->rowStart = frame->epochStart = GIFFrameReader::cWindowStart;
+        frame->frameEnd = static_cast<uint32_t>(GIFFrameReader::cWindowStart +
+                                                static_cast<uint64_t>(width) * height);
         frame->previousPosition = GIFFrameReader::cNoPosition;
         frame->previousLength = 0;
         frame->rowBuffer = frame->rowEnd = nullptr;
@@ -446,8 +448,15 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
         frame->accumulator = 0;
         unsigned char* suffix = frame->tables + GIFFrameReader::cSuffixOffset;
         std::memset(suffix, 0, cLZWTableSize);
-        for (int i = 0; i < frame->clearCode; ++i)
+        auto* positions =
+            reinterpret_cast<uint32_t*>(frame->tables + GIFFrameReader::cPositionsOffset);
+        auto* lengths = reinterpret_cast<uint16_t*>(frame->tables + GIFFrameReader::cLengthsOffset);
+        for (int i = 0; i < frame->clearCode; ++i) {
             suffix[i] = static_cast<unsigned char>(i);
+            // A root's string is its byte at the start of the window.
+            positions[i] = static_cast<uint32_t>(i);
+            lengths[i] = 1;
+        }
         frame->stackTop = frame->stack;
         frame->epochStart = frame->written;
         frame->previousPosition = GIFFrameReader::cNoPosition;
@@ -577,27 +586,33 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
 // than half full. False when memory ran out.
 [[gnu::noinline]] bool makeRoom(GIFFrameReader& frame, const LZWTables& table, int clearCode,
                                 LZWPositions& at) {
+    // The roots' bytes at the start stay where they are.
     auto dropBefore = [&](uint32_t keep) {
-        if (!keep)
+        if (keep <= GIFFrameReader::cWindowStart)
             return;
-        std::memmove(frame.window, frame.window + keep, at.written - keep);
-        at.written -= keep;
-        at.rowStart -= keep;
-        at.frameEnd -= keep;
-        at.epochStart -= keep;
+        const uint32_t dropped = keep - GIFFrameReader::cWindowStart;
+        std::memmove(frame.window + GIFFrameReader::cWindowStart, frame.window + keep,
+                     at.written - keep);
+        at.written -= dropped;
+        at.rowStart -= dropped;
+        at.frameEnd -= dropped;
+        at.epochStart -= dropped;
         if (at.previousPosition != GIFFrameReader::cNoPosition)
-            at.previousPosition -= keep;
+            at.previousPosition -= dropped;
         for (int code = clearCode + 2; code < table.avail; ++code) {
             if (table.position(code) != GIFFrameReader::cNoPosition)
-                table.position(code) -= keep;
+                table.position(code) -= dropped;
         }
     };
     dropBefore(std::min(at.epochStart, at.rowStart));
     size_t used = at.written;
     if (used + cStringRoom <= frame.windowCapacity && used <= frame.windowCapacity / 2)
         return true;
-    size_t capacity =
-        std::max({2 * frame.windowCapacity, used + cStringRoom, static_cast<size_t>(4096)});
+    // The first window holds a whole frame of up to a megabyte, so that small images are
+    // decoded without moving or growing it.
+    size_t frameRoom = std::min<size_t>(at.frameEnd, size_t(1) << 20) + cStringRoom;
+    size_t capacity = std::max({2 * frame.windowCapacity, used + cStringRoom,
+                                frame.windowCapacity ? size_t(0) : frameRoom});
     if (capacity > cMaxWindow && at.epochStart < at.rowStart) {
         // The entries give up their positions; only the row being filled stays.
         for (int code = clearCode + 2; code < table.avail; ++code)
@@ -616,6 +631,10 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
         return false;
     // Copies read a few bytes past what was written: let those be defined.
     std::memset(bytes + frame.windowCapacity, 0, capacity - frame.windowCapacity);
+    if (!frame.windowCapacity) {
+        for (uint32_t i = 0; i < GIFFrameReader::cWindowStart; ++i)
+            bytes[i] = static_cast<unsigned char>(i);
+    }
     frame.window = bytes;
     frame.windowCapacity = capacity;
     return true;
@@ -659,17 +678,17 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
             accumulator >>= table.codeSize;
             bitCount -= table.codeSize;
 
-            if (code == clearCode) {
-                table.codeSize = dataSize + 1;
-                table.codeMask = (1 << table.codeSize) - 1;
-                table.avail = clearCode + 2;
-                previousCode = -1;
-                // The entries to come start here; what came before is needed no more.
-                at.epochStart = at.written;
-                at.previousPosition = GIFFrameReader::cNoPosition;
-                continue;
-            }
-            if (code == clearCode + 1) {
+            if (static_cast<unsigned>(code - clearCode) <= 1) [[unlikely]] {
+                if (code == clearCode) {
+                    table.codeSize = dataSize + 1;
+                    table.codeMask = (1 << table.codeSize) - 1;
+                    table.avail = clearCode + 2;
+                    previousCode = -1;
+                    // The entries to come start here; what came before is needed no more.
+                    at.epochStart = at.written;
+                    at.previousPosition = GIFFrameReader::cNoPosition;
+                    continue;
+                }
                 // End of information: corrupt while rows remain, as they do here (decoding
                 // stops once every row is there).
                 result = -1;
@@ -688,7 +707,7 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
             const uint32_t start = at.written;
             unsigned char* const out = window + start;
             uint32_t length = 1;
-            if (previousCode == -1) {
+            if (previousCode == -1) [[unlikely]] {
                 *out = table.suffix(code);
                 firstCharacter = static_cast<unsigned char>(code);
                 previousCode = code;
@@ -701,14 +720,11 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 // A code not in the table yet is the previous string and its first character.
                 const bool repeatsPrevious = code >= nextEntry;
                 bool settled = true;
-                if (code < clearCode && !repeatsPrevious) {
-                    // Most codes of photographs are single characters or short strings.
-                    firstCharacter = static_cast<unsigned char>(code);
-                    *out = firstCharacter;
-                } else if (uint32_t source =
-                               repeatsPrevious ? at.previousPosition : table.position(code);
-                           source != GIFFrameReader::cNoPosition) {
-                    // The string was output before: copy it from there.
+                if (uint32_t source = repeatsPrevious ? at.previousPosition : table.position(code);
+                    source != GIFFrameReader::cNoPosition) [[likely]] {
+                    // The string was output before, or is a root's byte at the window's
+                    // start: copy it from there. Most codes of photographs are single
+                    // characters or short strings, one pass of the copy.
                     length = repeatsPrevious ? previousLength : table.length(code);
                     const unsigned char* from = window + source;
                     firstCharacter = *from;

@@ -105,6 +105,9 @@ public:
     static constexpr size_t cSuffixOffset = cPrefixOffset + sizeof(uint16_t) * cLZWTableSize;
     static constexpr size_t cTablesSize = cSuffixOffset + cLZWTableSize;
     static constexpr uint32_t cNoPosition = UINT32_MAX;
+    // The window opens with the 256 byte values, where the string of every root code lies, so
+    // that roots are copied like any other entry; the frame's indices follow from here.
+    static constexpr uint32_t cWindowStart = 256;
 };
 
 class GIFImageReader : public Zarn::FastAllocBase, public Noncopyable {
