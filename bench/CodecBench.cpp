@@ -7,6 +7,7 @@
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextEncodingRegistry.h"
 #include "zarn/OwnPtr.h"
+#include "zarn/UTF16.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
@@ -58,7 +59,7 @@ std::string utf16Bytes(TextKind kind) {
         }
     }
     units.resize(textSize / 2);
-    if (units.back() >= 0xD800 && units.back() <= 0xDBFF)
+    if (isLeadSurrogate(units.back()))
         units.back() = u'x';
     return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
 }

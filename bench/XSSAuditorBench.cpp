@@ -10,6 +10,7 @@
 #include "loader/network/FormData.h"
 #include "loader/security/XSSAuditor.h"
 #include "platform/text/TextResourceDecoder.h"
+#include "zarn/ASCIICType.h"
 #include "zarn/MainThread.h"
 
 #include <benchmark/benchmark.h>
@@ -84,7 +85,7 @@ std::u16string lowered(const std::string& utf8) {
     String text = String::fromUTF8(utf8.data(), utf8.size());
     std::u16string out(reinterpret_cast<const char16_t*>(text.characters()), text.length());
     for (char16_t& c : out)
-        c = c >= 'A' && c <= 'Z' ? c + 32 : c;
+        c = toASCIILower(c);
     return out;
 }
 

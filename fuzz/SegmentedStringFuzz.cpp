@@ -6,6 +6,7 @@
 #include "FuzzBytes.h"
 #include "platform/text/SegmentedString.h"
 #include "platform/text/TextBreakIterator.h"
+#include "zarn/UTF16.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -95,13 +96,6 @@ void checkText(const SegmentedString& string, const Model& model) {
         check(text.characters()[i] == model.units[i].c);
 }
 
-bool isHigh(UChar c) {
-    return (c & 0xFC00) == 0xD800;
-}
-bool isLow(UChar c) {
-    return (c & 0xFC00) == 0xDC00;
-}
-
 // Every position when the text is short, else an even sample of them (the walks are linear).
 template <typename Check> void forPositions(int length, Check check) {
     int step = std::max(1, length / 256);
@@ -124,7 +118,8 @@ void checkCharacterBreaks(const UChar* text, int length) {
     for (size_t i = 1; i < forwards.size(); ++i) {
         int from = forwards[i - 1];
         int step = forwards[i] - from;
-        check(step == 1 || (step == 2 && isHigh(text[from]) && isLow(text[from + 1])));
+        check(step == 1 ||
+              (step == 2 && isLeadSurrogate(text[from]) && isTrailSurrogate(text[from + 1])));
     }
     // Backwards: the same breaks.
     std::vector<int> backwards{length};
@@ -134,8 +129,8 @@ void checkCharacterBreaks(const UChar* text, int length) {
     std::reverse(backwards.begin(), backwards.end());
     check(backwards == forwards);
     forPositions(length, [&](int position) {
-        bool insidePair = position > 0 && position < length && isHigh(text[position - 1]) &&
-                          isLow(text[position]);
+        bool insidePair = position > 0 && position < length &&
+                          isLeadSurrogate(text[position - 1]) && isTrailSurrogate(text[position]);
         check(isTextBreak(iterator, position) == !insidePair);
     });
 }

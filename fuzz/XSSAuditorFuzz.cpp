@@ -11,6 +11,8 @@
 #include "loader/network/FormData.h"
 #include "loader/security/XSSAuditor.h"
 #include "platform/text/TextResourceDecoder.h"
+#include "zarn/ASCIICType.h"
+#include "zarn/UTF16.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,26 +23,16 @@
 
 using namespace Tessaron;
 
-static bool isAlpha(UChar c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-
-static bool isDigit(UChar c) {
-    return c >= '0' && c <= '9';
-}
-
 static int digit(UChar c, bool hex) {
-    if (isDigit(c))
-        return c - '0';
-    if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
-        return (c | 0x20) - 'a' + 10;
-    return -1;
+    if (hex)
+        return hexDigitValue(c);
+    return isASCIIDigit(c) ? c - '0' : -1;
 }
 
 static void appendCodePoint(std::u16string& out, unsigned c) {
     if (c > 0xFFFF) {
-        out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        out += static_cast<char16_t>(leadSurrogate(c));
+        out += static_cast<char16_t>(trailSurrogate(c));
     } else {
         out += static_cast<char16_t>(c);
     }
@@ -52,7 +44,7 @@ static unsigned legalCodePoint(unsigned value) {
         u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', 0x8D,      u'\u017D', 0x8F,
         0x90,      u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
         u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0x9D,      u'\u017E', u'\u0178'};
-    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    if (value == 0 || value > 0x10FFFF || isSurrogate(value))
         return 0xFFFD;
     if (value >= 0x80 && value <= 0x9F)
         return high[value - 0x80];
@@ -88,9 +80,9 @@ static std::u16string modelDecode(const String& text) {
                 i = k;
                 continue;
             }
-        } else if (j < n && isAlpha(text[j])) {
+        } else if (j < n && isASCIIAlpha(text[j])) {
             unsigned k = j;
-            while (k < n && (isAlpha(text[k]) || isDigit(text[k])))
+            while (k < n && isASCIIAlphanumeric(text[k]))
                 ++k;
             std::string name;
             for (unsigned m = j; m < k; ++m)

@@ -2,6 +2,7 @@
 
 #include "qvl/ExecState.h"
 #include "qvl/JSObject.h"
+#include "zarn/ASCIICType.h"
 
 #include <algorithm>
 #include <charconv>
@@ -177,10 +178,7 @@ double hexTextToNumber(const char* digits, size_t length) {
     int64_t droppedDigits = 0;
     for (size_t i = 0; i < length; ++i) {
         char c = digits[i];
-        int digit = c >= '0' && c <= '9'   ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
+        int digit = hexDigitValue(c);
         if (digit < 0)
             return nonInlineNaN();
         if (significantDigits < 16) {
@@ -236,7 +234,7 @@ double stringToNumber(const UString& s) {
         char c = text[i];
         bool exponentSign =
             (c == '+' || c == '-') && i > start && (text[i - 1] == 'e' || text[i - 1] == 'E');
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || exponentSign))
+        if (!(isASCIIDigit(c) || c == '.' || c == 'e' || c == 'E' || exponentSign))
             return nonInlineNaN();
     }
     const char* first = text.c_str() + start;

@@ -19,6 +19,7 @@
 #include "core/platform/HTMLNames.h"
 #include "document/dom/NamedNodeMap.h"
 #include "platform/text/CString.h"
+#include "zarn/ASCIICType.h"
 
 #include <string>
 #include <string_view>
@@ -59,8 +60,8 @@ private:
     bool atEnd() const { return m_pos >= m_text.size(); }
     char peek() const { return atEnd() ? '\0' : m_text[m_pos]; }
     static bool isNameChar(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+        return isASCIIAlphanumeric(c) || c == '_' || c == '-' || c == ':' ||
+               static_cast<unsigned char>(c) >= 0x80;
     }
     static bool isValueChar(char c) { return isNameChar(c) || c == '.' || c == '/' || c == '#'; }
 
@@ -240,8 +241,8 @@ inline std::string attributeValue(const AtomicString& value) {
     std::string text = utf8(value.string());
     bool bare = !text.empty();
     for (char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '_' || c == '.' || c == ':' || c == '/' || c == '#';
+        bool plain = isASCIIAlphanumeric(c) || c == '-' || c == '_' || c == '.' || c == ':' ||
+                     c == '/' || c == '#';
         bare = bare && plain;
     }
     return bare ? text : quoted(value.string());

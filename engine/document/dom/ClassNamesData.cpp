@@ -1,5 +1,7 @@
 #include "document/dom/ClassNamesData.h"
 
+#include "zarn/ASCIICType.h"
+
 namespace Tessaron {
 
 namespace {
@@ -10,7 +12,7 @@ bool needsFolding(const String& text) {
     bool upper = false;
     for (unsigned i = 0; i < text.length(); ++i) {
         all |= units[i];
-        upper |= units[i] >= 'A' && units[i] <= 'Z';
+        upper |= isASCIIUpper(units[i]);
     }
     return upper || (all & ~0x7F);
 }

@@ -1,6 +1,7 @@
 #include "document/style/FontFamilyValue.h"
 
 #include "document/style/CSSValueText.h"
+#include "zarn/ASCIICType.h"
 
 namespace Tessaron {
 
@@ -28,7 +29,7 @@ unsigned trailingBracketStart(const String& name) {
 }
 
 bool isIdentifierStart(UChar c) {
-    return c == '-' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    return c == '-' || c == '_' || isASCIIAlpha(c) || c >= 0x80;
 }
 
 bool isIdentifier(const String& name) {
@@ -36,7 +37,7 @@ bool isIdentifier(const String& name) {
         return false;
     for (unsigned i = 1; i < name.length(); ++i) {
         UChar c = name[i];
-        if (!isIdentifierStart(c) && !(c >= '0' && c <= '9'))
+        if (!isIdentifierStart(c) && !isASCIIDigit(c))
             return false;
     }
     return true;

@@ -10,9 +10,9 @@
 #include "graphics/fonts/GlyphPageTreeNode.h"
 #include "graphics/fonts/SimpleFontData.h"
 #include "graphics/fonts/WidthIterator.h"
+#include "zarn/UTF16.h"
 
 #include <cmath>
-#include <unicode/utf16.h>
 
 namespace Tessaron {
 
@@ -72,8 +72,8 @@ namespace {
 // folded to U+0020 and the invisible controls and marks to the zero width space.
 int fallbackText(UChar32 c, UChar text[2]) {
     if (c > 0xFFFF) {
-        text[0] = U16_LEAD(c);
-        text[1] = U16_TRAIL(c);
+        text[0] = leadSurrogate(c);
+        text[1] = trailSurrogate(c);
         return 2;
     }
     UChar unit = static_cast<UChar>(c);

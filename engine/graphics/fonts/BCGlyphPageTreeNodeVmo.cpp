@@ -5,8 +5,7 @@
 #include "core/graphics/fonts/FontData.h"
 #include "core/graphics/fonts/SegmentedFontData.h"
 #include "graphics/fonts/SimpleFontData.h"
-
-#include <unicode/utf16.h>
+#include "zarn/UTF16.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,8 +26,8 @@ unsigned buildPageText(unsigned pageNumber, UChar (&buffer)[2 * GlyphPage::size]
     UChar32 start = static_cast<UChar32>(pageNumber * GlyphPage::size);
     if (start > 0xFFFF) {
         for (unsigned i = 0; i < GlyphPage::size; ++i) {
-            buffer[2 * i] = U16_LEAD(start + i);
-            buffer[2 * i + 1] = U16_TRAIL(start + i);
+            buffer[2 * i] = leadSurrogate(start + i);
+            buffer[2 * i + 1] = trailSurrogate(start + i);
         }
         return 2 * GlyphPage::size;
     }

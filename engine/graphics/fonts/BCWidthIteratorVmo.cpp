@@ -5,10 +5,10 @@
 #include "core/graphics/fonts/TextRun.h"
 #include "graphics/fonts/GlyphBuffer.h"
 #include "graphics/fonts/SimpleFontData.h"
+#include "zarn/UTF16.h"
 
 #include <cmath>
 #include <cstdint>
-#include <unicode/utf16.h>
 
 namespace Tessaron {
 
@@ -106,12 +106,12 @@ void WidthIterator::advance(int offset, GlyphBuffer* glyphBuffer) {
     while (currentCharacter < offset) {
         UChar32 c = run[currentCharacter];
         int clusterLength = 1;
-        if (U16_IS_SURROGATE(c)) {
+        if (isSurrogate(c)) {
             // A broken pair ends the measurement here: what follows is not text we can place.
-            if (!U16_IS_SURROGATE_LEAD(c) || currentCharacter + 1 >= run.length() ||
-                !U16_IS_TRAIL(run[currentCharacter + 1]))
+            if (!isLeadSurrogate(c) || currentCharacter + 1 >= run.length() ||
+                !isTrailSurrogate(run[currentCharacter + 1]))
                 break;
-            c = U16_GET_SUPPLEMENTARY(c, run[currentCharacter + 1]);
+            c = surrogatePairToCodePoint(c, run[currentCharacter + 1]);
             clusterLength = 2;
         }
 

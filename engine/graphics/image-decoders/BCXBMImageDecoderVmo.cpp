@@ -1,6 +1,7 @@
 #include "graphics/image-decoders/XBMImageDecoder.h"
 
 #include "platform/SharedBuffer.h"
+#include "zarn/ASCIICType.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,12 +12,8 @@ namespace Tessaron {
 // Neither side of an X bitmap may be larger.
 static constexpr long cMaxXBMSide = 65535;
 
-static bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 static const char* skipSpaces(const char* p) {
-    while (isSpace(*p))
+    while (isASCIISpace(*p))
         ++p;
     return p;
 }
@@ -93,7 +90,7 @@ bool XBMImageDecoder::readDefine(const char*& p, bool skipLeadingSpace, long& va
     // The name: any run of non-space characters.
     at = skipSpaces(at + sizeof keyword - 1);
     const char* name = at;
-    while (*at && !isSpace(*at))
+    while (*at && !isASCIISpace(*at))
         ++at;
     if (at == name || at == textEnd())
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/dom/Document.h"
 #include "core/page/Frame.h"
+#include "zarn/ASCIICType.h"
 #include "zarn/RandomNumber.h"
 
 #include <cstring>
@@ -40,9 +41,7 @@ struct EscapeTable {
 
     EscapeTable() {
         for (int c = 0; c < 256; ++c) {
-            const bool alphanumeric =
-                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-            if (alphanumeric || (c && strchr(safeCharacters, c)))
+            if (isASCIIAlphanumeric(c) || (c && strchr(safeCharacters, c)))
                 set(c, Escape::Keep, 1);
             else if (c == ' ')
                 set(c, Escape::Space, 1);

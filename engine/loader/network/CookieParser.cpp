@@ -1,6 +1,7 @@
 #include "loader/network/CookieParser.h"
 
 #include "loader/network/Cookie.h"
+#include "zarn/ASCIICType.h"
 #include "zarn/CurrentTime.h"
 #include "zarn/OwnPtr.h"
 
@@ -46,10 +47,7 @@ bool startsWithKeyword(const UChar* name, unsigned length, const char* keyword) 
     for (unsigned i = 0; keyword[i]; ++i) {
         if (i == length)
             return false;
-        UChar unit = name[i];
-        if (unit >= 'A' && unit <= 'Z')
-            unit += 'a' - 'A';
-        if (unit != static_cast<unsigned char>(keyword[i]))
+        if (toASCIILower(name[i]) != static_cast<unsigned char>(keyword[i]))
             return false;
     }
     return true;
@@ -70,7 +68,7 @@ Attribute attributeFor(const UChar* name, unsigned length) {
         {"max-age", Attribute::MaxAge},  {"path", Attribute::Path},
         {"secure", Attribute::Secure},   {"version", Attribute::Version},
     };
-    UChar first = name[0] >= 'A' && name[0] <= 'Z' ? name[0] + ('a' - 'A') : name[0];
+    UChar first = toASCIILower(name[0]);
     for (const Keyword& keyword : keywords) {
         if (first == keyword.text[0])
             return startsWithKeyword(name, length, keyword.text) ? keyword.attribute

@@ -11,6 +11,7 @@
 #include "platform/text/SegmentedString.h"
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextResourceDecoder.h"
+#include "zarn/UTF16.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
@@ -192,8 +193,8 @@ String XSSAuditor::decodeHTMLEntities(const String& string, bool keepUndecodable
         bool notEnoughCharacters = false;
         unsigned entity = PreloadScanner::consumeEntity(source, notEnoughCharacters);
         if (entity > 0xFFFF) {
-            result.append(static_cast<UChar>(0xD7C0 + (entity >> 10)));
-            result.append(static_cast<UChar>(0xDC00 | (entity & 0x3FF)));
+            result.append(leadSurrogate(entity));
+            result.append(trailSurrogate(entity));
         } else if (entity && (!keepUndecodableEntities || entity != 0xFFFD)) {
             result.append(static_cast<UChar>(entity));
         } else {

@@ -5,6 +5,7 @@
 #include "platform/text/TextCodecUTF16.h"
 #include "platform/text/TextCodecUserDefined.h"
 #include "platform/text/TextEncoding.h"
+#include "zarn/ASCIICType.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"
 #include "zarn/Threading.h"
@@ -18,10 +19,6 @@ namespace {
 // A UTF-16 name keeps at most this many letters and digits.
 constexpr unsigned maxEncodingNameLength = 63;
 
-inline bool isNameCharacter(unsigned c) {
-    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-}
-
 // The next letter or digit at or after p, folded to lower case, with p moved past it; 0 at the
 // end of the name.
 inline unsigned char nextNameCharacter(const char*& p) {
@@ -30,8 +27,8 @@ inline unsigned char nextNameCharacter(const char*& p) {
         if (!c)
             return 0;
         ++p;
-        if (isNameCharacter(c))
-            return c >= 'A' && c <= 'Z' ? c | 0x20 : c;
+        if (isASCIIAlphanumeric(c))
+            return toASCIILower(c);
     }
 }
 
@@ -161,7 +158,7 @@ const char* atomicCanonicalTextEncodingName(const UChar* characters, unsigned le
     unsigned j = 0;
     for (unsigned i = 0; i < length; ++i) {
         UChar c = characters[i];
-        if (!isNameCharacter(c))
+        if (!isASCIIAlphanumeric(c))
             continue;
         if (j == maxEncodingNameLength)
             return nullptr;

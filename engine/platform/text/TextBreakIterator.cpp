@@ -1,19 +1,13 @@
 #include "platform/text/TextBreakIterator.h"
 
+#include "zarn/UTF16.h"
+
 namespace Tessaron {
 
 namespace {
 
 bool isSpace(UChar c) {
     return c == ' ';
-}
-
-bool isHighSurrogate(UChar c) {
-    return (c & 0xFC00) == 0xD800;
-}
-
-bool isLowSurrogate(UChar c) {
-    return (c & 0xFC00) == 0xDC00;
 }
 
 } // namespace
@@ -75,7 +69,7 @@ int CharBreakIterator::first() {
 bool CharBreakIterator::isBoundary(int position) const {
     // Truncating between the two halves of a pair would leave two lone surrogates.
     return position <= 0 || position >= length ||
-           !(isHighSurrogate(string[position - 1]) && isLowSurrogate(string[position]));
+           !(isLeadSurrogate(string[position - 1]) && isTrailSurrogate(string[position]));
 }
 
 int CharBreakIterator::next() {

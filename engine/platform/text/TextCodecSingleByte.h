@@ -5,6 +5,7 @@
 // encode faster on its own.
 
 #include "core/platform/text/TextCodec.h"
+#include "zarn/UTF16.h"
 #include "zarn/Vector.h"
 
 #include <algorithm>
@@ -46,9 +47,8 @@ CString encodeSingleByteComplex(const UChar* characters, unsigned length,
         if (i == length)
             break;
         unsigned codePoint = characters[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < length &&
-            characters[i + 1] >= 0xDC00 && characters[i + 1] <= 0xDFFF) {
-            codePoint = (codePoint << 10) + characters[i + 1] - 0x35FDC00;
+        if (isLeadSurrogate(codePoint) && i + 1 < length && isTrailSurrogate(characters[i + 1])) {
+            codePoint = surrogatePairToCodePoint(codePoint, characters[i + 1]);
             ++i;
         }
         char byte;

@@ -6,6 +6,7 @@
 #include "core/platform/text/TextEncodingDetector.h"
 #include "platform/text/KanjiCode.h"
 #include "platform/text/TextEncodingRegistry.h"
+#include "zarn/ASCIICType.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,10 +31,6 @@ constexpr unsigned maxTagNameLength = 19;
 // In declarations and meta values every control byte and every byte past ASCII separates.
 inline bool isDeclarationSpace(char c) {
     return static_cast<signed char>(c) <= ' ';
-}
-
-inline bool isASCIIAlpha(UChar c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
 }
 
 inline bool startsWith(const char* data, size_t length, const char* prefix) {
@@ -543,11 +540,9 @@ bool TextResourceDecoder::scanHead() {
                     ++position;
                     continue;
                 }
-                if (c >= 'A' && c <= 'Z')
-                    c += 'a' - 'A';
-                else if (!(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9'))
+                if (!isASCIIAlphanumeric(c))
                     break;
-                scan.name[scan.nameLength++] = c;
+                scan.name[scan.nameLength++] = toASCIILower(c);
                 ++position;
             }
             scan.name[scan.nameLength] = '\0';

@@ -1,12 +1,13 @@
 #include "core/css/CSSSelector.h"
 
+#include "zarn/ASCIICType.h"
+
 namespace Tessaron {
 
 namespace {
 
 bool isNameCharacter(UChar c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c >= 0x80;
+    return isASCIIAlphanumeric(c) || c == '-' || c == '_' || c >= 0x80;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "document/dom/CollectionCache.h"
 #include "document/dom/DynamicNodeList.h"
 #include "platform/text/TextResourceDecoder.h"
+#include "zarn/ASCIICType.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -202,14 +203,12 @@ bool Document::isValidName(const String& name) {
     if (!length)
         return false;
     const UChar* units = name.characters();
-    auto isStart = [](UChar c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7F;
-    };
+    auto isStart = [](UChar c) { return isASCIIAlpha(c) || c == '_' || c == ':' || c > 0x7F; };
     if (!isStart(units[0]))
         return false;
     for (unsigned i = 1; i < length; ++i) {
         UChar c = units[i];
-        if (!isStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+        if (!isStart(c) && !isASCIIDigit(c) && c != '-' && c != '.')
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "core/editing/VisibleSelection.h"
 #include "core/platform/HTMLNames.h"
 #include "platform/text/StringBuilder.h"
+#include "zarn/UTF16.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
@@ -25,13 +26,6 @@ bool hasLocalName(const Node* node, const QualifiedName& tag) {
 
 bool isLineBreak(const Node* node) {
     return hasLocalName(node, brTag);
-}
-
-bool isLead(UChar c) {
-    return (c & 0xFC00) == 0xD800;
-}
-bool isTrail(UChar c) {
-    return (c & 0xFC00) == 0xDC00;
 }
 
 Node* enclosingBlockOf(Node* node) {
@@ -111,12 +105,12 @@ private:
             if (queried && m_query.offset() <= static_cast<int>(i))
                 reach();
             // No caret inside a surrogate pair.
-            if (i && isTrail(data[i]) && isLead(data[i - 1]))
+            if (i && isTrailSurrogate(data[i]) && isLeadSurrogate(data[i - 1]))
                 continue;
             push(Position(text, static_cast<int>(i)));
             m_hasCharacters = true;
             unsigned end = i + 1;
-            if (end < length && isLead(data[i]) && isTrail(data[end]))
+            if (end < length && isLeadSurrogate(data[i]) && isTrailSurrogate(data[end]))
                 ++end;
             m_afterLastCharacter = Position(text, static_cast<int>(end));
         }

@@ -1,5 +1,7 @@
 #include "core/graphics/CSSParser.h"
 
+#include "zarn/ASCIICType.h"
+
 #include <cmath>
 
 namespace Tessaron {
@@ -8,10 +10,6 @@ namespace {
 
 bool isCSSSpace(UChar c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-UChar toASCIILower(UChar c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<UChar>(c + 32) : c;
 }
 
 // One argument of a colour function: a number, possibly a percentage.
@@ -60,9 +58,7 @@ private:
             ++m_position;
     }
 
-    bool isDigitHere() const {
-        return m_position != m_end && *m_position >= '0' && *m_position <= '9';
-    }
+    bool isDigitHere() const { return m_position != m_end && isASCIIDigit(*m_position); }
 
     bool readNumber(Argument& argument) {
         bool negative = false;

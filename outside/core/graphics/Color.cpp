@@ -1,5 +1,7 @@
 #include "core/graphics/Color.h"
 
+#include "zarn/ASCIICType.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -191,16 +193,6 @@ static_assert(isSortedByName(namedColors, std::size(namedColors)), "binary searc
 // The longest keyword, "lightgoldenrodyellow", and room for its terminator.
 constexpr unsigned maxNameLength = 20;
 
-int hexDigitValue(UChar c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 RGBA32 makeRGB(int r, int g, int b) {
@@ -263,10 +255,8 @@ bool Color::findNamedColor(const UChar* characters, unsigned length, RGBA32& rgb
         return false;
     char key[maxNameLength + 1];
     for (unsigned i = 0; i < length; ++i) {
-        UChar c = characters[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<UChar>(c + ('a' - 'A'));
-        if (c < 'a' || c > 'z')
+        UChar c = toASCIILower(characters[i]);
+        if (!isASCIILower(c))
             return false;
         key[i] = static_cast<char>(c);
     }

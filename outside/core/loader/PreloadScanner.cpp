@@ -2,6 +2,8 @@
 
 #include "core/platform/text/HTMLEntityTable.h"
 #include "platform/text/SegmentedString.h"
+#include "zarn/ASCIICType.h"
+#include "zarn/UTF16.h"
 
 #include <cstring>
 
@@ -16,24 +18,14 @@ const UChar windows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool isASCIIAlpha(UChar c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-
-bool isASCIIDigit(UChar c) {
-    return c >= '0' && c <= '9';
-}
-
 int digitValue(UChar c, bool hex) {
-    if (isASCIIDigit(c))
-        return c - '0';
-    if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
-        return (c | 0x20) - 'a' + 10;
-    return -1;
+    if (hex)
+        return hexDigitValue(c);
+    return isASCIIDigit(c) ? c - '0' : -1;
 }
 
 unsigned legalEntityFor(unsigned value) {
-    if (!value || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    if (!value || value > 0x10FFFF || isSurrogate(value))
         return 0xFFFD;
     if (value >= 0x80 && value <= 0x9F)
         return windows1252High[value - 0x80];
@@ -103,7 +95,7 @@ unsigned PreloadScanner::consumeEntity(SegmentedString& source, bool& notEnoughC
 
     char name[maxEntityNameLength + 1];
     unsigned length = 0;
-    while (!cursor.isEmpty() && (isASCIIAlpha(*cursor) || isASCIIDigit(*cursor))) {
+    while (!cursor.isEmpty() && isASCIIAlphanumeric(*cursor)) {
         if (length == maxEntityNameLength + 1)
             return 0;
         name[length++] = static_cast<char>(*cursor);

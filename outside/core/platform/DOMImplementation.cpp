@@ -1,12 +1,14 @@
 #include "core/platform/DOMImplementation.h"
 
+#include "zarn/ASCIICType.h"
+
 namespace Tessaron {
 
 namespace {
 
 // The characters a type or subtype may hold: letters, digits and _-+~!$^{}|.%'`#&*.
 bool isMIMETokenCharacter(UChar c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+    if (isASCIIAlphanumeric(c))
         return true;
     switch (c) {
     case '_':
@@ -56,10 +58,7 @@ bool DOMImplementation::isXMLMIMEType(const String& mimeType) {
         return false;
     const UChar* end = characters + length - suffixLength;
     for (unsigned i = 0; i < suffixLength; ++i) {
-        UChar c = end[i];
-        if (c >= 'A' && c <= 'Z')
-            c += 'a' - 'A';
-        if (c != static_cast<unsigned char>(suffix[i]))
+        if (toASCIILower(end[i]) != static_cast<unsigned char>(suffix[i]))
             return false;
     }
     return true;

@@ -1,25 +1,14 @@
 #include "core/platform/KURL.h"
 
+#include "zarn/ASCIICType.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
 
 namespace {
 
-bool isASCIIAlpha(UChar c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-
-bool isASCIIDigit(UChar c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isSchemeChar(UChar c) {
-    return isASCIIAlpha(c) || isASCIIDigit(c) || c == '+' || c == '-' || c == '.';
-}
-
-UChar toASCIILower(UChar c) {
-    return c >= 'A' && c <= 'Z' ? c | 0x20 : c;
+    return isASCIIAlphanumeric(c) || c == '+' || c == '-' || c == '.';
 }
 
 // The first index in [from, to) whose unit is one of the given ones, or to.

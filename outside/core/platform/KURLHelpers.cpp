@@ -2,26 +2,20 @@
 // percent-escape decoding.
 #include "core/platform/KURL.h"
 
+#include "zarn/ASCIICType.h"
+#include "zarn/UTF16.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {
 
 namespace {
 
-int hexValue(UChar c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
-        return (c | 0x20) - 'a' + 10;
-    return -1;
-}
-
 // The byte of a "%XX" escape at i, or -1.
 int escapedByteAt(const UChar* units, unsigned length, unsigned i) {
     if (i + 2 >= length || units[i] != '%')
         return -1;
-    int high = hexValue(units[i + 1]);
-    int low = hexValue(units[i + 2]);
+    int high = hexDigitValue(units[i + 1]);
+    int low = hexDigitValue(units[i + 2]);
     return high < 0 || low < 0 ? -1 : high << 4 | low;
 }
 
@@ -57,15 +51,15 @@ unsigned decodeUTF8Sequence(const unsigned char* bytes, unsigned size, UChar32& 
             return 0;
         codePoint = codePoint << 6 | (bytes[i] & 0x3F);
     }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint < minimum || codePoint > 0x10FFFF || isSurrogate(codePoint))
         return 0;
     return length;
 }
 
 void appendCodePoint(Zarn::Vector<UChar>& out, UChar32 c) {
     if (c > 0xFFFF) {
-        out.append(static_cast<UChar>(0xD7C0 + (c >> 10)));
-        out.append(static_cast<UChar>(0xDC00 | (c & 0x3FF)));
+        out.append(leadSurrogate(c));
+        out.append(trailSurrogate(c));
     } else {
         out.append(static_cast<UChar>(c));
     }
@@ -109,7 +103,7 @@ bool protocolIsJavaScript(const String& text) {
         if (i >= text.length())
             return false;
         UChar c = text[i];
-        if ((c >= 'A' && c <= 'Z' ? c | 0x20 : c) != static_cast<UChar>(scheme[j]))
+        if (toASCIILower(c) != static_cast<UChar>(scheme[j]))
             return false;
     }
     return true;

@@ -3,8 +3,7 @@
 #include "graphics/fonts/GlyphPage.h"
 
 #include "graphics/fonts/SimpleFontData.h"
-
-#include <unicode/utf16.h>
+#include "zarn/UTF16.h"
 
 namespace Tessaron {
 
@@ -24,8 +23,8 @@ bool GlyphPage::fill(unsigned offset, unsigned length, const UChar* buffer, unsi
         if (pairs) {
             UChar lead = buffer[2 * i];
             UChar trail = buffer[2 * i + 1];
-            if (U16_IS_LEAD(lead) && U16_IS_TRAIL(trail))
-                c = U16_GET_SUPPLEMENTARY(lead, trail);
+            if (isLeadSurrogate(lead) && isTrailSurrogate(trail))
+                c = surrogatePairToCodePoint(lead, trail);
         } else if (i < bufferLength) {
             c = buffer[i];
         }

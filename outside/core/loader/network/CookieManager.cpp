@@ -4,6 +4,7 @@
 #include "loader/network/Cookie.h"
 #include "loader/network/CookieMap.h"
 #include "loader/network/CookieParser.h"
+#include "zarn/ASCIICType.h"
 
 namespace Tessaron {
 
@@ -33,7 +34,7 @@ static bool isIPAddress(const String& host) {
     // IPv6 literals come bracketed; a dotted IPv4 address ends in a digit, which no
     // top-level domain does.
     unsigned length = host.length();
-    return length && (host[0] == '[' || (host[length - 1] >= '0' && host[length - 1] <= '9'));
+    return length && (host[0] == '[' || isASCIIDigit(host[length - 1]));
 }
 
 bool CookieManager::domainMatches(const String& host, const String& domain) {

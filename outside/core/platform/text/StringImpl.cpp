@@ -3,6 +3,8 @@
 #include "core/platform/text/StringHash.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/text/AtomicString.h"
+#include "zarn/ASCIICType.h"
+#include "zarn/UTF16.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -20,22 +22,6 @@ namespace {
 
 // The units of every empty body: never null, so callers can copy zero units from it safely.
 const UChar emptyUnits[1] = {0};
-
-inline bool isASCIISpace(UChar c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-inline bool isASCIIDigit(UChar c) {
-    return c >= '0' && c <= '9';
-}
-inline bool isASCIIUpper(UChar c) {
-    return c >= 'A' && c <= 'Z';
-}
-inline UChar toASCIILower(UChar c) {
-    return isASCIIUpper(c) ? c + ('a' - 'A') : c;
-}
-inline UChar toASCIIUpper(UChar c) {
-    return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
-}
 
 inline const ::UChar* icu(const UChar* p) {
     return reinterpret_cast<const ::UChar*>(p);
@@ -703,8 +689,8 @@ unsigned CaseFoldingHash::hash(const UChar* data, unsigned length) {
         if (U_IS_BMP(c)) {
             hasher.addCharacter(static_cast<UChar>(c));
         } else {
-            hasher.addCharacter(U16_LEAD(c));
-            hasher.addCharacter(U16_TRAIL(c));
+            hasher.addCharacter(leadSurrogate(c));
+            hasher.addCharacter(trailSurrogate(c));
         }
     }
     return hasher.hash();

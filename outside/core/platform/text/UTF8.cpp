@@ -1,5 +1,7 @@
 #include "core/platform/text/UTF8.h"
 
+#include "zarn/UTF16.h"
+
 namespace Tessaron::Unicode {
 
 namespace {
@@ -44,13 +46,6 @@ inline unsigned sequenceLength(const unsigned char* bytes, size_t length, size_t
     return count;
 }
 
-inline bool isLeadSurrogate(UChar c) {
-    return (c & 0xFC00) == 0xD800;
-}
-inline bool isTrailSurrogate(UChar c) {
-    return (c & 0xFC00) == 0xDC00;
-}
-
 } // namespace
 
 int64_t utf16LengthOfUTF8(const char* text, size_t length) {
@@ -91,8 +86,8 @@ UChar* decodeUTF8(const char* text, size_t length, UChar* out) {
         if (c < 0x10000) {
             *out++ = static_cast<UChar>(c);
         } else {
-            *out++ = static_cast<UChar>(0xD7C0 + (c >> 10));
-            *out++ = static_cast<UChar>(0xDC00 | (c & 0x3FF));
+            *out++ = leadSurrogate(c);
+            *out++ = trailSurrogate(c);
         }
         i += count;
     }
@@ -121,9 +116,9 @@ char* encodeUTF8(const UChar* units, size_t length, char* out) {
     for (size_t i = 0; i < length; ++i) {
         uint32_t c = units[i];
         if (isLeadSurrogate(c) && i + 1 < length && isTrailSurrogate(units[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            c = surrogatePairToCodePoint(c, units[i + 1]);
             ++i;
-        } else if ((c & 0xF800) == 0xD800) {
+        } else if (isSurrogate(c)) {
             c = 0xFFFD;
         }
         if (c < 0x80) {
