@@ -316,53 +316,22 @@ bool JPEGImageReader::outputProgressivePasses() {
     return true;
 }
 
+template class SingleFrameImageDecoder<JPEGImageDecoder, JPEGImageReader>;
+
 JPEGImageDecoder::JPEGImageDecoder() = default;
 
 JPEGImageDecoder::~JPEGImageDecoder() = default;
 
 void JPEGImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
-    if (m_failed)
-        return;
-    ImageDecoder::setData(data, allDataReceived);
-    m_allDataReceived = allDataReceived;
-    // A finished image needs no reader again.
-    if (m_reader || (!m_frameBufferCache.isEmpty() &&
-                     m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete))
-        return;
-    m_reader.set(JPEGImageReader::create(this));
-    if (!m_reader)
-        setFailed();
+    if (!m_failed)
+        m_allDataReceived = allDataReceived;
+    SingleFrameImageDecoder::setData(data, allDataReceived);
 }
 
-bool JPEGImageDecoder::isSizeAvailable() {
-    if (m_failed)
-        return false;
-    if (!sizeAvailableFlag() && m_reader)
-        decode(true);
-    return ImageDecoder::isSizeAvailable();
-}
-
-RGBA32Buffer* JPEGImageDecoder::frameBufferAtIndex(size_t index) {
-    if (index)
-        return nullptr;
-    if (m_frameBufferCache.isEmpty())
-        m_frameBufferCache.grow(1);
-    if (m_frameBufferCache[0].status() != RGBA32Buffer::FrameComplete && m_reader)
-        decode(false);
-    return &m_frameBufferCache[0];
-}
-
-void JPEGImageDecoder::decode(bool sizeOnly) {
-    if (m_failed)
-        return;
-    // A frame that could not be allocated fails the decoder too, though the reader's pass
-    // itself went well.
-    if (!m_reader->decode(dataBytes(), dataSize(), sizeOnly, m_allDataReceived))
-        setFailed();
-    // The reader (and libjpeg's memory) is only kept while there is more to decode.
-    if (m_failed || (!m_frameBufferCache.isEmpty() &&
-                     m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete))
-        m_reader.clear();
+bool JPEGImageDecoder::decodePass(bool sizeOnly) {
+    // A frame that could not be allocated fails the decoder too (outputScanlines sets the flag),
+    // though the reader's pass itself went well.
+    return m_reader->decode(dataBytes(), dataSize(), sizeOnly, m_allDataReceived);
 }
 
 bool JPEGImageDecoder::outputScanlines() {

@@ -237,59 +237,20 @@ static void PNGAPI pngComplete(png_structp png, png_infop) {
     decoderFor(png)->pngComplete();
 }
 
+template class SingleFrameImageDecoder<PNGImageDecoder, PNGImageReader>;
+
 PNGImageDecoder::PNGImageDecoder() = default;
 
 PNGImageDecoder::~PNGImageDecoder() = default;
 
-void PNGImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
-    if (m_failed)
-        return;
-    ImageDecoder::setData(data, allDataReceived);
-    // A finished image needs no reader again.
-    if (m_reader || isComplete())
-        return;
-    m_reader.set(PNGImageReader::create(this));
-    if (!m_reader)
-        setFailed();
-}
-
-bool PNGImageDecoder::isSizeAvailable() {
-    if (m_failed)
-        return false;
-    if (!sizeAvailableFlag() && m_reader)
-        decode(true);
-    return ImageDecoder::isSizeAvailable();
-}
-
-RGBA32Buffer* PNGImageDecoder::frameBufferAtIndex(size_t index) {
-    if (index)
-        return nullptr;
-    if (m_frameBufferCache.isEmpty())
-        m_frameBufferCache.grow(1);
-    RGBA32Buffer& frame = m_frameBufferCache[0];
-    if (frame.status() != RGBA32Buffer::FrameComplete && m_reader)
-        decode(false);
-    return &m_frameBufferCache[0];
-}
-
-void PNGImageDecoder::decode(bool sizeOnly) {
-    if (m_failed)
-        return;
-    if (!m_reader->decode(dataBytes(), dataSize(), sizeOnly))
-        setFailed();
+bool PNGImageDecoder::decodePass(bool sizeOnly) {
+    bool decoded = m_reader->decode(dataBytes(), dataSize(), sizeOnly);
     // Every pass of an interlaced image merges into rows already shown: they are converted
     // once at the end of each decoding call (also a failed one) rather than once per pass.
     if (m_reader->hasInterlaceBuffer())
         m_reader->takeChangedRows(
             [this](const unsigned char* row, unsigned index) { convertRow(row, index); });
-    // The reader (and libpng's memory) is only kept while there is more to decode.
-    if (m_failed || isComplete())
-        m_reader.clear();
-}
-
-bool PNGImageDecoder::isComplete() const {
-    return !m_frameBufferCache.isEmpty() &&
-           m_frameBufferCache[0].status() == RGBA32Buffer::FrameComplete;
+    return decoded;
 }
 
 void PNGImageDecoder::headerAvailable() {

@@ -4,24 +4,19 @@
 // resumes there next time. Progressive images show pass by pass, each finished pass replacing
 // the rows of the one before. Output is always opaque RGB in frame 0.
 
-#include "graphics/image-decoders/ImageDecoder.h"
-#include "zarn/OwnPtr.h"
+#include "graphics/image-decoders/SingleFrameImageDecoder.h"
 
 namespace Tessaron {
 
 class JPEGImageReader;
 
-class JPEGImageDecoder : public ImageDecoder {
+class JPEGImageDecoder : public SingleFrameImageDecoder<JPEGImageDecoder, JPEGImageReader> {
 public:
     JPEGImageDecoder();
     ~JPEGImageDecoder() override;
 
     String filenameExtension() const override { return "jpg"; }
     void setData(SharedBuffer* data, bool allDataReceived) override;
-    // Runs a size-only pass when the size is not known yet.
-    bool isSizeAvailable() override;
-    // Frame 0 only, decoded as far as the data allows.
-    RGBA32Buffer* frameBufferAtIndex(size_t index) override;
     bool supportsAlpha() const override { return false; }
 
     // Called by the reader during a pass. outputScanlines writes the rows libjpeg can give now
@@ -31,11 +26,14 @@ public:
     void jpegComplete();
 
 private:
-    void decode(bool sizeOnly);
+    friend class SingleFrameImageDecoder<JPEGImageDecoder, JPEGImageReader>;
 
-    OwnPtr<JPEGImageReader> m_reader;
+    bool decodePass(bool sizeOnly);
+
     // libjpeg's arithmetic decoder cannot suspend, so such images wait for all their bytes.
     bool m_allDataReceived = false;
 };
+
+extern template class SingleFrameImageDecoder<JPEGImageDecoder, JPEGImageReader>;
 
 } // namespace Tessaron
