@@ -34,10 +34,7 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-inline RefPtr<Tessaron::SharedBuffer> bufferOf(const Bytes& bytes, size_t length = SIZE_MAX) {
-    return Tessaron::SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()),
-                                          static_cast<int>(std::min(length, bytes.size())));
-}
+using PngTest::bufferOf;
 
 struct Decoded {
     bool sizeAvailable = false;

@@ -12,15 +12,12 @@
 
 using namespace Tessaron;
 using namespace JpegTest;
+using PngTest::bufferOf;
 using PngTest::ChunkedResult;
 using PngTest::decodeInChunks;
+using PngTest::feedBuffersWithoutNewBytes;
 
 namespace {
-
-RefPtr<SharedBuffer> bufferOf(const Bytes& bytes, size_t length = SIZE_MAX) {
-    return SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()),
-                                static_cast<int>(std::min(length, bytes.size())));
-}
 
 ChunkedResult decodeWhole(const Bytes& jpeg) {
     return decodeInChunks(jpeg, std::max<size_t>(jpeg.size(), 1));
@@ -440,25 +437,8 @@ TEST(JPEGImageDecoder, FinishedAndFailedDecodersIgnoreMoreData) {
 // all, and a buffer shorter than what was already read.
 TEST(JPEGImageDecoder, BuffersWithoutNewBytes) {
     const char* name = "go/video-001.q50.420.jpeg";
-    Bytes jpeg = corpusFile(name);
     JPEGImageDecoder decoder;
-    RefPtr<SharedBuffer> purgeable = SharedBuffer::adoptPurgeableBuffer(
-        PurgeableBuffer::create(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()).leakPtr());
-    decoder.setData(purgeable.get(), true);
-    EXPECT_FALSE(decoder.isSizeAvailable());
-    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameEmpty);
-    decoder.setData(nullptr, false);
-    EXPECT_FALSE(decoder.isSizeAvailable());
-
-    RefPtr<SharedBuffer> most = bufferOf(jpeg, jpeg.size() - 200);
-    decoder.setData(most.get(), false);
-    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
-    RefPtr<SharedBuffer> few = bufferOf(jpeg, 10);
-    decoder.setData(few.get(), false);
-    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
-    RefPtr<SharedBuffer> all = bufferOf(jpeg);
-    decoder.setData(all.get(), true);
-    ASSERT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameComplete);
+    ASSERT_TRUE(feedBuffersWithoutNewBytes(decoder, corpusFile(name), 200));
     expectSameImage(frameImage(decoder.frameBufferAtIndex(0)), oracleOf(name));
     EXPECT_FALSE(decoder.failed());
 }

@@ -27,11 +27,6 @@ using namespace PngTest;
 
 namespace {
 
-RefPtr<SharedBuffer> bufferOf(const Bytes& bytes, size_t length = SIZE_MAX) {
-    return SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()),
-                                static_cast<int>(std::min(length, bytes.size())));
-}
-
 struct Decoded {
     bool sizeAvailable;
     bool failed;
@@ -389,25 +384,8 @@ TEST(PNGImageDecoder, FailedDecoderIgnoresMoreData) {
 // Buffers the decoder cannot read as bytes: a purgeable block (no data pointer), no buffer at
 // all, and a buffer shorter than what was already read.
 TEST(PNGImageDecoder, BuffersWithoutNewBytes) {
-    Bytes png = rgbPNG(6, 5);
     PNGImageDecoder decoder;
-    RefPtr<SharedBuffer> purgeable = SharedBuffer::adoptPurgeableBuffer(
-        PurgeableBuffer::create(reinterpret_cast<const char*>(png.data()), png.size()).leakPtr());
-    decoder.setData(purgeable.get(), true);
-    EXPECT_FALSE(decoder.isSizeAvailable());
-    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameEmpty);
-    decoder.setData(nullptr, false);
-    EXPECT_FALSE(decoder.isSizeAvailable());
-
-    RefPtr<SharedBuffer> most = bufferOf(png, png.size() - 20);
-    decoder.setData(most.get(), false);
-    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
-    RefPtr<SharedBuffer> few = bufferOf(png, 10);
-    decoder.setData(few.get(), false);
-    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
-    RefPtr<SharedBuffer> all = bufferOf(png);
-    decoder.setData(all.get(), true);
-    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameComplete);
+    feedBuffersWithoutNewBytes(decoder, rgbPNG(6, 5), 20);
     EXPECT_FALSE(decoder.failed());
 }
 

@@ -172,6 +172,38 @@ inline Bytes readFile(const std::filesystem::path& path) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The first length bytes (all by default) in a shared buffer, as the loader hands data over.
+inline RefPtr<Tessaron::SharedBuffer> bufferOf(const Bytes& bytes, size_t length = SIZE_MAX) {
+    return Tessaron::SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()),
+                                          static_cast<int>(std::min(length, bytes.size())));
+}
+
+// Feeds a single-frame decoder the buffers it cannot read new bytes from: a purgeable block (no
+// data pointer), no buffer at all, and a buffer shorter than what was already read (all but the
+// last `cut` bytes, then 10 bytes); then the whole file. Whether frame 0 came out complete.
+inline bool feedBuffersWithoutNewBytes(Tessaron::ImageDecoder& decoder, const Bytes& file,
+                                       size_t cut) {
+    using namespace Tessaron;
+    RefPtr<SharedBuffer> purgeable = SharedBuffer::adoptPurgeableBuffer(
+        PurgeableBuffer::create(reinterpret_cast<const char*>(file.data()), file.size()).leakPtr());
+    decoder.setData(purgeable.get(), true);
+    EXPECT_FALSE(decoder.isSizeAvailable());
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameEmpty);
+    decoder.setData(nullptr, false);
+    EXPECT_FALSE(decoder.isSizeAvailable());
+
+    RefPtr<SharedBuffer> most = bufferOf(file, file.size() - cut);
+    decoder.setData(most.get(), false);
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
+    RefPtr<SharedBuffer> few = bufferOf(file, 10);
+    decoder.setData(few.get(), false);
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FramePartial);
+    RefPtr<SharedBuffer> all = bufferOf(file);
+    decoder.setData(all.get(), true);
+    EXPECT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameComplete);
+    return decoder.frameBufferAtIndex(0)->status() == RGBA32Buffer::FrameComplete;
+}
+
 // The PNG files of one corpus folder; fails the test when the corpus has not been fetched.
 inline std::vector<std::filesystem::path> corpusFiles(const std::string& folder) {
     std::filesystem::path dir = std::filesystem::path(VELMORA_CORPORA_DIR) / "pngsuite" / folder;
