@@ -206,16 +206,6 @@ const Bytes& xbm() {
     return file;
 }
 
-// The data arrives in a shared buffer, as the loader hands it over; only the decoding is timed.
-template <typename Decoder> bool decodeWhole(const Bytes& bytes) {
-    using namespace Tessaron;
-    Decoder decoder;
-    decoder.setData(sharedBufferOf(bytes), true);
-    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
-    benchmark::DoNotOptimize(frame->pixels());
-    return frame->status() == RGBA32Buffer::FrameComplete;
-}
-
 // As a loading page: 1 KB arrives, then the size and frame 0 are asked for.
 bool decodeInKilobytes(const Bytes& bytes) {
     using namespace Tessaron;
@@ -241,14 +231,14 @@ std::function<std::vector<const Bytes*>()> single(const Bytes& (*input)()) {
     using namespace Tessaron;
     registerPeers(
         {
-            {"engine", decodeWhole<BMPImageDecoder>},
+            {"engine", decodeWithEngine<BMPImageDecoder>},
             {"stb_image", decodeWithStb},
             {"SDL_image", decodeWithSdlImage},
         },
         {{"BMP24-2048x1536", single(bmp24)}, {"BMP-RLE8-2048x1536", single(bmpRLE8)}});
     registerPeers(
         {
-            {"engine", decodeWhole<ICOImageDecoder>},
+            {"engine", decodeWithEngine<ICOImageDecoder>},
             {"engine-1KB-chunks", decodeInKilobytes},
             {"SDL_image", decodeWithSdlImage},
         },
@@ -256,13 +246,13 @@ std::function<std::vector<const Bytes*>()> single(const Bytes& (*input)()) {
     // SDL_image 1.2 reads no PNG entries.
     registerPeers(
         {
-            {"engine", decodeWhole<ICOImageDecoder>},
+            {"engine", decodeWithEngine<ICOImageDecoder>},
             {"engine-1KB-chunks", decodeInKilobytes},
         },
         {{"ICO-PNG-256", single(icoPNG)}});
     registerPeers(
         {
-            {"engine", decodeWhole<XBMImageDecoder>},
+            {"engine", decodeWithEngine<XBMImageDecoder>},
             {"engine-1KB-chunks", decodeInKilobytes},
         },
         {{"XBM-1024x1024", single(xbm)}});

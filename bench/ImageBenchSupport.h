@@ -3,6 +3,7 @@
 // stb_image and SDL_image peers, which the decoders are measured beside, and the loop that runs one
 // decoder over a set of inputs beside its peers.
 
+#include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL_image.h>
@@ -112,6 +113,17 @@ inline Tessaron::SharedBuffer* sharedBufferOf(const Bytes& bytes) {
         buffer = Tessaron::SharedBuffer::create(reinterpret_cast<const char*>(bytes.data()),
                                                 int(bytes.size()));
     return buffer.get();
+}
+
+// The engine's decoder of one format over a whole file, the data in the buffer the loader would
+// hand over; only the decoding is timed.
+template <typename EngineDecoder> bool decodeWithEngine(const Bytes& bytes) {
+    using namespace Tessaron;
+    EngineDecoder decoder;
+    decoder.setData(sharedBufferOf(bytes), true);
+    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
+    benchmark::DoNotOptimize(frame->pixels());
+    return frame->status() == RGBA32Buffer::FrameComplete;
 }
 
 // stb_image's decode to 8-bit RGBA; false when it refuses the bytes.

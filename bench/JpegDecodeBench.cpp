@@ -63,15 +63,6 @@ const Bytes& progressivePhoto() {
     return jpeg;
 }
 
-bool decodeWithEngine(const Bytes& jpeg) {
-    using namespace Tessaron;
-    JPEGImageDecoder decoder;
-    decoder.setData(sharedBufferOf(jpeg), true);
-    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
-    benchmark::DoNotOptimize(frame->pixels());
-    return frame->status() == RGBA32Buffer::FrameComplete;
-}
-
 bool decodeWithTurboJpeg(const Bytes& jpeg) {
     tjhandle handle = tjInitDecompress();
     int width, height, subsampling, colorspace;
@@ -99,7 +90,7 @@ bool decodeWithSdlImageJPG(const Bytes& jpeg) {
 [[maybe_unused]] const bool registered = [] {
     registerPeers(
         {
-            {"engine", decodeWithEngine},
+            {"engine", decodeWithEngine<Tessaron::JPEGImageDecoder>},
             {"turbojpeg", decodeWithTurboJpeg},
             {"stb_image", decodeWithStb},
             {"SDL_image", decodeWithSdlImageJPG},

@@ -57,15 +57,6 @@ const Bytes& largePhoto() {
     return png;
 }
 
-bool decodeWithEngine(const Bytes& png) {
-    using namespace Tessaron;
-    PNGImageDecoder decoder;
-    decoder.setData(sharedBufferOf(png), true);
-    RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
-    benchmark::DoNotOptimize(frame->pixels());
-    return frame->status() == RGBA32Buffer::FrameComplete;
-}
-
 bool decodeWithSimplifiedLibpng(const Bytes& png) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -96,7 +87,7 @@ bool decodeWithSpng(const Bytes& png) {
 [[maybe_unused]] const bool registered = [] {
     registerPeers(
         {
-            {"engine", decodeWithEngine},
+            {"engine", decodeWithEngine<Tessaron::PNGImageDecoder>},
             {"libpng-simplified", decodeWithSimplifiedLibpng},
             {"libspng", decodeWithSpng},
             {"stb_image", decodeWithStb},
@@ -118,7 +109,8 @@ bool decodeWithSpng(const Bytes& png) {
         if (isInterlaced(file.bytes))
             interlaced.push_back({"Interlaced/" + file.name,
                                   [&file] { return std::vector<const Bytes*>{&file.bytes}; }});
-    registerPeers({{"engine", decodeWithEngine}, {"libpng-simplified", decodeWithSimplifiedLibpng}},
+    registerPeers({{"engine", decodeWithEngine<Tessaron::PNGImageDecoder>},
+                   {"libpng-simplified", decodeWithSimplifiedLibpng}},
                   interlaced);
     return true;
 }();
