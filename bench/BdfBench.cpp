@@ -3,6 +3,8 @@
 // draw through the same pixel function into the same 1-bit canvas.
 #include "bdf/bdf.h"
 
+#include "support/WholeFile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -31,8 +33,7 @@ const std::string& largestFont() {
                 (largest.empty() || entry.file_size() > fs::file_size(largest)))
                 largest = entry.path();
         }
-        std::ifstream in(largest, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return readWholeFile(largest);
     }();
     return bytes;
 }

@@ -5,6 +5,7 @@
 
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
+#include "support/WholeFile.h"
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -29,8 +30,7 @@ namespace ImageBench {
 using Bytes = std::vector<unsigned char>;
 
 inline Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readWholeFile<Bytes>(path);
 }
 
 // The paths of the corpus folders' files (under the corpora directory) whose extension is one

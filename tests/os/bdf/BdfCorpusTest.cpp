@@ -4,6 +4,8 @@
 // drawn pixels and measured boxes must agree.
 #include "BdfTestSupport.h"
 
+#include "support/WholeFile.h"
+
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -43,11 +45,6 @@ std::string missingCorpus(const char* folder) {
     return "no BDF fonts in " + (corpus / folder).string() +
            ": run scripts/fetch-corpora <build>/corpora (it needs xfonts-base, pcf2bdf, otf2bdf "
            "and fonts-dejavu-core from scripts/packages.txt)";
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // One glyph as FreeType reads it, in the terms of this library's drawing.
@@ -132,7 +129,7 @@ Pixels drawnPixels(const BDF_Font* font, const std::string& text, int* end) {
 // Compares one font with FreeType; returns the number of codes 0-255 it has.
 int compareWithFreeType(const fs::path& path) {
     SCOPED_TRACE(path.string());
-    const std::string bytes = readFile(path);
+    const std::string bytes = readWholeFile(path);
     int error = -1;
     FontPtr font = openFont(bytes, &error);
     EXPECT_EQ(error, BDF_ERROR_NONE);
@@ -193,7 +190,7 @@ TEST(BdfCorpus, XFontsMatchFreeType) {
     std::vector<fs::path> fonts = fontsIn("misc");
     ASSERT_GT(fonts.size(), 300u) << missingCorpus("misc");
     // The largest ones are the Asian fonts with tens of thousands of glyphs.
-    FreeTypeFont largest(readFile(fonts.front()));
+    FreeTypeFont largest(readWholeFile(fonts.front()));
     ASSERT_TRUE(largest.ok());
     EXPECT_GT(largest.glyphCount(), 20000) << fonts.front();
     int withCodes = 0;
@@ -214,7 +211,7 @@ TEST(BdfCorpus, NamesAreSortedAndFoundByEntity) {
     // Every glyph of the largest font, Latin or not, is found by its name.
     std::vector<fs::path> fonts = fontsIn("misc");
     ASSERT_FALSE(fonts.empty()) << missingCorpus("misc");
-    FontPtr font = openFont(readFile(fonts.front()), nullptr);
+    FontPtr font = openFont(readWholeFile(fonts.front()), nullptr);
     ASSERT_TRUE(font);
     std::map<std::string, int> names;
     for (int i = 0; i < font->numChars; ++i)

@@ -6,6 +6,7 @@
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "graphics/image/ImageSource.h"
 #include "platform/SharedBuffer.h"
+#include "support/WholeFile.h"
 
 #include <SDL_video.h>
 #include <gtest/gtest.h>
@@ -168,8 +169,7 @@ inline bool hasChunk(const Bytes& png, const char* type, uint32_t* firstWord = n
 }
 
 inline Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readWholeFile<Bytes>(path);
 }
 
 // The first length bytes (all by default) in a shared buffer, as the loader hands data over.

@@ -5,6 +5,7 @@
 #include "core/platform/text/TextEncodingDetector.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/text/TextEncodingRegistry.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -768,9 +769,7 @@ Result decodeInPiecesOf(const DecoderSetup& setup, const std::string& bytes, siz
 }
 
 std::string readSample(const std::string& name) {
-    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/examples/samples/texts/" + name,
-                       std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return readWholeFile(std::string(VELMORA_SOURCE_DIR) + "/examples/samples/texts/" + name);
 }
 
 // The demo's sample texts, and UTF-8 pages that declare nothing, decoded as the demo does
