@@ -2,6 +2,7 @@
 
 #include "core/loader/network/CookieManager.h"
 #include "loader/network/Cookie.h"
+#include "zarn/Assertions.h"
 #include "zarn/CurrentTime.h"
 
 #include <cstring>
@@ -12,6 +13,13 @@ CookieMap::CookieMap() = default;
 
 CookieMap::~CookieMap() {
     deleteAllValues(m_map);
+}
+
+void CookieMap::assertOldestIsConsistent() const {
+#ifndef NDEBUG
+    ASSERT(!m_oldestCookie == !m_map.size());
+    ASSERT(!m_oldestCookie || m_map.get(key(*m_oldestCookie)) == m_oldestCookie);
+#endif
 }
 
 String CookieMap::key(const Cookie& cookie) {
@@ -40,12 +48,14 @@ void CookieMap::add(Cookie* cookie) {
         return;
     if (!m_oldestCookie || cookie->lastAccessed() < m_oldestCookie->lastAccessed())
         m_oldestCookie = cookie;
+    assertOldestIsConsistent();
 }
 
 Cookie* CookieMap::take(const Cookie& cookie) {
     Cookie* taken = m_map.take(key(cookie));
     if (taken && taken == m_oldestCookie)
         updateOldestCookie();
+    assertOldestIsConsistent();
     return taken;
 }
 
@@ -66,6 +76,7 @@ void CookieMap::updateTime(Cookie& cookie, double lastAccessed) {
     cookie.m_lastAccessed = lastAccessed;
     if (&cookie == m_oldestCookie)
         updateOldestCookie();
+    assertOldestIsConsistent();
 }
 
 void CookieMap::updateOldestCookie() {
@@ -106,6 +117,8 @@ Zarn::Vector<Cookie*> CookieMap::getCookies() {
         updateOldestCookie();
     else
         m_oldestCookie = live.isEmpty() ? nullptr : live[0];
+    ASSERT(live.size() == count());
+    assertOldestIsConsistent();
     return live;
 }
 

@@ -47,6 +47,8 @@ public:
 
 private:
     Cookie* take(const Cookie&);
+    // The oldest cookie is null exactly when the map is empty, and otherwise one of the map's.
+    void assertOldestIsConsistent() const;
 
     Zarn::HashMap<String, Cookie*> m_map;
     Cookie* m_oldestCookie = nullptr;

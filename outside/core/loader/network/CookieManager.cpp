@@ -5,6 +5,7 @@
 #include "loader/network/CookieMap.h"
 #include "loader/network/CookieParser.h"
 #include "zarn/ASCIICType.h"
+#include "zarn/Assertions.h"
 
 namespace Tessaron {
 
@@ -58,6 +59,7 @@ bool CookieManager::pathMatches(const String& requestPath, const String& cookieP
 }
 
 void CookieManager::decreaseCookieCountByOne() {
+    // A map used on its own (tests do) may drop cookies the manager never counted.
     if (m_count)
         --m_count;
 }
@@ -106,8 +108,16 @@ void CookieManager::store(Cookie* cookie) {
     }
     if (map->count() >= maxCookiesPerDomain)
         forget(map->removeOldestCookie());
-    else if (m_count >= maxCookieCount)
+    else if (m_count >= maxCookieCount) {
         evictOldestCookie();
+        // The oldest cookie anywhere may have been this domain's only one, and its map went
+        // with it.
+        map = m_maps.get(domain);
+        if (!map)
+            map = m_maps.add(domain, new CookieMap).first->second;
+    }
+    ASSERT(map->count() < maxCookiesPerDomain);
+    ASSERT(m_count < maxCookieCount);
     map->add(cookie);
     ++m_count;
     cookieBackingStore().insert(*cookie);
@@ -124,6 +134,8 @@ void CookieManager::evictOldestCookie() {
             oldestDomain = entry.first;
         }
     }
+    // The store is full, so some map holds a cookie.
+    ASSERT(oldestMap);
     if (!oldestMap)
         return;
     forget(oldestMap->removeOldestCookie());

@@ -213,4 +213,29 @@ TEST_F(CookieMapTest, EvictsTheLeastRecentlyAccessedCookie) {
     EXPECT_EQ(manager.cookieMap(".site1.example")->count(), CookieManager::maxCookiesPerDomain);
 }
 
+// The oldest cookie anywhere is the only one of the domain a new cookie goes to: that domain's
+// map empties and goes, and the new cookie lands in a map of its own.
+TEST_F(CookieMapTest, EvictingTheLastCookieOfTheStoringDomain) {
+    CookieManager& manager = cookieManager();
+    KURL lone(String("http://lone.example/"));
+    manager.setCookies(lone, "first=1");
+    unsigned filled = 1;
+    for (unsigned d = 0; filled < CookieManager::maxCookieCount; ++d) {
+        setCurrentTimeOverride(now + 1 + d);
+        String text;
+        for (unsigned i = 0;
+             i < CookieManager::maxCookiesPerDomain && filled < CookieManager::maxCookieCount;
+             ++i, ++filled)
+            text.append(String::format("c%u=%u\n", i, d));
+        manager.setCookies(KURL(String::format("http://site%u.example/", d)), text);
+    }
+    ASSERT_EQ(manager.cookieCount(), CookieManager::maxCookieCount);
+    setCurrentTimeOverride(now + 1000);
+    manager.setCookies(lone, "second=2");
+    EXPECT_EQ(manager.cookieCount(), CookieManager::maxCookieCount);
+    EXPECT_EQ(headerPairs("http://lone.example/"), (std::vector<std::string>{"second=2"}));
+    ASSERT_TRUE(manager.cookieMap(".lone.example"));
+    EXPECT_EQ(manager.cookieMap(".lone.example")->count(), 1u);
+}
+
 } // namespace
