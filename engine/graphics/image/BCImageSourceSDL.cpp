@@ -71,6 +71,8 @@ double frameDisplayDuration(unsigned milliseconds) {
     return duration;
 }
 
+ImageSource::ImageSource() = default;
+
 ImageSource::~ImageSource() {
     clear(true);
 }
@@ -82,8 +84,7 @@ void ImageSource::clear(bool destroyAll, size_t clearBeforeFrame, SharedBuffer* 
             m_decoder->clearFrameBufferCache(clearBeforeFrame);
         return;
     }
-    delete m_decoder;
-    m_decoder = nullptr;
+    m_decoder.clear();
     if (data)
         setData(data, allDataReceived);
 }
@@ -94,7 +95,7 @@ void ImageSource::setData(SharedBuffer* data, bool allDataReceived) {
             return;
         // A purgeable block has no bytes to look at yet (data() is null).
         const char* bytes = data->data();
-        m_decoder = createDecoder(bytes, bytes ? data->size() : 0);
+        m_decoder.set(createDecoder(bytes, bytes ? data->size() : 0));
         if (!m_decoder)
             return;
     }

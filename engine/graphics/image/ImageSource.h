@@ -5,6 +5,7 @@
 #include "core/graphics/IntSize.h"
 #include "core/platform/text/String.h"
 #include "zarn/Noncopyable.h"
+#include "zarn/OwnPtr.h"
 #include "zarn/Vector.h"
 
 #include <cstddef>
@@ -18,7 +19,8 @@ class SharedBuffer;
 
 class ImageSource : public Noncopyable {
 public:
-    ImageSource() = default;
+    // Out of line, like the destructor: the decoder is only declared here.
+    ImageSource();
     ~ImageSource();
 
     // With destroyAll the decoder goes; given data, a fresh decoder starts over the same
@@ -26,7 +28,7 @@ public:
     void clear(bool destroyAll, size_t clearBeforeFrame = 0, SharedBuffer* data = nullptr,
                bool allDataReceived = false);
 
-    bool initialized() const { return m_decoder; }
+    bool initialized() const { return !!m_decoder; }
 
     // Without a decoder, tries to make one from the bytes so far (the next call tries again
     // over more bytes); with one, hands it the data.
@@ -51,7 +53,7 @@ public:
     bool frameIsCompleteAtIndex(size_t);
 
 private:
-    ImageDecoder* m_decoder = nullptr;
+    OwnPtr<ImageDecoder> m_decoder;
 };
 
 // The formats a decoder is chosen for, told apart by their first bytes.

@@ -10,8 +10,13 @@ namespace Tessaron {
 
 using namespace HTMLNames;
 
-HTMLFormElement::~HTMLFormElement() {
-    delete m_collectionInfo;
+HTMLFormElement::HTMLFormElement(const QualifiedName& tagName, Document* document)
+    : HTMLElement(tagName, document) {}
+
+HTMLFormElement::~HTMLFormElement() = default;
+
+void HTMLFormElement::setCollectionInfo(CollectionCache* info) {
+    m_collectionInfo.set(info);
 }
 
 void HTMLFormElement::updateLists() const {

@@ -7,6 +7,7 @@
 
 #include "core/dom/Document.h"
 #include "core/dom/Element.h"
+#include "zarn/OwnPtr.h"
 
 namespace Tessaron {
 
@@ -33,16 +34,17 @@ public:
     // The control collection (a new collection object over the shared record).
     PassRefPtr<HTMLCollection> elements();
 
-    CollectionCache* collectionInfo() const { return m_collectionInfo; }
-    void setCollectionInfo(CollectionCache* info) { m_collectionInfo = info; }
+    CollectionCache* collectionInfo() const { return m_collectionInfo.get(); }
+    // Takes ownership.
+    void setCollectionInfo(CollectionCache*);
 
 private:
-    HTMLFormElement(const QualifiedName& tagName, Document* document)
-        : HTMLElement(tagName, document) {}
+    // Out of line: the cache record is only declared here.
+    HTMLFormElement(const QualifiedName& tagName, Document* document);
 
     void updateLists() const;
 
-    CollectionCache* m_collectionInfo = nullptr;
+    OwnPtr<CollectionCache> m_collectionInfo;
     mutable Zarn::Vector<HTMLFormControlElement*> m_formElements;
     mutable Zarn::Vector<Element*> m_imageElements;
     mutable uint64_t m_listsVersion = UINT64_MAX;

@@ -7,8 +7,7 @@ namespace Tessaron {
 void ContentData::clearData() {
     m_image.clear();
     m_text = String();
-    delete m_counter;
-    m_counter = nullptr;
+    m_counter.clear();
     m_type = ContentNone;
 }
 
@@ -26,7 +25,7 @@ void ContentData::setText(const String& text) {
 
 void ContentData::setCounter(CounterContent* counter) {
     clearData();
-    m_counter = counter;
+    m_counter.set(counter);
     m_type = ContentCounter;
 }
 

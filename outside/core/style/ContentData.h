@@ -7,6 +7,7 @@
 #include "document/style/StyleImage.h"
 #include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
+#include "zarn/OwnPtr.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {
@@ -49,7 +50,7 @@ public:
 
     StyleImage* image() const { return m_image.get(); }
     const String& text() const { return m_text; }
-    const CounterContent* counter() const { return m_counter; }
+    const CounterContent* counter() const { return m_counter.get(); }
 
     // Each replaces what the item held.
     void setImage(PassRefPtr<StyleImage>);
@@ -74,7 +75,7 @@ private:
     ContentType m_type = ContentNone;
     RefPtr<StyleImage> m_image;
     String m_text;
-    CounterContent* m_counter = nullptr;
+    OwnPtr<CounterContent> m_counter;
     ContentData* m_next = nullptr;
 };
 
