@@ -3,6 +3,7 @@
 #include "core/html/HTMLFormControlElement.h"
 #include "core/html/HTMLFormElement.h"
 #include "core/platform/HTMLNames.h"
+#include "zarn/Assertions.h"
 #include "zarn/HashSet.h"
 
 namespace Tessaron {
@@ -40,6 +41,7 @@ unsigned HTMLFormCollection::calcLength() const {
 Node* HTMLFormCollection::item(unsigned index) const {
     resetCollectionInfo();
     CollectionCache* cache = info();
+    ASSERT(!cache->current || !cache->hasLength || cache->position < cache->length);
     if (cache->current && cache->position == index)
         return cache->current;
     if (cache->hasLength && index >= cache->length)

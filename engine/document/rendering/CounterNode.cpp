@@ -1,6 +1,7 @@
 #include "document/rendering/CounterNode.h"
 
 #include "core/rendering/RenderObject.h"
+#include "zarn/Assertions.h"
 
 #include <cstdint>
 
@@ -32,6 +33,7 @@ void CounterNode::insertAfter(CounterNode* newChild, CounterNode* refChild) {
         newChild->m_nextSibling || (refChild && refChild->m_parent != this))
         return;
 
+    ASSERT(!m_firstChild == !m_lastChild);
     CounterNode* next;
     if (refChild) {
         next = refChild->m_nextSibling;
@@ -59,6 +61,8 @@ void CounterNode::removeChild(CounterNode* oldChild) {
 
     CounterNode* next = oldChild->m_nextSibling;
     CounterNode* previous = oldChild->m_previousSibling;
+    ASSERT(previous ? previous->m_nextSibling == oldChild : m_firstChild == oldChild);
+    ASSERT(next ? next->m_previousSibling == oldChild : m_lastChild == oldChild);
     oldChild->m_nextSibling = nullptr;
     oldChild->m_previousSibling = nullptr;
     oldChild->m_parent = nullptr;

@@ -10,6 +10,7 @@
 #include "core/rendering/RenderView.h"
 #include "core/style/ContentData.h"
 #include "core/style/RenderStyle.h"
+#include "zarn/Assertions.h"
 
 namespace Tessaron {
 
@@ -272,6 +273,8 @@ RenderObject* RenderObjectChildList::removeChildNode(RenderObject* owner, Render
 
 void RenderObjectChildList::appendChildNode(RenderObject* owner, RenderObject* newChild,
                                             bool fullAppend) {
+    ASSERT(!m_firstChild == !m_lastChild);
+    ASSERT(!m_lastChild || !m_lastChild->nextSibling());
     newChild->setParent(owner);
     RenderObject* last = m_lastChild;
     if (last)
@@ -298,6 +301,7 @@ void RenderObjectChildList::insertChildNode(RenderObject* owner, RenderObject* c
         return;
     }
 
+    ASSERT(!beforeChild->previousSibling() == (beforeChild == m_firstChild));
     if (beforeChild == m_firstChild)
         m_firstChild = child;
     RenderObject* previous = beforeChild->previousSibling();

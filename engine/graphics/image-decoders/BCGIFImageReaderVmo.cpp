@@ -36,6 +36,7 @@ unsigned char* GIFImageReader::collectTarget() {
 
 size_t GIFImageReader::collect(Input& input) {
     size_t length = std::min<size_t>(need, input.left());
+    ASSERT(held + length <= collectCapacity(state));
     // A colour map that is not kept (a frame count, or no frame reader) is only counted.
     unsigned char* target = collectTarget();
     if (target && length)
@@ -53,6 +54,10 @@ bool GIFImageReader::read(const unsigned char* bytes, size_t length, GIFQuery qu
                           unsigned haltAtFrame) {
     if (state == Error || state == OutOfMemory)
         return false;
+    ASSERT(state >= Signature && state <= CommentData && state != Unused);
+    // Only a descriptor given back by a halt is held whole, waiting for no more bytes.
+    ASSERT(need || (state == ImageDescriptor && held == 9));
+    ASSERT(held + need <= collectCapacity(state));
     // A descriptor kept whole by a halt needs no new bytes to be read again.
     bool heldBlockComplete = held && !need;
     if (!length && !heldBlockComplete)

@@ -1,5 +1,7 @@
 #include "graphics/image-decoders/JPEGImageDecoder.h"
 
+#include "zarn/Assertions.h"
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -88,6 +90,10 @@ public:
 
         // libjpeg continues at its first unconsumed byte, wherever the data lives now.
         jpeg_source_mgr& source = m_source.manager;
+        // What libjpeg has not consumed lies inside what it was given, and before Finished
+        // its record is alive.
+        ASSERT(m_open);
+        ASSERT(source.bytes_in_buffer <= m_bufferLength);
         source.bytes_in_buffer += size - m_bufferLength;
         source.next_input_byte =
             reinterpret_cast<const JOCTET*>(data) + size - source.bytes_in_buffer;
@@ -225,6 +231,7 @@ bool JPEGImageReader::advance() {
             m_state = StartingDecompression;
             if (m_sizeOnly) {
                 // Hand back what libjpeg holds but has not read: the next pass feeds it again.
+                ASSERT(m_source.manager.bytes_in_buffer <= m_bufferLength);
                 m_bufferLength -= m_source.manager.bytes_in_buffer;
                 m_source.manager.bytes_in_buffer = 0;
                 return true;

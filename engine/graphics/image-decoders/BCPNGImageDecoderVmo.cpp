@@ -1,4 +1,5 @@
 #include "graphics/image-decoders/PNGImageDecoder.h"
+#include "zarn/Assertions.h"
 #include "zarn/Threading.h"
 
 #include <png.h>
@@ -142,6 +143,7 @@ public:
     // bytes of this pass it has not looked at yet are handed over again next time.
     void pauseAfterHeader() {
         size_t unprocessed = png_process_data_pause(m_png, 0);
+        ASSERT(unprocessed <= m_currentBufferSize);
         m_readOffset = m_currentBufferSize - unprocessed;
     }
 
@@ -159,9 +161,11 @@ public:
     }
     bool hasInterlaceBuffer() const { return m_interlaceBuffer; }
     png_bytep interlaceRow(unsigned row) const {
+        ASSERT(row < m_interlaceRows);
         return m_interlaceBuffer + row * m_interlaceRowBytes;
     }
     void markRowChanged(unsigned row) {
+        ASSERT(row < m_interlaceRows);
         m_interlaceBuffer[m_interlaceRows * m_interlaceRowBytes + row] = 1;
         m_firstChangedRow = std::min(m_firstChangedRow, row);
         m_changedRowsEnd = std::max(m_changedRowsEnd, row + 1);
@@ -170,6 +174,7 @@ public:
     // to bottom.
     template <typename Convert> void takeChangedRows(Convert convert) {
         png_bytep changed = m_interlaceBuffer + m_interlaceRows * m_interlaceRowBytes;
+        ASSERT(m_changedRowsEnd <= m_interlaceRows);
         for (unsigned row = m_firstChangedRow; row < m_changedRowsEnd; ++row) {
             if (changed[row]) {
                 changed[row] = 0;

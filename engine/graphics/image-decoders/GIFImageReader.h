@@ -7,6 +7,7 @@
 // decoded; one is kept and reused from frame to frame.
 
 #include "graphics/image-decoders/GIFImageDecoder.h"
+#include "zarn/Assertions.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 
@@ -203,7 +204,18 @@ private:
     unsigned char* collectTarget();
     void halted(size_t bytesLeft);
 
+    // What a state collects its block into holds it: the colour maps their largest map, the
+    // hold area any other block (a sub-block is at most 255 bytes).
+    static constexpr unsigned collectCapacity(int forState) {
+        return forState == GlobalColormap || forState == LocalColormap ? 3 * cMaxColormapSize
+                                                                       : sizeof(hold);
+    }
+    // Every reading state takes at least one byte; the end and failure states are entered by
+    // assignment, not through here.
     void go(unsigned nextNeed, int nextState) {
+        ASSERT(nextState >= Signature && nextState <= CommentData && nextState != Unused &&
+               nextState != Done && nextState != OutOfMemory && nextState != Error);
+        ASSERT(nextNeed && nextNeed <= collectCapacity(nextState));
         need = nextNeed;
         state = nextState;
     }

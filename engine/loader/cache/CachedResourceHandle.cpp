@@ -1,6 +1,7 @@
 #include "loader/cache/CachedResourceHandle.h"
 
 #include "core/loader/cache/CachedResource.h"
+#include "zarn/Assertions.h"
 
 namespace Tessaron {
 
@@ -8,6 +9,7 @@ void CachedResourceHandleBase::setResource(CachedResource* resource) {
     if (resource == m_resource)
         return;
     if (CachedResource* old = m_resource) {
+        ASSERT(old->m_handleCount > 0);
         --old->m_handleCount;
         if (old->m_resourceToRevalidate)
             old->m_handlesToRevalidate.remove(this);

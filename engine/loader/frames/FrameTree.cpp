@@ -3,6 +3,7 @@
 #include "core/page/Frame.h"
 #include "core/page/Page.h"
 #include "loader/frames/PageGroup.h"
+#include "zarn/Assertions.h"
 #include "zarn/Vector.h"
 
 #include <cstdio>
@@ -135,6 +136,12 @@ void FrameTree::appendChild(PassRefPtr<Frame> prpChild) {
     if (!child)
         return;
     Frame* childFrame = child.get();
+    FrameTree* childTree = childFrame->tree();
+    // A frame joins one parent once, as a loose frame: made for this parent or without one.
+    ASSERT(!childTree->m_parent || childTree->m_parent == m_thisFrame);
+    ASSERT(!childTree->m_previousSibling && !childTree->m_nextSibling);
+    ASSERT(!m_lastChild == !m_firstChild);
+    ASSERT(!m_lastChild || !m_lastChild->tree()->m_nextSibling);
     childFrame->tree()->m_parent = m_thisFrame;
     if (m_lastChild) {
         childFrame->tree()->m_previousSibling = m_lastChild;
@@ -149,6 +156,12 @@ void FrameTree::removeChild(Frame* child) {
     if (!child || child->tree()->m_parent != m_thisFrame)
         return;
     FrameTree* childTree = child->tree();
+    ASSERT(m_childCount > 0);
+    ASSERT(childTree->m_previousSibling
+               ? childTree->m_previousSibling->tree()->m_nextSibling == child
+               : m_firstChild == child);
+    ASSERT(childTree->m_nextSibling ? childTree->m_nextSibling->tree()->m_previousSibling == child
+                                    : m_lastChild == child);
     childTree->m_parent = nullptr;
 
     RefPtr<Frame>& forward =
@@ -163,6 +176,8 @@ void FrameTree::removeChild(Frame* child) {
     childTree->m_previousSibling = nullptr;
     RefPtr<Frame> released = childTree->m_nextSibling.release();
     --m_childCount;
+    ASSERT(!m_lastChild == !m_firstChild);
+    ASSERT(!m_childCount == !m_firstChild);
 }
 
 AtomicString FrameTree::uniqueChildName(const AtomicString& requestedName) const {

@@ -3,6 +3,7 @@
 #include "core/loader/plugins/PluginDatabase.h"
 #include "platform/FileSystem.h"
 #include "platform/text/CString.h"
+#include "zarn/Assertions.h"
 
 #include <cstring>
 
@@ -76,6 +77,8 @@ int PluginPackage::compare(const PluginPackage& other) const {
 void PluginPackage::unload() {
     if (!m_isLoaded)
         return;
+    // Loaded means at least one load not yet matched by an unload.
+    ASSERT(m_loadCount > 0);
     if (--m_loadCount > 0)
         return;
     if (m_NPP_Shutdown)

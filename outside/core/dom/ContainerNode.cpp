@@ -1,6 +1,7 @@
 #include "core/dom/ContainerNode.h"
 
 #include "core/dom/Document.h"
+#include "zarn/Assertions.h"
 
 namespace Tessaron {
 
@@ -73,6 +74,8 @@ ExceptionCode ContainerNode::checkAddChild(Node* newChild) {
 }
 
 void ContainerNode::setNeighbours(Node* previous, Node* next) {
+    ASSERT(!previous || previous->parentNode() == this);
+    ASSERT(!next || next->parentNode() == this);
     if (previous)
         previous->setNextSibling(next);
     else
@@ -84,6 +87,10 @@ void ContainerNode::setNeighbours(Node* previous, Node* next) {
 }
 
 void ContainerNode::linkChild(Node* child, Node* next) {
+    // A node stays with the document that made it: only its own nodes enter its tree.
+    ASSERT(child->document() == document());
+    ASSERT(!child->parentNode() && !child->previousSibling() && !child->nextSibling());
+    ASSERT(!next || next->parentNode() == this);
     child->setParent(this);
     Node* previous = next ? next->previousSibling() : m_lastChild;
     setNeighbours(previous, child);
@@ -92,6 +99,11 @@ void ContainerNode::linkChild(Node* child, Node* next) {
 }
 
 void ContainerNode::unlinkChild(Node* child) {
+    ASSERT(child->parentNode() == this);
+    ASSERT(child->previousSibling() ? child->previousSibling()->nextSibling() == child
+                                    : m_firstChild == child);
+    ASSERT(child->nextSibling() ? child->nextSibling()->previousSibling() == child
+                                : m_lastChild == child);
     setNeighbours(child->previousSibling(), child->nextSibling());
     child->setPreviousSibling(nullptr);
     child->setNextSibling(nullptr);

@@ -18,6 +18,7 @@
 #include "document/dom/DynamicNodeList.h"
 #include "platform/text/TextResourceDecoder.h"
 #include "zarn/ASCIICType.h"
+#include "zarn/Assertions.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -99,6 +100,7 @@ void Document::removedLastRef() {
 }
 
 void Document::selfOnlyDeref() {
+    ASSERT(m_selfOnlyRefCount > 0);
     if (!--m_selfOnlyRefCount && refCount() <= 0)
         delete this;
 }

@@ -10,6 +10,7 @@
 #include "core/dom/Event.h"
 #include "core/platform/HTMLNames.h"
 #include "core/platform/KURL.h"
+#include "zarn/Assertions.h"
 
 namespace Tessaron {
 
@@ -17,7 +18,9 @@ Node::Node(Document* document, ConstructionType type)
     : m_document(document), m_isElement((type & CreateElement) == CreateElement),
       m_isContainer(type & CreateContainer), m_isText(type & CreateText),
       m_isDocument((type & CreateDocument) == CreateDocument) {
-    // A document points at itself once it is one (its constructor sets the link).
+    // A document points at itself once it is one (its constructor sets the link); every other
+    // node is made by its document and keeps it for life.
+    ASSERT(m_isDocument ? !document : !!document);
     if (!m_isDocument)
         m_document->selfOnlyRef();
 }

@@ -17,6 +17,7 @@ HTMLCollection::~HTMLCollection() {
 }
 
 void HTMLCollection::resetCollectionRecord(uint32_t version) const {
+    ASSERT(m_info->version != version);
     m_info->reset();
     m_info->version = version;
 }
@@ -39,6 +40,8 @@ Element* HTMLCollection::itemAfter(Element* previous) const {
 
 Node* HTMLCollection::item(unsigned index) const {
     resetCollectionInfo();
+    // The cached item lies inside the cached length.
+    ASSERT(!m_info->current || !m_info->hasLength || m_info->position < m_info->length);
     if (m_info->current && m_info->position == index)
         return m_info->current;
     if (m_info->hasLength && index >= m_info->length)
@@ -87,6 +90,7 @@ unsigned HTMLCollection::length() const {
         m_info->length = calcLength();
         m_info->hasLength = true;
     }
+    ASSERT(infoIsCurrent());
     return m_info->length;
 }
 

@@ -12,6 +12,7 @@
 #include "core/dom/Node.h"
 #include "core/platform/QualifiedName.h"
 #include "document/dom/CollectionCache.h"
+#include "zarn/Assertions.h"
 #include "zarn/RefCounted.h"
 
 namespace Tessaron {
@@ -46,6 +47,11 @@ public:
         uint32_t version = static_cast<uint32_t>(m_base->document()->domTreeVersion());
         if (m_info->version != version)
             resetCollectionRecord(version);
+    }
+    // The record's answers belong to the document as it is now: resetCollectionInfo ran since
+    // the tree last changed.
+    bool infoIsCurrent() const {
+        return m_info->version == static_cast<uint32_t>(m_base->document()->domTreeVersion());
     }
 
     // Whether the element's attribute has the text `name`; a missing attribute matches nothing.
