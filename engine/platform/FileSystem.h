@@ -31,12 +31,12 @@ String pathByAppendingComponent(const String& path, const String& component);
 String directoryName(const String&);
 
 bool fileExists(const String&);
-bool getFileSize(const String&, long long& result);
-bool getFileModificationTime(const String&, long& result);
-bool deleteFile(const String&);
-bool deleteEmptyDirectory(const String&);
+[[nodiscard]] bool getFileSize(const String&, long long& result);
+[[nodiscard]] bool getFileModificationTime(const String&, long& result);
+[[nodiscard]] bool deleteFile(const String&);
+[[nodiscard]] bool deleteEmptyDirectory(const String&);
 // Creates every missing directory of the path (mode 0700); true when the path exists after.
-bool makeAllDirectories(const String&);
+[[nodiscard]] bool makeAllDirectories(const String&);
 // "path/name" of every entry, "." and ".." included, whose name the POSIX extended regular
 // expression filter matches, in the order the system lists them; empty when the directory
 // cannot be opened or the filter does not compile.
@@ -46,6 +46,6 @@ Zarn::Vector<String> listDirectory(const String& path, const String& filter);
 CString openTemporaryFile(const char* prefix, PlatformFileHandle&);
 int writeToFile(PlatformFileHandle, const char* data, int length);
 void closeFile(PlatformFileHandle&);
-bool unloadModule(void* module);
+[[nodiscard]] bool unloadModule(void* module);
 
 } // namespace Tessaron

@@ -46,7 +46,7 @@ public:
     ~MessagePortChannel();
 
     // What follows forwards to the end; see PlatformMessagePortChannel.
-    bool entangleIfOpen(MessagePort*);
+    [[nodiscard]] bool entangleIfOpen(MessagePort*);
     void disentangle();
     void close();
     bool isConnectedTo(MessagePort*);

@@ -57,7 +57,7 @@ public:
     void setRemotePort(MessagePort*);
 
     // Makes the port the other end's remote port; false when the channel is closed.
-    bool entangleIfOpen(MessagePort*);
+    [[nodiscard]] bool entangleIfOpen(MessagePort*);
     // No more notifications to this end's port.
     void disentangle();
     bool isConnectedTo(MessagePort*);

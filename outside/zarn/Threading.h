@@ -13,7 +13,7 @@ public:
     ~Mutex();
 
     void lock();
-    bool tryLock();
+    [[nodiscard]] bool tryLock();
     void unlock();
 
     pthread_mutex_t& impl() { return m_mutex; }

@@ -28,7 +28,7 @@ public:
 
     // Reads as far as the data allows. False while the reader has not finished: it needs more
     // data, or it failed (the parent's failed flag tells which).
-    bool decodeBMP(bool onlySize);
+    [[nodiscard]] bool decodeBMP(bool onlySize);
 
 private:
     // The compression field, with the two OS/2 2.x meanings of 3 and 4 given numbers of their
@@ -66,16 +66,16 @@ private:
     uint16_t readUint16(size_t offset) const;
     uint32_t readUint32(size_t offset) const;
 
-    bool readInfoHeaderSize();
-    bool processInfoHeader();
+    [[nodiscard]] bool readInfoHeaderSize();
+    [[nodiscard]] bool processInfoHeader();
     void readInfoHeader();
     bool isInfoHeaderValid() const;
     bool isWindowsV4Plus() const { return m_infoHeader.size == 108 || m_infoHeader.size == 124; }
-    bool processBitmasks();
-    bool processColorTable();
-    bool initFrame();
-    bool processRLEData();
-    bool processNonRLEData(bool inRLE, int numPixels);
+    [[nodiscard]] bool processBitmasks();
+    [[nodiscard]] bool processColorTable();
+    [[nodiscard]] bool initFrame();
+    [[nodiscard]] bool processRLEData();
+    [[nodiscard]] bool processNonRLEData(bool inRLE, int numPixels);
     // The pixels of one row (or one absolute run) starting at the given bytes.
     void decodeColorRow(const unsigned char* row, int numPixels);
     void decodeIndexedRow(const unsigned char* row, int numPixels);

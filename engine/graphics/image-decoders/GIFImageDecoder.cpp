@@ -80,7 +80,7 @@ void GIFImageDecoder::decode(GIFQuery query, unsigned haltAtFrame) {
     updateRepetitionCount(*m_reader);
     // A stream cut short before its first frame keeps the screen it declared.
     if (!m_failed && !sizeAvailableFlag() && m_screenRead && m_allDataReceived)
-        setSize(m_screenWidth, m_screenHeight);
+        (void)setSize(m_screenWidth, m_screenHeight); // a refused size fails the decoder
     // The reader and its tables are kept only while there is more to decode.
     if (m_failed || m_reader->state == GIFImageReader::Done)
         m_reader.clear();

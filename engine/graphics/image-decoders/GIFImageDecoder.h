@@ -38,13 +38,13 @@ public:
     // frame's descriptor may still replace it, and a size once reported is what the image is
     // laid out at. The size becomes available when the first descriptor (or the end of a stream
     // without frames) has settled it.
-    bool screenSizeRead(unsigned width, unsigned height);
-    bool sizeNowAvailable(unsigned width, unsigned height);
+    [[nodiscard]] bool screenSizeRead(unsigned width, unsigned height);
+    [[nodiscard]] bool sizeNowAvailable(unsigned width, unsigned height);
     void decodingHalted(unsigned bytesLeft);
     // False when the frame's pixels cannot be allocated; the reader then stops.
-    bool haveDecodedRow(unsigned frameIndex, const unsigned char* rowBuffer,
-                        const unsigned char* rowEnd, unsigned rowNumber, unsigned repeatCount,
-                        bool writeTransparentPixels);
+    [[nodiscard]] bool haveDecodedRow(unsigned frameIndex, const unsigned char* rowBuffer,
+                                      const unsigned char* rowEnd, unsigned rowNumber,
+                                      unsigned repeatCount, bool writeTransparentPixels);
     void frameComplete(unsigned frameIndex, unsigned frameDuration,
                        RGBA32Buffer::FrameDisposalMethod);
     void gifComplete();
@@ -52,7 +52,7 @@ public:
 private:
     void decode(GIFQuery, unsigned haltAtFrame);
     void updateRepetitionCount(const GIFImageReader&);
-    bool initFrameBuffer(unsigned frameIndex);
+    [[nodiscard]] bool initFrameBuffer(unsigned frameIndex);
     void prepareColorTable(unsigned frameIndex);
     void ensureFrameCached(unsigned frameIndex);
 

@@ -149,7 +149,8 @@ public:
     // Parses the bytes after those consumed by earlier calls. False on a fatal error (the
     // stream is corrupt or memory ran out); true otherwise, also when more data is needed.
     // A halt at frame n stops before the descriptor of frame n (counting from 0).
-    bool read(const unsigned char* bytes, size_t length, GIFQuery query, unsigned haltAtFrame);
+    [[nodiscard]] bool read(const unsigned char* bytes, size_t length, GIFQuery query,
+                            unsigned haltAtFrame);
     // Decodes one data sub-block of count bytes: 0, or -1 on corrupt data, -2 when the client
     // could not take a row.
     int do_lzw(const unsigned char* bytes);
@@ -198,7 +199,7 @@ private:
     Step startLZW(int minimumCodeSize);
     Step graphicControl(const unsigned char* block, GIFQuery);
     // Gives the client the screen as the image's size, once.
-    bool settleScreen();
+    [[nodiscard]] bool settleScreen();
     // Copies up to need bytes of the input to where the current state collects them.
     size_t collect(Input&);
     unsigned char* collectTarget();

@@ -63,14 +63,14 @@ public:
     // Makes the pixel array width x height, all transparent black. False (and no pixels) when
     // a side is negative or the memory cannot be had: sizes come from files, and a small file
     // may ask for gigabytes.
-    bool setSize(int width, int height);
+    [[nodiscard]] bool setSize(int width, int height);
     // Every pixel transparent black; the frame may then hold alpha.
     void zeroFill();
     // Frees the pixels and empties the frame; the other fields stay.
     void clear();
     // Copies the pixels, width, height and alpha flag of other. False when the copy cannot be
     // allocated; this buffer then has no pixels and is 0 x 0.
-    bool copyBitmapData(const RGBA32Buffer& other);
+    [[nodiscard]] bool copyBitmapData(const RGBA32Buffer& other);
 
     // A new 32-bit surface over this buffer's own pixels (no copy), or null when there are no
     // pixels or a row is too long for SDL's 16-bit pitch. Free it with SDL_FreeSurface before
@@ -137,7 +137,7 @@ public:
     // Accepts width x height up to cMaxPixels (the product taken in 64 bits) and makes the size
     // available; beyond that the decoder fails. A side that does not fit an int fails too, as
     // a zero side would otherwise let any other side through.
-    virtual bool setSize(unsigned width, unsigned height) {
+    [[nodiscard]] virtual bool setSize(unsigned width, unsigned height) {
         if (!isAcceptableSize(width, height)) {
             m_failed = true;
             return false;

@@ -30,11 +30,11 @@ private:
     // False while more text is needed or after a failure; fails the decoder when the text is
     // complete and still not enough.
     bool decode(bool sizeOnly);
-    bool decodeHeader();
-    bool decodeData();
-    bool decodeDatum(uint16_t& result);
+    [[nodiscard]] bool decodeHeader();
+    [[nodiscard]] bool decodeData();
+    [[nodiscard]] bool decodeDatum(uint16_t& result);
     // One "#define name number" from p on; false when it is not (yet) all there.
-    bool readDefine(const char*& p, bool skipLeadingSpace, long& value) const;
+    [[nodiscard]] bool readDefine(const char*& p, bool skipLeadingSpace, long& value) const;
 
     const char* text() const { return m_xbmString.data(); }
     const char* textEnd() const { return m_xbmString.data() + m_xbmString.size() - 1; }

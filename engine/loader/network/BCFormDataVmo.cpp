@@ -103,8 +103,10 @@ void FormData::removeGeneratedFilesIfNeeded() {
         // user's.
         if (element.m_replacementPath != element.m_filename) {
             String directory = directoryName(element.m_replacementPath);
-            deleteFile(element.m_replacementPath);
-            deleteEmptyDirectory(directory);
+            // Best effort: a file or folder that cannot go now is left behind, and nothing
+            // here could do better (the directory goes only when it is empty anyway).
+            (void)deleteFile(element.m_replacementPath);
+            (void)deleteEmptyDirectory(directory);
         }
         element.m_replacementPath = String();
     }

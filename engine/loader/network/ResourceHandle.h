@@ -34,7 +34,7 @@ public:
     ~ResourceHandle();
 
     // Begins the transfer; false when it could not begin.
-    bool start(Frame*);
+    [[nodiscard]] bool start(Frame*);
 
     ResourceHandleClient* client() const;
     void setClient(ResourceHandleClient*);

@@ -102,7 +102,8 @@ void PluginPackage::freeLibraryTimerFired(Timer<PluginPackage>*) {
 }
 
 void PluginPackage::freeLibrary() {
-    unloadModule(m_module);
+    // A module that cannot be closed stays mapped; the package forgets it either way.
+    (void)unloadModule(m_module);
     m_module = nullptr;
 }
 

@@ -53,7 +53,7 @@ public:
     int compare(const PluginPackage&) const;
 
     // Loading code: opens and starts the module the first time, else counts one more hold.
-    bool load();
+    [[nodiscard]] bool load();
     // Releases one hold; the last one shuts the module down and releases it soon.
     void unload();
     void unloadWithoutShutdown();
@@ -67,7 +67,7 @@ private:
 
     // Loading code: fills the name, the description, both MIME maps and the quirks; false when
     // the file is not a usable plugin.
-    bool fetchInfo();
+    [[nodiscard]] bool fetchInfo();
     // Loading code: negative when this package's version is to be preferred.
     int compareFileVersion(uint32_t otherVersion) const;
 

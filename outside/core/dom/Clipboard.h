@@ -26,7 +26,7 @@ public:
     // success is false when no data of the type is held.
     virtual String getData(const String& type, bool& success) const;
     // Refuses an empty type.
-    virtual bool setData(const String& type, const String& data);
+    [[nodiscard]] virtual bool setData(const String& type, const String& data);
     virtual Zarn::HashSet<String> types() const;
     // Files dropped with a drag; none here.
     virtual unsigned fileCount() const { return 0; }

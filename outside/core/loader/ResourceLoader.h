@@ -49,7 +49,7 @@ public:
     void receivedCancellation(ResourceHandle*, const AuthenticationChallenge&) override;
 
     // Starts the request through a new resource handle; false when none could be made.
-    virtual bool load(const ResourceRequest&);
+    [[nodiscard]] virtual bool load(const ResourceRequest&);
     // Ends the load with the error (a cancellation error when it is null), unless it has ended.
     virtual void cancel(const ResourceError&);
     virtual void setDefersLoading(bool);

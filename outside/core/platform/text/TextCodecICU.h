@@ -34,7 +34,7 @@ public:
     CString encode(const UChar*, unsigned length, UnencodableHandling) override;
 
 private:
-    bool createICUConverter();
+    [[nodiscard]] bool createICUConverter();
     void releaseICUConverter();
 
     const char* m_converterName;

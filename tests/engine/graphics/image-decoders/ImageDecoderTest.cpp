@@ -258,8 +258,8 @@ TEST(ImageDecoder, PixelCountLimit) {
     }
     // Failing is for good.
     TestDecoder decoder;
-    decoder.setSize(65536, 65536);
-    decoder.setSize(1, 1);
+    EXPECT_FALSE(decoder.setSize(65536, 65536));
+    (void)decoder.setSize(1, 1); // whatever it answers, the decoder stays failed
     EXPECT_FALSE(decoder.isSizeAvailable());
 }
 
