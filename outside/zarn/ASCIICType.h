@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's ASCII character classes and case mapping, kept whole.
 // ASCII character classes and case mapping for any character type (char, unsigned char, 16-bit
 // units, code points). Only the 128 ASCII values are ever classified or mapped: every other
 // value, negative chars included, is no member of any class and maps to itself, whatever the

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's debug checks and its one hard stop, kept whole.
 // Debug-only checks and the one hard stop of the library. CRASH() prints nothing itself:
 // callers print their one line first.
 

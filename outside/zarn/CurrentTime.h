@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's wall-clock reading in seconds, kept whole.
 
 namespace Zarn {
 

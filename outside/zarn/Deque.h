@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's ring-buffer deque, kept whole.
 // A double-ended queue in a ring of slots: elements live from the start index up to (not
 // including) the end index, wrapping at the capacity; start == end means empty, so one slot
 // always stays free. A full ring grows by the Vector rule (the largest of 16, the size needed

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the engine allocator over the C library's malloc; no size classes of its own.
 // Engine allocation. None of these returns null: running out of memory prints one line to
 // stderr and stops the process, so callers never test the result.
 

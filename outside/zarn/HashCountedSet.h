@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's counted set, kept whole.
 // A multiset: each value with the number of times it was added.
 
 #include "zarn/HashMap.h"

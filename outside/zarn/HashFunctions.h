@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's integer and pointer hashes, kept whole.
 // Integer and pointer hashing for the hash tables. Every hash is an unsigned 32-bit value; the
 // tables take the start slot from its low bits and the probe step from doubleHash().
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's hash map, kept whole.
 // A map from keys to values in a HashTable. Entries are KeyValuePairs: `first` is the key,
 // `second` the mapped value. Integer and pointer keys may not be 0 or -1 (the empty and deleted
 // markers).

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's hash set, kept whole.
 // A set of keys in a HashTable. Integer and pointer keys may not be 0 or -1 (the empty and
 // deleted markers).
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's open-addressing hash table, kept whole.
 // Open addressing over a power-of-two slot array, the engine under HashMap, HashSet and
 // HashCountedSet.
 //

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's key and value traits for the hash tables, kept whole.
 // What a hash table needs to know about its keys and values: the empty value that fills a
 // fresh slot, the deleted value that marks a removed one, and whether an all-zero slot array is
 // already a table of empty values (then slot arrays come zeroed from the allocator and nothing

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's insertion-ordered set, kept whole.
 // A set that remembers the order of insertion: a hash map from each value to its node in a
 // doubly linked list. The first `inlineCapacity` nodes come from a pool inside the set (no heap
 // use for small sets, as the paint of one block's lines); later ones from fastMalloc. Values

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the main thread's identity and its queue of calls from other threads, kept whole.
 // The engine's main thread and the queue of calls other threads send to it. The event loop
 // drains the queue on the main thread with dispatchFunctionsFromMainThread().
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's safe number conversions, only those the engine calls.
 // Number conversions whose C++ forms are undefined for some inputs.
 
 #include <cmath>

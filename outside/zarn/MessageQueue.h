@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's queue of messages between threads, kept whole.
 // A queue of messages between threads: a mutex, a condition signalled on every append, a
 // Deque and a killed flag. While the flag is set the queue yields nothing to readers; the owner
 // can still empty it with tryGetMessageIgnoringKilled() before destroying it.

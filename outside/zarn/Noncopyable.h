@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's no-copy base, kept whole.
 
 namespace Zarn {
 

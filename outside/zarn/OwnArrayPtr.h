@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's sole owner of a new[] array, kept whole.
 // Sole owner of an array made with new[]; deletes it with delete[].
 
 #include "zarn/Assertions.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's sole owner of a heap object, kept whole.
 // OwnPtr is the sole owner of a heap object and deletes it when it goes; hand the object on
 // with release() (a PassOwnPtr) or leakPtr() (a raw pointer).
 

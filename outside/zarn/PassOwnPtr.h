@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's hand-over of sole ownership, kept whole.
 // PassOwnPtr carries sole ownership of a heap object from a producer to a consumer: copying it
 // moves the object, and an object nobody took is deleted with the last PassOwnPtr.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's hand-over of one reference, kept whole.
 // PassRefPtr carries one reference from a producer to a consumer: copying it moves the
 // reference, so a chain of hand-overs costs no count traffic. Use it for arguments and results
 // that hand over ownership; keep RefPtr for anything stored.

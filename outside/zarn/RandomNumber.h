@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's random number in [0, 1), kept whole.
 
 namespace Zarn {
 

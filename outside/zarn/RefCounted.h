@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's intrusive reference counts, kept whole.
 // Intrusive reference counts. A new object starts with one reference, owned by its creator,
 // which hands it over with adoptRef(); the release that finds the count at 1 destroys.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's counted pointer, kept whole.
 // RefPtr holds one reference for as long as it points at an object. T provides ref() and
 // deref(); RefCounted<T> is the usual way, string bodies bring their own.
 

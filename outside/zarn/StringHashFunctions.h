@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the one string hash of the engine and the script engine, kept whole.
 // The one string hash of the engine and the script engine: pairs of 16-bit units mixed by
 // shift-add, a one-unit tail, a final avalanche. Both string kinds cache the result and the atom
 // table reuses a script string's cached value, so the two must agree bit for bit; keeping the

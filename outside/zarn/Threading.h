@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: locks, conditions and atomic counters over POSIX threads, kept whole.
 // Locks, conditions and atomic counters over POSIX threads.
 
 #include "zarn/Noncopyable.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's UTF-16 surrogate helpers, kept whole.
 // UTF-16 surrogates: telling lead from trail units, joining a pair into its code point and
 // splitting a supplementary code point into its pair. The tests take any unsigned 16- or 32-bit
 // value: a code point past U+FFFF is never a surrogate.

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in: the template library's growable array with inline storage, kept whole.
 // A growable array with optional inline storage. Growth goes to the largest of 16, the size
 // needed and old + old/4 + 1; a capacity whose byte size would pass 2^32 - 1 is a hard stop,
 // because every caller's sizes and offsets are 32-bit quantities.
