@@ -302,4 +302,11 @@ inline Element* byId(Document* document, const char* id) {
     return document->getElementById(AtomicString(id));
 }
 
+// The nodes a call steps through, by the count the traversal helpers keep.
+template <typename F> uint64_t stepsOf(F&& call) {
+    uint64_t before = Node::traversalSteps();
+    call();
+    return Node::traversalSteps() - before;
+}
+
 } // namespace DOMFixture

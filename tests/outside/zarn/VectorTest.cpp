@@ -10,26 +10,26 @@
 namespace {
 
 // Counts live objects so that leaks and double destruction show up as a wrong total.
-struct Tracked {
+struct TrackedValue {
     static int live;
-    explicit Tracked(int v = 0) : value(std::make_unique<int>(v)) { ++live; }
-    Tracked(const Tracked& o) : value(std::make_unique<int>(*o.value)) { ++live; }
-    Tracked(Tracked&& o) noexcept : value(std::move(o.value)) { ++live; }
-    Tracked& operator=(const Tracked& o) {
+    explicit TrackedValue(int v = 0) : value(std::make_unique<int>(v)) { ++live; }
+    TrackedValue(const TrackedValue& o) : value(std::make_unique<int>(*o.value)) { ++live; }
+    TrackedValue(TrackedValue&& o) noexcept : value(std::move(o.value)) { ++live; }
+    TrackedValue& operator=(const TrackedValue& o) {
         value = std::make_unique<int>(*o.value);
         return *this;
     }
-    ~Tracked() { --live; }
+    ~TrackedValue() { --live; }
     int get() const { return *value; }
-    bool operator==(const Tracked& o) const { return get() == o.get(); }
+    bool operator==(const TrackedValue& o) const { return get() == o.get(); }
     std::unique_ptr<int> value;
 };
-int Tracked::live = 0;
+int TrackedValue::live = 0;
 
 template <typename V> std::vector<int> contents(const V& v) {
     std::vector<int> out;
     for (const auto& e : v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(e)>, Tracked>)
+        if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TrackedValue>)
             out.push_back(e.get());
         else
             out.push_back(e);
@@ -108,14 +108,14 @@ TEST(VectorDeathTest, StopsPastFourGigabytes) {
 }
 
 TEST(Vector, AppendOfOwnElementSurvivesGrowth) {
-    Vector<Tracked> v;
+    Vector<TrackedValue> v;
     for (int i = 0; i < 16; ++i)
-        v.append(Tracked(i));
+        v.append(TrackedValue(i));
     ASSERT_EQ(v.size(), v.capacity());
     v.append(v[3]);
     EXPECT_EQ(v.last().get(), 3);
     while (v.size() < v.capacity())
-        v.append(Tracked(-1));
+        v.append(TrackedValue(-1));
     v.insert(0, v[15]);
     EXPECT_EQ(v.first().get(), 15);
     EXPECT_EQ(v[16].get(), 15);
@@ -133,7 +133,7 @@ TEST(Vector, AppendOfOwnElementSurvivesGrowth) {
     bytes.insert(1, bytes.data() + 3, 2);
     EXPECT_EQ(std::string(bytes.data(), 6), "adebcd");
     v.clear();
-    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_EQ(TrackedValue::live, 0);
 }
 
 TEST(Vector, InsertRemoveAndRanges) {
@@ -159,14 +159,14 @@ TEST(Vector, InsertRemoveAndRanges) {
     EXPECT_EQ(other.takeLast(), 5);
     EXPECT_EQ(other.size(), 5u);
 
-    Vector<Tracked> t;
+    Vector<TrackedValue> t;
     for (int i = 0; i < 30; ++i)
-        t.append(Tracked(i));
+        t.append(TrackedValue(i));
     t.remove(5, 20);
-    t.insert(1, Tracked(100));
+    t.insert(1, TrackedValue(100));
     EXPECT_EQ(contents(t), (std::vector<int>{0, 100, 1, 2, 3, 4, 25, 26, 27, 28, 29}));
     t.clear();
-    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_EQ(TrackedValue::live, 0);
 }
 
 TEST(Vector, ResizeFillAndCapacity) {
@@ -189,9 +189,9 @@ TEST(Vector, ResizeFillAndCapacity) {
     EXPECT_EQ(v.data(), nullptr);
 
     // Shrinking back below the inline capacity returns to inline storage.
-    Vector<Tracked, 4> t;
+    Vector<TrackedValue, 4> t;
     for (int i = 0; i < 10; ++i)
-        t.append(Tracked(i));
+        t.append(TrackedValue(i));
     t.shrinkCapacity(3);
     EXPECT_EQ(t.capacity(), 4u);
     EXPECT_EQ(contents(t), (std::vector<int>{0, 1, 2}));
@@ -199,24 +199,24 @@ TEST(Vector, ResizeFillAndCapacity) {
     EXPECT_EQ(t.size(), 20u);
     EXPECT_EQ(t[19].get(), 1);
     t.clear();
-    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_EQ(TrackedValue::live, 0);
 }
 
 TEST(Vector, CopyMoveAndSwapAcrossStorageKinds) {
     for (int heapSize : {2, 9}) {
         for (int otherSize : {0, 3, 12}) {
-            Vector<Tracked, 4> a, b;
+            Vector<TrackedValue, 4> a, b;
             for (int i = 0; i < heapSize; ++i)
-                a.append(Tracked(i));
+                a.append(TrackedValue(i));
             for (int i = 0; i < otherSize; ++i)
-                b.append(Tracked(100 + i));
+                b.append(TrackedValue(100 + i));
             auto before_a = contents(a), before_b = contents(b);
             a.swap(b);
             EXPECT_EQ(contents(a), before_b);
             EXPECT_EQ(contents(b), before_a);
-            Vector<Tracked, 4> c(a);
+            Vector<TrackedValue, 4> c(a);
             EXPECT_EQ(contents(c), before_b);
-            Vector<Tracked, 4> d(std::move(c));
+            Vector<TrackedValue, 4> d(std::move(c));
             EXPECT_EQ(contents(d), before_b);
             EXPECT_TRUE(c.isEmpty());
             d = b;
@@ -226,7 +226,7 @@ TEST(Vector, CopyMoveAndSwapAcrossStorageKinds) {
             EXPECT_TRUE(c == b);
         }
     }
-    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_EQ(TrackedValue::live, 0);
 }
 
 TEST(Vector, ReleaseBufferHandsOverStorage) {

@@ -28,13 +28,6 @@ struct FormFixture {
     RefPtr<HTMLFormCollection> collection;
 };
 
-// The steps a call takes.
-template <typename F> uint64_t stepsOf(F&& call) {
-    uint64_t before = Node::traversalSteps();
-    call();
-    return Node::traversalSteps() - before;
-}
-
 TEST(CollectionCache, CopyIsDeepAndResetKeepsVersion) {
     RefPtr<Document> document = makeDocument("body(p#a p#b)");
     Element* a = byId(document.get(), "a");

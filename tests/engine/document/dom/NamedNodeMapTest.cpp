@@ -16,8 +16,8 @@ namespace {
 using namespace Tessaron;
 using namespace DOMFixture;
 
-RefPtr<Document> build(std::string_view text, bool isHTML = true,
-                       Document::CompatibilityMode mode = Document::NoQuirksMode) {
+RefPtr<Document> buildRecorded(std::string_view text, bool isHTML = true,
+                               Document::CompatibilityMode mode = Document::NoQuirksMode) {
     RefPtr<Document> document = makeDocument(text, isHTML, mode);
     EXPECT_TRUE(document) << text;
     if (document)
@@ -84,7 +84,7 @@ TEST(NamedNodeMap, LookupByNameText) {
         SCOPED_TRACE(c.what);
         char text[64];
         snprintf(text, sizeof text, fixture, c.element);
-        RefPtr<Document> document = build(text, c.htmlDocument);
+        RefPtr<Document> document = buildRecorded(text, c.htmlDocument);
         NamedNodeMap* map = document->documentElement()->attributes();
         RefPtr<Attr> attr = map->getNamedItem(String(c.name));
         EXPECT_EQ(attr ? utf8(attr->value().string()) : "", c.found);
@@ -94,7 +94,7 @@ TEST(NamedNodeMap, LookupByNameText) {
 }
 
 TEST(NamedNodeMap, ItemsAndQualifiedLookups) {
-    RefPtr<Document> document = build("p[a=1 x:b=2]");
+    RefPtr<Document> document = buildRecorded("p[a=1 x:b=2]");
     Element* p = document->documentElement();
     NamedNodeMap* map = p->attributes();
     ASSERT_EQ(map->length(), 2u);
@@ -111,8 +111,8 @@ TEST(NamedNodeMap, ItemsAndQualifiedLookups) {
 }
 
 TEST(NamedNodeMap, SetNamedItemCodesInOrder) {
-    RefPtr<Document> document = build("div(p#p[title=t] q[title=u])");
-    RefPtr<Document> other = build("p[title=o]");
+    RefPtr<Document> document = buildRecorded("div(p#p[title=t] q[title=u])");
+    RefPtr<Document> other = buildRecorded("p[title=o]");
     Element* p = byId(document.get(), "p");
     Element* q = static_cast<Element*>(p->nextSibling());
     NamedNodeMap* map = p->attributes();
@@ -163,7 +163,7 @@ TEST(NamedNodeMap, SetNamedItemCodesInOrder) {
 }
 
 TEST(NamedNodeMap, IdUpdatesByRemoveNamedItemOnly) {
-    RefPtr<Document> document = build("div(p#a)");
+    RefPtr<Document> document = buildRecorded("div(p#a)");
     Element* p = byId(document.get(), "a");
     ExceptionCode ec = 0;
     RefPtr<Attr> removed = p->attributes()->removeNamedItem(String("id"), ec);
@@ -188,7 +188,7 @@ TEST(NamedNodeMap, IdUpdatesByRemoveNamedItemOnly) {
 }
 
 TEST(NamedNodeMap, StyleAttributeSendsNoAdditionEvents) {
-    RefPtr<Document> document = build("p");
+    RefPtr<Document> document = buildRecorded("p");
     Element* p = document->documentElement();
     p->setAttribute(HTMLNames::styleAttr, AtomicString("color: red"));
     EXPECT_EQ(attributeRecords(document.get()), (Lines{"changed style=color: red"}));
@@ -205,7 +205,7 @@ TEST(NamedNodeMap, StyleAttributeSendsNoAdditionEvents) {
 }
 
 TEST(NamedNodeMap, SetAttributesCopiesAndUpdatesTheId) {
-    RefPtr<Document> document = build("div(p#a[title=t] q[lang=en] b)");
+    RefPtr<Document> document = buildRecorded("div(p#a[title=t] q[lang=en] b)");
     Element* p = byId(document.get(), "a");
     Element* q = static_cast<Element*>(p->nextSibling());
     Element* b = static_cast<Element*>(q->nextSibling());
@@ -236,7 +236,7 @@ TEST(NamedNodeMap, SetAttributesCopiesAndUpdatesTheId) {
 }
 
 TEST(NamedNodeMap, MapsEquivalent) {
-    RefPtr<Document> document = build("div(p[a=1 b=2] p[b=2 a=1] p[a=1 b=3] p[a=1])");
+    RefPtr<Document> document = buildRecorded("div(p[a=1 b=2] p[b=2 a=1] p[a=1 b=3] p[a=1])");
     Node* first = document->documentElement()->firstChild();
     auto map = [&](unsigned i) {
         return static_cast<Element*>(document->documentElement()->childNode(i))->attributes();
@@ -256,7 +256,7 @@ TEST(NamedNodeMap, ReentrantListenersUnderASan) {
              {DOMRecord::AttributeChanged, DOMRecord::AttrAdditionEvent,
               DOMRecord::AttrRemovalEvent, DOMRecord::SubtreeModifiedEvent}) {
             SCOPED_TRACE(testing::Message() << "action " << action << " on " << trigger);
-            RefPtr<Document> document = build("div(p#a[x=1])");
+            RefPtr<Document> document = buildRecorded("div(p#a[x=1])");
             RefPtr<Element> p = byId(document.get(), "a");
             ExceptionCode ec = 0;
             document->documentElement()->removeChild(p.get(), ec); // held only by `p`
@@ -290,14 +290,14 @@ TEST(NamedNodeMap, ReentrantListenersUnderASan) {
 }
 
 TEST(NamedMappedAttrMap, ClassListAndDecls) {
-    RefPtr<Document> quirks = build("p.A.b", true, Document::QuirksMode);
+    RefPtr<Document> quirks = buildRecorded("p.A.b", true, Document::QuirksMode);
     auto* map = static_cast<StyledElement*>(quirks->documentElement())->mappedAttributes();
     ASSERT_TRUE(map->isMappedAttributeMap());
     ASSERT_TRUE(map->classNames());
     EXPECT_TRUE(map->classNames()->shouldFoldCase());
     EXPECT_EQ(utf8((*map->classNames())[0].string()), "a");
 
-    RefPtr<Document> standards = build("div(p.A.b q[class=\"  \"])");
+    RefPtr<Document> standards = buildRecorded("div(p.A.b q[class=\"  \"])");
     Element* p = static_cast<Element*>(standards->documentElement()->firstChild());
     auto* pMap = static_cast<StyledElement*>(p)->mappedAttributes();
     EXPECT_FALSE(pMap->classNames()->shouldFoldCase());
@@ -308,7 +308,7 @@ TEST(NamedMappedAttrMap, ClassListAndDecls) {
     EXPECT_FALSE(static_cast<StyledElement*>(q)->mappedAttributes()->classNames());
 
     // Decls: only mapped attributes carrying one count, and only they are compared.
-    RefPtr<Document> document = build("div(p[a=1 b=2] p[a=1 b=3])");
+    RefPtr<Document> document = buildRecorded("div(p[a=1 b=2] p[a=1 b=3])");
     auto mapAt = [&](unsigned i) {
         return static_cast<StyledElement*>(document->documentElement()->childNode(i))
             ->mappedAttributes();

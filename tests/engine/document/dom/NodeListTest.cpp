@@ -30,12 +30,6 @@ private:
     AtomicString m_tag;
 };
 
-template <typename F> uint64_t stepsOf(F&& call) {
-    uint64_t before = Node::traversalSteps();
-    call();
-    return Node::traversalSteps() - before;
-}
-
 std::string idOf(Node* node) {
     return node ? utf8(static_cast<Element*>(node)->getIDAttribute().string()) : "-";
 }

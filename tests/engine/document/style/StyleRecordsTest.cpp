@@ -19,8 +19,8 @@ using Tessaron::Test::TestStyleImage;
 
 namespace {
 
-const char identityA = 'a';
-const char identityB = 'b';
+const char styleImageA = 'a';
+const char styleImageB = 'b';
 
 template <typename Record> using Mutator = std::pair<const char*, std::function<void(Record&)>>;
 
@@ -65,7 +65,7 @@ TEST(StyleSurroundData, EveryFieldTakesPartInEquality) {
         {"border colour", [](auto& s) { s.border.bottom.setColor(Color(0x00000001)); }},
         {"border colour valid flag", [](auto& s) { s.border.left.setColor(Color(0)); }},
         {"border image",
-         [](auto& s) { s.border.image.setImage(TestStyleImage::create(&identityA)); }},
+         [](auto& s) { s.border.image.setImage(TestStyleImage::create(&styleImageA)); }},
         {"border image slices",
          [](auto& s) { s.border.image.setSlices(LengthBox(Length(1, Fixed))); }},
         {"border image rule", [](auto& s) { s.border.image.setVerticalRule(RoundImageRule); }},
@@ -77,7 +77,7 @@ TEST(StyleSurroundData, EveryFieldTakesPartInEquality) {
 }
 
 TEST(StyleSurroundData, CopySharesTheBorderImage) {
-    RefPtr<TestStyleImage> image = TestStyleImage::create(&identityA);
+    RefPtr<TestStyleImage> image = TestStyleImage::create(&styleImageA);
     RefPtr<StyleSurroundData> s = StyleSurroundData::create();
     s->border.image.setImage(image);
     s->margin.left = Length(7, Fixed);
@@ -104,7 +104,7 @@ TEST(StyleInheritedData, EveryFieldTakesPartInEquality) {
     std::vector<Mutator<StyleInheritedData>> mutators = {
         {"indent", [](auto& s) { s.indent = Length(0, Fixed, true); }},
         {"line height", [](auto& s) { s.lineHeight = Length(0, Fixed); }},
-        {"list image", [](auto& s) { s.listImage = TestStyleImage::create(&identityA); }},
+        {"list image", [](auto& s) { s.listImage = TestStyleImage::create(&styleImageA); }},
         {"cursors", [](auto& s) { s.cursors = CursorList::create(); }},
         {"font", [](auto& s) { s.font = Font(FontDescription(), 1, 0); }},
         {"colour", [](auto& s) { s.color = Color(0xFF000001); }},
@@ -124,10 +124,10 @@ TEST(StyleInheritedData, EveryFieldTakesPartInEquality) {
 TEST(StyleInheritedData, ListImagesCompareByIdentity) {
     RefPtr<StyleInheritedData> a = StyleInheritedData::create();
     RefPtr<StyleInheritedData> b = StyleInheritedData::create();
-    a->listImage = TestStyleImage::create(&identityA);
-    b->listImage = TestStyleImage::create(&identityA); // another object, the same image
+    a->listImage = TestStyleImage::create(&styleImageA);
+    b->listImage = TestStyleImage::create(&styleImageA); // another object, the same image
     EXPECT_TRUE(*a == *b);
-    b->listImage = TestStyleImage::create(&identityB);
+    b->listImage = TestStyleImage::create(&styleImageB);
     EXPECT_FALSE(*a == *b);
     b->listImage = nullptr;
     EXPECT_FALSE(*a == *b);
@@ -136,7 +136,7 @@ TEST(StyleInheritedData, ListImagesCompareByIdentity) {
 TEST(StyleInheritedData, CopySharesTheListImageAndDeletionReleasesIt) {
     int liveBefore = TestStyleImage::liveCount();
     RefPtr<StyleInheritedData> s = StyleInheritedData::create();
-    s->listImage = TestStyleImage::create(&identityA);
+    s->listImage = TestStyleImage::create(&styleImageA);
     RefPtr<StyleInheritedData> copy = s->copy();
     EXPECT_TRUE(*copy == *s);
     EXPECT_EQ(s->listImage->refCount(), 2);
@@ -319,7 +319,7 @@ TEST(StyleRareNonInheritedData, OwnedMembersCompareByContent) {
 TEST(StyleRareNonInheritedData, CopyDropsContentAndCounterDirectives) {
     RefPtr<StyleRareNonInheritedData> s = rareWithSubRecords();
     s->content.set(new ContentData);
-    s->content->setImage(TestStyleImage::create(&identityA));
+    s->content->setImage(TestStyleImage::create(&styleImageA));
     RefPtr<StyleRareNonInheritedData> copy = s->copy();
     EXPECT_EQ(copy->content.get(), nullptr);
     EXPECT_FALSE(*copy == *s);
@@ -341,9 +341,9 @@ TEST(StyleRareNonInheritedData, CopySharesAndDeletionReleases) {
     s->animations->append(Animation::create());
     s->transitions.set(new AnimationList);
     s->transitions->append(Animation::create());
-    s->mask.setImage(TestStyleImage::create(&identityA));
+    s->mask.setImage(TestStyleImage::create(&styleImageA));
     s->mask.setNext(new FillLayer(MaskFillLayer));
-    s->maskBoxImage.setImage(TestStyleImage::create(&identityB));
+    s->maskBoxImage.setImage(TestStyleImage::create(&styleImageB));
     s->boxReflect = StyleReflection::create();
     s->boxShadow.set(shadowChain(2));
     RefPtr<Animation> animation = s->animations->animation(1);

@@ -78,20 +78,20 @@ uint32_t tableColor(int i) {
     return 0xFF000000u | uint32_t(3 * i + 1) << 16 | uint32_t(2 * i + 1) << 8 | uint32_t(i + 1);
 }
 
-Decoded decodeBMP(const Bytes& bytes, size_t length = SIZE_MAX, bool allDataReceived = true) {
+DecodedBitmap decodeBMP(const Bytes& bytes, size_t length = SIZE_MAX, bool allDataReceived = true) {
     return decode<BMPImageDecoder>(bytes, length, allDataReceived);
 }
 
 TEST(BMPImageDecoder, FileHeader) {
     Bytes file = bmpFile({1, 2}, 54);
     // 13 bytes decide nothing yet.
-    Decoded early = decodeBMP(file, 13, false);
+    DecodedBitmap early = decodeBMP(file, 13, false);
     EXPECT_FALSE(early.sizeAvailable);
     EXPECT_FALSE(early.failed);
     // Bytes that begin "BA" fail once the 14 bytes are there.
     Bytes wrong = file;
     wrong[1] = 'A';
-    Decoded refused = decodeBMP(wrong, 14, false);
+    DecodedBitmap refused = decodeBMP(wrong, 14, false);
     EXPECT_TRUE(refused.failed);
 
     BMPImageDecoder decoder;
@@ -155,7 +155,7 @@ TEST(BMPImageDecoder, InfoHeaderVariantsAndValidity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes header = infoHeader(c.info);
-        Decoded decoded = decodeBMP(bmpFile(header, c.dataOffset), SIZE_MAX, false);
+        DecodedBitmap decoded = decodeBMP(bmpFile(header, c.dataOffset), SIZE_MAX, false);
         EXPECT_EQ(decoded.sizeAvailable, c.accepted);
         EXPECT_EQ(decoded.failed, !c.accepted);
     }
@@ -166,11 +166,11 @@ TEST(BMPImageDecoder, SizeIsKnownOnceTheInfoHeaderHasArrived) {
     info.width = 3;
     info.height = 2;
     Bytes file = bmpFile(info, Bytes(24, 0x40));
-    Decoded partial = decodeBMP(file, 14 + 39, false);
+    DecodedBitmap partial = decodeBMP(file, 14 + 39, false);
     EXPECT_FALSE(partial.sizeAvailable);
     EXPECT_FALSE(partial.failed);
     BMPImageDecoder decoder;
-    Decoded header = decodeWith(decoder, file, 14 + 40, false);
+    DecodedBitmap header = decodeWith(decoder, file, 14 + 40, false);
     EXPECT_TRUE(header.sizeAvailable);
     EXPECT_EQ(decoder.size(), IntSize(3, 2));
     EXPECT_EQ(header.status, RGBA32Buffer::FramePartial);
@@ -183,13 +183,13 @@ TEST(BMPImageDecoder, UncompressedRows) {
     info.width = 2;
     info.height = 2;
     Bytes rows = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
-    Decoded bottomUp = decodeBMP(bmpFile(info, rows));
+    DecodedBitmap bottomUp = decodeBMP(bmpFile(info, rows));
     ASSERT_EQ(bottomUp.status, RGBA32Buffer::FrameComplete);
     EXPECT_FALSE(bottomUp.hasAlpha);
     EXPECT_EQ(bottomUp.image.pixels,
               (std::vector<uint32_t>{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504}));
     info.height = -2;
-    Decoded topDown = decodeBMP(bmpFile(info, rows));
+    DecodedBitmap topDown = decodeBMP(bmpFile(info, rows));
     EXPECT_EQ(topDown.image.pixels,
               (std::vector<uint32_t>{0xFF030201, 0xFF060504, 0xFF090807, 0xFF0C0B0A}));
 
@@ -208,7 +208,7 @@ TEST(BMPImageDecoder, UncompressedRows) {
         indexed.width = 5;
         indexed.bitCount = c.bitCount;
         indexed.colorsUsed = 2;
-        Decoded decoded = decodeBMP(bmpFile(indexed, colorTable(2) + c.row));
+        DecodedBitmap decoded = decodeBMP(bmpFile(indexed, colorTable(2) + c.row));
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         EXPECT_EQ(decoded.image.pixels,
                   (std::vector<uint32_t>{tableColor(1), tableColor(0), tableColor(1), tableColor(1),
@@ -226,7 +226,7 @@ TEST(BMPImageDecoder, UncompressedRows) {
     os2.bitCount = 8;
     Bytes table(256 * 3, 0);
     table[3] = 0x10, table[4] = 0x20, table[5] = 0x30;
-    Decoded decoded = decodeBMP(bmpFile(os2, table + Bytes{1, 0, 0, 0}));
+    DecodedBitmap decoded = decodeBMP(bmpFile(os2, table + Bytes{1, 0, 0, 0}));
     EXPECT_EQ(decoded.image.pixels, (std::vector<uint32_t>{0xFF302010, 0xFF000000}));
 }
 
@@ -326,7 +326,7 @@ TEST(BMPImageDecoder, BitMasksAndTheAlphaRule) {
         SCOPED_TRACE(c.name);
         Bytes row = c.pixels;
         row.resize((row.size() + 3) / 4 * 4);
-        Decoded decoded = decodeBMP(bmpFile(infoHeader(c.info) + c.masks + row));
+        DecodedBitmap decoded = decodeBMP(bmpFile(infoHeader(c.info) + c.masks + row));
         EXPECT_EQ(decoded.failed, c.expected.empty());
         if (!c.expected.empty()) {
             EXPECT_EQ(decoded.image.pixels, c.expected);
@@ -339,7 +339,7 @@ TEST(BMPImageDecoder, BitMasksAndTheAlphaRule) {
     Info info = maskInfo(3, 32, RGB);
     info.height = -2;
     Bytes rows = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 20, 30, 128, 40, 50, 60, 255, 0, 0, 0, 0};
-    Decoded late = decodeBMP(bmpFile(info, rows));
+    DecodedBitmap late = decodeBMP(bmpFile(info, rows));
     ASSERT_EQ(late.status, RGBA32Buffer::FrameComplete);
     EXPECT_TRUE(late.hasAlpha);
     EXPECT_EQ(late.image.pixels,
@@ -351,7 +351,7 @@ TEST(BMPImageDecoder, BitMasksMustEndBeforeThePixels) {
     Info info = maskInfo(1, 16, BITFIELDS);
     Bytes body = infoHeader(info) + masks(0xF800, 0x07E0, 0x001F) + Bytes{0xFF, 0xFF, 0, 0};
     EXPECT_TRUE(decodeBMP(bmpFile(body, 14 + 40 + 11)).failed);
-    Decoded fine = decodeBMP(bmpFile(body, 14 + 40 + 12));
+    DecodedBitmap fine = decodeBMP(bmpFile(body, 14 + 40 + 12));
     EXPECT_EQ(fine.status, RGBA32Buffer::FrameComplete);
     // So must the colour table.
     Info indexed = maskInfo(1, 8, RGB);
@@ -367,7 +367,7 @@ TEST(BMPImageDecoder, ThePixelOffsetIsFollowed) {
     Bytes body = infoHeader(info) + Bytes{0xEE, 0xEE, 0xEE, 0xEE, 1, 2, 3, 0};
     EXPECT_EQ(decodeBMP(bmpFile(body, 14 + 44)).image.pixels, std::vector<uint32_t>{0xFF030201});
     // Pixels that would start past the data: the image waits, then fails.
-    Decoded past = decodeBMP(bmpFile(body, 0xFFFFFFF0));
+    DecodedBitmap past = decodeBMP(bmpFile(body, 0xFFFFFFF0));
     EXPECT_TRUE(past.failed);
     EXPECT_EQ(past.status, RGBA32Buffer::FramePartial);
 }
@@ -468,7 +468,7 @@ TEST(BMPImageDecoder, RunLengthData) {
         if (rc.compression != RLE24)
             info.colorsUsed = 16;
         Bytes file = bmpFile(info, table + rc.data);
-        Decoded decoded = decodeBMP(file);
+        DecodedBitmap decoded = decodeBMP(file);
         EXPECT_EQ(decoded.failed, rc.expected.empty());
         if (rc.expected.empty()) {
             // However the bytes arrive: in small pieces a pass can end right after the last
@@ -508,7 +508,7 @@ TEST(BMPImageDecoder, TruncatedAndChunkedFiles) {
         bmpFile(indexed, colorTable(2) + Bytes{0x10, 0x11, 0, 0, 0x01, 0x10, 0x10, 0}),
     };
     for (const Bytes& file : files) {
-        Decoded whole = decodeBMP(file);
+        DecodedBitmap whole = decodeBMP(file);
         ASSERT_EQ(whole.status, RGBA32Buffer::FrameComplete);
         expectTruncationFailsCleanly<BMPImageDecoder>(file);
         expectChunkedEqualsWhole(file, whole.image, 9);
@@ -528,14 +528,14 @@ bool takesFourthByteAsAlpha(const Bytes& bmp) {
 }
 
 TEST(BMPImageDecoder, RealFilesMatchPillow) {
-    for (const CorpusFile& file : corpus("bmp", {".bmp"})) {
+    for (const BitmapCorpusFile& file : corpus("bmp", {".bmp"})) {
         SCOPED_TRACE(file.path.filename().string());
         ASSERT_TRUE(file.hasOracle);
-        Decoded decoded = decodeBMP(file.bytes);
+        DecodedBitmap decoded = decodeBMP(file.bytes);
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         ASSERT_EQ(decoded.image.width, file.oracle.width);
         ASSERT_EQ(decoded.image.height, file.oracle.height);
-        Image expected = file.oracle;
+        PixelImage expected = file.oracle;
         if (takesFourthByteAsAlpha(file.bytes)) {
             // Pillow drops the fourth byte of these; hold the colours against its decode under
             // the alpha the decoder found.

@@ -17,7 +17,7 @@
 namespace BitmapTest {
 
 using PngTest::Bytes;
-using PngTest::Image;
+using PngTest::PixelImage;
 
 inline void le16(Bytes& out, uint32_t value) {
     out.push_back(value & 0xFF);
@@ -36,22 +36,22 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
 
 using PngTest::bufferOf;
 
-struct Decoded {
+struct DecodedBitmap {
     bool sizeAvailable = false;
     bool failed = false;
     Tessaron::RGBA32Buffer::FrameStatus status = Tessaron::RGBA32Buffer::FrameEmpty;
     bool hasAlpha = false;
-    Image image;
+    PixelImage image;
 };
 
 // The first length bytes through a fresh decoder: the size, then frame 0.
 template <typename Decoder>
-Decoded decodeWith(Decoder& decoder, const Bytes& bytes, size_t length = SIZE_MAX,
-                   bool allDataReceived = true) {
+DecodedBitmap decodeWith(Decoder& decoder, const Bytes& bytes, size_t length = SIZE_MAX,
+                         bool allDataReceived = true) {
     using namespace Tessaron;
     RefPtr<SharedBuffer> data = bufferOf(bytes, length);
     decoder.setData(data.get(), allDataReceived);
-    Decoded result;
+    DecodedBitmap result;
     result.sizeAvailable = decoder.isSizeAvailable();
     if (RGBA32Buffer* frame = decoder.frameBufferAtIndex(0)) {
         result.status = frame->status();
@@ -68,12 +68,12 @@ Decoded decodeWith(Decoder& decoder, const Bytes& bytes, size_t length = SIZE_MA
 }
 
 template <typename Decoder>
-Decoded decode(const Bytes& bytes, size_t length = SIZE_MAX, bool allDataReceived = true) {
+DecodedBitmap decode(const Bytes& bytes, size_t length = SIZE_MAX, bool allDataReceived = true) {
     Decoder decoder;
     return decodeWith(decoder, bytes, length, allDataReceived);
 }
 
-inline uint32_t pixel(const Image& image, int x, int y) {
+inline uint32_t pixel(const PixelImage& image, int x, int y) {
     return image.pixels.at(size_t(y) * image.width + x);
 }
 
@@ -81,7 +81,7 @@ inline uint32_t pixel(const Image& image, int x, int y) {
 // frame; the whole file gives the expected result.
 template <typename Decoder> void expectTruncationFailsCleanly(const Bytes& bytes) {
     for (size_t length = 0; length < bytes.size(); ++length) {
-        Decoded cut = decode<Decoder>(bytes, length);
+        DecodedBitmap cut = decode<Decoder>(bytes, length);
         EXPECT_TRUE(cut.failed) << "cut at " << length;
         EXPECT_NE(cut.status, Tessaron::RGBA32Buffer::FrameComplete) << "cut at " << length;
     }
@@ -89,7 +89,7 @@ template <typename Decoder> void expectTruncationFailsCleanly(const Bytes& bytes
 
 // Fed in chunks of every size up to maxChunk (and whole), the image source ends with the same
 // frame as one decoder given everything at once.
-inline void expectChunkedEqualsWhole(const Bytes& bytes, const Image& whole, size_t maxChunk) {
+inline void expectChunkedEqualsWhole(const Bytes& bytes, const PixelImage& whole, size_t maxChunk) {
     for (size_t chunk = 1; chunk <= maxChunk; ++chunk) {
         PngTest::ChunkedResult fed = PngTest::decodeInChunks(bytes, chunk);
         ASSERT_TRUE(fed.complete) << "chunks of " << chunk;
@@ -97,18 +97,18 @@ inline void expectChunkedEqualsWhole(const Bytes& bytes, const Image& whole, siz
     }
 }
 
-struct CorpusFile {
+struct BitmapCorpusFile {
     std::filesystem::path path;
     Bytes bytes;
     // The oracle's RGBA decode, premultiplied; no pixels when the oracle refused the file.
-    Image oracle;
+    PixelImage oracle;
     bool hasOracle = false;
 };
 
 // The files of one bitmap corpus folder with the given extensions; fails the test when the
 // corpus has not been made.
-inline std::vector<CorpusFile> corpus(const std::string& folder,
-                                      std::initializer_list<const char*> extensions) {
+inline std::vector<BitmapCorpusFile> corpus(const std::string& folder,
+                                            std::initializer_list<const char*> extensions) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(VELMORA_CORPORA_DIR) / "bitmaps" / folder;
     std::vector<fs::path> paths;
@@ -123,9 +123,9 @@ inline std::vector<CorpusFile> corpus(const std::string& folder,
         ADD_FAILURE() << "bitmap corpus missing: no files in " << dir
                       << " (run scripts/fetch-corpora " VELMORA_CORPORA_DIR
                          " or make test; it needs the packages of scripts/packages.txt)";
-    std::vector<CorpusFile> files;
+    std::vector<BitmapCorpusFile> files;
     for (const fs::path& path : paths) {
-        CorpusFile file;
+        BitmapCorpusFile file;
         file.path = path;
         file.bytes = PngTest::readFile(path);
         fs::path oracle = path;

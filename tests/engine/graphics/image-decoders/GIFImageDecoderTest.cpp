@@ -66,11 +66,11 @@ TEST(GIFImageDecoder, ScreenOfAnOldFileShrinksToItsFirstFrame) {
         SCOPED_TRACE(signature);
         ImageOptions at22;
         at22.x = at22.y = 2;
-        Decoded d = decode(GifWriter()
-                               .header(10, 10, rgbw, signature)
-                               .image(4, 3, Bytes(12, 1), at22)
-                               .trailer()
-                               .bytes());
+        DecodedGif d = decode(GifWriter()
+                                  .header(10, 10, rgbw, signature)
+                                  .image(4, 3, Bytes(12, 1), at22)
+                                  .trailer()
+                                  .bytes());
         ASSERT_FALSE(d.failed);
         ASSERT_EQ(d.frames.size(), 1u);
         if (signature[4] == '7') {
@@ -96,7 +96,7 @@ TEST(GIFImageDecoder, FirstFrameLargerThanTheScreenBecomesTheScreenAtTheOrigin) 
     Bytes gif = GifWriter().header(3, 8, rgbw).image(5, 2, Bytes(10, 1), at74).trailer().bytes();
     // The size pass stops at the descriptor and the frame pass reads it again: the frame must
     // land at the origin both times, whole or in pieces.
-    Decoded d = decode(gif);
+    DecodedGif d = decode(gif);
     ASSERT_FALSE(d.failed);
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(IntSize(d.width, d.height), IntSize(5, 2));
@@ -111,7 +111,7 @@ TEST(GIFImageDecoder, FirstFrameLargerThanTheScreenBecomesTheScreenAtTheOrigin) 
 // piece without one) and the decoded frames at the end.
 struct SourceFeeding {
     std::vector<IntSize> sizes;
-    Decoded frames;
+    DecodedGif frames;
 };
 
 SourceFeeding feedSource(const Bytes& gif, size_t chunk, bool decodeFrames) {
@@ -168,7 +168,7 @@ TEST(GIFImageDecoder, SizeSettledByTheFirstFrameWhateverThePieces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded whole = decode(c.gif);
+        const DecodedGif whole = decode(c.gif);
         ASSERT_FALSE(whole.failed);
         ASSERT_EQ(IntSize(whole.width, whole.height), c.size);
         ASSERT_EQ(whole.frames.size(), 1u);
@@ -257,7 +257,7 @@ TEST(GIFImageDecoder, GraphicControlGivesDurationDisposalAndTransparency) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d = decode(
+        DecodedGif d = decode(
             GifWriter().header(2, 1, rgbw).raw(c.control).image(2, 1, {0, 1}).trailer().bytes());
         ASSERT_FALSE(d.failed);
         ASSERT_EQ(d.frames.size(), 1u);
@@ -309,7 +309,7 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d = decode(
+        DecodedGif d = decode(
             GifWriter().header(2, 1, rgbw).raw(c.extension).image(2, 1, {2, 3}).trailer().bytes());
         EXPECT_EQ(d.repetitionCount, c.repetitionCount);
         EXPECT_EQ(d.failed, c.failed);
@@ -354,7 +354,7 @@ TEST(GIFImageDecoder, CorruptOrOddStreams) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d = decode(c.gif);
+        DecodedGif d = decode(c.gif);
         EXPECT_EQ(d.failed, c.failed);
         EXPECT_EQ(d.frameCount, c.frames);
         if (c.failed) {
@@ -367,7 +367,7 @@ TEST(GIFImageDecoder, CorruptOrOddStreams) {
         // A fault is a fault however the bytes arrive: once the size is known, the size pass
         // reads no further, so the frame-counting pass must be the one to find it.
         // (What size() says once the decoder failed means nothing.)
-        auto withoutStaleSize = [](Decoded decoded) {
+        auto withoutStaleSize = [](DecodedGif decoded) {
             if (decoded.failed)
                 decoded.width = decoded.height = 0;
             return decoded;
@@ -423,7 +423,7 @@ TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
                       .raw(frameOfCodes(5, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {5, 4}}))
                       .trailer()
                       .bytes();
-    Decoded d = decode(loose);
+    DecodedGif d = decode(loose);
     ASSERT_FALSE(d.failed);
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(letters(d.frames[0].pixels), "GGGGG");
@@ -431,11 +431,11 @@ TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
         EXPECT_EQ(decode(loose, chunk), d);
 
     // Using entry 7 would follow its prefix for ever.
-    Decoded looping = decode(GifWriter()
-                                 .header(1, 7, rgbw)
-                                 .raw(frameOfCodes(7, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {7, 4}}))
-                                 .trailer()
-                                 .bytes());
+    DecodedGif looping = decode(GifWriter()
+                                    .header(1, 7, rgbw)
+                                    .raw(frameOfCodes(7, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {7, 4}}))
+                                    .trailer()
+                                    .bytes());
     EXPECT_TRUE(looping.failed);
 }
 
@@ -467,7 +467,7 @@ TEST(GIFImageDecoder, FramesComposeByTheDisposalOfTheFramesBefore) {
                         .image(1, 1, {2}, third)
                         .trailer()
                         .bytes();
-        Decoded d = decode(gif);
+        DecodedGif d = decode(gif);
         ASSERT_FALSE(d.failed);
         ASSERT_EQ(d.frames.size(), 3u);
         for (int i = 0; i < 3; ++i) {
@@ -511,7 +511,7 @@ TEST(GIFImageDecoder, ColourMapsAndTheirGaps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d = decode(c.gif);
+        DecodedGif d = decode(c.gif);
         ASSERT_FALSE(d.failed);
         size_t frames = c.frames[1] ? 2 : 1;
         ASSERT_EQ(d.frames.size(), frames);
@@ -534,7 +534,7 @@ TEST(GIFImageDecoder, FramesReachingPastTheScreenAreClipped) {
                     .image(9, 1, {2, 3, 2, 3, 2, 3, 2, 3, 2}, wide)
                     .trailer()
                     .bytes();
-    Decoded d = decode(gif);
+    DecodedGif d = decode(gif);
     ASSERT_FALSE(d.failed);
     EXPECT_EQ(IntSize(d.width, d.height), IntSize(4, 2));
     ASSERT_EQ(d.frames.size(), 3u);
@@ -577,7 +577,7 @@ TEST(GIFImageDecoder, InterlacedFirstFrameShowsCoarseBeforeFine) {
         // Cut short without an end code; the stream's last byte then has too few spare bits to
         // hold another code.
         interlaced.terminator = interlaced.endCode = c.pixels == 10;
-        Decoded first = decode(
+        DecodedGif first = decode(
             GifWriter().header(1, 10, ten).control(0, 0, 4).image(1, 10, rows, interlaced).bytes());
         ASSERT_FALSE(first.failed);
         ASSERT_EQ(first.frames.size(), 1u);
@@ -585,12 +585,12 @@ TEST(GIFImageDecoder, InterlacedFirstFrameShowsCoarseBeforeFine) {
         EXPECT_EQ(first.frames[0].status,
                   c.pixels == 10 ? RGBA32Buffer::FrameComplete : RGBA32Buffer::FramePartial);
 
-        Decoded second = decode(GifWriter()
-                                    .header(1, 10, ten)
-                                    .image(1, 10, Bytes(10, 1))
-                                    .control(0, 0, 4)
-                                    .image(1, 10, rows, interlaced)
-                                    .bytes());
+        DecodedGif second = decode(GifWriter()
+                                       .header(1, 10, ten)
+                                       .image(1, 10, Bytes(10, 1))
+                                       .control(0, 0, 4)
+                                       .image(1, 10, rows, interlaced)
+                                       .bytes());
         ASSERT_EQ(second.frames.size(), 2u);
         EXPECT_EQ(rowsOf(second.frames[1]), c.second);
     }
@@ -609,7 +609,7 @@ TEST(GIFImageDecoder, DataPastTheLastRowIsIgnored) {
     const size_t descriptor = 13 + 12;
     gif[descriptor + 7] = 5;    // height
     gif[descriptor + 9] = 0x40; // interlaced
-    Decoded d = decode(gif);
+    DecodedGif d = decode(gif);
     ASSERT_FALSE(d.failed);
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(d.frames[0].status, RGBA32Buffer::FrameComplete);
@@ -617,7 +617,8 @@ TEST(GIFImageDecoder, DataPastTheLastRowIsIgnored) {
 }
 
 TEST(GIFImageDecoder, TooLargeAScreenFails) {
-    Decoded d = decode(GifWriter().header(65535, 65535, rgbw).image(1, 1, {0}).trailer().bytes());
+    DecodedGif d =
+        decode(GifWriter().header(65535, 65535, rgbw).image(1, 1, {0}).trailer().bytes());
     EXPECT_TRUE(d.failed);
     EXPECT_FALSE(d.sizeAvailable);
 }
@@ -680,7 +681,7 @@ Bytes mixedAnimation() {
 
 TEST(GIFImageDecoder, ChunkedFeedingEqualsOneShot) {
     Bytes gif = mixedAnimation();
-    Decoded whole = decode(gif);
+    DecodedGif whole = decode(gif);
     ASSERT_FALSE(whole.failed);
     ASSERT_EQ(whole.frames.size(), 4u);
     EXPECT_EQ(whole.repetitionCount, 0);
@@ -694,11 +695,11 @@ TEST(GIFImageDecoder, ChunkedFeedingEqualsOneShot) {
 
 TEST(GIFImageDecoder, TruncatedFilesStayPartial) {
     Bytes gif = mixedAnimation();
-    Decoded whole = decode(gif);
+    DecodedGif whole = decode(gif);
     for (size_t length = 0; length < gif.size(); ++length) {
         SCOPED_TRACE(length);
         Bytes prefix(gif.begin(), gif.begin() + length);
-        Decoded cut = decode(prefix);
+        DecodedGif cut = decode(prefix);
         EXPECT_FALSE(cut.failed);
         ASSERT_LE(cut.frames.size(), whole.frames.size());
         // Frames that are complete are what they are in the whole file.

@@ -55,7 +55,7 @@ TEST(GifCorpus, EveryFrameMatchesGiflib) {
         Bytes gif = readFile(path);
         GiflibImage reference;
         ASSERT_TRUE(giflibSlurp(gif, reference));
-        Decoded d = decode(gif);
+        DecodedGif d = decode(gif);
         ASSERT_FALSE(d.failed);
         EXPECT_EQ(IntSize(d.width, d.height), IntSize(reference.width, reference.height));
         EXPECT_EQ(d.repetitionCount,
@@ -119,7 +119,7 @@ TEST(GifCorpus, ComposedFramesMatchPillow) {
         int width = 0, height = 0;
         std::vector<std::vector<uint32_t>> expected;
         ASSERT_TRUE(readPillowFrames(pillow, width, height, expected));
-        Decoded d = decode(readFile(path));
+        DecodedGif d = decode(readFile(path));
         ASSERT_EQ(IntSize(d.width, d.height), IntSize(width, height));
         ASSERT_EQ(d.frames.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -137,7 +137,7 @@ TEST(GifCorpus, ChunkedLoadingEqualsOneShot) {
     for (const auto& path : everyFile()) {
         SCOPED_TRACE(path.filename().string());
         Bytes gif = readFile(path);
-        Decoded whole = decode(gif);
+        DecodedGif whole = decode(gif);
         for (size_t chunk : {1, 3, 256, 4099})
             EXPECT_EQ(decode(gif, chunk), whole) << "chunks of " << chunk;
     }
@@ -147,12 +147,12 @@ TEST(GifCorpus, TruncationFailsCleanlyOrStaysPartial) {
     for (const auto& path : everyFile()) {
         SCOPED_TRACE(path.filename().string());
         Bytes gif = readFile(path);
-        Decoded whole = decode(gif);
+        DecodedGif whole = decode(gif);
         // A spread of offsets through every block kind; the animation built in code is cut at
         // every offset.
         size_t step = std::max<size_t>(1, gif.size() / 67);
         for (size_t length = 0; length < gif.size(); length += step) {
-            Decoded cut = decode(Bytes(gif.begin(), gif.begin() + length));
+            DecodedGif cut = decode(Bytes(gif.begin(), gif.begin() + length));
             ASSERT_FALSE(cut.failed) << length;
             ASSERT_LE(cut.frames.size(), whole.frames.size()) << length;
             for (size_t i = 0; i < cut.frames.size(); ++i) {

@@ -254,7 +254,7 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
-struct Decoded {
+struct DecodedGif {
     bool failed = false;
     bool sizeAvailable = false;
     int width = 0, height = 0;
@@ -262,10 +262,10 @@ struct Decoded {
     int repetitionCount = 0;
     std::vector<Frame> frames;
 
-    bool operator==(const Decoded&) const = default;
+    bool operator==(const DecodedGif&) const = default;
 };
 
-inline void PrintTo(const Decoded& d, std::ostream* os) {
+inline void PrintTo(const DecodedGif& d, std::ostream* os) {
     *os << "{failed " << d.failed << ", size " << d.width << "x" << d.height << ", frames "
         << d.frameCount << ", repetitions " << d.repetitionCount << "}";
 }
@@ -288,7 +288,7 @@ inline Frame snapshot(const Tessaron::RGBA32Buffer& buffer) {
 // Feeds the bytes to a GIF decoder chunk by chunk as a bitmap image would (after every
 // arrival: the size, the frame count and the newest frame), then reads every frame.
 // The next piece's length is nextLength(bytes so far).
-template <typename NextLength> Decoded decodeInPieces(const Bytes& gif, NextLength nextLength) {
+template <typename NextLength> DecodedGif decodeInPieces(const Bytes& gif, NextLength nextLength) {
     using namespace Tessaron;
     GIFImageDecoder decoder;
     RefPtr<SharedBuffer> data = SharedBuffer::create();
@@ -302,7 +302,7 @@ template <typename NextLength> Decoded decodeInPieces(const Bytes& gif, NextLeng
             decoder.frameBufferAtIndex(decoder.frameCount() - 1);
     } while (at < gif.size());
 
-    Decoded result;
+    DecodedGif result;
     result.sizeAvailable = decoder.isSizeAvailable();
     result.width = decoder.size().width();
     result.height = decoder.size().height();
@@ -315,12 +315,12 @@ template <typename NextLength> Decoded decodeInPieces(const Bytes& gif, NextLeng
     return result;
 }
 
-inline Decoded decode(const Bytes& gif, size_t chunkSize = SIZE_MAX) {
+inline DecodedGif decode(const Bytes& gif, size_t chunkSize = SIZE_MAX) {
     return decodeInPieces(gif, [&](size_t) { return chunkSize; });
 }
 
 // Two pieces: the first bytes, then the rest.
-inline Decoded decodeSplit(const Bytes& gif, size_t first) {
+inline DecodedGif decodeSplit(const Bytes& gif, size_t first) {
     return decodeInPieces(gif, [&](size_t at) { return at ? SIZE_MAX : first; });
 }
 

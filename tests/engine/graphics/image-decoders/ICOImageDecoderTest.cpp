@@ -90,13 +90,13 @@ Bytes pngImage(int width, int height) {
         .bytes();
 }
 
-Decoded decodeICO(const Bytes& bytes, size_t length = SIZE_MAX, bool allDataReceived = true) {
+DecodedBitmap decodeICO(const Bytes& bytes, size_t length = SIZE_MAX, bool allDataReceived = true) {
     return decode<ICOImageDecoder>(bytes, length, allDataReceived);
 }
 
 TEST(ICOImageDecoder, DirectoryAndOffsets) {
     Bytes icon = icoFile({{2, 2, 0, 24, solidBitmap(2, 2, 0xFF102030)}});
-    Decoded whole = decodeICO(icon);
+    DecodedBitmap whole = decodeICO(icon);
     ASSERT_EQ(whole.status, RGBA32Buffer::FrameComplete);
     EXPECT_EQ(whole.image.pixels, std::vector<uint32_t>(4, 0xFF102030));
     EXPECT_FALSE(whole.hasAlpha);
@@ -132,7 +132,7 @@ TEST(ICOImageDecoder, DirectoryAndOffsets) {
     };
     for (const Case& c : failing) {
         SCOPED_TRACE(c.name);
-        Decoded decoded = decodeICO(c.bytes);
+        DecodedBitmap decoded = decodeICO(c.bytes);
         EXPECT_TRUE(decoded.failed);
         EXPECT_FALSE(decoded.sizeAvailable);
         // Also when the image was decoded before the last bytes came.
@@ -143,7 +143,7 @@ TEST(ICOImageDecoder, DirectoryAndOffsets) {
     EXPECT_FALSE(decodeICO(withWord(icon, 6 + 8, icon.size() - 22, 4)).failed);
     // Without all the data, a short directory or image waits.
     for (size_t length : {size_t(5), size_t(21), size_t(25)}) {
-        Decoded early = decodeICO(icon, length, false);
+        DecodedBitmap early = decodeICO(icon, length, false);
         EXPECT_FALSE(early.failed) << length;
         EXPECT_FALSE(early.sizeAvailable) << length;
     }
@@ -197,7 +197,7 @@ TEST(ICOImageDecoder, EntryChoice) {
                                solidBitmap(width, height, entryColor(int(i)))});
         }
         ICOImageDecoder decoder(c.preferred);
-        Decoded decoded = decodeWith(decoder, icoFile(entries));
+        DecodedBitmap decoded = decodeWith(decoder, icoFile(entries));
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         const Size& expected = c.entries[c.chosen];
         EXPECT_EQ(decoder.size(), IntSize(expected.width ? expected.width : 256,
@@ -212,7 +212,8 @@ TEST(ICOImageDecoder, AndMaskAndAlpha) {
     auto diagonal = [](int x, int y) { return x == y; };
 
     // 24 bits: the mask makes the diagonal transparent.
-    Decoded masked = decodeICO(icoFile({{3, 3, 0, 24, iconBitmap(3, 3, 24, colors, diagonal)}}));
+    DecodedBitmap masked =
+        decodeICO(icoFile({{3, 3, 0, 24, iconBitmap(3, 3, 24, colors, diagonal)}}));
     ASSERT_EQ(masked.status, RGBA32Buffer::FrameComplete);
     EXPECT_TRUE(masked.hasAlpha);
     for (int y = 0; y < 3; ++y)
@@ -220,23 +221,25 @@ TEST(ICOImageDecoder, AndMaskAndAlpha) {
             EXPECT_EQ(pixel(masked.image, x, y), x == y ? 0 : 0xFF000000u | noAlpha(x, y));
 
     // 32 bits with real alpha: the mask is ignored.
-    Decoded alpha = decodeICO(icoFile({{3, 3, 0, 32, iconBitmap(3, 3, 32, colors, diagonal)}}));
+    DecodedBitmap alpha =
+        decodeICO(icoFile({{3, 3, 0, 32, iconBitmap(3, 3, 32, colors, diagonal)}}));
     EXPECT_TRUE(alpha.hasAlpha);
     EXPECT_EQ(pixel(alpha.image, 1, 1), RGBA32Buffer::premultipliedPixel(40, 0, 40, 0x80));
 
     // 32 bits whose alpha is all 0: opaque, with the mask's transparency.
-    Decoded zero = decodeICO(icoFile({{3, 3, 0, 32, iconBitmap(3, 3, 32, noAlpha, diagonal)}}));
+    DecodedBitmap zero =
+        decodeICO(icoFile({{3, 3, 0, 32, iconBitmap(3, 3, 32, noAlpha, diagonal)}}));
     EXPECT_EQ(pixel(zero.image, 1, 1), 0u);
     EXPECT_EQ(pixel(zero.image, 2, 1), 0xFF000000u | noAlpha(2, 1));
 }
 
 TEST(ICOImageDecoder, PNGEntry) {
     Bytes png = pngImage(5, 4);
-    Image expected;
+    PixelImage expected;
     ASSERT_TRUE(PngTest::oracleDecode(png, expected));
     Bytes icon = icoFile({{2, 2, 0, 32, solidBitmap(2, 2, 0xFF123456)}, {5, 4, 0, 32, png}});
     ICOImageDecoder decoder;
-    Decoded decoded = decodeWith(decoder, icon);
+    DecodedBitmap decoded = decodeWith(decoder, icon);
     EXPECT_TRUE(decoded.sizeAvailable);
     EXPECT_EQ(decoder.size(), IntSize(5, 4));
     ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
@@ -245,7 +248,7 @@ TEST(ICOImageDecoder, PNGEntry) {
     // A broken PNG fails its own decoding: no size, no frame.
     Bytes broken = icon;
     broken[icon.size() - png.size() + 16] ^= 0xFF; // the IHDR width, under its CRC
-    Decoded refused = decodeICO(broken);
+    DecodedBitmap refused = decodeICO(broken);
     EXPECT_FALSE(refused.sizeAvailable);
     EXPECT_NE(refused.status, RGBA32Buffer::FrameComplete);
 }
@@ -254,7 +257,7 @@ TEST(ICOImageDecoder, TruncatedAndChunkedIcons) {
     auto colors = [](int x, int y) { return 0xFF000000u | uint32_t(x * 40) << 16 | y * 40; };
     auto corner = [](int x, int y) { return x + y < 2; };
     Bytes bitmapIcon = icoFile({{5, 3, 0, 24, iconBitmap(5, 3, 24, colors, corner)}});
-    Decoded whole = decodeICO(bitmapIcon);
+    DecodedBitmap whole = decodeICO(bitmapIcon);
     ASSERT_EQ(whole.status, RGBA32Buffer::FrameComplete);
     expectTruncationFailsCleanly<ICOImageDecoder>(bitmapIcon);
     expectChunkedEqualsWhole(bitmapIcon, whole.image, 9);
@@ -267,10 +270,10 @@ TEST(ICOImageDecoder, TruncatedAndChunkedIcons) {
 }
 
 TEST(ICOImageDecoder, RealIconsMatchIcotool) {
-    for (const CorpusFile& file : corpus("ico", {".ico", ".cur"})) {
+    for (const BitmapCorpusFile& file : corpus("ico", {".ico", ".cur"})) {
         SCOPED_TRACE(file.path.filename().string());
         ASSERT_TRUE(file.hasOracle);
-        Decoded decoded = decodeICO(file.bytes);
+        DecodedBitmap decoded = decodeICO(file.bytes);
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         ASSERT_EQ(decoded.image.width, file.oracle.width);
         ASSERT_EQ(decoded.image.height, file.oracle.height);

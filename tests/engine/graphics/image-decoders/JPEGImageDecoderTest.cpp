@@ -23,16 +23,16 @@ ChunkedResult decodeWhole(const Bytes& jpeg) {
     return decodeInChunks(jpeg, std::max<size_t>(jpeg.size(), 1));
 }
 
-Image oracleOf(const std::string& name) {
-    Image image;
+PixelImage oracleOf(const std::string& name) {
+    PixelImage image;
     std::filesystem::path path = std::filesystem::path(VELMORA_CORPORA_DIR) / "jpeg" / name;
     if (!readPPM(path.replace_extension(".ppm"), image))
         ADD_FAILURE() << "no djpeg oracle for " << name;
     return image;
 }
 
-Image frameImage(RGBA32Buffer* frame) {
-    Image image;
+PixelImage frameImage(RGBA32Buffer* frame) {
+    PixelImage image;
     image.width = frame->width();
     image.height = frame->height();
     image.pixels.assign(frame->pixels(),
@@ -40,14 +40,14 @@ Image frameImage(RGBA32Buffer* frame) {
     return image;
 }
 
-void expectSameImage(const Image& actual, const Image& expected) {
+void expectSameImage(const PixelImage& actual, const PixelImage& expected) {
     ASSERT_EQ(actual.width, expected.width);
     ASSERT_EQ(actual.height, expected.height);
     EXPECT_TRUE(actual.pixels == expected.pixels)
         << "largest channel difference " << PngTest::maxChannelDifference(actual, expected);
 }
 
-bool everyPixelOpaque(const Image& image) {
+bool everyPixelOpaque(const PixelImage& image) {
     return std::all_of(image.pixels.begin(), image.pixels.end(),
                        [](uint32_t pixel) { return pixel >> 24 == 0xFF; });
 }
@@ -66,12 +66,12 @@ Bytes spliced(const Bytes& jpeg, size_t at, const Bytes& insert) {
 }
 
 TEST(JpegCorpus, EveryFileMatchesDjpegWholeAndInChunks) {
-    for (const CorpusFile& file : corpus()) {
+    for (const JpegCorpusFile& file : corpus()) {
         if (file.oracle.empty())
             continue;
         SCOPED_TRACE(file.path.filename().string());
         Bytes jpeg = PngTest::readFile(file.path);
-        Image expected;
+        PixelImage expected;
         ASSERT_TRUE(readPPM(file.oracle, expected));
         for (size_t chunkSize : {jpeg.size(), size_t(4096), size_t(7), size_t(1)}) {
             SCOPED_TRACE("chunk size " + std::to_string(chunkSize));
@@ -99,7 +99,7 @@ TEST(JpegCorpus, ProgressiveFileCutAfterAFewScans) {
     Bytes cut = corpusFile("go/video-001.progressive.truncated.jpeg");
     ChunkedResult result = decodeWhole(cut);
     ASSERT_TRUE(result.complete);
-    Image final = oracleOf("go/video-001.progressive.jpeg");
+    PixelImage final = oracleOf("go/video-001.progressive.jpeg");
     ASSERT_EQ(result.image.pixels.size(), final.pixels.size());
     EXPECT_FALSE(result.image.pixels == final.pixels);
     long total = 0;
@@ -116,7 +116,7 @@ TEST(JPEGImageDecoder, EverySplitInTwoGivesTheOneShotPixels) {
                              "generated/crop-37x21-arithmetic.jpg"}) {
         SCOPED_TRACE(name);
         Bytes jpeg = corpusFile(name);
-        Image expected = oracleOf(name);
+        PixelImage expected = oracleOf(name);
         for (size_t split = 1; split < jpeg.size(); ++split) {
             ImageSource source;
             RefPtr<SharedBuffer> data = bufferOf(jpeg, split);
@@ -127,7 +127,7 @@ TEST(JPEGImageDecoder, EverySplitInTwoGivesTheOneShotPixels) {
             source.setData(data.get(), true);
             ASSERT_TRUE(source.frameIsCompleteAtIndex(0)) << split;
             SDL_Surface* surface = source.createFrameAtIndex(0);
-            Image image;
+            PixelImage image;
             PngTest::readSurface(surface, image);
             SDL_FreeSurface(surface);
             ASSERT_TRUE(image.pixels == expected.pixels) << split;
@@ -143,8 +143,8 @@ TEST(JPEGImageDecoder, ProgressiveFileFedInHalvesShowsAnEarlyPassThenTheFinalOne
     decoder.setData(data.get(), false);
     RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
     ASSERT_EQ(frame->status(), RGBA32Buffer::FramePartial);
-    Image early = frameImage(frame);
-    Image final = oracleOf(name);
+    PixelImage early = frameImage(frame);
+    PixelImage final = oracleOf(name);
     EXPECT_TRUE(everyPixelOpaque(early));
     EXPECT_FALSE(early.pixels == final.pixels);
 
@@ -164,7 +164,7 @@ TEST(JPEGImageDecoder, SizeOnlyPassesThenFullDecodeGiveTheOneShotPixels) {
                              "generated/restart-every-3-blocks.jpg"}) {
         SCOPED_TRACE(name);
         Bytes jpeg = corpusFile(name);
-        Image expected = oracleOf(name);
+        PixelImage expected = oracleOf(name);
         for (size_t chunkSize : {1, 3, 64, 5000}) {
             ChunkedResult chunked = decodeInChunks(jpeg, chunkSize, false);
             ASSERT_TRUE(chunked.complete);
@@ -223,7 +223,7 @@ TEST(JPEGImageDecoder, SkipsLongerThanTheDataFinishWhenTheRestArrives) {
     Bytes jpeg = corpusFile(name);
     if (jpeg.empty())
         return;
-    Image expected = oracleOf(name);
+    PixelImage expected = oracleOf(name);
     // Payloads of EOI markers: any byte of them read as a marker ends the image early.
     Bytes eoi;
     for (int i = 0; i < 3000; ++i)

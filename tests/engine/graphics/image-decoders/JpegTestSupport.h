@@ -15,9 +15,9 @@
 namespace JpegTest {
 
 using PngTest::Bytes;
-using PngTest::Image;
+using PngTest::PixelImage;
 
-struct CorpusFile {
+struct JpegCorpusFile {
     std::filesystem::path path;
     // djpeg's pixels of the file (djpeg -dct int -rgb); empty when djpeg cannot decode it.
     std::filesystem::path oracle;
@@ -25,8 +25,8 @@ struct CorpusFile {
 
 // The files of the JPEG corpus (Go's testdata and the cjpeg/jpegtran variants); fails the test
 // when the corpus has not been fetched.
-inline std::vector<CorpusFile> corpus() {
-    std::vector<CorpusFile> files;
+inline std::vector<JpegCorpusFile> corpus() {
+    std::vector<JpegCorpusFile> files;
     for (const char* folder : {"go", "generated"}) {
         std::filesystem::path dir = std::filesystem::path(VELMORA_CORPORA_DIR) / "jpeg" / folder;
         if (!std::filesystem::is_directory(dir))
@@ -41,7 +41,7 @@ inline std::vector<CorpusFile> corpus() {
         }
     }
     std::sort(files.begin(), files.end(),
-              [](const CorpusFile& a, const CorpusFile& b) { return a.path < b.path; });
+              [](const JpegCorpusFile& a, const JpegCorpusFile& b) { return a.path < b.path; });
     if (files.empty())
         ADD_FAILURE() << "JPEG corpus missing: no files in " VELMORA_CORPORA_DIR "/jpeg"
                       << " (run scripts/fetch-corpora " VELMORA_CORPORA_DIR
@@ -60,7 +60,7 @@ inline Bytes corpusFile(const std::string& name) {
 }
 
 // A binary PPM (P6, maxval 255) as opaque 0xAARRGGBB pixels.
-inline bool readPPM(const std::filesystem::path& path, Image& image) {
+inline bool readPPM(const std::filesystem::path& path, PixelImage& image) {
     Bytes bytes = PngTest::readFile(path);
     int width = 0, height = 0, maxval = 0, headerLength = 0;
     std::string text(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));

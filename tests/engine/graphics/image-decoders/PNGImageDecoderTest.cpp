@@ -27,14 +27,14 @@ using namespace PngTest;
 
 namespace {
 
-struct Decoded {
+struct DecodedPng {
     bool sizeAvailable;
     bool failed;
     RGBA32Buffer::FrameStatus status;
 };
 
 // One pass over all the bytes: the size first, then frame 0.
-Decoded decodeWhole(PNGImageDecoder& decoder, const Bytes& png) {
+DecodedPng decodePng(PNGImageDecoder& decoder, const Bytes& png) {
     RefPtr<SharedBuffer> data = bufferOf(png);
     decoder.setData(data.get(), true);
     bool sizeAvailable = decoder.isSizeAvailable();
@@ -42,9 +42,9 @@ Decoded decodeWhole(PNGImageDecoder& decoder, const Bytes& png) {
     return {sizeAvailable, decoder.failed(), frame->status()};
 }
 
-Decoded decodeWhole(const Bytes& png) {
+DecodedPng decodePng(const Bytes& png) {
     PNGImageDecoder decoder;
-    return decodeWhole(decoder, png);
+    return decodePng(decoder, png);
 }
 
 uint8_t sample(int x, int y, int c) {
@@ -110,7 +110,7 @@ TEST(PNGImageDecoder, MillionPixelRowDecodesButMakesNoSurface) {
     rlimit limit = {512u << 20, 512u << 20};
     setrlimit(RLIMIT_AS, &limit);
     PNGImageDecoder decoder;
-    Decoded decoded = decodeWhole(decoder, png);
+    DecodedPng decoded = decodePng(decoder, png);
     _exit(decoded.failed && decoded.status == RGBA32Buffer::FrameEmpty ? 0 : 1);
 }
 #endif
@@ -124,7 +124,7 @@ TEST(PNGImageDecoder, HugeDeclaredSizeFailsCleanlyWhenMemoryRunsOut) {
 #if defined(UNDER_ADDRESS_SANITIZER)
     // The sanitizer's shadow memory leaves no room for an address-space limit: check only that
     // the 2 GiB frame is not touched beyond its first row.
-    Decoded decoded = decodeWhole(png);
+    DecodedPng decoded = decodePng(png);
     EXPECT_TRUE(decoded.sizeAvailable);
     EXPECT_EQ(decoded.status, RGBA32Buffer::FramePartial);
 #else
@@ -208,7 +208,7 @@ TEST(PNGImageDecoder, WarningsAndErrors) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded decoded = decodeWhole(c.png);
+        DecodedPng decoded = decodePng(c.png);
         EXPECT_EQ(decoded.failed, c.failed);
         EXPECT_EQ(decoded.sizeAvailable, !c.failed);
         EXPECT_EQ(decoded.status == RGBA32Buffer::FrameComplete, !c.failed);
@@ -219,7 +219,7 @@ TEST(PNGImageDecoder, WarningsAndErrors) {
     withBadText.insert(withBadText.end(), badCRC.begin() + 8, badCRC.end());
     Bytes rest = PngWriter().chunk("PLTE", paletteChunk()).idat(paletteIndices()).iend().bytes();
     withBadText.insert(withBadText.end(), rest.begin() + 8, rest.end());
-    Decoded decoded = decodeWhole(withBadText);
+    DecodedPng decoded = decodePng(withBadText);
     EXPECT_FALSE(decoded.failed);
     EXPECT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
 }
@@ -233,7 +233,7 @@ TEST(PNGImageDecoder, PaletteTransparencyIsPremultiplied) {
                     .iend()
                     .bytes();
     PNGImageDecoder decoder;
-    ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
+    ASSERT_EQ(decodePng(decoder, png).status, RGBA32Buffer::FrameComplete);
     RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
     EXPECT_TRUE(frame->hasAlpha());
     EXPECT_EQ(*frame->pixelAt(0, 0), 0x80643219u); // 200, 100, 50 at alpha 128
@@ -259,7 +259,7 @@ TEST(PNGImageDecoder, AlphaFlagFollowsThePixels) {
                     .iend()
                     .bytes();
             PNGImageDecoder decoder;
-            ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
+            ASSERT_EQ(decodePng(decoder, png).status, RGBA32Buffer::FrameComplete);
             EXPECT_EQ(decoder.frameBufferAtIndex(0)->hasAlpha(), translucentX >= 0);
         }
     }
@@ -280,15 +280,15 @@ TEST(PNGImageDecoder, GammaChunk) {
         EXPECT_TRUE(result.complete);
         return result.image;
     };
-    Image plain = pixelsOf(withGamma(-1));
+    PixelImage plain = pixelsOf(withGamma(-1));
     for (int64_t nonsense : {int64_t(0), int64_t(3000000000), int64_t(0xFFFFFFFF)})
         EXPECT_TRUE(pixelsOf(withGamma(nonsense)).pixels == plain.pixels) << nonsense;
     EXPECT_TRUE(pixelsOf(withGamma(45455)).pixels == plain.pixels);
 
     Bytes linear = withGamma(100000);
-    Image corrected = pixelsOf(linear);
+    PixelImage corrected = pixelsOf(linear);
     EXPECT_FALSE(corrected.pixels == plain.pixels);
-    Image expected;
+    PixelImage expected;
     ASSERT_TRUE(oracleDecode(linear, expected));
     EXPECT_LE(maxChannelDifference(corrected, expected), 1);
 }
@@ -314,7 +314,7 @@ TEST(PNGImageDecoder, InterlacedImageShowsItsFirstPassEarly) {
                  int(interlaced.size() - firstPassEnd));
     decoder.setData(data.get(), true);
     ASSERT_EQ(decoder.frameBufferAtIndex(0)->status(), RGBA32Buffer::FrameComplete);
-    Image expected = decodeInChunks(plain, plain.size()).image;
+    PixelImage expected = decodeInChunks(plain, plain.size()).image;
     ASSERT_EQ(expected.pixels.size(), 64u);
     EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), frame->pixels()));
 }
@@ -327,7 +327,7 @@ TEST(PNGImageDecoder, RowsMergedBeforeAnErrorStayInTheFrame) {
         Bytes png = rgbPNG(9, 7, interlace);
         png[png.size() - 12 - 1] ^= 1; // the last byte of the IDAT chunk's CRC
         PNGImageDecoder decoder;
-        Decoded decoded = decodeWhole(decoder, png);
+        DecodedPng decoded = decodePng(decoder, png);
         ASSERT_TRUE(decoded.failed);
         ASSERT_EQ(decoded.status, RGBA32Buffer::FramePartial);
         EXPECT_TRUE(hasSamplePixels(*decoder.frameBufferAtIndex(0)));
@@ -342,7 +342,7 @@ TEST(PNGImageDecoder, InterlacedImagesOnSeveralThreadsAtOnce) {
     auto decodeMany = [&](int first) {
         for (int round = 0; round < 400; ++round) {
             PNGImageDecoder decoder;
-            if (decodeWhole(decoder, files[(first + round) % 2]).status !=
+            if (decodePng(decoder, files[(first + round) % 2]).status !=
                     RGBA32Buffer::FrameComplete ||
                 !hasSamplePixels(*decoder.frameBufferAtIndex(0)))
                 ++wrong;
@@ -359,7 +359,7 @@ TEST(PNGImageDecoder, InterlacedImagesOnSeveralThreadsAtOnce) {
 TEST(PNGImageDecoder, FinishedDecoderDoesNotDecodeAgain) {
     Bytes png = rgbPNG(4, 4);
     PNGImageDecoder decoder;
-    ASSERT_EQ(decodeWhole(decoder, png).status, RGBA32Buffer::FrameComplete);
+    ASSERT_EQ(decodePng(decoder, png).status, RGBA32Buffer::FrameComplete);
     uint32_t pixel = *decoder.frameBufferAtIndex(0)->pixelAt(3, 3);
     // Different bytes now: a new pass would fail or change the pixels.
     Bytes garbage(png.size() + 100, 0xAB);
@@ -375,8 +375,8 @@ TEST(PNGImageDecoder, FinishedDecoderDoesNotDecodeAgain) {
 TEST(PNGImageDecoder, FailedDecoderIgnoresMoreData) {
     Bytes bad = PngWriter().ihdr(3, 2, 8, 3).idat(paletteIndices()).iend().bytes();
     PNGImageDecoder decoder;
-    ASSERT_TRUE(decodeWhole(decoder, bad).failed);
-    Decoded again = decodeWhole(decoder, rgbPNG(2, 2));
+    ASSERT_TRUE(decodePng(decoder, bad).failed);
+    DecodedPng again = decodePng(decoder, rgbPNG(2, 2));
     EXPECT_TRUE(again.failed);
     EXPECT_FALSE(again.sizeAvailable);
 }

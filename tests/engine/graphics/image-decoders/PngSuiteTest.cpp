@@ -26,7 +26,7 @@ void expectMatchesOracle(const std::filesystem::path& path,
                          const std::filesystem::path& oraclePath) {
     SCOPED_TRACE(path.filename().string());
     Bytes png = readFile(path);
-    Image expected;
+    PixelImage expected;
     ASSERT_TRUE(oracleDecode(readFile(oraclePath), expected));
     ChunkedResult decoded = decodeInChunks(png, png.size());
     ASSERT_TRUE(decoded.sizeAvailable);
@@ -68,7 +68,8 @@ TEST(PngSuite, InterlacedPaletteTransparent16BitVariantsMatchLibpng) {
 
 // Chunk by chunk the pixels end up as in one pass, and the size is known exactly when the
 // first image-data chunk's header has arrived (libpng reports the header there), not before.
-void expectChunkSizeGivesOneShotResult(const Bytes& png, const Image& oneShot, size_t chunkSize) {
+void expectChunkSizeGivesOneShotResult(const Bytes& png, const PixelImage& oneShot,
+                                       size_t chunkSize) {
     SCOPED_TRACE("chunk size " + std::to_string(chunkSize));
     ChunkedResult chunked = decodeInChunks(png, chunkSize);
     size_t header = firstIDATDataOffset(png);
@@ -179,7 +180,7 @@ TEST(PngSuite, BrokenFiles) {
             EXPECT_EQ(result.complete, c.complete);
             EXPECT_EQ(result.hasSurface, c.sizeAvailable);
         }
-        Image expected;
+        PixelImage expected;
         if (c.complete && oracleDecode(png, expected)) {
             EXPECT_TRUE(decodeInChunks(png, png.size()).image.pixels == expected.pixels);
         }

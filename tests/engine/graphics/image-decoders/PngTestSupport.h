@@ -221,7 +221,7 @@ inline std::vector<std::filesystem::path> corpusFiles(const std::string& folder)
     return files;
 }
 
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels; // premultiplied 0xAARRGGBB
@@ -232,7 +232,7 @@ inline uint32_t premultiply(unsigned r, unsigned g, unsigned b, unsigned a) {
 }
 
 // libpng's simplified API: 8-bit BGRA, then premultiplied. False when libpng refuses the file.
-inline bool oracleDecode(const Bytes& png, Image& image) {
+inline bool oracleDecode(const Bytes& png, PixelImage& image) {
     png_image reader;
     std::memset(&reader, 0, sizeof reader);
     reader.version = PNG_IMAGE_VERSION;
@@ -258,7 +258,7 @@ inline bool oracleDecode(const Bytes& png, Image& image) {
 }
 
 // The largest difference of any channel between two images of the same size.
-inline int maxChannelDifference(const Image& a, const Image& b) {
+inline int maxChannelDifference(const PixelImage& a, const PixelImage& b) {
     int worst = 0;
     for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
         for (int shift = 0; shift < 32; shift += 8) {
@@ -274,11 +274,11 @@ struct ChunkedResult {
     size_t sizeKnownAt = 0;
     bool complete = false;
     bool hasSurface = false;
-    Image image;
+    PixelImage image;
 };
 
 // Copies a surface's pixels (it borrows the decoder's memory).
-inline void readSurface(SDL_Surface* surface, Image& image) {
+inline void readSurface(SDL_Surface* surface, PixelImage& image) {
     image.width = surface->w;
     image.height = surface->h;
     image.pixels.assign(static_cast<const uint32_t*>(surface->pixels),

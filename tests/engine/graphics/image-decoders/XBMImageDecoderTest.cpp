@@ -17,7 +17,7 @@ Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-Decoded decodeXBM(const std::string& text, bool allDataReceived = true) {
+DecodedBitmap decodeXBM(const std::string& text, bool allDataReceived = true) {
     return decode<XBMImageDecoder>(bytesOf(text), SIZE_MAX, allDataReceived);
 }
 
@@ -49,7 +49,7 @@ TEST(XBMImageDecoder, BitsBecomeBlackOrTransparent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XBMImageDecoder decoder;
-        Decoded decoded = decodeWith(decoder, bytesOf(c.text));
+        DecodedBitmap decoded = decodeWith(decoder, bytesOf(c.text));
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         EXPECT_FALSE(decoded.failed);
         EXPECT_TRUE(decoded.hasAlpha);
@@ -79,7 +79,7 @@ TEST(XBMImageDecoder, SizeLimits) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
         std::string text =
             std::string("#define w ") + c.width + "\n#define h " + c.height + "\nstatic char";
-        Decoded decoded = decodeXBM(text, false);
+        DecodedBitmap decoded = decodeXBM(text, false);
         EXPECT_EQ(decoded.sizeAvailable, c.accepted);
         EXPECT_EQ(decoded.failed, !c.accepted);
     }
@@ -106,11 +106,11 @@ TEST(XBMImageDecoder, WaitsWhereTheTextMayContinue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded waiting = decodeXBM(c.text, false);
+        DecodedBitmap waiting = decodeXBM(c.text, false);
         EXPECT_FALSE(waiting.failed);
         EXPECT_EQ(waiting.sizeAvailable, c.sizeKnown);
         EXPECT_NE(waiting.status, RGBA32Buffer::FrameComplete);
-        Decoded ended = decodeXBM(c.text, true);
+        DecodedBitmap ended = decodeXBM(c.text, true);
         EXPECT_TRUE(ended.failed);
     }
 }
@@ -128,23 +128,23 @@ TEST(XBMImageDecoder, MalformedText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded decoded = decodeXBM(c.text, false);
+        DecodedBitmap decoded = decodeXBM(c.text, false);
         EXPECT_TRUE(decoded.failed);
         EXPECT_EQ(decoded.status, RGBA32Buffer::FramePartial);
     }
     // Pixels written before the fault stay.
-    Decoded partial = decodeXBM(start + "0x07, 0x05 0x02}");
+    DecodedBitmap partial = decodeXBM(start + "0x07, 0x05 0x02}");
     EXPECT_TRUE(partial.failed);
     EXPECT_EQ(partial.image.pixels, (std::vector<uint32_t>{B, B, B, T, T, T}));
 }
 
 TEST(XBMImageDecoder, TruncatedAndChunkedText) {
     Bytes text = bytesOf(xbm(11, 3, "unsigned char", "0x13, 0x2, 0xfe, 0x7, 0xA5, 0x00"));
-    Decoded whole = decode<XBMImageDecoder>(text);
+    DecodedBitmap whole = decode<XBMImageDecoder>(text);
     ASSERT_EQ(whole.status, RGBA32Buffer::FrameComplete);
     // The text may end right after the closing brace.
     for (size_t length = 0; length < text.size(); ++length) {
-        Decoded cut = decode<XBMImageDecoder>(text, length);
+        DecodedBitmap cut = decode<XBMImageDecoder>(text, length);
         bool complete = cut.status == RGBA32Buffer::FrameComplete;
         EXPECT_TRUE(cut.failed || complete) << "cut at " << length;
         if (complete) {
@@ -158,14 +158,14 @@ TEST(XBMImageDecoder, TruncatedAndChunkedText) {
     for (const char* type : {"short signed char", "short"}) {
         SCOPED_TRACE(type);
         Bytes typed = bytesOf(xbm(9, 2, type, "0x13, 0x1, 0xfe, 0x7"));
-        Decoded oneShot = decode<XBMImageDecoder>(typed);
+        DecodedBitmap oneShot = decode<XBMImageDecoder>(typed);
         ASSERT_EQ(oneShot.status, RGBA32Buffer::FrameComplete);
         expectChunkedEqualsWhole(typed, oneShot.image, 12);
     }
 }
 
 TEST(XBMImageDecoder, RealBitmapsMatchXbmtopbm) {
-    for (const CorpusFile& file : corpus("xbm", {".xbm"})) {
+    for (const BitmapCorpusFile& file : corpus("xbm", {".xbm"})) {
         SCOPED_TRACE(file.path.filename().string());
         ASSERT_TRUE(file.hasOracle);
         // The header must come first: a file that opens with a comment is not read.
@@ -174,7 +174,7 @@ TEST(XBMImageDecoder, RealBitmapsMatchXbmtopbm) {
             EXPECT_TRUE(decode<XBMImageDecoder>(file.bytes).failed);
             continue;
         }
-        Decoded decoded = decode<XBMImageDecoder>(file.bytes);
+        DecodedBitmap decoded = decode<XBMImageDecoder>(file.bytes);
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         ASSERT_EQ(decoded.image.width, file.oracle.width);
         ASSERT_EQ(decoded.image.height, file.oracle.height);

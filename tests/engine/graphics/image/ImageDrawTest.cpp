@@ -713,7 +713,7 @@ TEST(ImageDraw, TranslucentSuiteImagesOverWhiteMatchPillow) {
         const auto oracle = corpora / "over-white" / (std::string(name) + ".png");
         ASSERT_TRUE(std::filesystem::exists(source) && std::filesystem::exists(oracle))
             << "corpus missing: run scripts/fetch-corpora " << VELMORA_CORPORA_DIR;
-        PngTest::Image expected;
+        PngTest::PixelImage expected;
         ASSERT_TRUE(PngTest::oracleDecode(PngTest::readFile(oracle), expected));
         auto image = imageFrom(PngTest::readFile(source));
         ASSERT_EQ(image->size(), IntSize(expected.width, expected.height));

@@ -25,13 +25,13 @@ std::string str(const Zarn::Vector<char>& bytes) {
     return std::string(bytes.data(), bytes.size());
 }
 
-CString bytes(const std::string& text) {
+CString asCString(const std::string& text) {
     return CString(text.data(), static_cast<unsigned>(text.size()));
 }
 
 std::string escaped(const std::string& text) {
     Zarn::Vector<char> buffer;
-    FormDataBuilder::encodeStringAsFormData(buffer, bytes(text));
+    FormDataBuilder::encodeStringAsFormData(buffer, asCString(text));
     return str(buffer);
 }
 

@@ -4,6 +4,7 @@
 #include "core/platform/KURL.h"
 #include "loader/network/Cookie.h"
 #include "platform/text/CString.h"
+#include "support/TestStrings.h"
 #include "zarn/CurrentTime.h"
 #include "zarn/OwnPtr.h"
 
@@ -18,13 +19,6 @@
 using namespace Tessaron;
 
 namespace {
-
-std::string text(const String& s) {
-    if (s.isNull())
-        return "<null>";
-    CString utf8 = s.utf8();
-    return std::string(utf8.data(), utf8.length());
-}
 
 const KURL& pageURL() {
     static const KURL url(String("http://shop.example/app/page?q=1"));
@@ -96,10 +90,10 @@ TEST_F(CookieParserTest, CasesOfOneLine) {
         SCOPED_TRACE(c.header);
         std::unique_ptr<Cookie> cookie = parseOne(c.header);
         ASSERT_NE(cookie, nullptr);
-        EXPECT_EQ(text(cookie->name()), c.name);
-        EXPECT_EQ(text(cookie->value()), c.value);
-        EXPECT_EQ(text(cookie->domain()), c.domain);
-        EXPECT_EQ(text(cookie->path()), c.path);
+        EXPECT_EQ(TestStrings::utf8(cookie->name()), c.name);
+        EXPECT_EQ(TestStrings::utf8(cookie->value()), c.value);
+        EXPECT_EQ(TestStrings::utf8(cookie->domain()), c.domain);
+        EXPECT_EQ(TestStrings::utf8(cookie->path()), c.path);
         EXPECT_EQ(cookie->isSecure(), c.secure);
         EXPECT_EQ(cookie->isHttpOnly(), c.httpOnly);
         EXPECT_TRUE(cookie->isSessionCookie());
@@ -129,7 +123,7 @@ TEST_F(CookieParserTest, OneCookiePerLine) {
         OwnedCookies parsed(c.header);
         std::vector<std::string> names;
         for (const auto& cookie : parsed.cookies) {
-            names.push_back(text(cookie->name()));
+            names.push_back(TestStrings::utf8(cookie->name()));
             EXPECT_EQ(cookie->lastAccessed(), now);
         }
         EXPECT_EQ(names, c.names);
@@ -190,9 +184,9 @@ TEST_F(CookieParserTest, ExpiresOnlyOnceTheClockHasPassedIt) {
 
 TEST_F(CookieParserTest, Texts) {
     Cookie cookie("a", "b", ".shop.example", "/app", 0, now, false, false);
-    EXPECT_EQ(text(cookie.toNameValuePair()), "a=b;");
-    EXPECT_EQ(text(cookie.toString()), "a = b; Domain = .shop.example; Path = /app");
-    EXPECT_EQ(text(Cookie(now).toNameValuePair()), "=;");
+    EXPECT_EQ(TestStrings::utf8(cookie.toNameValuePair()), "a=b;");
+    EXPECT_EQ(TestStrings::utf8(cookie.toString()), "a = b; Domain = .shop.example; Path = /app");
+    EXPECT_EQ(TestStrings::utf8(Cookie(now).toNameValuePair()), "=;");
 }
 
 // Runs a Python script and returns its standard output lines.
@@ -252,7 +246,7 @@ const CookieCase sampleHeaders[] = {
 };
 
 std::string orEmpty(const String& s) {
-    return s.isNull() ? std::string() : text(s);
+    return s.isNull() ? std::string() : TestStrings::utf8(s);
 }
 
 TEST_F(CookieParserTest, CookieCasesAsPythonsCookieJarReadsThem) {
@@ -272,7 +266,7 @@ TEST_F(CookieParserTest, CookieCasesAsPythonsCookieJarReadsThem) {
         ASSERT_NE(cookie, nullptr) << sampleHeaders[i].header;
         std::string ours =
             orEmpty(cookie->name()) + "|" + orEmpty(cookie->value()) + "|" +
-            text(cookie->domain()) + "|" + text(cookie->path()) + "|" +
+            TestStrings::utf8(cookie->domain()) + "|" + TestStrings::utf8(cookie->path()) + "|" +
             (cookie->isSecure() ? "True" : "False") + "|" +
             std::to_string(cookie->isSessionCookie() ? 0
                                                      : static_cast<long long>(cookie->expiry()));
@@ -312,15 +306,15 @@ TEST_F(CookieParserTest, CookieCasesAsLibcurlsCookieEngineReadsThem) {
         ASSERT_NE(cookie, nullptr);
         EXPECT_EQ(orEmpty(cookie->name()), fields[5]);
         EXPECT_EQ(orEmpty(cookie->value()), fields[6]);
-        EXPECT_EQ(text(cookie->domain()), curlDomain);
-        EXPECT_EQ(text(cookie->path()), fields[2]);
+        EXPECT_EQ(TestStrings::utf8(cookie->domain()), curlDomain);
+        EXPECT_EQ(TestStrings::utf8(cookie->path()), fields[2]);
         EXPECT_EQ(cookie->isSecure(), fields[3] == "TRUE");
         EXPECT_EQ(cookie->isHttpOnly(), curlHttpOnly);
         EXPECT_EQ(cookie->isSessionCookie() ? 0 : static_cast<long long>(cookie->expiry()),
                   std::stoll(fields[4]));
         // And the table's own expectations, so both oracles are held to the same values.
         EXPECT_EQ(orEmpty(cookie->value()), sample.value);
-        EXPECT_EQ(text(cookie->path()), sample.path);
+        EXPECT_EQ(TestStrings::utf8(cookie->path()), sample.path);
         EXPECT_EQ(cookie->isHttpOnly(), sample.httpOnly);
         EXPECT_EQ(cookie->isSessionCookie() ? 0 : static_cast<long long>(cookie->expiry()),
                   sample.expiry);

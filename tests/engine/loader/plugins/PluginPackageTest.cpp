@@ -8,6 +8,7 @@
 #include "loader/plugins/PluginData.h"
 #include "loader/plugins/PluginInfoStore.h"
 #include "platform/text/CString.h"
+#include "support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ using namespace Tessaron;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string text(const String& s) {
-    CString bytes = s.utf8();
-    return bytes.isNull() ? std::string("<null>") : std::string(bytes.data(), bytes.length());
-}
 
 // A temporary plugin directory.
 class PluginDirectory {
@@ -109,17 +105,17 @@ TEST_F(PluginTest, PackagesComeFromModulesWithAUsableManifest) {
                 "quirks = 0x800\n");
     RefPtr<PluginPackage> good = package(module);
     ASSERT_TRUE(good);
-    EXPECT_EQ(text(good->name()), "Good");
-    EXPECT_EQ(text(good->description()), "Does things");
-    EXPECT_EQ(text(good->fileName()), "good.so");
+    EXPECT_EQ(TestStrings::utf8(good->name()), "Good");
+    EXPECT_EQ(TestStrings::utf8(good->description()), "Does things");
+    EXPECT_EQ(TestStrings::utf8(good->fileName()), "good.so");
     EXPECT_EQ(good->parentDirectory(), directory.path());
     EXPECT_EQ(good->quirks(), 0x800u);
     EXPECT_EQ(good->mimeToDescriptions().size(), 2u);
-    EXPECT_EQ(text(good->mimeToDescriptions().get("application/x-good")), "Good data");
+    EXPECT_EQ(TestStrings::utf8(good->mimeToDescriptions().get("application/x-good")), "Good data");
     auto extensions = good->mimeToExtensions().get("application/x-good");
     ASSERT_EQ(extensions.size(), 2u);
-    EXPECT_EQ(text(extensions[0]), "swf");
-    EXPECT_EQ(text(extensions[1]), "spl");
+    EXPECT_EQ(TestStrings::utf8(extensions[0]), "swf");
+    EXPECT_EQ(TestStrings::utf8(extensions[1]), "spl");
     EXPECT_FALSE(good->mimeToExtensions().contains("text/x-bare"));
     EXPECT_FALSE(good->isLoaded());
     EXPECT_EQ(good->loadCount(), 0);
@@ -169,7 +165,8 @@ TEST_F(PluginTest, OrderOfPackages) {
     RefPtr<PluginPackage> elsewhere = make(other, "plain", "Zeta", "");
     int byDirectory = plain->compare(*elsewhere);
     EXPECT_NE(byDirectory, 0) << "last, the parent directory";
-    EXPECT_EQ(byDirectory < 0, text(directory.path()) < text(other.path()));
+    EXPECT_EQ(byDirectory < 0,
+              TestStrings::utf8(directory.path()) < TestStrings::utf8(other.path()));
 }
 
 TEST_F(PluginTest, UnloadCountsHoldsAndReleasesTheModuleFromATimer) {
@@ -223,19 +220,19 @@ TEST_F(PluginTest, RecordsOfThePluginsAndThePage) {
     EXPECT_FALSE(store.createPluginInfoForPluginAtIndex(2));
     EXPECT_TRUE(store.supportsMIMEType("application/x-own"));
     EXPECT_FALSE(store.supportsMIMEType("application/x-OWN"));
-    EXPECT_EQ(text(store.pluginNameForMIMEType("application/x-shared")), "First");
+    EXPECT_EQ(TestStrings::utf8(store.pluginNameForMIMEType("application/x-shared")), "First");
     EXPECT_TRUE(store.pluginNameForMIMEType("text/plain").isNull());
 
     PluginInfo* info = store.createPluginInfoForPluginAtIndex(0);
     ASSERT_TRUE(info);
-    EXPECT_EQ(text(info->name), "First");
-    EXPECT_EQ(text(info->file), "a.so");
-    EXPECT_EQ(text(info->desc), "first one");
+    EXPECT_EQ(TestStrings::utf8(info->name), "First");
+    EXPECT_EQ(TestStrings::utf8(info->file), "a.so");
+    EXPECT_EQ(TestStrings::utf8(info->desc), "first one");
     ASSERT_EQ(info->mimes.size(), 2u);
     for (MimeClassInfo* mime : info->mimes) {
         EXPECT_EQ(mime->plugin, info);
         if (mime->type == "application/x-shared")
-            EXPECT_EQ(text(mime->suffixes), "swf,spl");
+            EXPECT_EQ(TestStrings::utf8(mime->suffixes), "swf,spl");
         else
             EXPECT_TRUE(mime->suffixes.isNull());
     }
@@ -249,8 +246,8 @@ TEST_F(PluginTest, RecordsOfThePluginsAndThePage) {
     // Flattened in plugin order, each plugin's records in its own order.
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(data->mimes()[i], data->plugins()[i / 2]->mimes[i % 2]) << i;
-    EXPECT_EQ(text(data->pluginNameForMimeType("application/x-shared")), "First");
-    EXPECT_EQ(text(data->pluginNameForMimeType("application/x-own")), "Second");
+    EXPECT_EQ(TestStrings::utf8(data->pluginNameForMimeType("application/x-shared")), "First");
+    EXPECT_EQ(TestStrings::utf8(data->pluginNameForMimeType("application/x-own")), "Second");
     EXPECT_TRUE(data->supportsMimeType("application/x-bare"));
     EXPECT_FALSE(data->supportsMimeType("Application/X-Bare"));
     EXPECT_TRUE(data->pluginNameForMimeType("Application/X-Shared").isNull());
@@ -268,13 +265,13 @@ TEST_F(PluginTest, TheDatabaseFollowsTheDirectories) {
     String type;
     KURL url(String("http://example.com/files/movie.ONE"));
     EXPECT_EQ(database->findPlugin(url, type), one) << "chosen by the URL's extension";
-    EXPECT_EQ(text(type), "application/x-one");
+    EXPECT_EQ(TestStrings::utf8(type), "application/x-one");
 
     directory.add("two", PluginDirectory::manifest("Two", "mime = application/x-two::Two\n"));
-    fs::remove(text(directory.path()) + "/one.so");
+    fs::remove(TestStrings::utf8(directory.path()) + "/one.so");
     EXPECT_TRUE(database->refresh());
     ASSERT_EQ(database->plugins().size(), 1u);
-    EXPECT_EQ(text(database->plugins()[0]->name()), "Two");
+    EXPECT_EQ(TestStrings::utf8(database->plugins()[0]->name()), "Two");
     refreshPlugins(true);
     EXPECT_EQ(database->plugins().size(), 1u);
 }

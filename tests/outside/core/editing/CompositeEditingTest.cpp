@@ -13,14 +13,14 @@ using namespace DOMFixture;
 
 using Maker = std::function<RefPtr<EditCommand>(Document*)>;
 
-Element* element(Document* document, const char* id) {
+Element* elementWithId(Document* document, const char* id) {
     Element* found = byId(document, id);
     EXPECT_TRUE(found) << id;
     return found;
 }
 
 Text* firstText(Document* document, const char* id) {
-    Node* child = element(document, id)->firstChild();
+    Node* child = elementWithId(document, id)->firstChild();
     EXPECT_TRUE(child && child->isTextNode()) << id;
     return static_cast<Text*>(child);
 }
@@ -46,7 +46,7 @@ void expectRoundTrip(const char* fixture, const Maker& make, const char* applied
 
 TEST(RemoveNodePreservingChildren, KeepsTheChildrenInPlace) {
     auto removeP = [](Document* d) {
-        return RemoveNodePreservingChildrenCommand::create(element(d, "p"));
+        return RemoveNodePreservingChildrenCommand::create(elementWithId(d, "p"));
     };
     expectRoundTrip("div(i p#p(\"a\" b(\"c\") !\"d\") u)", removeP,
                     "div(i \"a\" b(\"c\") !\"d\" u)");
@@ -71,7 +71,7 @@ TEST(RemoveNodePreservingChildren, NodeWithoutParentKeepsItsChildren) {
 
 TEST(ReplaceNodeWithSpan, CarriesAttributesAndChildrenAndSwapsTheSameSpan) {
     RefPtr<Document> document = makeDocument("div(p#p[title=\"a b\" lang=en](\"x\" b \"y\"))");
-    RefPtr<Element> p = element(document.get(), "p");
+    RefPtr<Element> p = elementWithId(document.get(), "p");
     RefPtr<ReplaceNodeWithSpanCommand> command = ReplaceNodeWithSpanCommand::create(p);
     command->apply();
     EXPECT_EQ(serialize(document.get()), "div(span[id=p title=\"a b\" lang=en](\"x\" b \"y\"))");
@@ -104,15 +104,16 @@ TEST(ReplaceNodeWithSpan, ChangesNothingOutsideTheDocumentOrAtItsRoot) {
     // The document element: the document refuses the span beside it, and nothing moves.
     expectRoundTrip(
         "p#p[title=t](\"x\" b)",
-        [](Document* d) { return ReplaceNodeWithSpanCommand::create(element(d, "p")); }, nullptr);
+        [](Document* d) { return ReplaceNodeWithSpanCommand::create(elementWithId(d, "p")); },
+        nullptr);
 }
 
 // A renderer for `id`, inline or not; the test keeps it alive beside the document.
 std::function<void(Document*)> rendered(const char* id, bool isInline, RenderObject*& out) {
     return [=, &out](Document* d) {
-        out = new RenderObject(element(d, id));
+        out = new RenderObject(elementWithId(d, id));
         out->setInline(isInline);
-        element(d, id)->setRenderer(out);
+        elementWithId(d, id)->setRenderer(out);
     };
 }
 
