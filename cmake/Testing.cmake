@@ -36,11 +36,12 @@ function(velmora_folder_sources out)
     set(${out} ${mine} PARENT_SCOPE)
 endfunction()
 
-# velmora_test(<name> LIBS <libs...> [SOURCES <files...>])
+# velmora_test(<name> LIBS <libs...> [SOURCES <files...>] [ALONE <cases...>])
 # One GoogleTest executable per test folder (a subsystem's, with its area subfolders); sources
-# default to every .cpp of the folder and of its subfolders without a CMakeLists.txt.
+# default to every .cpp of the folder and of its subfolders without a CMakeLists.txt. ALONE names
+# cases (Suite.Case) that need a process no other case has run in.
 function(velmora_test name)
-    cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;SOURCES;ALONE" ${ARGN})
     if(NOT T_SOURCES)
         velmora_folder_sources(T_SOURCES)
     endif()
@@ -54,6 +55,22 @@ function(velmora_test name)
     add_executable(${name} ${T_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    # Test files compile in batches of eight, so that the test framework's and the engine's
+    # headers are parsed once a batch: a third of the cost of one file at a time. A file's own
+    # names therefore stay apart from its neighbours' (name helpers after what they are for).
+    # A file that includes ICU's headers compiles alone: an earlier file's `using namespace
+    # Tessaron` would make ICU's own uses of UChar ambiguous with the engine's.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A fixture in a file's anonymous namespace is only "from another file" in a batch.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+    foreach(source IN LISTS T_SOURCES)
+        file(STRINGS ${source} icu REGEX "^#include <unicode/" LIMIT_COUNT 1)
+        if(icu)
+            set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
     if(VELMORA_LIBFUZZER)
         # The sanitizer build optimizes for the fuzz runs; a test's own code runs once, and
         # compiles in half the time unoptimized.
@@ -64,17 +81,30 @@ function(velmora_test name)
         VELMORA_CORPORA_DIR="${VELMORA_CORPORA_DIR}"
         VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    # The sanitizers make a case some four times slower: give it room for that, on a busy machine.
-    set(timeout 300)
     if(VELMORA_SANITIZE)
-        set(timeout 900)
-    endif()
-    if(VELMORA_TARGET32)
+        # Each program runs whole, as one test named after it: a sanitized process's start and
+        # its leak check at exit cost more than most cases, and three quarters of the suite's
+        # time went to them when each case ran alone. A failure still names its cases in the
+        # program's output. The sanitizers make a program some four times slower: give it room
+        # for that, on a busy machine.
+        # A case that needs a process of its own still gets one.
+        set(rest "")
+        foreach(case IN LISTS T_ALONE)
+            add_test(NAME ${name}:${case} COMMAND ${name} --gtest_filter=${case})
+            set_tests_properties(${name}:${case} PROPERTIES TIMEOUT 1800)
+        endforeach()
+        if(T_ALONE)
+            list(JOIN T_ALONE ":" alone)
+            set(rest --gtest_filter=-${alone})
+        endif()
+        add_test(NAME ${name} COMMAND ${name} ${rest})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
+    elseif(VELMORA_TARGET32)
         # Beside the host's cases of the same names in one CTest run (cmake/Target32.cmake).
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX m32:
-                             PROPERTIES TIMEOUT ${timeout} LABELS m32)
+                             PROPERTIES TIMEOUT 300 LABELS m32)
     else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
     endif()
 endfunction()
 

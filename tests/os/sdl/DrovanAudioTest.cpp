@@ -119,7 +119,8 @@ TEST_F(DrovanAudio, SecondInitIsRefusedAndTheDriverNameAlwaysEnds) {
     EXPECT_STREQ(SDL_GetError(), "Audio format: software emulation is not supported");
 }
 
-// Needs a process that has not initialised audio: CTest runs each case in a process of its own.
+// Needs a process that has not initialised audio: CTest runs it in one of its own (ALONE in
+// this folder's CMakeLists.txt, for the build that runs each program whole).
 TEST(DrovanAudioInit, UninitialisedRefusesAndAMissingDriverOnlyWarns) {
     char name[8];
     if (SDL_AudioDriverName(name, sizeof name))
