@@ -3,39 +3,45 @@
 #include "zarn/Vector.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Tessaron {
 
 SegmentedString::SegmentedString(const SegmentedString& other)
-    : m_pushedChar1(other.m_pushedChar1), m_pushedChar2(other.m_pushedChar2),
-      m_currentString(other.m_currentString), m_currentChar(other.m_currentChar),
+    : m_currentChar(other.m_currentChar), m_fastLast(other.m_fastLast),
+      m_countedLineFeed(other.m_countedLineFeed), m_pushedChar1(other.m_pushedChar1),
+      m_pushedChar2(other.m_pushedChar2), m_currentString(other.m_currentString),
       m_substrings(other.m_substrings), m_composite(other.m_composite) {
-    // A pointer at the other's own pushed units must point at ours.
-    if (other.m_currentChar == &other.m_pushedChar1)
-        m_currentChar = &m_pushedChar1;
-    else if (other.m_currentChar == &other.m_pushedChar2)
-        m_currentChar = &m_pushedChar2;
+    // A pointer at the other's own pushed unit must point at ours.
+    if (m_pushedChar1)
+        m_currentChar = m_fastLast = &m_pushedChar1;
 }
 
 SegmentedString& SegmentedString::operator=(const SegmentedString& other) {
     if (this == &other)
         return *this;
+    m_currentChar = other.m_currentChar;
+    m_fastLast = other.m_fastLast;
+    m_countedLineFeed = other.m_countedLineFeed;
     m_pushedChar1 = other.m_pushedChar1;
     m_pushedChar2 = other.m_pushedChar2;
     m_currentString = other.m_currentString;
     m_substrings = other.m_substrings;
     m_composite = other.m_composite;
-    if (other.m_currentChar == &other.m_pushedChar1)
-        m_currentChar = &m_pushedChar1;
-    else if (other.m_currentChar == &other.m_pushedChar2)
-        m_currentChar = &m_pushedChar2;
-    else
-        m_currentChar = other.m_currentChar;
+    if (m_pushedChar1)
+        m_currentChar = m_fastLast = &m_pushedChar1;
     return *this;
 }
 
+SegmentedSubstring SegmentedString::currentPiece() const {
+    SegmentedSubstring piece = m_currentString;
+    piece.m_length = pieceLength();
+    piece.m_current = piecePosition();
+    return piece;
+}
+
 unsigned SegmentedString::length() const {
-    unsigned length = m_currentString.m_length;
+    unsigned length = pieceLength();
     if (m_pushedChar1)
         length += m_pushedChar2 ? 2 : 1;
     if (m_composite) {
@@ -47,6 +53,7 @@ unsigned SegmentedString::length() const {
 
 void SegmentedString::setExcludeLineNumbers() {
     m_currentString.setExcludeLineNumbers();
+    m_countedLineFeed = noUnit;
     if (m_composite) {
         for (SegmentedSubstring& piece : m_substrings)
             piece.setExcludeLineNumbers();
@@ -57,6 +64,7 @@ void SegmentedString::clear() {
     m_pushedChar1 = 0;
     m_pushedChar2 = 0;
     m_currentChar = nullptr;
+    m_fastLast = nullptr;
     m_currentString.clear();
     m_substrings.clear();
     m_composite = false;
@@ -65,7 +73,7 @@ void SegmentedString::clear() {
 void SegmentedString::append(const SegmentedSubstring& piece) {
     if (!piece.m_length)
         return;
-    if (!m_currentString.m_length) {
+    if (!pieceLength()) {
         m_currentString = piece;
         repointCurrentChar();
         return;
@@ -77,6 +85,7 @@ void SegmentedString::append(const SegmentedSubstring& piece) {
 void SegmentedString::prepend(const SegmentedSubstring& piece) {
     if (!piece.m_length)
         return;
+    savePiecePosition();
     if (m_currentString.m_length) {
         m_substrings.prepend(m_currentString);
         m_composite = true;
@@ -92,12 +101,11 @@ void SegmentedString::append(const SegmentedString& other) {
         append(copy);
         return;
     }
-    append(other.m_currentString);
+    append(other.currentPiece());
     if (other.m_composite) {
         for (const SegmentedSubstring& piece : other.m_substrings)
             append(piece);
     }
-    repointCurrentChar();
 }
 
 void SegmentedString::prepend(const SegmentedString& other) {
@@ -114,13 +122,15 @@ void SegmentedString::prepend(const SegmentedString& other) {
         for (size_t i = pieces.size(); i; --i)
             prepend(*pieces[i - 1]);
     }
-    prepend(other.m_currentString);
-    repointCurrentChar();
+    prepend(other.currentPiece());
 }
 
-void SegmentedString::advanceSubstring() {
+// Inlined into the slow step, which goes from piece to piece every few dozen units in a
+// tokenizer fed by the network.
+inline void SegmentedString::takeNextPiece() {
     if (m_composite) {
-        m_currentString = m_substrings.takeFirst();
+        m_currentString = std::move(m_substrings.first());
+        m_substrings.removeFirst();
         if (m_substrings.isEmpty())
             m_composite = false;
     } else {
@@ -129,38 +139,41 @@ void SegmentedString::advanceSubstring() {
     repointCurrentChar();
 }
 
+void SegmentedString::advanceSubstring() {
+    takeNextPiece();
+}
+
 void SegmentedString::advanceSlowCase() {
-    if (m_pushedChar1) {
-        m_pushedChar1 = m_pushedChar2;
-        m_pushedChar2 = 0;
-    } else if (m_currentString.m_current) {
-        ++m_currentString.m_current;
-        if (--m_currentString.m_length == 0)
-            advanceSubstring();
-    }
-    repointCurrentChar();
+    int lines = 0;
+    advanceSlowCase(lines);
 }
 
 void SegmentedString::advanceSlowCase(int& lineNumber) {
     if (m_pushedChar1) {
+        // Pushed units never count; the piece's position was saved by the push.
         m_pushedChar1 = m_pushedChar2;
         m_pushedChar2 = 0;
-    } else if (m_currentString.m_current) {
-        if (*m_currentString.m_current++ == '\n' && m_currentString.m_doNotExcludeLineNumbers)
-            ++lineNumber;
-        if (--m_currentString.m_length == 0)
-            advanceSubstring();
+        repointCurrentChar();
+        return;
     }
-    repointCurrentChar();
+    if (!m_currentChar)
+        return;
+    lineNumber += *m_currentChar == m_countedLineFeed;
+    if (m_currentChar != m_fastLast) {
+        ++m_currentChar;
+        return;
+    }
+    takeNextPiece();
 }
 
 String SegmentedString::toString() const {
     // An unread piece that is all the unread text is its string, shared.
-    bool unread = m_currentString.m_current == m_currentString.m_string.characters();
-    if (!m_pushedChar1 && !m_composite && m_currentString.m_length && unread)
-        return m_currentString.m_string;
+    SegmentedSubstring current = currentPiece();
+    bool unread = current.m_current == current.m_string.characters();
+    if (!m_pushedChar1 && !m_composite && current.m_length && unread)
+        return current.m_string;
 
-    uint64_t total = m_currentString.m_length;
+    uint64_t total = current.m_length;
     if (m_pushedChar1)
         total += m_pushedChar2 ? 2 : 1;
     if (m_composite) {
@@ -187,7 +200,7 @@ String SegmentedString::toString() const {
         if (m_pushedChar2)
             *data++ = m_pushedChar2;
     }
-    copyPiece(m_currentString);
+    copyPiece(current);
     if (m_composite) {
         for (const SegmentedSubstring& piece : m_substrings)
             copyPiece(piece);

@@ -35,8 +35,7 @@ public:
 class SegmentedString {
 public:
     SegmentedString() = default;
-    SegmentedString(const String& string)
-        : m_currentString(string), m_currentChar(m_currentString.m_current) {}
+    SegmentedString(const String& string) : m_currentString(string) { repointCurrentChar(); }
     SegmentedString(const SegmentedString&);
     SegmentedString& operator=(const SegmentedString&);
 
@@ -58,8 +57,9 @@ public:
     void push(UChar c) {
         ASSERT(c);
         if (!m_pushedChar1) {
+            savePiecePosition();
             m_pushedChar1 = c;
-            m_currentChar = &m_pushedChar1;
+            m_currentChar = m_fastLast = &m_pushedChar1;
         } else {
             ASSERT(!m_pushedChar2);
             m_pushedChar2 = c;
@@ -73,13 +73,12 @@ public:
     const UChar& operator*() const { return *m_currentChar; }
     const UChar* operator->() const { return m_currentChar; }
 
-    // The common step, inside the current piece with nothing pushed, is inline; every other
-    // step goes to advanceSlowCase. With nothing pushed the reader is at the piece's current
-    // unit, so the next unit is found from the pointer the reader holds already.
+    // The common step, inside the current piece with nothing pushed, is inline: one compare
+    // and one pointer increment. Every other step (a pushed unit, the piece's last unit, the
+    // end) finds m_currentChar == m_fastLast and goes to advanceSlowCase.
     void advance() {
-        if (m_currentString.m_length > 1 && !m_pushedChar1) [[likely]] {
-            --m_currentString.m_length;
-            m_currentChar = m_currentString.m_current = m_currentChar + 1;
+        if (m_currentChar != m_fastLast) [[likely]] {
+            ++m_currentChar;
             return;
         }
         advanceSlowCase();
@@ -87,12 +86,12 @@ public:
 
     // Also counts a line feed stepped over in a piece that counts lines.
     void advance(int& lineNumber) {
-        if (m_currentString.m_length > 1 && !m_pushedChar1) [[likely]] {
-            // A bitwise and of the two tests: a branch here would be mispredicted at every
-            // line feed.
-            lineNumber += (*m_currentChar == '\n') & m_currentString.m_doNotExcludeLineNumbers;
-            --m_currentString.m_length;
-            m_currentChar = m_currentString.m_current = m_currentChar + 1;
+        if (m_currentChar != m_fastLast) [[likely]] {
+            // One compare with the piece's own value and no branch: a branch would be
+            // mispredicted at every line feed, and an and with the piece's flag had the compiler
+            // merge byte-wide results into one register, a dependency from step to step.
+            lineNumber += *m_currentChar == m_countedLineFeed;
+            ++m_currentChar;
             return;
         }
         // Counted apart and added: a caller's line number whose address went out of line would
@@ -110,14 +109,53 @@ public:
     String toString() const;
 
 private:
+    // The current piece's unread units. While a unit is pushed they are m_currentString's own
+    // position and length, saved by the push; while none is, they run from m_currentChar to
+    // m_fastLast and m_currentString's position is left behind by the steps.
+    const UChar* piecePosition() const {
+        return m_pushedChar1 ? m_currentString.m_current : m_currentChar;
+    }
+    int pieceLength() const {
+        if (m_pushedChar1)
+            return m_currentString.m_length;
+        return m_currentChar ? static_cast<int>(m_fastLast - m_currentChar) + 1 : 0;
+    }
+    SegmentedSubstring currentPiece() const;
+    void takeNextPiece();
+    // Brings m_currentString's position up to date, before it is saved, queued or replaced.
+    void savePiecePosition() {
+        if (!m_pushedChar1) {
+            m_currentString.m_length = pieceLength();
+            m_currentString.m_current = m_currentChar;
+        }
+    }
+    // Seats the reader after m_currentString or the pushed units changed; m_currentString's
+    // position must be up to date.
     void repointCurrentChar() {
-        m_currentChar = m_pushedChar1 ? &m_pushedChar1 : m_currentString.m_current;
+        m_countedLineFeed = m_currentString.m_doNotExcludeLineNumbers ? '\n' : noUnit;
+        if (m_pushedChar1) {
+            m_currentChar = m_fastLast = &m_pushedChar1;
+        } else if (m_currentString.m_length) {
+            m_currentChar = m_currentString.m_current;
+            m_fastLast = m_currentChar + (m_currentString.m_length - 1);
+        } else {
+            m_currentChar = m_fastLast = nullptr;
+        }
     }
 
+    // Equal to no UTF-16 unit.
+    static constexpr int noUnit = -1;
+
+    // What the inline steps touch comes first. m_fastLast is the current piece's last unit
+    // while a step inside it can be inline; otherwise (a pushed unit is current, or nothing is
+    // left) it equals m_currentChar. m_countedLineFeed is '\n' while the current piece counts
+    // lines, else noUnit.
+    const UChar* m_currentChar = nullptr;
+    const UChar* m_fastLast = nullptr;
+    int m_countedLineFeed = '\n';
     UChar m_pushedChar1 = 0;
     UChar m_pushedChar2 = 0;
     SegmentedSubstring m_currentString;
-    const UChar* m_currentChar = nullptr;
     Zarn::Deque<SegmentedSubstring> m_substrings;
     bool m_composite = false;
 };
