@@ -8,9 +8,9 @@
 namespace Tessaron {
 
 SegmentedString::SegmentedString(const SegmentedString& other)
-    : m_currentChar(other.m_currentChar), m_fastLast(other.m_fastLast),
-      m_countedLineFeed(other.m_countedLineFeed), m_pushedChar1(other.m_pushedChar1),
-      m_pushedChar2(other.m_pushedChar2), m_currentString(other.m_currentString),
+    : m_pushedChar1(other.m_pushedChar1), m_pushedChar2(other.m_pushedChar2),
+      m_currentString(other.m_currentString), m_currentChar(other.m_currentChar),
+      m_fastLast(other.m_fastLast), m_countedLineFeed(other.m_countedLineFeed),
       m_substrings(other.m_substrings), m_composite(other.m_composite) {
     // A pointer at the other's own pushed unit must point at ours.
     if (m_pushedChar1)
@@ -20,12 +20,12 @@ SegmentedString::SegmentedString(const SegmentedString& other)
 SegmentedString& SegmentedString::operator=(const SegmentedString& other) {
     if (this == &other)
         return *this;
-    m_currentChar = other.m_currentChar;
-    m_fastLast = other.m_fastLast;
-    m_countedLineFeed = other.m_countedLineFeed;
     m_pushedChar1 = other.m_pushedChar1;
     m_pushedChar2 = other.m_pushedChar2;
     m_currentString = other.m_currentString;
+    m_currentChar = other.m_currentChar;
+    m_fastLast = other.m_fastLast;
+    m_countedLineFeed = other.m_countedLineFeed;
     m_substrings = other.m_substrings;
     m_composite = other.m_composite;
     if (m_pushedChar1)

@@ -146,16 +146,16 @@ private:
     // Equal to no UTF-16 unit.
     static constexpr int noUnit = -1;
 
-    // What the inline steps touch comes first. m_fastLast is the current piece's last unit
-    // while a step inside it can be inline; otherwise (a pushed unit is current, or nothing is
-    // left) it equals m_currentChar. m_countedLineFeed is '\n' while the current piece counts
-    // lines, else noUnit.
-    const UChar* m_currentChar = nullptr;
-    const UChar* m_fastLast = nullptr;
-    int m_countedLineFeed = '\n';
     UChar m_pushedChar1 = 0;
     UChar m_pushedChar2 = 0;
     SegmentedSubstring m_currentString;
+    const UChar* m_currentChar = nullptr;
+    // Kept beside the current character for the inline steps. m_fastLast is the current
+    // piece's last unit while a step inside it can be inline; otherwise (a pushed unit is
+    // current, or nothing is left) it equals m_currentChar. m_countedLineFeed is '\n' while the
+    // current piece counts lines, else noUnit.
+    const UChar* m_fastLast = nullptr;
+    int m_countedLineFeed = '\n';
     Zarn::Deque<SegmentedSubstring> m_substrings;
     bool m_composite = false;
 };
