@@ -433,10 +433,14 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
         return Step::Continue;
     }
     if (GIFFrameReader* frame = frameReader) {
-        // The tables are made once and kept for every later frame.
-        if (!frame->tables)
-            frame->tables =
-                static_cast<unsigned char*>(std::calloc(GIFFrameReader::cTablesSize, 1));
+        // The tables are made once and kept for every later frame. Only the prefixes need
+        // zeroing here: the suffixes are zeroed below and the places written before read.
+        if (!frame->tables) {
+            frame->tables = static_cast<unsigned char*>(std::malloc(GIFFrameReader::cTablesSize));
+            if (frame->tables)
+                std::memset(frame->tables + GIFFrameReader::cPrefixOffset, 0,
+                            GIFFrameReader::cSuffixOffset - GIFFrameReader::cPrefixOffset);
+        }
         if (!frame->stack)
             frame->stack = static_cast<unsigned char*>(std::malloc(cLZWTableSize));
         if (!frame->tables || !frame->stack) {
@@ -453,14 +457,14 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
         frame->accumulator = 0;
         unsigned char* suffix = frame->tables + GIFFrameReader::cSuffixOffset;
         std::memset(suffix, 0, cLZWTableSize);
-        auto* positions =
-            reinterpret_cast<uint32_t*>(frame->tables + GIFFrameReader::cPositionsOffset);
-        auto* lengths = reinterpret_cast<uint16_t*>(frame->tables + GIFFrameReader::cLengthsOffset);
+        auto* places = reinterpret_cast<GIFFrameReader::StringPlace*>(
+            frame->tables + GIFFrameReader::cPlacesOffset);
         for (int i = 0; i < frame->clearCode; ++i) {
             suffix[i] = static_cast<unsigned char>(i);
-            // A root's string is its byte at the start of the window.
-            positions[i] = static_cast<uint32_t>(i);
-            lengths[i] = 1;
+            // A root's string is its byte at the start of the window. Roots past 255 (minimum
+            // code sizes past 8) stand for their low byte, as their suffix does: their own
+            // position would lie among the frame's indices.
+            places[i] = {static_cast<uint32_t>(i & 0xFF), 1};
         }
         frame->stackTop = frame->stack;
         frame->epochStart = frame->written;
@@ -494,46 +498,23 @@ namespace {
 // its entries (their strings then come from the prefix chains) rather than keep a whole frame,
 // which a frame reaching far past the screen could make large.
 constexpr size_t cMaxWindow = size_t(1) << 24;
-// Room kept past the longest string, for copies that move eight bytes at a time.
-constexpr uint32_t cCopySlack = 8;
+// Room kept past the longest string: copies move sixteen bytes at a time, and a string may be
+// followed by its repeated first character.
+constexpr uint32_t cCopySlack = 16;
 constexpr uint32_t cStringRoom = cLZWTableSize + cCopySlack;
 
-// The LZW tables and the growing code width, as locals of the decoding loop. The tables lie in
-// one block at fixed offsets, so that one register reaches all four.
-struct LZWTables {
-    unsigned char* const block;
-    int avail;
-    int codeSize;
-    int codeMask;
+using StringPlace = GIFFrameReader::StringPlace;
 
-    uint32_t& position(int code) const {
-        return reinterpret_cast<uint32_t*>(block + GIFFrameReader::cPositionsOffset)[code];
-    }
-    uint16_t& length(int code) const {
-        return reinterpret_cast<uint16_t*>(block + GIFFrameReader::cLengthsOffset)[code];
-    }
-    uint16_t& prefix(int code) const {
-        return reinterpret_cast<uint16_t*>(block + GIFFrameReader::cPrefixOffset)[code];
-    }
-    unsigned char& suffix(int code) const { return block[GIFFrameReader::cSuffixOffset + code]; }
-
-    // A new entry: the previous string and the first character of the current one, which was
-    // output right after it. The codes widen when the next code would not fit.
-    void add(int previousCode, unsigned char firstCharacter, uint32_t previousPosition,
-             uint32_t previousLength) {
-        if (avail >= (1 << cMaxLZWBits))
-            return;
-        prefix(avail) = static_cast<uint16_t>(previousCode);
-        suffix(avail) = firstCharacter;
-        position(avail) = previousPosition;
-        length(avail) = static_cast<uint16_t>(previousLength + 1);
-        ++avail;
-        if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
-            ++codeSize;
-            codeMask += avail;
-        }
-    }
-};
+// The tables lie in one block at fixed offsets, so that one register reaches all three.
+inline StringPlace& place(unsigned char* tables, int code) {
+    return reinterpret_cast<StringPlace*>(tables + GIFFrameReader::cPlacesOffset)[code];
+}
+inline uint16_t& prefix(unsigned char* tables, int code) {
+    return reinterpret_cast<uint16_t*>(tables + GIFFrameReader::cPrefixOffset)[code];
+}
+inline unsigned char& suffix(unsigned char* tables, int code) {
+    return tables[GIFFrameReader::cSuffixOffset + code];
+}
 
 // Where the decoding loop stands in the window; positions are indices into it.
 struct LZWPositions {
@@ -544,15 +525,28 @@ struct LZWPositions {
     uint32_t previousPosition;
 };
 
-// Copies a string of earlier output. The source ends at or before the destination; eight
-// bytes move at a time, so up to seven more are read after the source and written after the
-// destination, inside the window.
+// Copies a string of earlier output. The source ends at or before the destination; sixteen
+// bytes move at a time, each block read whole before it is written, so up to fifteen more are
+// read after the source and written after the destination, inside the window. (Where source
+// and destination lie closer than a block, what is read past the source's end is not part of
+// the string.)
 inline void copyString(unsigned char* to, const unsigned char* from, uint32_t length) {
-    for (uint32_t i = 0; i < length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, from + i, sizeof word);
-        std::memcpy(to + i, &word, sizeof word);
-    }
+    uint32_t i = 0;
+    do {
+        unsigned char block[16];
+        std::memcpy(block, from + i, sizeof block);
+        std::memcpy(to + i, block, sizeof block);
+        i += sizeof block;
+    } while (i < length);
+}
+
+inline uint64_t littleEndian64(const unsigned char* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    return word;
 }
 
 // Writes the string the tables give a code (after a code past the table: the previous code's
@@ -560,7 +554,7 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
 // corrupt. The length written, or 0 for a chain that loops or overflows the stack. settled
 // tells whether the chain stays as it is: one through a code past the table changes when that
 // entry is made.
-[[gnu::noinline]] uint32_t followChain(const LZWTables& table, int code, int clearCode,
+[[gnu::noinline]] uint32_t followChain(unsigned char* tables, int avail, int code, int clearCode,
                                        bool repeatsPrevious, unsigned char& firstCharacter,
                                        unsigned char* stack, unsigned char* out, bool& settled) {
     unsigned char* const stackEnd = stack + cLZWTableSize;
@@ -570,15 +564,15 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
     settled = true;
     while (code >= clearCode) {
         // A code that is its own prefix would loop for ever; it fills the stack.
-        if (code == table.prefix(code) || stackTop == stackEnd)
+        if (code == prefix(tables, code) || stackTop == stackEnd)
             return 0;
-        settled &= code < table.avail;
-        *stackTop++ = table.suffix(code);
-        code = table.prefix(code);
+        settled &= code < avail;
+        *stackTop++ = suffix(tables, code);
+        code = prefix(tables, code);
     }
     if (stackTop == stackEnd)
         return 0;
-    firstCharacter = table.suffix(code);
+    firstCharacter = suffix(tables, code);
     *stackTop++ = firstCharacter;
     const auto length = static_cast<uint32_t>(stackTop - stack);
     while (stackTop > stack)
@@ -589,8 +583,8 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
 // Makes room for the longest string at the write position: drops what no entry and no row
 // needs any more (positions move down with it), and grows the window when that leaves it more
 // than half full. False when memory ran out.
-[[gnu::noinline]] bool makeRoom(GIFFrameReader& frame, const LZWTables& table, int clearCode,
-                                LZWPositions& at) {
+[[gnu::noinline]] bool makeRoom(GIFFrameReader& frame, unsigned char* tables, int clearCode,
+                                int avail, LZWPositions& at) {
     // The roots' bytes at the start stay where they are.
     auto dropBefore = [&](uint32_t keep) {
         if (keep <= GIFFrameReader::cWindowStart)
@@ -604,9 +598,9 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
         at.epochStart -= dropped;
         if (at.previousPosition != GIFFrameReader::cNoPosition)
             at.previousPosition -= dropped;
-        for (int code = clearCode + 2; code < table.avail; ++code) {
-            if (table.position(code) != GIFFrameReader::cNoPosition)
-                table.position(code) -= dropped;
+        for (int code = clearCode + 2; code < avail; ++code) {
+            if (place(tables, code).position != GIFFrameReader::cNoPosition)
+                place(tables, code).position -= dropped;
         }
     };
     dropBefore(std::min(at.epochStart, at.rowStart));
@@ -620,8 +614,8 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
                                 frame.windowCapacity ? size_t(0) : frameRoom});
     if (capacity > cMaxWindow && at.epochStart < at.rowStart) {
         // The entries give up their positions; only the row being filled stays.
-        for (int code = clearCode + 2; code < table.avail; ++code)
-            table.position(code) = GIFFrameReader::cNoPosition;
+        for (int code = clearCode + 2; code < avail; ++code)
+            place(tables, code).position = GIFFrameReader::cNoPosition;
         if (at.previousPosition < at.rowStart)
             at.previousPosition = GIFFrameReader::cNoPosition;
         at.epochStart = at.rowStart;
@@ -645,6 +639,30 @@ inline void copyString(unsigned char* to, const unsigned char* from, uint32_t le
     return true;
 }
 
+// A new entry: the previous string and the first character of the current one, which was
+// output right after it. The codes widen when the next code would not fit.
+inline void addEntry(unsigned char* tables, int& avail, int& codeSize, int& codeMask,
+                     int previousCode, unsigned char firstCharacter, uint32_t previousPosition,
+                     uint32_t previousLength) {
+    if (avail >= (1 << cMaxLZWBits))
+        return;
+    prefix(tables, avail) = static_cast<uint16_t>(previousCode);
+    suffix(tables, avail) = firstCharacter;
+    place(tables, avail) = {previousPosition, previousLength + 1};
+    ++avail;
+    if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
+        ++codeSize;
+        codeMask += avail;
+    }
+}
+
+// Past this write position the loop stops to make room or to end the frame; the window has
+// room for the longest string.
+inline uint32_t writeLimit(const GIFFrameReader& frame, uint32_t frameEnd) {
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(frameEnd, frame.windowCapacity - cStringRoom + 1));
+}
+
 } // namespace
 
 int GIFImageReader::do_lzw(const unsigned char* bytes) {
@@ -653,98 +671,138 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     if (!frame || !frame->rowsRemaining)
         return 0;
 
-    // The hot loop works on locals and stores them back at the end of the sub-block.
+    // The hot loop works on locals and stores them back at the end of the sub-block; only the
+    // rare paths (room, the prefix chains) hand any of them to a call.
     const int dataSize = frame->dataSize;
     const int clearCode = frame->clearCode;
-    LZWTables table{frame->tables, frame->avail, frame->codeSize, frame->codeMask};
+    unsigned char* const tables = frame->tables;
+    int avail = frame->avail;
+    int codeSize = frame->codeSize;
+    int codeMask = frame->codeMask;
     int previousCode = frame->previousCode;
+    // Kept up to date only while the previous code's string has no position; otherwise it is
+    // the byte there.
     unsigned char firstCharacter = frame->firstCharacter;
     int bitCount = frame->bitCount;
-    unsigned accumulator = frame->accumulator;
-    LZWPositions at{frame->written, frame->rowStart, frame->frameEnd, frame->epochStart,
-                    frame->previousPosition};
+    uint64_t accumulator = frame->accumulator;
+    uint32_t written = frame->written;
+    uint32_t rowStart = frame->rowStart;
+    uint32_t frameEnd = frame->frameEnd;
+    uint32_t epochStart = frame->epochStart;
+    uint32_t previousPosition = frame->previousPosition;
     uint32_t previousLength = frame->previousLength;
-    if (frame->windowCapacity < cStringRoom && !makeRoom(*frame, table, clearCode, at)) {
-        state = OutOfMemory;
-        return -2;
+
+    if (frame->windowCapacity < cStringRoom || written > frame->windowCapacity - cStringRoom) {
+        if (previousPosition != GIFFrameReader::cNoPosition)
+            firstCharacter = frame->window[previousPosition];
+        LZWPositions at{written, rowStart, frameEnd, epochStart, previousPosition};
+        if (!makeRoom(*frame, tables, clearCode, avail, at)) {
+            state = OutOfMemory;
+            return -2;
+        }
+        written = at.written;
+        rowStart = at.rowStart;
+        frameEnd = at.frameEnd;
+        epochStart = at.epochStart;
+        previousPosition = at.previousPosition;
     }
     unsigned char* window = frame->window;
-    // Writes may start up to here and still have room for the longest string.
-    uint32_t roomEnd = static_cast<uint32_t>(frame->windowCapacity - cStringRoom);
-    const uint32_t width = frame->width;
+    uint32_t limit = writeLimit(*frame, frameEnd);
     int result = 0;
 
+    const unsigned char* ch = bytes;
     const unsigned char* const end = bytes + count;
-    for (const unsigned char* ch = bytes; ch < end; ++ch) {
-        accumulator += static_cast<unsigned>(*ch) << bitCount;
-        bitCount += 8;
-        while (bitCount >= table.codeSize) {
-            int code = static_cast<int>(accumulator & static_cast<unsigned>(table.codeMask));
-            accumulator >>= table.codeSize;
-            bitCount -= table.codeSize;
-
-            if (static_cast<unsigned>(code - clearCode) <= 1) [[unlikely]] {
-                if (code == clearCode) {
-                    table.codeSize = dataSize + 1;
-                    table.codeMask = (1 << table.codeSize) - 1;
-                    table.avail = clearCode + 2;
-                    previousCode = -1;
-                    // The entries to come start here; what came before is needed no more.
-                    at.epochStart = at.written;
-                    at.previousPosition = GIFFrameReader::cNoPosition;
-                    continue;
-                }
-                // End of information: corrupt while rows remain, as they do here (decoding
-                // stops once every row is there).
-                result = -1;
-                goto emitRows;
+    // Whole words are read while the sub-block has eight bytes left: the accumulator then holds
+    // at least 56 bits, and a byte taken only in part is taken again at the same place. Codes of
+    // 1- and 2-bit roots (minimum code sizes 0 and 1) widen late, when the mask has taken up a
+    // gap, so that a code reaches into the bits after it; those bits are then the ones a byte
+    // at a time has brought in, else 0, and such frames are read a byte at a time throughout.
+    const unsigned char* const wordsEnd = count >= 8 && dataSize >= 2 ? end - 7 : bytes;
+    for (;;) {
+        if (ch < wordsEnd) [[likely]] {
+            accumulator |= littleEndian64(ch) << bitCount;
+            ch += (63 - bitCount) >> 3;
+            bitCount |= 56;
+        } else {
+            while (bitCount < codeSize && ch < end) {
+                accumulator |= static_cast<uint64_t>(*ch++) << bitCount;
+                bitCount += 8;
             }
-            if (at.written > roomEnd) [[unlikely]] {
-                if (!makeRoom(*frame, table, clearCode, at)) {
-                    state = OutOfMemory;
-                    result = -2;
-                    goto emitRows;
-                }
-                window = frame->window;
-                roomEnd = static_cast<uint32_t>(frame->windowCapacity - cStringRoom);
-            }
+            if (bitCount < codeSize)
+                break;
+        }
+        const int code = static_cast<int>(accumulator & static_cast<unsigned>(codeMask));
+        accumulator >>= codeSize;
+        bitCount -= codeSize;
 
-            const uint32_t start = at.written;
-            unsigned char* const out = window + start;
-            uint32_t length = 1;
-            if (previousCode == -1) [[unlikely]] {
-                *out = table.suffix(code);
-                firstCharacter = static_cast<unsigned char>(code);
-                previousCode = code;
-                // Past the roots the tables hold no string this byte is.
-                at.previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
-                previousLength = 1;
+        if (static_cast<unsigned>(code - clearCode) <= 1) [[unlikely]] {
+            if (code == clearCode) {
+                codeSize = dataSize + 1;
+                codeMask = (1 << codeSize) - 1;
+                avail = clearCode + 2;
+                previousCode = -1;
+                // The entries to come start here; what came before is needed no more.
+                epochStart = written;
+                previousPosition = GIFFrameReader::cNoPosition;
+                continue;
+            }
+            // End of information: corrupt while rows remain, as they do here (decoding stops
+            // once every row is there).
+            result = -1;
+            break;
+        }
+
+        const uint32_t start = written;
+        unsigned char* const out = window + start;
+        uint32_t length;
+        if (previousCode == -1) [[unlikely]] {
+            *out = suffix(tables, code);
+            firstCharacter = static_cast<unsigned char>(code);
+            previousCode = code;
+            // Past the roots the tables hold no string this byte is.
+            previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
+            previousLength = 1;
+            length = 1;
+        } else {
+            const int nextEntry = avail;
+            // A code not in the table yet is the previous string and its first character.
+            const StringPlace string = code < nextEntry
+                                           ? place(tables, code)
+                                           : StringPlace{previousPosition, previousLength};
+            if (code <= nextEntry && string.position != GIFFrameReader::cNoPosition) [[likely]] {
+                // The string was output before, or is a root's byte at the window's start:
+                // copy it from there, and its first character after it, which stays only
+                // after a code not in the table yet (the next string covers it otherwise).
+                // The output is the code's string for good, which the next entry extends.
+                const unsigned char* from = window + string.position;
+                const unsigned char first = *from;
+                copyString(out, from, string.length);
+                out[string.length] = first;
+                length = string.length + (code == nextEntry);
+                addEntry(tables, avail, codeSize, codeMask, previousCode, first, previousPosition,
+                         previousLength);
+                previousPosition = start;
             } else {
-                const int incomingCode = code;
-                const int nextEntry = table.avail;
-                // A code not in the table yet is the previous string and its first character.
+                if (previousPosition != GIFFrameReader::cNoPosition)
+                    firstCharacter = window[previousPosition];
                 const bool repeatsPrevious = code >= nextEntry;
                 bool settled = true;
-                if (uint32_t source = repeatsPrevious ? at.previousPosition : table.position(code);
-                    source != GIFFrameReader::cNoPosition) [[likely]] {
-                    // The string was output before, or is a root's byte at the window's
-                    // start: copy it from there. Most codes of photographs are single
-                    // characters or short strings, one pass of the copy.
-                    length = repeatsPrevious ? previousLength : table.length(code);
-                    const unsigned char* from = window + source;
+                if (string.position != GIFFrameReader::cNoPosition) {
+                    // Past the next entry: the previous string and its first character.
+                    length = string.length;
+                    const unsigned char* from = window + string.position;
                     firstCharacter = *from;
                     copyString(out, from, length);
-                    if (repeatsPrevious)
-                        out[length++] = firstCharacter;
+                    out[length++] = firstCharacter;
                 } else {
                     // Only the tables know the string: codes after a code past the table, or
                     // entries given up.
-                    length =
-                        followChain(table, repeatsPrevious ? previousCode : code, clearCode,
-                                    repeatsPrevious, firstCharacter, frame->stack, out, settled);
+                    length = followChain(tables, nextEntry, repeatsPrevious ? previousCode : code,
+                                         clearCode, repeatsPrevious, firstCharacter, frame->stack,
+                                         out, settled);
                     if (!length) {
                         result = -1;
-                        goto emitRows;
+                        break;
                     }
                 }
                 // This output is the string the tables give the code for good, which the next
@@ -754,32 +812,50 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
                 // the chain's).
                 const bool outputIsCodeString =
                     settled &&
-                    (!repeatsPrevious || (incomingCode == nextEntry &&
-                                          at.previousPosition != GIFFrameReader::cNoPosition));
-                table.add(previousCode, firstCharacter, at.previousPosition, previousLength);
-                at.previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
-                previousLength = length;
-                previousCode = incomingCode;
+                    (!repeatsPrevious ||
+                     (code == nextEntry && previousPosition != GIFFrameReader::cNoPosition));
+                addEntry(tables, avail, codeSize, codeMask, previousCode, firstCharacter,
+                         previousPosition, previousLength);
+                previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
             }
+            previousLength = length;
+            previousCode = code;
+        }
 
-            if (static_cast<uint64_t>(start) + length >= at.frameEnd) [[unlikely]] {
+        written = start + length;
+        if (written >= limit) [[unlikely]] {
+            if (written >= frameEnd) {
                 // Every row is there: what lies past the last one, and the rest of the
                 // sub-block, is ignored.
-                at.written = at.frameEnd;
-                goto emitRows;
+                written = frameEnd;
+                break;
             }
-            at.written = start + length;
+            // Room for the next string.
+            if (previousPosition != GIFFrameReader::cNoPosition)
+                firstCharacter = window[previousPosition];
+            LZWPositions at{written, rowStart, frameEnd, epochStart, previousPosition};
+            if (!makeRoom(*frame, tables, clearCode, avail, at)) {
+                state = OutOfMemory;
+                result = -2;
+                break;
+            }
+            written = at.written;
+            rowStart = at.rowStart;
+            frameEnd = at.frameEnd;
+            epochStart = at.epochStart;
+            previousPosition = at.previousPosition;
+            window = frame->window;
+            limit = writeLimit(*frame, frameEnd);
         }
     }
 
-emitRows:
     // The rows the sub-block completed go out together, so that the loop above calls nothing
     // it need keep its registers for.
-    while (at.written - at.rowStart >= width) {
-        frame->rowBuffer = window + at.rowStart;
-        frame->rowEnd = frame->rowBuffer + width;
+    while (written - rowStart >= frame->width) {
+        frame->rowBuffer = window + rowStart;
+        frame->rowEnd = frame->rowBuffer + frame->width;
         output_row();
-        at.rowStart += width;
+        rowStart += frame->width;
         if (state == OutOfMemory) {
             result = -2;
             break;
@@ -788,19 +864,21 @@ emitRows:
             break;
     }
 
-    frame->codeSize = table.codeSize;
-    frame->codeMask = table.codeMask;
-    frame->avail = table.avail;
+    frame->codeSize = codeSize;
+    frame->codeMask = codeMask;
+    frame->avail = avail;
     frame->previousCode = previousCode;
-    frame->firstCharacter = firstCharacter;
+    frame->firstCharacter =
+        previousPosition != GIFFrameReader::cNoPosition ? window[previousPosition] : firstCharacter;
     frame->bitCount = bitCount;
-    frame->accumulator = accumulator;
+    // Every byte of the sub-block has been taken, so the bits left are fewer than a code's.
+    frame->accumulator = static_cast<unsigned>(accumulator);
     frame->stackTop = frame->stack;
-    frame->written = at.written;
-    frame->rowStart = at.rowStart;
-    frame->frameEnd = at.frameEnd;
-    frame->epochStart = at.epochStart;
-    frame->previousPosition = at.previousPosition;
+    frame->written = written;
+    frame->rowStart = rowStart;
+    frame->frameEnd = frameEnd;
+    frame->epochStart = epochStart;
+    frame->previousPosition = previousPosition;
     frame->previousLength = previousLength;
     return result;
 }

@@ -94,15 +94,23 @@ public:
 
     int delay = 0;
 
-    // The LZW tables in one block, at the offsets below: for every entry where its string was
-    // output (cNoPosition: not known, so its prefix chain gives it) and the string's length,
-    // then the prefix (16 bits) and the suffix (a byte) of every entry.
+    // Where an entry's string was output (cNoPosition: not known, so its prefix chain gives it)
+    // and the string's length, side by side so that one load brings both.
+    struct StringPlace {
+        uint32_t position;
+        uint32_t length;
+    };
+
+    // The LZW tables in one block, at the offsets below: the place of every entry's string,
+    // then the prefix (16 bits) and the suffix (a byte) of every entry. A place is read only
+    // for codes below the next entry, which were all written since the last clear code; the
+    // chain of a corrupt code may reach prefixes and suffixes of codes not made yet, so those
+    // two start zeroed (the suffixes again at every frame) and keep what earlier frames left.
     unsigned char* tables = nullptr;
     unsigned char* stack = nullptr;
 
-    static constexpr size_t cPositionsOffset = 0;
-    static constexpr size_t cLengthsOffset = cPositionsOffset + sizeof(uint32_t) * cLZWTableSize;
-    static constexpr size_t cPrefixOffset = cLengthsOffset + sizeof(uint16_t) * cLZWTableSize;
+    static constexpr size_t cPlacesOffset = 0;
+    static constexpr size_t cPrefixOffset = cPlacesOffset + sizeof(StringPlace) * cLZWTableSize;
     static constexpr size_t cSuffixOffset = cPrefixOffset + sizeof(uint16_t) * cLZWTableSize;
     static constexpr size_t cTablesSize = cSuffixOffset + cLZWTableSize;
     static constexpr uint32_t cNoPosition = UINT32_MAX;

@@ -397,7 +397,8 @@ std::string letters(const std::vector<uint32_t>& pixels) {
 }
 
 // A 1 x height frame whose data holds the given codes, each (code, width in bits).
-Bytes frameOfCodes(int height, std::initializer_list<std::pair<int, int>> codes) {
+Bytes frameOfCodes(int height, std::initializer_list<std::pair<int, int>> codes,
+                   unsigned char minimumCodeSize = 2) {
     Bytes data;
     uint32_t bits = 0;
     int bitCount = 0;
@@ -408,7 +409,7 @@ Bytes frameOfCodes(int height, std::initializer_list<std::pair<int, int>> codes)
     }
     if (bitCount)
         data.push_back(bits & 0xFF);
-    Bytes out = {',', 0, 0, 0, 0, 1, 0, static_cast<unsigned char>(height), 0, 0, 2};
+    Bytes out = {',', 0, 0, 0, 0, 1, 0, static_cast<unsigned char>(height), 0, 0, minimumCodeSize};
     Bytes blocks = subBlocks(data);
     out.insert(out.end(), blocks.begin(), blocks.end());
     return out;
@@ -437,6 +438,26 @@ TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
                                     .trailer()
                                     .bytes());
     EXPECT_TRUE(looping.failed);
+}
+
+TEST(GIFImageDecoder, RootsPast255StandForTheirLowByte) {
+    // Minimum code size 9: clear 512, end 513, codes 10 bits wide. Root 300 is index 44 each
+    // time, also when its string is copied from earlier output rather than read from the
+    // tables (as the first code after a clear is), and so is entry 514, 300 followed by 300.
+    Colors map(256, white);
+    map[44] = red;
+    Bytes gif =
+        GifWriter()
+            .header(1, 4, map)
+            .raw(frameOfCodes(4, {{512, 10}, {300, 10}, {300, 10}, {514, 10}, {513, 10}}, 9))
+            .trailer()
+            .bytes();
+    DecodedGif d = decode(gif);
+    ASSERT_FALSE(d.failed);
+    ASSERT_EQ(d.frames.size(), 1u);
+    EXPECT_EQ(letters(d.frames[0].pixels), "RRRR");
+    for (size_t chunk : {1, 2, 3})
+        EXPECT_EQ(decode(gif, chunk), d);
 }
 
 TEST(GIFImageDecoder, FramesComposeByTheDisposalOfTheFramesBefore) {
