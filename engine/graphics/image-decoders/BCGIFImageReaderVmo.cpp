@@ -466,6 +466,9 @@ GIFImageReader::Step GIFImageReader::startLZW(int minimumCodeSize) {
             // position would lie among the frame's indices.
             places[i] = {static_cast<uint32_t>(i & 0xFF), 1};
         }
+        // The clear and end codes have no string: the decoding loop's common path, which
+        // copies a string from its position, passes them on to the rare one.
+        places[frame->clearCode] = places[frame->clearCode + 1] = {GIFFrameReader::cNoPosition, 0};
         frame->stackTop = frame->stack;
         frame->epochStart = frame->written;
         frame->previousPosition = GIFFrameReader::cNoPosition;
@@ -530,14 +533,18 @@ struct LZWPositions {
 // read after the source and written after the destination, inside the window. (Where source
 // and destination lie closer than a block, what is read past the source's end is not part of
 // the string.)
+inline void copyBlock(unsigned char* to, const unsigned char* from) {
+    unsigned char block[16];
+    std::memcpy(block, from, sizeof block);
+    std::memcpy(to, block, sizeof block);
+}
+
 inline void copyString(unsigned char* to, const unsigned char* from, uint32_t length) {
-    uint32_t i = 0;
-    do {
-        unsigned char block[16];
-        std::memcpy(block, from + i, sizeof block);
-        std::memcpy(to + i, block, sizeof block);
-        i += sizeof block;
-    } while (i < length);
+    copyBlock(to, from);
+    if (length > 16) [[unlikely]] {
+        for (uint32_t i = 16; i < length; i += 16)
+            copyBlock(to + i, from + i);
+    }
 }
 
 inline uint64_t littleEndian64(const unsigned char* bytes) {
@@ -676,15 +683,15 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     const int dataSize = frame->dataSize;
     const int clearCode = frame->clearCode;
     unsigned char* const tables = frame->tables;
-    int avail = frame->avail;
     int codeSize = frame->codeSize;
     int codeMask = frame->codeMask;
     int previousCode = frame->previousCode;
+    // The next entry; -1 right after a clear code, so that the first code then takes the rare
+    // path, which sets it again.
+    int avail = previousCode == -1 ? -1 : frame->avail;
     // Kept up to date only while the previous code's string has no position; otherwise it is
     // the byte there.
     unsigned char firstCharacter = frame->firstCharacter;
-    int bitCount = frame->bitCount;
-    uint64_t accumulator = frame->accumulator;
     uint32_t written = frame->written;
     uint32_t rowStart = frame->rowStart;
     uint32_t frameEnd = frame->frameEnd;
@@ -710,36 +717,68 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     uint32_t limit = writeLimit(*frame, frameEnd);
     int result = 0;
 
-    const unsigned char* ch = bytes;
-    const unsigned char* const end = bytes + count;
-    // Whole words are read while the sub-block has eight bytes left: the accumulator then holds
-    // at least 56 bits, and a byte taken only in part is taken again at the same place. Codes of
-    // 1- and 2-bit roots (minimum code sizes 0 and 1) widen late, when the mask has taken up a
-    // gap, so that a code reaches into the bits after it; those bits are then the ones a byte
-    // at a time has brought in, else 0, and such frames are read a byte at a time throughout.
-    const unsigned char* const wordsEnd = count >= 8 && dataSize >= 2 ? end - 7 : bytes;
-    for (;;) {
-        if (ch < wordsEnd) [[likely]] {
-            accumulator |= littleEndian64(ch) << bitCount;
-            ch += (63 - bitCount) >> 3;
-            bitCount |= 56;
-        } else {
-            while (bitCount < codeSize && ch < end) {
-                accumulator |= static_cast<uint64_t>(*ch++) << bitCount;
-                bitCount += 8;
-            }
-            if (bitCount < codeSize)
-                break;
-        }
-        const int code = static_cast<int>(accumulator & static_cast<unsigned>(codeMask));
-        accumulator >>= codeSize;
-        bitCount -= codeSize;
+    // The bits to read, at bit positions from 0: the bits the last sub-block left at the top of
+    // two bytes, then this sub-block, then zeros enough to read eight bytes anywhere before its
+    // end. A code is read at any position with one load.
+    unsigned char bits[2 + 255 + 8];
+    const int bitsLeft = frame->bitCount;
+    const unsigned lead = frame->accumulator << (16 - bitsLeft);
+    bits[0] = static_cast<unsigned char>(lead);
+    bits[1] = static_cast<unsigned char>(lead >> 8);
+    ASSERT(count <= 255);
+    std::memcpy(bits + 2, bytes, count);
+    std::memset(bits + 2 + count, 0, 8);
+    const unsigned bitsEnd = 16 + 8 * static_cast<unsigned>(count);
+    unsigned bitPosition = 16 - bitsLeft;
 
-        if (static_cast<unsigned>(code - clearCode) <= 1) [[unlikely]] {
+    for (;;) {
+        const unsigned nextPosition = bitPosition + static_cast<unsigned>(codeSize);
+        if (nextPosition > bitsEnd)
+            break;
+        unsigned bitsAt =
+            static_cast<unsigned>(littleEndian64(bits + (bitPosition >> 3)) >> (bitPosition & 7));
+        // Codes of 1- and 2-bit roots (minimum code sizes 0 and 1) widen late, when the mask
+        // has taken up a gap, so that a code reaches into the bits after it: those that a byte
+        // at a time brings in, and 0 past the bytes the code needs.
+        if (dataSize < 2) [[unlikely]]
+            bitsAt &= (1u << (((nextPosition + 7) & ~7u) - bitPosition)) - 1;
+        const int code = static_cast<int>(bitsAt & static_cast<unsigned>(codeMask));
+        bitPosition = nextPosition;
+
+        const uint32_t start = written;
+        unsigned char* const out = window + start;
+        uint32_t length;
+        // A code not in the table yet is the previous string and its first character.
+        const int nextEntry = avail;
+        const StringPlace string =
+            code < nextEntry ? place(tables, code) : StringPlace{previousPosition, previousLength};
+        if (code <= nextEntry && string.position != GIFFrameReader::cNoPosition) [[likely]] {
+            // The string was output before, or is a root's byte at the window's start: copy
+            // it from there, and its first character after it, which stays only after a code
+            // not in the table yet (the next string covers it otherwise). The output is the
+            // code's string for good, which the next entry extends. When the tables are full
+            // the entry goes to the spare slot past them, which no code names.
+            const unsigned char* from = window + string.position;
+            const unsigned char first = *from;
+            copyString(out, from, string.length);
+            out[string.length] = first;
+            length = string.length + (code == nextEntry);
+            prefix(tables, avail) = static_cast<uint16_t>(previousCode);
+            suffix(tables, avail) = first;
+            place(tables, avail) = {previousPosition, previousLength + 1};
+            if (avail < (1 << cMaxLZWBits)) {
+                ++avail;
+                if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) [[unlikely]] {
+                    ++codeSize;
+                    codeMask += avail;
+                }
+            }
+            previousPosition = start;
+        } else if (static_cast<unsigned>(code - clearCode) <= 1) {
             if (code == clearCode) {
                 codeSize = dataSize + 1;
                 codeMask = (1 << codeSize) - 1;
-                avail = clearCode + 2;
+                avail = -1;
                 previousCode = -1;
                 // The entries to come start here; what came before is needed no more.
                 epochStart = written;
@@ -750,77 +789,51 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
             // once every row is there).
             result = -1;
             break;
-        }
-
-        const uint32_t start = written;
-        unsigned char* const out = window + start;
-        uint32_t length;
-        if (previousCode == -1) [[unlikely]] {
+        } else if (nextEntry == -1) {
+            // The first code after a clear code.
+            avail = clearCode + 2;
             *out = suffix(tables, code);
             firstCharacter = static_cast<unsigned char>(code);
-            previousCode = code;
             // Past the roots the tables hold no string this byte is.
             previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
-            previousLength = 1;
             length = 1;
         } else {
-            const int nextEntry = avail;
-            // A code not in the table yet is the previous string and its first character.
-            const StringPlace string = code < nextEntry
-                                           ? place(tables, code)
-                                           : StringPlace{previousPosition, previousLength};
-            if (code <= nextEntry && string.position != GIFFrameReader::cNoPosition) [[likely]] {
-                // The string was output before, or is a root's byte at the window's start:
-                // copy it from there, and its first character after it, which stays only
-                // after a code not in the table yet (the next string covers it otherwise).
-                // The output is the code's string for good, which the next entry extends.
+            if (previousPosition != GIFFrameReader::cNoPosition)
+                firstCharacter = window[previousPosition];
+            const bool repeatsPrevious = code >= nextEntry;
+            bool settled = true;
+            if (string.position != GIFFrameReader::cNoPosition) {
+                // Past the next entry: the previous string and its first character.
+                length = string.length;
                 const unsigned char* from = window + string.position;
-                const unsigned char first = *from;
-                copyString(out, from, string.length);
-                out[string.length] = first;
-                length = string.length + (code == nextEntry);
-                addEntry(tables, avail, codeSize, codeMask, previousCode, first, previousPosition,
-                         previousLength);
-                previousPosition = start;
+                firstCharacter = *from;
+                copyString(out, from, length);
+                out[length++] = firstCharacter;
             } else {
-                if (previousPosition != GIFFrameReader::cNoPosition)
-                    firstCharacter = window[previousPosition];
-                const bool repeatsPrevious = code >= nextEntry;
-                bool settled = true;
-                if (string.position != GIFFrameReader::cNoPosition) {
-                    // Past the next entry: the previous string and its first character.
-                    length = string.length;
-                    const unsigned char* from = window + string.position;
-                    firstCharacter = *from;
-                    copyString(out, from, length);
-                    out[length++] = firstCharacter;
-                } else {
-                    // Only the tables know the string: codes after a code past the table, or
-                    // entries given up.
-                    length = followChain(tables, nextEntry, repeatsPrevious ? previousCode : code,
-                                         clearCode, repeatsPrevious, firstCharacter, frame->stack,
-                                         out, settled);
-                    if (!length) {
-                        result = -1;
-                        break;
-                    }
+                // Only the tables know the string: codes after a code past the table, or
+                // entries given up.
+                length =
+                    followChain(tables, nextEntry, repeatsPrevious ? previousCode : code, clearCode,
+                                repeatsPrevious, firstCharacter, frame->stack, out, settled);
+                if (!length) {
+                    result = -1;
+                    break;
                 }
-                // This output is the string the tables give the code for good, which the next
-                // entry extends, unless its chain is not settled, the code lay past the entry
-                // made now (the tables hold something else for it) or the previous output was
-                // not its code's string (its first character, repeated here, then differs from
-                // the chain's).
-                const bool outputIsCodeString =
-                    settled &&
-                    (!repeatsPrevious ||
-                     (code == nextEntry && previousPosition != GIFFrameReader::cNoPosition));
-                addEntry(tables, avail, codeSize, codeMask, previousCode, firstCharacter,
-                         previousPosition, previousLength);
-                previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
             }
-            previousLength = length;
-            previousCode = code;
+            // This output is the string the tables give the code for good, which the next
+            // entry extends, unless its chain is not settled, the code lay past the entry made
+            // now (the tables hold something else for it) or the previous output was not its
+            // code's string (its first character, repeated here, then differs from the
+            // chain's).
+            const bool outputIsCodeString =
+                settled && (!repeatsPrevious ||
+                            (code == nextEntry && previousPosition != GIFFrameReader::cNoPosition));
+            addEntry(tables, avail, codeSize, codeMask, previousCode, firstCharacter,
+                     previousPosition, previousLength);
+            previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
         }
+        previousLength = length;
+        previousCode = code;
 
         written = start + length;
         if (written >= limit) [[unlikely]] {
@@ -866,13 +879,22 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
 
     frame->codeSize = codeSize;
     frame->codeMask = codeMask;
-    frame->avail = avail;
+    frame->avail = avail == -1 ? clearCode + 2 : avail;
     frame->previousCode = previousCode;
     frame->firstCharacter =
         previousPosition != GIFFrameReader::cNoPosition ? window[previousPosition] : firstCharacter;
-    frame->bitCount = bitCount;
-    // Every byte of the sub-block has been taken, so the bits left are fewer than a code's.
-    frame->accumulator = static_cast<unsigned>(accumulator);
+    // Once every code of the sub-block is read, the bits left are fewer than a code's. (A stop
+    // before then ends the frame's data: nothing more is read.)
+    const unsigned bitsAfter = bitsEnd - bitPosition;
+    if (bitsAfter < 16) {
+        frame->bitCount = static_cast<int>(bitsAfter);
+        frame->accumulator =
+            static_cast<unsigned>(littleEndian64(bits + (bitPosition >> 3)) >> (bitPosition & 7)) &
+            ((1u << bitsAfter) - 1);
+    } else {
+        frame->bitCount = 0;
+        frame->accumulator = 0;
+    }
     frame->stackTop = frame->stack;
     frame->written = written;
     frame->rowStart = rowStart;

@@ -143,20 +143,31 @@ bool GIFImageDecoder::initFrameBuffer(unsigned frameIndex) {
             break;
         }
     }
+    const IntRect rect = frame ? clippedFrameRect(*frame, imageSize) : IntRect();
     if (!base || !base->pixels()) {
         if (!buffer.setSize(imageSize.width(), imageSize.height()))
             return false;
+        // Transparent black wherever the frame does not reach, if anywhere.
+        const bool reachesEverywhere = static_cast<int64_t>(rect.width()) * rect.height() ==
+                                       static_cast<int64_t>(imageSize.width()) * imageSize.height();
+        m_outsideFrame = reachesEverywhere ? OutsideFrame::Opaque : OutsideFrame::NotOpaque;
     } else {
         if (!buffer.copyBitmapData(*base))
             return false;
+        // A complete base frame without alpha is opaque throughout.
+        m_outsideFrame = base->status() == RGBA32Buffer::FrameComplete && !base->hasAlpha()
+                             ? OutsideFrame::Opaque
+                             : OutsideFrame::Unknown;
         if (base->disposalMethod() == RGBA32Buffer::DisposeOverwriteBgcolor) {
             const IntRect& cleared = base->rect();
             for (int y = cleared.y(); y < cleared.y() + cleared.height(); ++y)
                 std::memset(buffer.pixelAt(cleared.x(), y), 0,
                             static_cast<size_t>(cleared.width()) * sizeof(RGBA32Buffer::PixelData));
+            if (!cleared.isEmpty())
+                m_outsideFrame = OutsideFrame::Unknown;
         }
     }
-    buffer.setRect(frame ? clippedFrameRect(*frame, imageSize) : IntRect());
+    buffer.setRect(rect);
     buffer.setStatus(RGBA32Buffer::FramePartial);
     buffer.setHasAlpha(true);
     return true;
@@ -206,14 +217,21 @@ bool GIFImageDecoder::haveDecodedRow(unsigned frameIndex, const unsigned char* r
         buffer.pixelAt(static_cast<int>(frame.xOffset), static_cast<int>(y));
     const uint32_t* table = m_colorTable;
     // A table without transparent entries overwrites every pixel of the row either way.
+    // Unrolled: a step is a load, a table lookup and a store, to which the loop's own count
+    // and test would otherwise add as much again.
     if (writeTransparentPixels || !m_colorTableHasTransparency) {
+#pragma GCC unroll 4
         for (unsigned x = 0; x < width; ++x)
             destination[x] = table[rowBuffer[x]];
     } else {
-        // Transparent pixels show what the frames before left there.
+        // Transparent pixels show what the frames before left there. Every pixel is stored,
+        // the old one kept by a mask: a branch would follow the picture's transparency, which
+        // no predictor does well.
+#pragma GCC unroll 4
         for (unsigned x = 0; x < width; ++x) {
-            uint32_t pixel = table[rowBuffer[x]];
-            destination[x] = pixel ? pixel : destination[x];
+            const uint32_t pixel = table[rowBuffer[x]];
+            const uint32_t keep = pixel ? 0 : 0xFFFFFFFFu;
+            destination[x] = pixel | (destination[x] & keep);
         }
     }
 
@@ -236,6 +254,20 @@ static bool hasNonOpaquePixel(const RGBA32Buffer& buffer) {
         uint32_t alpha = 0xFF000000u;
         for (size_t i = start; i < end; ++i)
             alpha &= pixels[i];
+        if (alpha != 0xFF000000u)
+            return true;
+    }
+    return false;
+}
+
+// The same inside a rectangle of the buffer, a row at a time.
+static bool hasNonOpaquePixelIn(const RGBA32Buffer& buffer, const IntRect& rect) {
+    for (int y = rect.y(); y < rect.bottom(); ++y) {
+        const RGBA32Buffer::PixelData* row =
+            buffer.pixels() + static_cast<size_t>(y) * static_cast<size_t>(buffer.width());
+        uint32_t alpha = 0xFF000000u;
+        for (int x = rect.x(); x < rect.right(); ++x)
+            alpha &= row[x];
         if (alpha != 0xFF000000u)
             return true;
     }
@@ -265,7 +297,18 @@ void GIFImageDecoder::frameComplete(unsigned frameIndex, unsigned frameDuration,
     bool coversImageOpaquely = frame && m_colorTableFrame == frameIndex &&
                                !m_colorTableHasTransparency && !frame->rowsRemaining &&
                                buffer.rect() == IntRect(IntPoint(), size());
-    buffer.setHasAlpha(!coversImageOpaquely && hasNonOpaquePixel(buffer));
+    // Rows write only inside the frame's rectangle, so what lies outside is as the frame
+    // started: when that is known, only the rectangle is scanned.
+    bool hasAlpha;
+    if (coversImageOpaquely)
+        hasAlpha = false;
+    else if (m_outsideFrame == OutsideFrame::Opaque)
+        hasAlpha = hasNonOpaquePixelIn(buffer, buffer.rect());
+    else if (m_outsideFrame == OutsideFrame::NotOpaque)
+        hasAlpha = true;
+    else
+        hasAlpha = hasNonOpaquePixel(buffer);
+    buffer.setHasAlpha(hasAlpha);
 }
 
 void GIFImageDecoder::gifComplete() {

@@ -73,6 +73,11 @@ private:
     bool m_screenRead = false;
     bool m_allDataReceived = false;
 
+    // What the frame being decoded holds outside its rectangle, which its rows do not touch:
+    // only opaque pixels, some that are not, or not known without a scan.
+    enum class OutsideFrame { Opaque, NotOpaque, Unknown };
+    OutsideFrame m_outsideFrame = OutsideFrame::Unknown;
+
     // Colour index -> premultiplied pixel for the frame being decoded; 0 is transparent (an
     // opaque colour never is 0, its alpha being 0xFF).
     uint32_t m_colorTable[256];
