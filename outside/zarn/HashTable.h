@@ -331,14 +331,15 @@ private:
 
     // Walks the slots of hash h in probe order until stop(slot) says so, and returns that slot.
     // The walk always ends: an empty slot stops every caller, and the counters keep one.
+    // The first slot is tried before the step is computed: most walks end there.
     template <typename Stop> Value* probe(unsigned h, Stop&& stop) const {
         unsigned i = h & m_tableSizeMask;
-        unsigned step = 0;
-        while (!stop(m_table[i])) {
-            if (!step)
-                step = doubleHash(h) | 1;
+        if (stop(m_table[i]))
+            return m_table + i;
+        const unsigned step = doubleHash(h) | 1;
+        do
             i = (i + step) & m_tableSizeMask;
-        }
+        while (!stop(m_table[i]));
         return m_table + i;
     }
 

@@ -35,15 +35,31 @@ public:
     }
 
     // Bytes hash as units with their value 0-255, so a byte text and its UTF-16 form agree.
+    // The pairs are mixed as addPair does, but the last step of each pair's mix (h += h >> 11)
+    // is added to the next pair's first step (h += a), or the tail's, in the other order: the
+    // same sum, so the same value, with one step less on the chain each pair waits for.
     template <typename CharType>
     static constexpr uint32_t computeHash(const CharType* data, size_t length) {
-        uint32_t h = seed;
-        size_t i = 0;
-        for (; i + 1 < length; i += 2)
-            h = addPair(h, unit(data[i]), unit(data[i + 1]));
+        if (length < 2)
+            return finish(length ? addTail(seed, unit(data[0])) : seed);
+        // h before its shift-add: h = mixed + (mixed >> 11).
+        uint32_t mixed = mixPair(seed + unit(data[0]), unit(data[1]));
+        auto next = [&](size_t i) {
+            return mixPair(grouped(mixed + unit(data[i])) + (mixed >> 11), unit(data[i + 1]));
+        };
+        // Two pairs a turn: the loop's own count and test cost about a pair's mix.
+        size_t i = 2;
+        for (; i + 3 < length; i += 4) {
+            mixed = next(i);
+            mixed = next(i + 2);
+        }
+        if (i + 1 < length) {
+            mixed = next(i);
+            i += 2;
+        }
         if (i < length)
-            h = addTail(h, unit(data[i]));
-        return finish(h);
+            return finish(mixTail(grouped(mixed + unit(data[i])) + (mixed >> 11)));
+        return finish(mixed + (mixed >> 11));
     }
 
 private:
@@ -52,15 +68,30 @@ private:
     static constexpr uint32_t unit(char16_t c) { return c; }
     static constexpr uint32_t unit(unsigned short c) { return c; }
 
+    // The sum as written: GCC would otherwise regroup it into the longer chain.
+    static constexpr uint32_t grouped(uint32_t sum) {
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+        return __builtin_assoc_barrier(sum);
+#else
+        return sum;
+#endif
+    }
+
     static constexpr uint32_t addPair(uint32_t h, uint32_t a, uint32_t b) {
-        h += a;
-        h = (h << 16) ^ ((b << 11) ^ h);
+        h = mixPair(h + a, b);
         h += h >> 11;
         return h;
     }
 
+    static constexpr uint32_t mixPair(uint32_t h, uint32_t b) {
+        return (h << 16) ^ ((b << 11) ^ h);
+    }
+
     static constexpr uint32_t addTail(uint32_t h, uint32_t u) {
-        h += u;
+        return mixTail(h + u);
+    }
+
+    static constexpr uint32_t mixTail(uint32_t h) {
         h ^= h << 11;
         h += h >> 17;
         return h;
@@ -81,6 +112,8 @@ private:
 };
 
 static_assert(StringHasher::computeHash("abc", 3) == 0xCC946882U);
+static_assert(StringHasher::computeHash("abcd", 4) == 0x1FB41116U);
+static_assert(StringHasher::computeHash("#text", 5) == 0x088B16EDU);
 
 } // namespace Zarn
 

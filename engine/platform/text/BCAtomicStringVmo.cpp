@@ -7,7 +7,13 @@
 #include "zarn/HashSet.h"
 #include "zarn/StringHashFunctions.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tessaron {
 
@@ -20,8 +26,12 @@ constinit AtomicString s_textAtom;
 constinit AtomicString s_commentAtom;
 constinit AtomicString s_starAtom;
 
+// The table lives as long as the process, so it is fetched from the thread-global data once.
 AtomicStringTable& atomTable() {
-    return threadGlobalData().atomicStringTable();
+    static AtomicStringTable* table;
+    if (!table) [[unlikely]]
+        table = &threadGlobalData().atomicStringTable();
+    return *table;
 }
 
 // A new body for text that is not in the table yet: registered, carrying the hash it was
@@ -46,22 +56,59 @@ template <typename Char> HashAndCharacters<Char> hashedText(const Char* characte
             static_cast<unsigned>(length)};
 }
 
-// Inline rather than through the general comparison: a hit compares a short text in full,
-// and the extra call cost about as much as the comparison.
-inline bool bodyEquals(StringImpl* body, const UChar* characters, unsigned length) {
-    return body->length() == length &&
-           (!length || !std::memcmp(body->characters(), characters, length * sizeof(UChar)));
+// Whether sixteen bytes are equal: one vector comparison where the host has them.
+inline bool sixteenEqual(const unsigned char* x, const unsigned char* y) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
+#else
+    return !std::memcmp(x, y, 16);
+#endif
+}
+
+// Whether two runs of units are equal, sixteen bytes at a time and the last sixteen (or eight,
+// four, two) read where they end, so that no byte past either run is read. Inline rather than
+// a call to memcmp, whose setup for long runs cost about as much as a short text's whole
+// comparison.
+inline bool unitsEqual(const UChar* a, const UChar* b, unsigned length) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    const size_t bytes = size_t(length) * sizeof(UChar);
+    if (bytes >= 16) {
+        for (size_t at = 0; at + 16 < bytes; at += 16) {
+            if (!sixteenEqual(x + at, y + at))
+                return false;
+        }
+        return sixteenEqual(x + bytes - 16, y + bytes - 16);
+    }
+    if (bytes >= 8)
+        return !std::memcmp(x, y, 8) && !std::memcmp(x + bytes - 8, y + bytes - 8, 8);
+    if (bytes >= 4)
+        return !std::memcmp(x, y, 4) && !std::memcmp(x + bytes - 4, y + bytes - 4, 4);
+    return !bytes || !std::memcmp(x, y, 2);
+}
+
+// The stored hash first: a slot whose body hashed differently is passed without reading its
+// units. (Every registered body has its hash; one without would be compared in full.)
+inline bool mayEqual(StringImpl* body, unsigned hash, unsigned length) {
+    const unsigned stored = body->existingHash();
+    return (stored == hash || !stored) && body->length() == length;
+}
+
+inline bool bodyEquals(StringImpl* body, unsigned hash, const UChar* characters, unsigned length) {
+    return mayEqual(body, hash, length) && unitsEqual(body->characters(), characters, length);
 }
 
 // The byte string ends right after the body's last unit.
-inline bool bodyEquals(StringImpl* body, const char* characters, unsigned length) {
-    return body->length() == length && Tessaron::equal(body, characters);
+inline bool bodyEquals(StringImpl* body, unsigned hash, const char* characters, unsigned length) {
+    return mayEqual(body, hash, length) && Tessaron::equal(body, characters);
 }
 
 template <typename Char> struct HashAndCharactersTranslator {
     static unsigned hash(const HashAndCharacters<Char>& key) { return key.hash; }
     static bool equal(StringImpl* body, const HashAndCharacters<Char>& key) {
-        return bodyEquals(body, key.characters, key.length);
+        return bodyEquals(body, key.hash, key.characters, key.length);
     }
     static void translate(StringImpl*& slot, const HashAndCharacters<Char>& key, unsigned hash) {
         registerNewBody(slot, key.characters, key.length, hash);
@@ -162,7 +209,7 @@ PassRefPtr<StringImpl> AtomicString::add(const UChar* units) {
     return addTranslated(hashedText(units, length));
 }
 
-PassRefPtr<StringImpl> AtomicString::add(const UChar* units, int length) {
+[[gnu::flatten]] PassRefPtr<StringImpl> AtomicString::add(const UChar* units, int length) {
     if (!units || length < 0)
         return nullptr;
     if (!length)

@@ -11,6 +11,8 @@
 
 #include <unicode/uchar.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace Tessaron;
@@ -94,6 +96,32 @@ TEST(StringHash, StreamingHasherAgreesWithTheArrayForm) {
         for (Unit u : v.units)
             hasher.addCharacter(u);
         EXPECT_EQ(hasher.hash(), v.hash) << v.name;
+    }
+    // The array form regroups the pair mix for speed; the streaming form mixes pair by pair as
+    // written. Every length up to past the array form's two-pair turns, over units of every
+    // size, bytes among them.
+    std::mt19937 random(7);
+    for (size_t length = 0; length <= 70; ++length) {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<Unit> units(length);
+            std::string bytes(length, '\0');
+            for (size_t i = 0; i < length; ++i) {
+                unsigned value = round % 2 ? random() & 0xFF : random() & 0xFFFF;
+                units[i] = static_cast<Unit>(value);
+                bytes[i] = static_cast<char>(value);
+            }
+            Zarn::StringHasher hasher;
+            for (Unit u : units)
+                hasher.addCharacter(u);
+            ASSERT_EQ(StringImpl::computeHash(units.data(), static_cast<unsigned>(length)),
+                      hasher.hash())
+                << "length " << length << ", round " << round;
+            if (round % 2) {
+                ASSERT_EQ(StringImpl::computeHash(bytes.data(), static_cast<unsigned>(length)),
+                          hasher.hash())
+                    << "bytes, length " << length << ", round " << round;
+            }
+        }
     }
 }
 
