@@ -142,9 +142,9 @@ void FrameTree::appendChild(PassRefPtr<Frame> prpChild) {
     ASSERT(!childTree->m_previousSibling && !childTree->m_nextSibling);
     ASSERT(!m_lastChild == !m_firstChild);
     ASSERT(!m_lastChild || !m_lastChild->tree()->m_nextSibling);
-    childFrame->tree()->m_parent = m_thisFrame;
+    childTree->m_parent = m_thisFrame;
     if (m_lastChild) {
-        childFrame->tree()->m_previousSibling = m_lastChild;
+        childTree->m_previousSibling = m_lastChild;
         m_lastChild->tree()->m_nextSibling = std::move(child);
     } else
         m_firstChild = std::move(child);
