@@ -65,4 +65,28 @@ void plainU16String(benchmark::State& state) {
 }
 BENCHMARK(plainU16String);
 
+// The same loop kept to one unit a step, as a lexer reads: the compiler turns the loop above
+// into vector code, which no reader that looks at each unit before the next can be.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+void plainU16StringOneUnitAStep(benchmark::State& state) {
+    std::u16string text = makeText();
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        int lines = 0;
+#if defined(__clang__)
+#pragma clang loop vectorize(disable) interleave(disable)
+#endif
+        for (char16_t c : text) {
+            sum += c;
+            lines += c == u'\n';
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(totalUnits * sizeof(char16_t)));
+}
+BENCHMARK(plainU16StringOneUnitAStep);
+
 } // namespace
