@@ -415,6 +415,16 @@ Bytes frameOfCodes(int height, std::initializer_list<std::pair<int, int>> codes,
     return out;
 }
 
+// The stream decodes to one frame of these pixels, whole and fed in pieces of 1 to 3 bytes.
+void expectOneFrameInAnyPieces(const Bytes& gif, const char* pixels) {
+    DecodedGif d = decode(gif);
+    ASSERT_FALSE(d.failed);
+    ASSERT_EQ(d.frames.size(), 1u);
+    EXPECT_EQ(letters(d.frames[0].pixels), pixels);
+    for (size_t chunk : {1, 2, 3})
+        EXPECT_EQ(decode(gif, chunk), d);
+}
+
 TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
     // Minimum code size 2: clear 4, end 5, the first entry 6. Code 7 comes before entry 7
     // exists: it is read as the previous string and its first character, and entry 7 then
@@ -424,12 +434,7 @@ TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
                       .raw(frameOfCodes(5, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {5, 4}}))
                       .trailer()
                       .bytes();
-    DecodedGif d = decode(loose);
-    ASSERT_FALSE(d.failed);
-    ASSERT_EQ(d.frames.size(), 1u);
-    EXPECT_EQ(letters(d.frames[0].pixels), "GGGGG");
-    for (size_t chunk : {1, 2, 3})
-        EXPECT_EQ(decode(loose, chunk), d);
+    expectOneFrameInAnyPieces(loose, "GGGGG");
 
     // Using entry 7 would follow its prefix for ever.
     DecodedGif looping = decode(GifWriter()
@@ -452,12 +457,7 @@ TEST(GIFImageDecoder, RootsPast255StandForTheirLowByte) {
             .raw(frameOfCodes(4, {{512, 10}, {300, 10}, {300, 10}, {514, 10}, {513, 10}}, 9))
             .trailer()
             .bytes();
-    DecodedGif d = decode(gif);
-    ASSERT_FALSE(d.failed);
-    ASSERT_EQ(d.frames.size(), 1u);
-    EXPECT_EQ(letters(d.frames[0].pixels), "RRRR");
-    for (size_t chunk : {1, 2, 3})
-        EXPECT_EQ(decode(gif, chunk), d);
+    expectOneFrameInAnyPieces(gif, "RRRR");
 }
 
 TEST(GIFImageDecoder, FramesComposeByTheDisposalOfTheFramesBefore) {
