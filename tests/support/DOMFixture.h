@@ -297,6 +297,21 @@ inline std::string serialize(const Node* node) {
     return out;
 }
 
+// The root of a shadow tree: its shadow parent is the element that hosts it.
+class ShadowRoot final : public HTMLElement {
+public:
+    static PassRefPtr<ShadowRoot> create(Document* document, Node* host) {
+        return adoptRef(new ShadowRoot(document, host));
+    }
+    bool isShadowNode() const override { return true; }
+    Node* shadowParentNode() override { return m_host; }
+
+private:
+    ShadowRoot(Document* document, Node* host)
+        : HTMLElement(HTMLNames::divTag, document), m_host(host) {}
+    Node* m_host;
+};
+
 // The element of `document` with the id, for tests that name their nodes.
 inline Element* byId(Document* document, const char* id) {
     return document->getElementById(AtomicString(id));

@@ -1,6 +1,7 @@
 // Hit-test results: counted references kept by setters and copies, and the derived values
 // (link and image addresses, titles with their directions, editability, markers, selection,
 // the target frame), each empty when a piece is missing.
+#include "support/DOMFixture.h"
 #include "support/RenderFixture.h"
 
 #include "core/dom/CharacterData.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace Tessaron;
+using DOMFixture::ShadowRoot;
 using RenderFixture::Scene;
 
 struct Page1 {
@@ -310,21 +312,6 @@ TEST(HitTestResult, TargetFrames) {
     EXPECT_EQ(result.targetFrame(), nullptr);
     main->setDocument(nullptr);
 }
-
-// The root of a shadow tree: its shadow parent is the element that hosts it.
-class ShadowRoot final : public HTMLElement {
-public:
-    static PassRefPtr<ShadowRoot> create(Document* document, Node* host) {
-        return adoptRef(new ShadowRoot(document, host));
-    }
-    bool isShadowNode() const override { return true; }
-    Node* shadowParentNode() override { return m_host; }
-
-private:
-    ShadowRoot(Document* document, Node* host)
-        : HTMLElement(HTMLNames::divTag, document), m_host(host) {}
-    Node* m_host;
-};
 
 TEST(HitTestResult, ShadowNodesGiveWayToTheirHosts) {
     Page1 page;

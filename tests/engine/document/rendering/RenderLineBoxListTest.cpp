@@ -37,6 +37,17 @@ struct ThreeLines {
         block->setLayoutDone();
     }
     RenderLineBoxList& lines() { return *block->lineBoxes(); }
+
+    // Gives the block a text child whose one run lies on the second line.
+    void addRunOnSecondLine() {
+        text = scene.make<RenderText>(scene.document(), String("abc"));
+        block->addChild(text);
+        run = new (scene.arena()) InlineTextBox(text);
+        text->addTextBox(run);
+        line[1]->addToLine(run);
+    }
+    RenderText* text = nullptr;
+    InlineTextBox* run = nullptr;
 };
 
 TEST(RenderLineBoxList, ExtractAttachAndRemove) {
@@ -69,37 +80,29 @@ TEST(RenderLineBoxList, ExtractAttachAndRemove) {
 
 TEST(RenderLineBoxList, DeletingLinesFreesEveryBox) {
     ThreeLines t;
-    auto* text = t.scene.make<RenderText>(t.scene.document(), String("abc"));
-    t.block->addChild(text);
-    auto* run = new (t.scene.arena()) InlineTextBox(text);
-    text->addTextBox(run);
-    t.line[1]->addToLine(run);
+    t.addRunOnSecondLine();
     int live = t.scene.arena()->liveBlocks();
     t.lines().deleteLineBoxTree(t.scene.arena());
     EXPECT_EQ(t.scene.arena()->liveBlocks(), live - 4);
     EXPECT_FALSE(t.lines().firstLineBox() || t.lines().lastLineBox());
-    EXPECT_EQ(text->firstTextBox(), nullptr);
+    EXPECT_EQ(t.text->firstTextBox(), nullptr);
 }
 
 // Deleting the line boxes frees the list's own boxes and nothing on their lines (what the tree
 // deletion above also takes); an empty list has nothing to free.
 TEST(RenderLineBoxList, DeletingLineBoxesFreesOnlyTheListsBoxes) {
     ThreeLines t;
-    auto* text = t.scene.make<RenderText>(t.scene.document(), String("abc"));
-    t.block->addChild(text);
-    auto* run = new (t.scene.arena()) InlineTextBox(text);
-    text->addTextBox(run);
-    t.line[1]->addToLine(run);
+    t.addRunOnSecondLine();
     int live = t.scene.arena()->liveBlocks();
     t.lines().deleteLineBoxes(t.scene.arena());
     EXPECT_EQ(t.scene.arena()->liveBlocks(), live - 3);
     EXPECT_FALSE(t.lines().firstLineBox() || t.lines().lastLineBox());
-    EXPECT_EQ(text->firstTextBox(), run);
+    EXPECT_EQ(t.text->firstTextBox(), t.run);
 
     t.lines().deleteLineBoxes(t.scene.arena());
     EXPECT_EQ(t.scene.arena()->liveBlocks(), live - 3);
-    text->removeTextBox(run);
-    run->destroy(t.scene.arena());
+    t.text->removeTextBox(t.run);
+    t.run->destroy(t.scene.arena());
 }
 
 // Dirtying the line boxes marks every line and what lies on it; an empty list is left alone.

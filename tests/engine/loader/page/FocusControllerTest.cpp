@@ -17,6 +17,7 @@
 namespace {
 
 using namespace Tessaron;
+using DOMFixture::ShadowRoot;
 using PageFixture::RecordingScope;
 
 class TestChrome : public ChromeClient {
@@ -257,21 +258,6 @@ public:
 
 private:
     explicit Unselectable(Document* document) : HTMLElement(HTMLNames::spanTag, document) {}
-};
-
-// The root of a shadow tree hosted by another element.
-class ShadowRoot final : public HTMLElement {
-public:
-    static PassRefPtr<ShadowRoot> create(Document* document, Node* host) {
-        return adoptRef(new ShadowRoot(document, host));
-    }
-    bool isShadowNode() const override { return true; }
-    Node* shadowParentNode() override { return m_host; }
-
-private:
-    ShadowRoot(Document* document, Node* host)
-        : HTMLElement(HTMLNames::divTag, document), m_host(host) {}
-    Node* m_host;
 };
 
 // Focus moving away clears the selection, except after a mouse press on a node with a renderer
