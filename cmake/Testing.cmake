@@ -85,20 +85,20 @@ function(velmora_test name)
         # Each program runs whole, as one test named after it: a sanitized process's start and
         # its leak check at exit cost more than most cases, and three quarters of the suite's
         # time went to them when each case ran alone. A failure still names its cases in the
-        # program's output. The sanitizers make a program some four times slower: give it room
-        # for that, on a busy machine.
-        # A case that needs a process of its own still gets one.
+        # program's output; a case listed ALONE still gets a process of its own. The sanitizers
+        # make a program some four times slower: give it room for that, on a busy machine.
+        set(tests ${name})
         set(rest "")
-        foreach(case IN LISTS T_ALONE)
-            add_test(NAME ${name}:${case} COMMAND ${name} --gtest_filter=${case})
-            set_tests_properties(${name}:${case} PROPERTIES TIMEOUT 1800)
-        endforeach()
         if(T_ALONE)
+            foreach(case IN LISTS T_ALONE)
+                add_test(NAME ${name}:${case} COMMAND ${name} --gtest_filter=${case})
+                list(APPEND tests ${name}:${case})
+            endforeach()
             list(JOIN T_ALONE ":" alone)
             set(rest --gtest_filter=-${alone})
         endif()
         add_test(NAME ${name} COMMAND ${name} ${rest})
-        set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
+        set_tests_properties(${tests} PROPERTIES TIMEOUT 1800)
     elseif(VELMORA_TARGET32)
         # Beside the host's cases of the same names in one CTest run (cmake/Target32.cmake).
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX m32:
