@@ -94,10 +94,17 @@ bool XBMImageDecoder::readDefine(const char*& p, bool skipLeadingSpace, long& va
         ++at;
     if (at == name || at == textEnd())
         return false;
-    // A number that reaches the end of the text may have more digits to come.
+    // A number that reaches the end of the text may have more digits to come, and so may one
+    // followed by letters and digits up to the end while more text is coming: "0x" so far
+    // reads as 0 followed by an 'x'.
     char* after;
     value = std::strtol(at, &after, 0);
     if (after == at || after == textEnd())
+        return false;
+    const char* rest = after;
+    while (rest != textEnd() && isASCIIAlphanumeric(*rest))
+        ++rest;
+    if (rest == textEnd() && !m_allDataReceived)
         return false;
     p = after;
     return true;

@@ -153,6 +153,14 @@ TEST(XBMImageDecoder, TruncatedAndChunkedText) {
     }
     expectChunkedEqualsWhole(text, whole.image, 12);
 
+    // Sizes in hexadecimal: a piece that ends right after "0x" has not read a size of 0.
+    Bytes hex = bytesOf("#define w_width 0x0b\n#define w_height 0x03\n"
+                        "static char w_bits[] = { 0x13, 0x2, 0xfe, 0x7, 0xA5, 0x00 };\n");
+    DecodedBitmap hexWhole = decode<XBMImageDecoder>(hex);
+    ASSERT_EQ(hexWhole.status, RGBA32Buffer::FrameComplete);
+    EXPECT_EQ(hexWhole.image.pixels, whole.image.pixels);
+    expectChunkedEqualsWhole(hex, hexWhole.image, 24);
+
     // " char " wins over " short " wherever it comes, so pieces that end between the two
     // must not settle on 16-bit numbers; 16-bit text still decodes once it is all there.
     for (const char* type : {"short signed char", "short"}) {
