@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -18,15 +19,19 @@ protected:
     }
 
     // The event loop's part: drain until the condition holds. A drain may stop after its time
-    // slice, so one call is not enough in general.
+    // slice, so one call is not enough in general. The bound is time, not a number of turns:
+    // under sanitizers on a busy machine the queueing threads may not even have started
+    // after thousands of turns.
     template <typename Condition> static bool drainUntil(Condition done) {
-        for (int i = 0; i < 10000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (true) {
             dispatchFunctionsFromMainThread();
             if (done())
                 return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             std::this_thread::yield();
         }
-        return false;
     }
 };
 
