@@ -3,7 +3,7 @@
 // draw through the same pixel function into the same 1-bit canvas.
 #include "bdf/bdf.h"
 
-#include "support/WholeFile.h"
+#include "tests/support/WholeFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "document/style/CSSHelper.h"
 #include "document/style/CSSPropertyLonghand.h"
 
-#include "support/URLCleanupModel.h"
+#include "tests/support/URLCleanupModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -142,8 +142,8 @@ bool decodeWithStbAllFrames(const Bytes& gif) {
             {"SDL_image-first-frame", decodeWithSdlImage},
         },
         {
-            {"GifCorpus", [] { return withWarmHeap(corpus()); }},
-            {"GifAnimation600x412x30", [] { return withWarmHeap(largeAnimation()); }},
+            {"GIFCorpus", [] { return withWarmHeap(corpus()); }},
+            {"GIFAnimation600x412x30", [] { return withWarmHeap(largeAnimation()); }},
         });
     return true;
 }();

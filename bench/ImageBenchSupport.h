@@ -5,7 +5,7 @@
 
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
-#include "support/WholeFile.h"
+#include "tests/support/WholeFile.h"
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>

@@ -63,7 +63,7 @@ const Bytes& progressivePhoto() {
     return jpeg;
 }
 
-bool decodeWithTurboJpeg(const Bytes& jpeg) {
+bool decodeWithTurboJPEG(const Bytes& jpeg) {
     tjhandle handle = tjInitDecompress();
     int width, height, subsampling, colorspace;
     bool ok = !tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
@@ -91,14 +91,14 @@ bool decodeWithSdlImageJPG(const Bytes& jpeg) {
     registerPeers(
         {
             {"engine", decodeWithEngine<Tessaron::JPEGImageDecoder>},
-            {"turbojpeg", decodeWithTurboJpeg},
+            {"turbojpeg", decodeWithTurboJPEG},
             {"stb_image", decodeWithStb},
             {"SDL_image", decodeWithSdlImageJPG},
         },
         {
-            {"JpegCorpus", [] { return pointersTo(corpus()); }},
-            {"JpegPhoto2048x1536", [] { return std::vector<const Bytes*>{&photo()}; }},
-            {"JpegProgressive2048x1536",
+            {"JPEGCorpus", [] { return pointersTo(corpus()); }},
+            {"JPEGPhoto2048x1536", [] { return std::vector<const Bytes*>{&photo()}; }},
+            {"JPEGProgressive2048x1536",
              [] { return std::vector<const Bytes*>{&progressivePhoto()}; }},
         });
     return true;

@@ -1,7 +1,7 @@
 // QMR_vsscanf beside glibc's sscanf over the same lines: integers in three bases, words, sets
 // and floating point, as a curses program reads them back from its windows.
 #include "curses/qmrutil.h"
-#include "support/QmrScan.h"
+#include "tests/support/QmrScan.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 #include "core/graphics/fonts/FontSelector.h"
 #include "core/graphics/fonts/TextRun.h"
 #include "core/platform/text/String.h"
-#include "engine/graphics/fonts/FontTestDescriptions.h"
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/StringTruncator.h"
+#include "tests/engine/graphics/fonts/FontTestDescriptions.h"
 
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>

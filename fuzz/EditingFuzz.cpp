@@ -7,7 +7,7 @@
 // scene unless a step of the sequence makes fresh nodes on each apply.
 #include "FuzzBytes.h"
 
-#include "support/EditingScene.h"
+#include "tests/support/EditingScene.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "FuzzBytes.h"
 
 #include "document/rendering/FixedTableLayout.h"
-#include "support/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 // document before, redo the document after.
 #include "FuzzBytes.h"
 
-#include "support/ParagraphEditing.h"
+#include "tests/support/ParagraphEditing.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 // as the text is used up; the library goes on to store it).
 #include "FuzzBytes.h"
 #include "curses/qmrutil.h"
-#include "support/QmrScan.h"
+#include "tests/support/QmrScan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // link agree, and at the end the arena holds no renderer and no line box.
 #include "FuzzBytes.h"
 
-#include "support/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "core/style/ContentData.h"
 #include "core/style/RenderStyle.h"

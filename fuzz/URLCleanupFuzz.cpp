@@ -4,7 +4,7 @@
 
 #include "document/style/CSSHelper.h"
 
-#include "support/URLCleanupModel.h"
+#include "tests/support/URLCleanupModel.h"
 
 #include <cstddef>
 #include <cstdint>

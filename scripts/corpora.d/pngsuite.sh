@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # PNG test images for the image decoder tests and benchmark:
-#   <corpora>/pngsuite/suite/*.png      PngSuite, from the Go source package's image testdata
+#   <corpora>/pngsuite/suite/*.png      PNGSuite, from the Go source package's image testdata
 #   <corpora>/pngsuite/go/*.png         other valid PNGs of that package (photo, gradients)
 #   <corpora>/pngsuite/invalid/*.png    its broken PNGs (bad CRC, bad checksum, truncated ...)
 #   <corpora>/pngsuite/generated/*.png  variants made with netpbm's pnmtopng: interlaced,
@@ -22,7 +22,7 @@ if ! src=$(go_image_source "$1" "$tmp/x"); then
     echo "pngsuite: PNG corpus not made" >&2
     exit 0
 fi
-[ -d "$src/png/testdata/pngsuite" ] || { echo "pngsuite: no PngSuite in the Go package" >&2; exit 1; }
+[ -d "$src/png/testdata/pngsuite" ] || { echo "pngsuite: no PNGSuite in the Go package" >&2; exit 1; }
 
 new="$tmp/pngsuite"
 mkdir -p "$new/suite" "$new/go" "$new/invalid" "$new/generated"

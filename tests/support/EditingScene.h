@@ -16,7 +16,7 @@
 #include "document/editing/SplitTextNodeCommand.h"
 #include "document/editing/SplitTextNodeContainingElementCommand.h"
 #include "document/editing/WrapContentsInDummySpanCommand.h"
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include <algorithm>
 #include <cstddef>

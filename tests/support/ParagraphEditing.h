@@ -7,8 +7,8 @@
 #include "core/editing/VisibleUnits.h"
 #include "core/page/Frame.h"
 #include "core/page/Page.h"
-#include "support/DOMFixture.h"
-#include "support/EditingScene.h"
+#include "tests/support/DOMFixture.h"
+#include "tests/support/EditingScene.h"
 
 #include <string>
 #include <utility>

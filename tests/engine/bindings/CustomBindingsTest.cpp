@@ -20,8 +20,8 @@
 #include "qvl/JSFunction.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
-#include "support/DOMFixture.h"
-#include "support/TestStrings.h"
+#include "tests/support/DOMFixture.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/dom/Node.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "qvl/JSFunction.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

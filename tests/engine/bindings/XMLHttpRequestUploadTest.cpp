@@ -13,7 +13,7 @@
 #include "platform/text/AtomicString.h"
 #include "qvl/JSFunction.h"
 #include "qvl/JSString.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

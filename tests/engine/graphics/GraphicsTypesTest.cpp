@@ -1,6 +1,6 @@
 #include "graphics/GraphicsTypes.h"
 
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the loader tests.
 
-#include "engine/platform/ScratchDirectory.h"
+#include "tests/engine/platform/ScratchDirectory.h"
 #include "zarn/Vector.h"
 
 #include <string>

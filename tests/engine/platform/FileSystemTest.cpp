@@ -1,7 +1,7 @@
 // File-system functions in a temporary directory, checked against coreutils (mkdir -p, dirname,
 // stat, ls -a with grep -E).
 #include "platform/FileSystem.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include "ScratchDirectory.h"
 

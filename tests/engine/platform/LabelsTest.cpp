@@ -1,6 +1,6 @@
 // Fixed labels: every text, the null ones, and the cached ones sharing one body.
 #include "platform/Labels.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include "core/graphics/IntSize.h"
 #include "platform/text/CString.h"

@@ -8,7 +8,7 @@
 #include "platform/PlatformMessagePortChannel.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/text/CString.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 #include "zarn/Threading.h"
 
 #include <gtest/gtest.h>

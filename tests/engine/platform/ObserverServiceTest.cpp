@@ -7,7 +7,7 @@
 #include "platform/ObserverServiceBookmarklet.h"
 #include "platform/ObserverServiceData.h"
 #include "platform/text/CString.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

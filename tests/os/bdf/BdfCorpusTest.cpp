@@ -4,7 +4,7 @@
 // drawn pixels and measured boxes must agree.
 #include "BdfTestSupport.h"
 
-#include "support/WholeFile.h"
+#include "tests/support/WholeFile.h"
 
 #include <gtest/gtest.h>
 

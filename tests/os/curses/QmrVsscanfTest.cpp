@@ -4,7 +4,7 @@
 #include "ScanHarness.h"
 
 #include "curses/qmrutil.h"
-#include "support/QmrScan.h"
+#include "tests/support/QmrScan.h"
 
 #include <gtest/gtest.h>
 

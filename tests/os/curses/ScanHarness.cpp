@@ -1,7 +1,7 @@
 #include "ScanHarness.h"
 
 #include "curses/qmrutil.h"
-#include "support/QmrScan.h"
+#include "tests/support/QmrScan.h"
 
 #include <cstdarg>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Every collection and live list against a model, the filtered pre-order list, on random trees
 // under random changes with queries interleaved, so that no cached answer outlives a change and
 // resumed walks land where a fresh walk would.
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include "core/html/HTMLFormElement.h"
 #include "core/html/HTMLObjectElement.h"

@@ -1,6 +1,6 @@
 // The collection cache and a form's control collection: positional walks counted in steps,
 // named lookups by id, then name, then images, and the record shared by a form's collections.
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include "core/html/HTMLFormElement.h"
 #include "document/dom/CollectionCache.h"

@@ -1,5 +1,5 @@
 // Named-item collections of the window and the document, and a table's rows in table order.
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include "core/html/HTMLObjectElement.h"
 #include "core/html/HTMLTableElement.h"

@@ -1,7 +1,7 @@
 // Attribute maps: lookups, the DOM-facing operations with their codes, the engine's add and
 // remove with notifications and events (re-entrant listeners included), copies, and the class
 // lists of styled elements.
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include "core/dom/Attr.h"
 #include "document/dom/ClassNamesData.h"

@@ -1,6 +1,6 @@
 // Live node lists (cached walks forwards and backwards, shared records, invalidation by tree
 // changes, lookups by id) and selector queries with their id fast path.
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include "core/css/CSSSelector.h"
 #include "document/dom/DynamicNodeList.h"

@@ -1,5 +1,5 @@
 // The node defaults, notation, the text event and the option functions.
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include "core/html/HTMLOptionElement.h"
 #include "core/html/HTMLSelectElement.h"

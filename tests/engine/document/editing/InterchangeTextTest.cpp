@@ -6,7 +6,7 @@
 #include "core/dom/Document.h"
 #include "core/rendering/RenderObject.h"
 #include "core/style/RenderStyle.h"
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "document/editing/FormatBlockCommand.h"
 #include "document/editing/MoveSelectionCommand.h"
 #include "document/editing/RemoveFormatCommand.h"
-#include "support/ParagraphEditing.h"
+#include "tests/support/ParagraphEditing.h"
 
 #include <gtest/gtest.h>
 

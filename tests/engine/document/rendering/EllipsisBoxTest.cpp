@@ -1,7 +1,7 @@
 // The ellipsis box: the truncation string drawn in the line's style (fill colour set only when
 // it differs, the text shadow around the text), the markup box after it at offsets that align
 // the two baselines, and hit tests that skip a hidden box unless its markup box is hit.
-#include "support/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "core/graphics/GraphicsContext.h"
 #include "core/graphics/fonts/FontSelector.h"
@@ -9,9 +9,9 @@
 #include "core/style/ShadowData.h"
 #include "document/rendering/EllipsisBox.h"
 #include "document/rendering/HitTestResult.h"
-#include "engine/graphics/fonts/FontTestDescriptions.h"
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/SimpleFontData.h"
+#include "tests/engine/graphics/fonts/FontTestDescriptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "document/rendering/FixedTableLayout.h"
 
-#include "support/PythonModel.h"
-#include "support/RenderFixture.h"
+#include "tests/support/PythonModel.h"
+#include "tests/support/RenderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Generated content of the before and after pseudo-elements: made from the pseudo style's
 // content items, restyled in place, rebuilt after a change that detaches, destroyed when no
 // longer wanted; counters inside it invalidated.
-#include "support/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "core/style/ContentData.h"
 #include "core/style/RenderStyle.h"

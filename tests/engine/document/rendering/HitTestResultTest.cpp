@@ -1,8 +1,8 @@
 // Hit-test results: counted references kept by setters and copies, and the derived values
 // (link and image addresses, titles with their directions, editability, markers, selection,
 // the target frame), each empty when a piece is missing.
-#include "support/DOMFixture.h"
-#include "support/RenderFixture.h"
+#include "tests/support/DOMFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "core/dom/CharacterData.h"
 #include "core/graphics/widgets/ScrollView.h"

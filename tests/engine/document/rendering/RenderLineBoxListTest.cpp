@@ -1,7 +1,7 @@
 // Line box lists: extract, attach and remove; dirtying after a child change; painting by phase
 // with print truncation and collected outlines; hit testing line by line; the inline box
 // defaults.
-#include "support/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "document/rendering/HitTestResult.h"
 #include "document/rendering/RenderLineBoxList.h"

@@ -13,8 +13,8 @@
 #include "platform/ThreadTimers.h"
 #include "zarn/CurrentTime.h"
 
-#include "support/RenderFixture.h"
-#include "support/SilentSharedTimer.h"
+#include "tests/support/RenderFixture.h"
+#include "tests/support/SilentSharedTimer.h"
 
 #include <gtest/gtest.h>
 

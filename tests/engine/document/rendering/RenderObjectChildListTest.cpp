@@ -1,6 +1,6 @@
 // The render child list: links kept by append, insert and remove, with the layer, visibility,
 // line, layout and accessibility bookkeeping each change makes; leftover children destroyed.
-#include "support/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "core/rendering/AXObjectCache.h"
 #include "core/rendering/RenderLayer.h"

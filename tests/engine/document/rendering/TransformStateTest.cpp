@@ -1,7 +1,7 @@
 #include "document/rendering/TransformState.h"
 #include "document/rendering/HitTestingTransformState.h"
 
-#include "support/PythonModel.h"
+#include "tests/support/PythonModel.h"
 
 #include <gtest/gtest.h>
 

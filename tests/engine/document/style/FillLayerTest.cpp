@@ -1,6 +1,6 @@
 // Fill layers: repeating given values over a chain, culling, equality and chain ownership.
 #include "document/style/FillLayer.h"
-#include "support/TestStyleImage.h"
+#include "tests/support/TestStyleImage.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "document/style/StyleSurroundData.h"
 #include "document/style/StyleTransformData.h"
 #include "graphics/geometry/RotateTransformOperation.h"
-#include "support/TestStyleImage.h"
+#include "tests/support/TestStyleImage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "document/style/CSSPropertyLonghand.h"
 #include "document/style/CSSVariablesRule.h"
 
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

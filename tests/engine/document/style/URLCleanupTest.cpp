@@ -1,7 +1,7 @@
 #include "document/style/CSSHelper.h"
 
-#include "support/TestStrings.h"
-#include "support/URLCleanupModel.h"
+#include "tests/support/TestStrings.h"
+#include "tests/support/URLCleanupModel.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "graphics/geometry/RotateTransformOperation.h"
 #include "graphics/geometry/TranslateTransformOperation.h"
 
-#include "support/TransformBlendModel.h"
+#include "tests/support/TransformBlendModel.h"
 
 #include <gtest/gtest.h>
 

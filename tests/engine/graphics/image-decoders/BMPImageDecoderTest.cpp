@@ -474,7 +474,7 @@ TEST(BMPImageDecoder, RunLengthData) {
             // However the bytes arrive: in small pieces a pass can end right after the last
             // row, before the entry that follows it.
             for (size_t chunk = 1; chunk <= 5; ++chunk)
-                EXPECT_FALSE(PngTest::decodeInChunks(file, chunk).sizeAvailable) << chunk;
+                EXPECT_FALSE(PNGTest::decodeInChunks(file, chunk).sizeAvailable) << chunk;
             continue;
         }
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
@@ -545,11 +545,11 @@ TEST(BMPImageDecoder, RealFilesMatchPillow) {
                     p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF, decoded.image.pixels[i] >> 24);
             }
         }
-        EXPECT_LE(PngTest::maxChannelDifference(decoded.image, expected),
+        EXPECT_LE(PNGTest::maxChannelDifference(decoded.image, expected),
                   corpusTolerance(file.bytes));
         // Fed in pieces through an image source, the frame is the same.
         for (size_t chunk : {size_t(1000), size_t(4093)}) {
-            PngTest::ChunkedResult fed = PngTest::decodeInChunks(file.bytes, chunk);
+            PNGTest::ChunkedResult fed = PNGTest::decodeInChunks(file.bytes, chunk);
             ASSERT_TRUE(fed.complete);
             EXPECT_EQ(fed.image.pixels, decoded.image.pixels);
         }

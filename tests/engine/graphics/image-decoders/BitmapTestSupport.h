@@ -2,7 +2,7 @@
 // Shared by the BMP, ICO and XBM tests: little-endian file building, decoding a whole buffer
 // with one decoder, and the bitmap corpus with its oracle images (scripts/corpora.d/bitmaps.sh).
 
-#include "PngTestSupport.h"
+#include "PNGTestSupport.h"
 
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -16,8 +16,8 @@
 
 namespace BitmapTest {
 
-using PngTest::Bytes;
-using PngTest::PixelImage;
+using PNGTest::Bytes;
+using PNGTest::PixelImage;
 
 inline void le16(Bytes& out, uint32_t value) {
     out.push_back(value & 0xFF);
@@ -34,7 +34,7 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-using PngTest::bufferOf;
+using PNGTest::bufferOf;
 
 struct DecodedBitmap {
     bool sizeAvailable = false;
@@ -91,7 +91,7 @@ template <typename Decoder> void expectTruncationFailsCleanly(const Bytes& bytes
 // frame as one decoder given everything at once.
 inline void expectChunkedEqualsWhole(const Bytes& bytes, const PixelImage& whole, size_t maxChunk) {
     for (size_t chunk = 1; chunk <= maxChunk; ++chunk) {
-        PngTest::ChunkedResult fed = PngTest::decodeInChunks(bytes, chunk);
+        PNGTest::ChunkedResult fed = PNGTest::decodeInChunks(bytes, chunk);
         ASSERT_TRUE(fed.complete) << "chunks of " << chunk;
         EXPECT_EQ(fed.image.pixels, whole.pixels) << "chunks of " << chunk;
     }
@@ -127,11 +127,11 @@ inline std::vector<BitmapCorpusFile> corpus(const std::string& folder,
     for (const fs::path& path : paths) {
         BitmapCorpusFile file;
         file.path = path;
-        file.bytes = PngTest::readFile(path);
+        file.bytes = PNGTest::readFile(path);
         fs::path oracle = path;
         oracle += ".png";
         if (fs::exists(oracle))
-            file.hasOracle = PngTest::oracleDecode(PngTest::readFile(oracle), file.oracle);
+            file.hasOracle = PNGTest::oracleDecode(PNGTest::readFile(oracle), file.oracle);
         files.push_back(std::move(file));
     }
     return files;

@@ -1,7 +1,7 @@
 // The GIF decoder on real files: the Go source package's GIF testdata and animations gifsicle
 // made from them. giflib gives the colour indices and graphic controls of every frame, Pillow
 // the composed frames where it composes as we do.
-#include "GifTestSupport.h"
+#include "GIFTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <sstream>
 
 using namespace Tessaron;
-using namespace GifTest;
+using namespace GIFTest;
 
 namespace {
 
@@ -49,13 +49,13 @@ std::vector<std::vector<uint32_t>> composeReference(const GiflibImage& image, in
     return frames;
 }
 
-TEST(GifCorpus, EveryFrameMatchesGiflib) {
+TEST(GIFCorpus, EveryFrameMatchesGiflib) {
     for (const auto& path : everyFile()) {
         SCOPED_TRACE(path.filename().string());
         Bytes gif = readFile(path);
         GiflibImage reference;
         ASSERT_TRUE(giflibSlurp(gif, reference));
-        DecodedGif d = decode(gif);
+        DecodedGIF d = decode(gif);
         ASSERT_FALSE(d.failed);
         EXPECT_EQ(IntSize(d.width, d.height), IntSize(reference.width, reference.height));
         EXPECT_EQ(d.repetitionCount,
@@ -102,13 +102,13 @@ bool readPillowFrames(const std::filesystem::path& path, int& width, int& height
     for (size_t f = 0; f < count; ++f, at += frameBytes) {
         std::vector<uint32_t> pixels;
         for (size_t p = 0; p < frameBytes; p += 4)
-            pixels.push_back(PngTest::premultiply(at[p], at[p + 1], at[p + 2], at[p + 3]));
+            pixels.push_back(PNGTest::premultiply(at[p], at[p + 1], at[p + 2], at[p + 3]));
         frames.push_back(std::move(pixels));
     }
     return true;
 }
 
-TEST(GifCorpus, ComposedFramesMatchPillow) {
+TEST(GIFCorpus, ComposedFramesMatchPillow) {
     size_t compared = 0;
     for (const auto& path : everyFile()) {
         std::filesystem::path pillow = path;
@@ -119,7 +119,7 @@ TEST(GifCorpus, ComposedFramesMatchPillow) {
         int width = 0, height = 0;
         std::vector<std::vector<uint32_t>> expected;
         ASSERT_TRUE(readPillowFrames(pillow, width, height, expected));
-        DecodedGif d = decode(readFile(path));
+        DecodedGIF d = decode(readFile(path));
         ASSERT_EQ(IntSize(d.width, d.height), IntSize(width, height));
         ASSERT_EQ(d.frames.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -133,26 +133,26 @@ TEST(GifCorpus, ComposedFramesMatchPillow) {
     EXPECT_GE(compared, 5u) << "Pillow's frames are missing beside the GIF corpus";
 }
 
-TEST(GifCorpus, ChunkedLoadingEqualsOneShot) {
+TEST(GIFCorpus, ChunkedLoadingEqualsOneShot) {
     for (const auto& path : everyFile()) {
         SCOPED_TRACE(path.filename().string());
         Bytes gif = readFile(path);
-        DecodedGif whole = decode(gif);
+        DecodedGIF whole = decode(gif);
         for (size_t chunk : {1, 3, 256, 4099})
             EXPECT_EQ(decode(gif, chunk), whole) << "chunks of " << chunk;
     }
 }
 
-TEST(GifCorpus, TruncationFailsCleanlyOrStaysPartial) {
+TEST(GIFCorpus, TruncationFailsCleanlyOrStaysPartial) {
     for (const auto& path : everyFile()) {
         SCOPED_TRACE(path.filename().string());
         Bytes gif = readFile(path);
-        DecodedGif whole = decode(gif);
+        DecodedGIF whole = decode(gif);
         // A spread of offsets through every block kind; the animation built in code is cut at
         // every offset.
         size_t step = std::max<size_t>(1, gif.size() / 67);
         for (size_t length = 0; length < gif.size(); length += step) {
-            DecodedGif cut = decode(Bytes(gif.begin(), gif.begin() + length));
+            DecodedGIF cut = decode(Bytes(gif.begin(), gif.begin() + length));
             ASSERT_FALSE(cut.failed) << length;
             ASSERT_LE(cut.frames.size(), whole.frames.size()) << length;
             for (size_t i = 0; i < cut.frames.size(); ++i) {

@@ -1,7 +1,7 @@
 // The GIF stream reader and decoder on files built in code: block layouts the reader must
 // follow or refuse, frame composition by disposal method, interlaced first frames, and feeding
 // in chunks of every size.
-#include "GifTestSupport.h"
+#include "GIFTestSupport.h"
 
 #include "graphics/image-decoders/GIFImageDecoder.h"
 #include "graphics/image-decoders/GIFImageReader.h"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace Tessaron;
-using namespace GifTest;
+using namespace GIFTest;
 
 namespace {
 
@@ -21,7 +21,7 @@ const Colors rgbw = {red, green, blue, white};
 
 // A 4 x 3 still image over the global map: index (x + y) % 4.
 Bytes stillImage(const char* signature = "GIF89a") {
-    return GifWriter()
+    return GIFWriter()
         .header(4, 3, rgbw, signature)
         .image(4, 3, indices(4, 3, [](int x, int y) { return (x + y) % 4; }))
         .trailer()
@@ -66,7 +66,7 @@ TEST(GIFImageDecoder, ScreenOfAnOldFileShrinksToItsFirstFrame) {
         SCOPED_TRACE(signature);
         ImageOptions at22;
         at22.x = at22.y = 2;
-        DecodedGif d = decode(GifWriter()
+        DecodedGIF d = decode(GIFWriter()
                                   .header(10, 10, rgbw, signature)
                                   .image(4, 3, Bytes(12, 1), at22)
                                   .trailer()
@@ -93,10 +93,10 @@ TEST(GIFImageDecoder, FirstFrameLargerThanTheScreenBecomesTheScreenAtTheOrigin) 
     ImageOptions at74;
     at74.x = 7;
     at74.y = 4;
-    Bytes gif = GifWriter().header(3, 8, rgbw).image(5, 2, Bytes(10, 1), at74).trailer().bytes();
+    Bytes gif = GIFWriter().header(3, 8, rgbw).image(5, 2, Bytes(10, 1), at74).trailer().bytes();
     // The size pass stops at the descriptor and the frame pass reads it again: the frame must
     // land at the origin both times, whole or in pieces.
-    DecodedGif d = decode(gif);
+    DecodedGIF d = decode(gif);
     ASSERT_FALSE(d.failed);
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(IntSize(d.width, d.height), IntSize(5, 2));
@@ -111,7 +111,7 @@ TEST(GIFImageDecoder, FirstFrameLargerThanTheScreenBecomesTheScreenAtTheOrigin) 
 // piece without one) and the decoded frames at the end.
 struct SourceFeeding {
     std::vector<IntSize> sizes;
-    DecodedGif frames;
+    DecodedGIF frames;
 };
 
 SourceFeeding feedSource(const Bytes& gif, size_t chunk, bool decodeFrames) {
@@ -147,7 +147,7 @@ TEST(GIFImageDecoder, SizeSettledByTheFirstFrameWhateverThePieces) {
         ImageOptions at31;
         at31.x = 3;
         at31.y = 1;
-        return GifWriter()
+        return GIFWriter()
             .header(screenWidth, screenHeight, rgbw, signature)
             .raw(comment)
             .image(width, height,
@@ -168,7 +168,7 @@ TEST(GIFImageDecoder, SizeSettledByTheFirstFrameWhateverThePieces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedGif whole = decode(c.gif);
+        const DecodedGIF whole = decode(c.gif);
         ASSERT_FALSE(whole.failed);
         ASSERT_EQ(IntSize(whole.width, whole.height), c.size);
         ASSERT_EQ(whole.frames.size(), 1u);
@@ -196,8 +196,8 @@ TEST(GIFImageDecoder, SizeSettledByTheFirstFrameWhateverThePieces) {
 
 TEST(GIFImageDecoder, StreamWithoutFramesKeepsItsScreen) {
     // Nothing can replace the screen of a stream that ends, or stops for good, before a frame.
-    const Bytes header = GifWriter().header(5, 4, rgbw).bytes();
-    const Bytes ended = GifWriter(header).trailer().bytes();
+    const Bytes header = GIFWriter().header(5, 4, rgbw).bytes();
+    const Bytes ended = GIFWriter(header).trailer().bytes();
     for (size_t chunk = 1; chunk <= ended.size(); ++chunk) {
         const SourceFeeding fed = feedSource(ended, chunk, false);
         EXPECT_EQ(fed.sizes.back(), IntSize(5, 4)) << "pieces of " << chunk;
@@ -257,8 +257,8 @@ TEST(GIFImageDecoder, GraphicControlGivesDurationDisposalAndTransparency) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedGif d = decode(
-            GifWriter().header(2, 1, rgbw).raw(c.control).image(2, 1, {0, 1}).trailer().bytes());
+        DecodedGIF d = decode(
+            GIFWriter().header(2, 1, rgbw).raw(c.control).image(2, 1, {0, 1}).trailer().bytes());
         ASSERT_FALSE(d.failed);
         ASSERT_EQ(d.frames.size(), 1u);
         const Frame& frame = d.frames[0];
@@ -309,8 +309,8 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedGif d = decode(
-            GifWriter().header(2, 1, rgbw).raw(c.extension).image(2, 1, {2, 3}).trailer().bytes());
+        DecodedGIF d = decode(
+            GIFWriter().header(2, 1, rgbw).raw(c.extension).image(2, 1, {2, 3}).trailer().bytes());
         EXPECT_EQ(d.repetitionCount, c.repetitionCount);
         EXPECT_EQ(d.failed, c.failed);
         if (!c.failed) {
@@ -321,9 +321,9 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
 }
 
 TEST(GIFImageDecoder, CorruptOrOddStreams) {
-    Bytes twoByOne = GifWriter().header(2, 1, rgbw).bytes();
+    Bytes twoByOne = GIFWriter().header(2, 1, rgbw).bytes();
     auto withImage = [&](const ImageOptions& options) {
-        return GifWriter(twoByOne).image(2, 1, {1, 2}, options).trailer().bytes();
+        return GIFWriter(twoByOne).image(2, 1, {1, 2}, options).trailer().bytes();
     };
     ImageOptions codeSize11, codeSize12, firstPixelOnly;
     codeSize11.minimumCodeSize = 11;
@@ -339,22 +339,22 @@ TEST(GIFImageDecoder, CorruptOrOddStreams) {
         {"minimum code size 12", withImage(codeSize12), true, 1},
         // The end code after one of two rows.
         {"end of information early",
-         GifWriter().header(1, 2, rgbw).image(1, 2, {1, 2}, firstPixelOnly).trailer().bytes(), true,
+         GIFWriter().header(1, 2, rgbw).image(1, 2, {1, 2}, firstPixelOnly).trailer().bytes(), true,
          1},
         {"junk after a whole frame ends the stream",
-         GifWriter(twoByOne).image(2, 1, {1, 2}).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), false,
+         GIFWriter(twoByOne).image(2, 1, {1, 2}).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), false,
          1},
         // The descriptor's 0 x 0 stands for the screen's size.
-        {"frame of no size", GifWriter(twoByOne).image(0, 0, {1, 2}).trailer().bytes(), false, 1},
+        {"frame of no size", GIFWriter(twoByOne).image(0, 0, {1, 2}).trailer().bytes(), false, 1},
         {"junk before any frame",
-         GifWriter(twoByOne).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), true, 0},
+         GIFWriter(twoByOne).raw({'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).bytes(), true, 0},
         {"wrong version", stillImage("GIF88a"), true, 0},
         {"frame of no size on a screen of none",
-         GifWriter().header(0, 0, rgbw).image(0, 0, {}).trailer().bytes(), true, 0},
+         GIFWriter().header(0, 0, rgbw).image(0, 0, {}).trailer().bytes(), true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedGif d = decode(c.gif);
+        DecodedGIF d = decode(c.gif);
         EXPECT_EQ(d.failed, c.failed);
         EXPECT_EQ(d.frameCount, c.frames);
         if (c.failed) {
@@ -367,7 +367,7 @@ TEST(GIFImageDecoder, CorruptOrOddStreams) {
         // A fault is a fault however the bytes arrive: once the size is known, the size pass
         // reads no further, so the frame-counting pass must be the one to find it.
         // (What size() says once the decoder failed means nothing.)
-        auto withoutStaleSize = [](DecodedGif decoded) {
+        auto withoutStaleSize = [](DecodedGIF decoded) {
             if (decoded.failed)
                 decoded.width = decoded.height = 0;
             return decoded;
@@ -417,7 +417,7 @@ Bytes frameOfCodes(int height, std::initializer_list<std::pair<int, int>> codes,
 
 // The stream decodes to one frame of these pixels, whole and fed in pieces of 1 to 3 bytes.
 void expectOneFrameInAnyPieces(const Bytes& gif, const char* pixels) {
-    DecodedGif d = decode(gif);
+    DecodedGIF d = decode(gif);
     ASSERT_FALSE(d.failed);
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(letters(d.frames[0].pixels), pixels);
@@ -429,7 +429,7 @@ TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
     // Minimum code size 2: clear 4, end 5, the first entry 6. Code 7 comes before entry 7
     // exists: it is read as the previous string and its first character, and entry 7 then
     // gets itself as prefix.
-    Bytes loose = GifWriter()
+    Bytes loose = GIFWriter()
                       .header(1, 5, rgbw)
                       .raw(frameOfCodes(5, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {5, 4}}))
                       .trailer()
@@ -437,7 +437,7 @@ TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {
     expectOneFrameInAnyPieces(loose, "GGGGG");
 
     // Using entry 7 would follow its prefix for ever.
-    DecodedGif looping = decode(GifWriter()
+    DecodedGIF looping = decode(GIFWriter()
                                     .header(1, 7, rgbw)
                                     .raw(frameOfCodes(7, {{4, 3}, {1, 3}, {7, 3}, {6, 3}, {7, 4}}))
                                     .trailer()
@@ -452,7 +452,7 @@ TEST(GIFImageDecoder, RootsPast255StandForTheirLowByte) {
     Colors map(256, white);
     map[44] = red;
     Bytes gif =
-        GifWriter()
+        GIFWriter()
             .header(1, 4, map)
             .raw(frameOfCodes(4, {{512, 10}, {300, 10}, {300, 10}, {514, 10}, {513, 10}}, 9))
             .trailer()
@@ -478,7 +478,7 @@ TEST(GIFImageDecoder, FramesComposeByTheDisposalOfTheFramesBefore) {
         second.x = 1;
         third.x = 3;
         third.y = 1;
-        Bytes gif = GifWriter()
+        Bytes gif = GIFWriter()
                         .header(4, 2, rgbw)
                         .control(c.firstDisposal, 10)
                         .image(4, 2, Bytes(8, 0))
@@ -488,7 +488,7 @@ TEST(GIFImageDecoder, FramesComposeByTheDisposalOfTheFramesBefore) {
                         .image(1, 1, {2}, third)
                         .trailer()
                         .bytes();
-        DecodedGif d = decode(gif);
+        DecodedGIF d = decode(gif);
         ASSERT_FALSE(d.failed);
         ASSERT_EQ(d.frames.size(), 3u);
         for (int i = 0; i < 3; ++i) {
@@ -513,13 +513,13 @@ TEST(GIFImageDecoder, ColourMapsAndTheirGaps) {
     } cases[] = {
         // A 2-entry map: indices 2 and 3 lie past it.
         {"indices past the map",
-         GifWriter().header(4, 1, {red, green}).image(4, 1, {0, 1, 2, 3}).trailer().bytes(),
+         GIFWriter().header(4, 1, {red, green}).image(4, 1, {0, 1, 2, 3}).trailer().bytes(),
          {"RG..", nullptr}},
         {"no map at all",
-         GifWriter().header(2, 1).image(2, 1, {0, 1}).trailer().bytes(),
+         GIFWriter().header(2, 1).image(2, 1, {0, 1}).trailer().bytes(),
          {"..", nullptr}},
         {"local map for one frame only",
-         GifWriter()
+         GIFWriter()
              .header(2, 1, {red, green})
              .image(2, 1, {1, 0}, local)
              .image(1, 1, {1})
@@ -527,12 +527,12 @@ TEST(GIFImageDecoder, ColourMapsAndTheirGaps) {
              .bytes(),
          {"WB", "GB"}},
         {"no global map, local map, then a frame with neither",
-         GifWriter().header(2, 1).image(2, 1, {0, 1}, local).image(1, 1, {1}).trailer().bytes(),
+         GIFWriter().header(2, 1).image(2, 1, {0, 1}, local).image(1, 1, {1}).trailer().bytes(),
          {"BW", "BW"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedGif d = decode(c.gif);
+        DecodedGIF d = decode(c.gif);
         ASSERT_FALSE(d.failed);
         size_t frames = c.frames[1] ? 2 : 1;
         ASSERT_EQ(d.frames.size(), frames);
@@ -548,14 +548,14 @@ TEST(GIFImageDecoder, FramesReachingPastTheScreenAreClipped) {
     wide.x = 1;
     // Frame 1 runs past the right and bottom edges, frame 2 is wider than the screen (and than
     // every row buffer so far).
-    Bytes gif = GifWriter()
+    Bytes gif = GIFWriter()
                     .header(4, 2, rgbw)
                     .image(4, 2, Bytes(8, 0))
                     .image(3, 2, Bytes(6, 1), right)
                     .image(9, 1, {2, 3, 2, 3, 2, 3, 2, 3, 2}, wide)
                     .trailer()
                     .bytes();
-    DecodedGif d = decode(gif);
+    DecodedGIF d = decode(gif);
     ASSERT_FALSE(d.failed);
     EXPECT_EQ(IntSize(d.width, d.height), IntSize(4, 2));
     ASSERT_EQ(d.frames.size(), 3u);
@@ -598,15 +598,15 @@ TEST(GIFImageDecoder, InterlacedFirstFrameShowsCoarseBeforeFine) {
         // Cut short without an end code; the stream's last byte then has too few spare bits to
         // hold another code.
         interlaced.terminator = interlaced.endCode = c.pixels == 10;
-        DecodedGif first = decode(
-            GifWriter().header(1, 10, ten).control(0, 0, 4).image(1, 10, rows, interlaced).bytes());
+        DecodedGIF first = decode(
+            GIFWriter().header(1, 10, ten).control(0, 0, 4).image(1, 10, rows, interlaced).bytes());
         ASSERT_FALSE(first.failed);
         ASSERT_EQ(first.frames.size(), 1u);
         EXPECT_EQ(rowsOf(first.frames[0]), c.first);
         EXPECT_EQ(first.frames[0].status,
                   c.pixels == 10 ? RGBA32Buffer::FrameComplete : RGBA32Buffer::FramePartial);
 
-        DecodedGif second = decode(GifWriter()
+        DecodedGIF second = decode(GIFWriter()
                                        .header(1, 10, ten)
                                        .image(1, 10, Bytes(10, 1))
                                        .control(0, 0, 4)
@@ -622,7 +622,7 @@ TEST(GIFImageDecoder, DataPastTheLastRowIsIgnored) {
     // sub-blocks of their own: once every pass is done they must not land on row 0 again.
     ImageOptions oneByteBlocks;
     oneByteBlocks.blockSize = 1;
-    Bytes gif = GifWriter()
+    Bytes gif = GIFWriter()
                     .header(1, 5, rgbw)
                     .image(1, 7, {0, 1, 2, 2, 1, 3, 3}, oneByteBlocks)
                     .trailer()
@@ -630,7 +630,7 @@ TEST(GIFImageDecoder, DataPastTheLastRowIsIgnored) {
     const size_t descriptor = 13 + 12;
     gif[descriptor + 7] = 5;    // height
     gif[descriptor + 9] = 0x40; // interlaced
-    DecodedGif d = decode(gif);
+    DecodedGIF d = decode(gif);
     ASSERT_FALSE(d.failed);
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(d.frames[0].status, RGBA32Buffer::FrameComplete);
@@ -638,8 +638,8 @@ TEST(GIFImageDecoder, DataPastTheLastRowIsIgnored) {
 }
 
 TEST(GIFImageDecoder, TooLargeAScreenFails) {
-    DecodedGif d =
-        decode(GifWriter().header(65535, 65535, rgbw).image(1, 1, {0}).trailer().bytes());
+    DecodedGIF d =
+        decode(GIFWriter().header(65535, 65535, rgbw).image(1, 1, {0}).trailer().bytes());
     EXPECT_TRUE(d.failed);
     EXPECT_FALSE(d.sizeAvailable);
 }
@@ -684,7 +684,7 @@ Bytes mixedAnimation() {
     interlaced.y = 1;
     corner.x = 4;
     corner.y = 3;
-    return GifWriter()
+    return GIFWriter()
         .header(6, 5, rgbw)
         .loop(0)
         .raw({0x21, 0xFE, 3, 'a', 'b', 'c', 0})
@@ -702,7 +702,7 @@ Bytes mixedAnimation() {
 
 TEST(GIFImageDecoder, ChunkedFeedingEqualsOneShot) {
     Bytes gif = mixedAnimation();
-    DecodedGif whole = decode(gif);
+    DecodedGIF whole = decode(gif);
     ASSERT_FALSE(whole.failed);
     ASSERT_EQ(whole.frames.size(), 4u);
     EXPECT_EQ(whole.repetitionCount, 0);
@@ -716,11 +716,11 @@ TEST(GIFImageDecoder, ChunkedFeedingEqualsOneShot) {
 
 TEST(GIFImageDecoder, TruncatedFilesStayPartial) {
     Bytes gif = mixedAnimation();
-    DecodedGif whole = decode(gif);
+    DecodedGIF whole = decode(gif);
     for (size_t length = 0; length < gif.size(); ++length) {
         SCOPED_TRACE(length);
         Bytes prefix(gif.begin(), gif.begin() + length);
-        DecodedGif cut = decode(prefix);
+        DecodedGIF cut = decode(prefix);
         EXPECT_FALSE(cut.failed);
         ASSERT_LE(cut.frames.size(), whole.frames.size());
         // Frames that are complete are what they are in the whole file.

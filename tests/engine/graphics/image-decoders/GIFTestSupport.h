@@ -3,7 +3,7 @@
 // exact), decoding through the decoder in chunks of any size, and giflib's DGifSlurp as the
 // oracle for the colour indices and graphic controls of every frame.
 
-#include "PngTestSupport.h"
+#include "PNGTestSupport.h"
 
 #include "graphics/image-decoders/GIFImageDecoder.h"
 #include "graphics/image-decoders/ImageDecoder.h"
@@ -20,10 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
-namespace GifTest {
+namespace GIFTest {
 
-using PngTest::Bytes;
-using PngTest::readFile;
+using PNGTest::Bytes;
+using PNGTest::readFile;
 
 inline void put16(Bytes& out, unsigned value) {
     out.push_back(value & 0xFF);
@@ -135,13 +135,13 @@ struct ImageOptions {
 };
 
 // Builds a GIF block by block.
-class GifWriter {
+class GIFWriter {
 public:
-    GifWriter() = default;
+    GIFWriter() = default;
     // Goes on after the given bytes.
-    explicit GifWriter(Bytes start) : m_bytes(std::move(start)) {}
+    explicit GIFWriter(Bytes start) : m_bytes(std::move(start)) {}
 
-    GifWriter& header(int width, int height, const Colors& globalMap = {},
+    GIFWriter& header(int width, int height, const Colors& globalMap = {},
                       const char* signature = "GIF89a", int background = 0) {
         m_bytes.insert(m_bytes.end(), signature, signature + 6);
         put16(m_bytes, width);
@@ -155,7 +155,7 @@ public:
     }
 
     // Disposal 0-7, delay in hundredths of a second, transparent index or -1.
-    GifWriter& control(int disposal, int delay, int transparent = -1) {
+    GIFWriter& control(int disposal, int delay, int transparent = -1) {
         m_bytes.insert(m_bytes.end(),
                        {0x21, 0xF9, 4,
                         static_cast<unsigned char>(disposal << 2 | (transparent >= 0 ? 1 : 0))});
@@ -165,7 +165,7 @@ public:
         return *this;
     }
 
-    GifWriter& loop(int count, const char* identifier = "NETSCAPE2.0", int id = 1) {
+    GIFWriter& loop(int count, const char* identifier = "NETSCAPE2.0", int id = 1) {
         m_bytes.insert(m_bytes.end(), {0x21, 0xFF, 11});
         m_bytes.insert(m_bytes.end(), identifier, identifier + 11);
         m_bytes.insert(m_bytes.end(), {3, static_cast<unsigned char>(id)});
@@ -174,13 +174,13 @@ public:
         return *this;
     }
 
-    GifWriter& raw(const Bytes& bytes) {
+    GIFWriter& raw(const Bytes& bytes) {
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
         return *this;
     }
 
     // indices: width x height colour indices, row by row from the top.
-    GifWriter& image(int width, int height, const Bytes& indices,
+    GIFWriter& image(int width, int height, const Bytes& indices,
                      const ImageOptions& options = {}) {
         m_bytes.push_back(',');
         put16(m_bytes, options.x);
@@ -217,7 +217,7 @@ public:
         return *this;
     }
 
-    GifWriter& trailer() {
+    GIFWriter& trailer() {
         m_bytes.push_back(';');
         return *this;
     }
@@ -254,7 +254,7 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
-struct DecodedGif {
+struct DecodedGIF {
     bool failed = false;
     bool sizeAvailable = false;
     int width = 0, height = 0;
@@ -262,10 +262,10 @@ struct DecodedGif {
     int repetitionCount = 0;
     std::vector<Frame> frames;
 
-    bool operator==(const DecodedGif&) const = default;
+    bool operator==(const DecodedGIF&) const = default;
 };
 
-inline void PrintTo(const DecodedGif& d, std::ostream* os) {
+inline void PrintTo(const DecodedGIF& d, std::ostream* os) {
     *os << "{failed " << d.failed << ", size " << d.width << "x" << d.height << ", frames "
         << d.frameCount << ", repetitions " << d.repetitionCount << "}";
 }
@@ -288,7 +288,7 @@ inline Frame snapshot(const Tessaron::RGBA32Buffer& buffer) {
 // Feeds the bytes to a GIF decoder chunk by chunk as a bitmap image would (after every
 // arrival: the size, the frame count and the newest frame), then reads every frame.
 // The next piece's length is nextLength(bytes so far).
-template <typename NextLength> DecodedGif decodeInPieces(const Bytes& gif, NextLength nextLength) {
+template <typename NextLength> DecodedGIF decodeInPieces(const Bytes& gif, NextLength nextLength) {
     using namespace Tessaron;
     GIFImageDecoder decoder;
     RefPtr<SharedBuffer> data = SharedBuffer::create();
@@ -302,7 +302,7 @@ template <typename NextLength> DecodedGif decodeInPieces(const Bytes& gif, NextL
             decoder.frameBufferAtIndex(decoder.frameCount() - 1);
     } while (at < gif.size());
 
-    DecodedGif result;
+    DecodedGIF result;
     result.sizeAvailable = decoder.isSizeAvailable();
     result.width = decoder.size().width();
     result.height = decoder.size().height();
@@ -315,12 +315,12 @@ template <typename NextLength> DecodedGif decodeInPieces(const Bytes& gif, NextL
     return result;
 }
 
-inline DecodedGif decode(const Bytes& gif, size_t chunkSize = SIZE_MAX) {
+inline DecodedGIF decode(const Bytes& gif, size_t chunkSize = SIZE_MAX) {
     return decodeInPieces(gif, [&](size_t) { return chunkSize; });
 }
 
 // Two pieces: the first bytes, then the rest.
-inline DecodedGif decodeSplit(const Bytes& gif, size_t first) {
+inline DecodedGIF decodeSplit(const Bytes& gif, size_t first) {
     return decodeInPieces(gif, [&](size_t at) { return at ? SIZE_MAX : first; });
 }
 
@@ -415,4 +415,4 @@ inline bool giflibSlurp(const Bytes& gif, GiflibImage& image) {
     return true;
 }
 
-} // namespace GifTest
+} // namespace GIFTest

@@ -82,9 +82,9 @@ Bytes solidBitmap(int width, int height, uint32_t color) {
 }
 
 Bytes pngImage(int width, int height) {
-    return PngTest::PngWriter()
+    return PNGTest::PNGWriter()
         .ihdr(width, height, 8, 6)
-        .idat(PngTest::scanlines(width, height, 4,
+        .idat(PNGTest::scanlines(width, height, 4,
                                  [](int x, int y, int c) { return c == 3 ? 255 : x * 16 + y + c; }))
         .iend()
         .bytes();
@@ -137,7 +137,7 @@ TEST(ICOImageDecoder, DirectoryAndOffsets) {
         EXPECT_FALSE(decoded.sizeAvailable);
         // Also when the image was decoded before the last bytes came.
         for (size_t chunk : {1, 7, 40})
-            EXPECT_FALSE(PngTest::decodeInChunks(c.bytes, chunk).sizeAvailable) << chunk;
+            EXPECT_FALSE(PNGTest::decodeInChunks(c.bytes, chunk).sizeAvailable) << chunk;
     }
     // The image may end exactly where the data does.
     EXPECT_FALSE(decodeICO(withWord(icon, 6 + 8, icon.size() - 22, 4)).failed);
@@ -236,7 +236,7 @@ TEST(ICOImageDecoder, AndMaskAndAlpha) {
 TEST(ICOImageDecoder, PNGEntry) {
     Bytes png = pngImage(5, 4);
     PixelImage expected;
-    ASSERT_TRUE(PngTest::oracleDecode(png, expected));
+    ASSERT_TRUE(PNGTest::oracleDecode(png, expected));
     Bytes icon = icoFile({{2, 2, 0, 32, solidBitmap(2, 2, 0xFF123456)}, {5, 4, 0, 32, png}});
     ICOImageDecoder decoder;
     DecodedBitmap decoded = decodeWith(decoder, icon);
@@ -277,9 +277,9 @@ TEST(ICOImageDecoder, RealIconsMatchIcotool) {
         ASSERT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
         ASSERT_EQ(decoded.image.width, file.oracle.width);
         ASSERT_EQ(decoded.image.height, file.oracle.height);
-        EXPECT_EQ(PngTest::maxChannelDifference(decoded.image, file.oracle), 0);
+        EXPECT_EQ(PNGTest::maxChannelDifference(decoded.image, file.oracle), 0);
         for (size_t chunk : {size_t(100), size_t(1024)}) {
-            PngTest::ChunkedResult fed = PngTest::decodeInChunks(file.bytes, chunk);
+            PNGTest::ChunkedResult fed = PNGTest::decodeInChunks(file.bytes, chunk);
             ASSERT_TRUE(fed.complete);
             EXPECT_EQ(fed.image.pixels, decoded.image.pixels);
         }

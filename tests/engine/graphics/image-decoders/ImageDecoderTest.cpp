@@ -1,6 +1,6 @@
 // Frames, the decoder base's limits, decoder choice by signature and the image source's
 // defaults.
-#include "PngTestSupport.h"
+#include "PNGTestSupport.h"
 
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "graphics/image/ImageSource.h"
@@ -393,17 +393,17 @@ TEST(ImageSource, ShortFrameDurationsShowForATenthOfASecond) {
 }
 
 // A 4 x 2 opaque RGB PNG in stored blocks, so that a prefix can end after any row.
-PngTest::Bytes opaquePNG() {
-    return PngTest::PngWriter()
+PNGTest::Bytes opaquePNG() {
+    return PNGTest::PNGWriter()
         .ihdr(4, 2, 8, 2)
-        .idat(PngTest::scanlines(4, 2, 3, [](int x, int y, int c) { return x * 40 + y * 7 + c; }))
+        .idat(PNGTest::scanlines(4, 2, 3, [](int x, int y, int c) { return x * 40 + y * 7 + c; }))
         .iend()
         .bytes();
 }
 
 TEST(ImageSource, FramesOfAPartlyLoadedImage) {
-    PngTest::Bytes png = opaquePNG();
-    size_t header = PngTest::firstIDATDataOffset(png);
+    PNGTest::Bytes png = opaquePNG();
+    size_t header = PNGTest::firstIDATDataOffset(png);
     // zlib header (2), stored block header (5), then one row of 1 + 4 x 3 bytes.
     size_t firstRowEnd = header + 2 + 5 + 13;
     ImageSource source;

@@ -1,7 +1,7 @@
 // The JPEG decoder on real files (Go's testdata and cjpeg/jpegtran variants) against djpeg's
 // pixels, fed whole, in chunks, cut short and altered in code: skips across arrivals, broken
 // headers, corrupt data, and the limits on scans and library memory.
-#include "JpegTestSupport.h"
+#include "JPEGTestSupport.h"
 
 #include "graphics/image-decoders/JPEGImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -11,11 +11,11 @@
 #include <string>
 
 using namespace Tessaron;
-using namespace JpegTest;
-using PngTest::bufferOf;
-using PngTest::ChunkedResult;
-using PngTest::decodeInChunks;
-using PngTest::feedBuffersWithoutNewBytes;
+using namespace JPEGTest;
+using PNGTest::bufferOf;
+using PNGTest::ChunkedResult;
+using PNGTest::decodeInChunks;
+using PNGTest::feedBuffersWithoutNewBytes;
 
 namespace {
 
@@ -44,7 +44,7 @@ void expectSameImage(const PixelImage& actual, const PixelImage& expected) {
     ASSERT_EQ(actual.width, expected.width);
     ASSERT_EQ(actual.height, expected.height);
     EXPECT_TRUE(actual.pixels == expected.pixels)
-        << "largest channel difference " << PngTest::maxChannelDifference(actual, expected);
+        << "largest channel difference " << PNGTest::maxChannelDifference(actual, expected);
 }
 
 bool everyPixelOpaque(const PixelImage& image) {
@@ -65,12 +65,12 @@ Bytes spliced(const Bytes& jpeg, size_t at, const Bytes& insert) {
     return out;
 }
 
-TEST(JpegCorpus, EveryFileMatchesDjpegWholeAndInChunks) {
-    for (const JpegCorpusFile& file : corpus()) {
+TEST(JPEGCorpus, EveryFileMatchesDjpegWholeAndInChunks) {
+    for (const JPEGCorpusFile& file : corpus()) {
         if (file.oracle.empty())
             continue;
         SCOPED_TRACE(file.path.filename().string());
-        Bytes jpeg = PngTest::readFile(file.path);
+        Bytes jpeg = PNGTest::readFile(file.path);
         PixelImage expected;
         ASSERT_TRUE(readPPM(file.oracle, expected));
         for (size_t chunkSize : {jpeg.size(), size_t(4096), size_t(7), size_t(1)}) {
@@ -82,7 +82,7 @@ TEST(JpegCorpus, EveryFileMatchesDjpegWholeAndInChunks) {
     }
 }
 
-TEST(JpegCorpus, CmykFailsAtTheHeader) {
+TEST(JPEGCorpus, CmykFailsAtTheHeader) {
     Bytes cmyk = corpusFile("go/video-001.cmyk.jpeg");
     JPEGImageDecoder decoder;
     RefPtr<SharedBuffer> data = bufferOf(cmyk);
@@ -95,7 +95,7 @@ TEST(JpegCorpus, CmykFailsAtTheHeader) {
 
 // The file ends (with its EOI) after a few of the progressive scans: the picture is complete
 // but coarser than the whole file's.
-TEST(JpegCorpus, ProgressiveFileCutAfterAFewScans) {
+TEST(JPEGCorpus, ProgressiveFileCutAfterAFewScans) {
     Bytes cut = corpusFile("go/video-001.progressive.truncated.jpeg");
     ChunkedResult result = decodeWhole(cut);
     ASSERT_TRUE(result.complete);
@@ -128,7 +128,7 @@ TEST(JPEGImageDecoder, EverySplitInTwoGivesTheOneShotPixels) {
             ASSERT_TRUE(source.frameIsCompleteAtIndex(0)) << split;
             SDL_Surface* surface = source.createFrameAtIndex(0);
             PixelImage image;
-            PngTest::readSurface(surface, image);
+            PNGTest::readSurface(surface, image);
             SDL_FreeSurface(surface);
             ASSERT_TRUE(image.pixels == expected.pixels) << split;
         }

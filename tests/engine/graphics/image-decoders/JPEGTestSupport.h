@@ -2,7 +2,7 @@
 // Shared by the JPEG tests: the JPEG corpus with its djpeg oracles, and a walk over a file's
 // marker segments and scans so that tests can cut, patch and repeat them.
 
-#include "PngTestSupport.h"
+#include "PNGTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace JpegTest {
+namespace JPEGTest {
 
-using PngTest::Bytes;
-using PngTest::PixelImage;
+using PNGTest::Bytes;
+using PNGTest::PixelImage;
 
-struct JpegCorpusFile {
+struct JPEGCorpusFile {
     std::filesystem::path path;
     // djpeg's pixels of the file (djpeg -dct int -rgb); empty when djpeg cannot decode it.
     std::filesystem::path oracle;
@@ -25,8 +25,8 @@ struct JpegCorpusFile {
 
 // The files of the JPEG corpus (Go's testdata and the cjpeg/jpegtran variants); fails the test
 // when the corpus has not been fetched.
-inline std::vector<JpegCorpusFile> corpus() {
-    std::vector<JpegCorpusFile> files;
+inline std::vector<JPEGCorpusFile> corpus() {
+    std::vector<JPEGCorpusFile> files;
     for (const char* folder : {"go", "generated"}) {
         std::filesystem::path dir = std::filesystem::path(VELMORA_CORPORA_DIR) / "jpeg" / folder;
         if (!std::filesystem::is_directory(dir))
@@ -41,7 +41,7 @@ inline std::vector<JpegCorpusFile> corpus() {
         }
     }
     std::sort(files.begin(), files.end(),
-              [](const JpegCorpusFile& a, const JpegCorpusFile& b) { return a.path < b.path; });
+              [](const JPEGCorpusFile& a, const JPEGCorpusFile& b) { return a.path < b.path; });
     if (files.empty())
         ADD_FAILURE() << "JPEG corpus missing: no files in " VELMORA_CORPORA_DIR "/jpeg"
                       << " (run scripts/fetch-corpora " VELMORA_CORPORA_DIR
@@ -52,7 +52,7 @@ inline std::vector<JpegCorpusFile> corpus() {
 // One corpus file by name ("go/video-001.jpeg"); empty bytes (and a failure) when missing.
 inline Bytes corpusFile(const std::string& name) {
     std::filesystem::path path = std::filesystem::path(VELMORA_CORPORA_DIR) / "jpeg" / name;
-    Bytes bytes = PngTest::readFile(path);
+    Bytes bytes = PNGTest::readFile(path);
     if (bytes.empty())
         ADD_FAILURE() << "JPEG corpus file missing: " << path
                       << " (run scripts/fetch-corpora " VELMORA_CORPORA_DIR ")";
@@ -61,7 +61,7 @@ inline Bytes corpusFile(const std::string& name) {
 
 // A binary PPM (P6, maxval 255) as opaque 0xAARRGGBB pixels.
 inline bool readPPM(const std::filesystem::path& path, PixelImage& image) {
-    Bytes bytes = PngTest::readFile(path);
+    Bytes bytes = PNGTest::readFile(path);
     int width = 0, height = 0, maxval = 0, headerLength = 0;
     std::string text(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
     if (std::sscanf(text.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &headerLength) != 3 ||
@@ -130,4 +130,4 @@ inline Bytes markerSegment(uint8_t marker, const Bytes& payload) {
     return out;
 }
 
-} // namespace JpegTest
+} // namespace JPEGTest

@@ -1,6 +1,6 @@
 // The PNG decoder on files built in code: limits, warnings and errors, gamma, interlacing,
 // the alpha flag and what a finished or failed decoder does with more data.
-#include "PngTestSupport.h"
+#include "PNGTestSupport.h"
 
 #include "graphics/image-decoders/PNGImageDecoder.h"
 #include "platform/SharedBuffer.h"
@@ -23,18 +23,18 @@
 #endif
 
 using namespace Tessaron;
-using namespace PngTest;
+using namespace PNGTest;
 
 namespace {
 
-struct DecodedPng {
+struct DecodedPNG {
     bool sizeAvailable;
     bool failed;
     RGBA32Buffer::FrameStatus status;
 };
 
 // One pass over all the bytes: the size first, then frame 0.
-DecodedPng decodePng(PNGImageDecoder& decoder, const Bytes& png) {
+DecodedPNG decodePNG(PNGImageDecoder& decoder, const Bytes& png) {
     RefPtr<SharedBuffer> data = bufferOf(png);
     decoder.setData(data.get(), true);
     bool sizeAvailable = decoder.isSizeAvailable();
@@ -42,9 +42,9 @@ DecodedPng decodePng(PNGImageDecoder& decoder, const Bytes& png) {
     return {sizeAvailable, decoder.failed(), frame->status()};
 }
 
-DecodedPng decodePng(const Bytes& png) {
+DecodedPNG decodePNG(const Bytes& png) {
     PNGImageDecoder decoder;
-    return decodePng(decoder, png);
+    return decodePNG(decoder, png);
 }
 
 uint8_t sample(int x, int y, int c) {
@@ -62,7 +62,7 @@ bool hasSamplePixels(RGBA32Buffer& frame) {
 }
 
 Bytes rgbPNG(int width, int height, int interlace = 0) {
-    return PngWriter()
+    return PNGWriter()
         .ihdr(width, height, 8, 2, interlace)
         .idat(interlace ? adam7Scanlines(width, height, 3, sample)
                         : scanlines(width, height, 3, sample))
@@ -82,7 +82,7 @@ TEST(PNGImageDecoder, SideAndPixelLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         // The header and the first image-data chunk header are all a size query needs.
-        Bytes png = PngWriter().ihdr(c.width, c.height, 8, 2).chunk("IDAT", {}).bytes();
+        Bytes png = PNGWriter().ihdr(c.width, c.height, 8, 2).chunk("IDAT", {}).bytes();
         PNGImageDecoder decoder;
         RefPtr<SharedBuffer> data = bufferOf(png);
         decoder.setData(data.get(), false);
@@ -110,7 +110,7 @@ TEST(PNGImageDecoder, MillionPixelRowDecodesButMakesNoSurface) {
     rlimit limit = {512u << 20, 512u << 20};
     setrlimit(RLIMIT_AS, &limit);
     PNGImageDecoder decoder;
-    DecodedPng decoded = decodePng(decoder, png);
+    DecodedPNG decoded = decodePNG(decoder, png);
     _exit(decoded.failed && decoded.status == RGBA32Buffer::FrameEmpty ? 0 : 1);
 }
 #endif
@@ -120,11 +120,11 @@ TEST(PNGImageDecoder, MillionPixelRowDecodesButMakesNoSurface) {
 TEST(PNGImageDecoder, HugeDeclaredSizeFailsCleanlyWhenMemoryRunsOut) {
     Bytes row = scanlines(1, 1, 3, sample);
     row.resize(1 + 23170 * 3);
-    Bytes png = PngWriter().ihdr(23170, 23170, 8, 2).idat(row).bytes();
+    Bytes png = PNGWriter().ihdr(23170, 23170, 8, 2).idat(row).bytes();
 #if defined(UNDER_ADDRESS_SANITIZER)
     // The sanitizer's shadow memory leaves no room for an address-space limit: check only that
     // the 2 GiB frame is not touched beyond its first row.
-    DecodedPng decoded = decodePng(png);
+    DecodedPNG decoded = decodePNG(png);
     EXPECT_TRUE(decoded.sizeAvailable);
     EXPECT_EQ(decoded.status, RGBA32Buffer::FramePartial);
 #else
@@ -156,7 +156,7 @@ Bytes paletteIndices() {
 }
 
 TEST(PNGImageDecoder, WarningsAndErrors) {
-    Bytes badCRC = PngWriter().chunk("tEXt", Bytes{'a', 0, 'b'}).bytes();
+    Bytes badCRC = PNGWriter().chunk("tEXt", Bytes{'a', 0, 'b'}).bytes();
     badCRC.back() ^= 1; // an ancillary chunk with a wrong CRC: libpng warns and drops it
     struct Case {
         const char* name;
@@ -164,7 +164,7 @@ TEST(PNGImageDecoder, WarningsAndErrors) {
         bool failed;
     } cases[] = {
         {"palette",
-         PngWriter()
+         PNGWriter()
              .ihdr(3, 2, 8, 3)
              .chunk("PLTE", paletteChunk())
              .chunk("tRNS", {0, 128})
@@ -174,7 +174,7 @@ TEST(PNGImageDecoder, WarningsAndErrors) {
          false},
         // Transparency before the palette it indexes is unknown: the image fails.
         {"tRNS before PLTE",
-         PngWriter()
+         PNGWriter()
              .ihdr(3, 2, 8, 3)
              .chunk("tRNS", {0, 128})
              .chunk("PLTE", paletteChunk())
@@ -184,7 +184,7 @@ TEST(PNGImageDecoder, WarningsAndErrors) {
          true},
         // After the image data it comes too late to matter and is ignored.
         {"tRNS after IDAT",
-         PngWriter()
+         PNGWriter()
              .ihdr(3, 2, 8, 3)
              .chunk("PLTE", paletteChunk())
              .idat(paletteIndices())
@@ -193,7 +193,7 @@ TEST(PNGImageDecoder, WarningsAndErrors) {
              .bytes(),
          false},
         {"unknown ancillary chunk",
-         PngWriter()
+         PNGWriter()
              .ihdr(3, 2, 8, 3)
              .chunk("vpAg", {1, 2, 3})
              .chunk("PLTE", paletteChunk())
@@ -201,31 +201,31 @@ TEST(PNGImageDecoder, WarningsAndErrors) {
              .iend()
              .bytes(),
          false},
-        {"no PLTE", PngWriter().ihdr(3, 2, 8, 3).idat(paletteIndices()).iend().bytes(), true},
-        {"bad colour type", PngWriter().ihdr(3, 2, 8, 5).idat(paletteIndices()).iend().bytes(),
+        {"no PLTE", PNGWriter().ihdr(3, 2, 8, 3).idat(paletteIndices()).iend().bytes(), true},
+        {"bad colour type", PNGWriter().ihdr(3, 2, 8, 5).idat(paletteIndices()).iend().bytes(),
          true},
-        {"bad bit depth", PngWriter().ihdr(3, 2, 3, 0).idat(paletteIndices()).iend().bytes(), true},
+        {"bad bit depth", PNGWriter().ihdr(3, 2, 3, 0).idat(paletteIndices()).iend().bytes(), true},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedPng decoded = decodePng(c.png);
+        DecodedPNG decoded = decodePNG(c.png);
         EXPECT_EQ(decoded.failed, c.failed);
         EXPECT_EQ(decoded.sizeAvailable, !c.failed);
         EXPECT_EQ(decoded.status == RGBA32Buffer::FrameComplete, !c.failed);
     }
 
     // A warning of libpng that is not about tRNS placement leaves the image alone.
-    Bytes withBadText = PngWriter().ihdr(3, 2, 8, 3).bytes();
+    Bytes withBadText = PNGWriter().ihdr(3, 2, 8, 3).bytes();
     withBadText.insert(withBadText.end(), badCRC.begin() + 8, badCRC.end());
-    Bytes rest = PngWriter().chunk("PLTE", paletteChunk()).idat(paletteIndices()).iend().bytes();
+    Bytes rest = PNGWriter().chunk("PLTE", paletteChunk()).idat(paletteIndices()).iend().bytes();
     withBadText.insert(withBadText.end(), rest.begin() + 8, rest.end());
-    DecodedPng decoded = decodePng(withBadText);
+    DecodedPNG decoded = decodePNG(withBadText);
     EXPECT_FALSE(decoded.failed);
     EXPECT_EQ(decoded.status, RGBA32Buffer::FrameComplete);
 }
 
 TEST(PNGImageDecoder, PaletteTransparencyIsPremultiplied) {
-    Bytes png = PngWriter()
+    Bytes png = PNGWriter()
                     .ihdr(3, 2, 8, 3)
                     .chunk("PLTE", {200, 100, 50, 0, 255, 0, 0, 0, 255})
                     .chunk("tRNS", {128, 0})
@@ -233,7 +233,7 @@ TEST(PNGImageDecoder, PaletteTransparencyIsPremultiplied) {
                     .iend()
                     .bytes();
     PNGImageDecoder decoder;
-    ASSERT_EQ(decodePng(decoder, png).status, RGBA32Buffer::FrameComplete);
+    ASSERT_EQ(decodePNG(decoder, png).status, RGBA32Buffer::FrameComplete);
     RGBA32Buffer* frame = decoder.frameBufferAtIndex(0);
     EXPECT_TRUE(frame->hasAlpha());
     EXPECT_EQ(*frame->pixelAt(0, 0), 0x80643219u); // 200, 100, 50 at alpha 128
@@ -253,13 +253,13 @@ TEST(PNGImageDecoder, AlphaFlagFollowsThePixels) {
                 return x == translucentX && y == 2 ? 254 : 255;
             };
             Bytes png =
-                PngWriter()
+                PNGWriter()
                     .ihdr(5, 3, 8, 6, interlace)
                     .idat(interlace ? adam7Scanlines(5, 3, 4, pixel) : scanlines(5, 3, 4, pixel))
                     .iend()
                     .bytes();
             PNGImageDecoder decoder;
-            ASSERT_EQ(decodePng(decoder, png).status, RGBA32Buffer::FrameComplete);
+            ASSERT_EQ(decodePNG(decoder, png).status, RGBA32Buffer::FrameComplete);
             EXPECT_EQ(decoder.frameBufferAtIndex(0)->hasAlpha(), translucentX >= 0);
         }
     }
@@ -269,7 +269,7 @@ TEST(PNGImageDecoder, AlphaFlagFollowsThePixels) {
 // default, which needs no correction; a real one is applied.
 TEST(PNGImageDecoder, GammaChunk) {
     auto withGamma = [](int64_t gamma) {
-        PngWriter writer;
+        PNGWriter writer;
         writer.ihdr(8, 8, 8, 2);
         if (gamma >= 0)
             writer.gama(static_cast<uint32_t>(gamma));
@@ -327,7 +327,7 @@ TEST(PNGImageDecoder, RowsMergedBeforeAnErrorStayInTheFrame) {
         Bytes png = rgbPNG(9, 7, interlace);
         png[png.size() - 12 - 1] ^= 1; // the last byte of the IDAT chunk's CRC
         PNGImageDecoder decoder;
-        DecodedPng decoded = decodePng(decoder, png);
+        DecodedPNG decoded = decodePNG(decoder, png);
         ASSERT_TRUE(decoded.failed);
         ASSERT_EQ(decoded.status, RGBA32Buffer::FramePartial);
         EXPECT_TRUE(hasSamplePixels(*decoder.frameBufferAtIndex(0)));
@@ -342,7 +342,7 @@ TEST(PNGImageDecoder, InterlacedImagesOnSeveralThreadsAtOnce) {
     auto decodeMany = [&](int first) {
         for (int round = 0; round < 400; ++round) {
             PNGImageDecoder decoder;
-            if (decodePng(decoder, files[(first + round) % 2]).status !=
+            if (decodePNG(decoder, files[(first + round) % 2]).status !=
                     RGBA32Buffer::FrameComplete ||
                 !hasSamplePixels(*decoder.frameBufferAtIndex(0)))
                 ++wrong;
@@ -359,7 +359,7 @@ TEST(PNGImageDecoder, InterlacedImagesOnSeveralThreadsAtOnce) {
 TEST(PNGImageDecoder, FinishedDecoderDoesNotDecodeAgain) {
     Bytes png = rgbPNG(4, 4);
     PNGImageDecoder decoder;
-    ASSERT_EQ(decodePng(decoder, png).status, RGBA32Buffer::FrameComplete);
+    ASSERT_EQ(decodePNG(decoder, png).status, RGBA32Buffer::FrameComplete);
     uint32_t pixel = *decoder.frameBufferAtIndex(0)->pixelAt(3, 3);
     // Different bytes now: a new pass would fail or change the pixels.
     Bytes garbage(png.size() + 100, 0xAB);
@@ -373,10 +373,10 @@ TEST(PNGImageDecoder, FinishedDecoderDoesNotDecodeAgain) {
 }
 
 TEST(PNGImageDecoder, FailedDecoderIgnoresMoreData) {
-    Bytes bad = PngWriter().ihdr(3, 2, 8, 3).idat(paletteIndices()).iend().bytes();
+    Bytes bad = PNGWriter().ihdr(3, 2, 8, 3).idat(paletteIndices()).iend().bytes();
     PNGImageDecoder decoder;
-    ASSERT_TRUE(decodePng(decoder, bad).failed);
-    DecodedPng again = decodePng(decoder, rgbPNG(2, 2));
+    ASSERT_TRUE(decodePNG(decoder, bad).failed);
+    DecodedPNG again = decodePNG(decoder, rgbPNG(2, 2));
     EXPECT_TRUE(again.failed);
     EXPECT_FALSE(again.sizeAvailable);
 }

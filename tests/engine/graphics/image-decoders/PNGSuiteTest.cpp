@@ -1,12 +1,12 @@
-// Real PNG files (PngSuite, the Go package's images and netpbm-made variants) decoded through an
+// Real PNG files (PNGSuite, the Go package's images and netpbm-made variants) decoded through an
 // ImageSource and compared pixel by pixel with libpng's simplified API.
-#include "PngTestSupport.h"
+#include "PNGTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using namespace PngTest;
+using namespace PNGTest;
 
 namespace {
 
@@ -41,17 +41,17 @@ void expectMatchesOracle(const std::filesystem::path& path) {
     expectMatchesOracle(path, path);
 }
 
-TEST(PngSuite, EverySuiteImageMatchesLibpng) {
+TEST(PNGSuite, EverySuiteImageMatchesLibpng) {
     for (const auto& path : corpusFiles("suite"))
         expectMatchesOracle(path);
 }
 
-TEST(PngSuite, PhotosAndGradientsMatchLibpng) {
+TEST(PNGSuite, PhotosAndGradientsMatchLibpng) {
     for (const auto& path : corpusFiles("go"))
         expectMatchesOracle(path);
 }
 
-TEST(PngSuite, InterlacedPaletteTransparent16BitVariantsMatchLibpng) {
+TEST(PNGSuite, InterlacedPaletteTransparent16BitVariantsMatchLibpng) {
     // The simplified API of libpng 1.6.39 garbles 16-bit Adam7 images (netpbm's pngtopam reads
     // them as we do), so each interlaced variant is held against its non-interlaced twin.
     const std::string interlaced = "-interlaced";
@@ -80,7 +80,7 @@ void expectChunkSizeGivesOneShotResult(const Bytes& png, const PixelImage& oneSh
     EXPECT_TRUE(chunked.image.pixels == oneShot.pixels);
 }
 
-TEST(PngSuite, EveryChunkSizeGivesTheOneShotPixels) {
+TEST(PNGSuite, EveryChunkSizeGivesTheOneShotPixels) {
     for (const auto& path : corpusFiles("suite")) {
         SCOPED_TRACE(path.filename().string());
         Bytes png = readFile(path);
@@ -91,7 +91,7 @@ TEST(PngSuite, EveryChunkSizeGivesTheOneShotPixels) {
     }
 }
 
-TEST(PngSuite, ChunkedLoadingOfLargerInterlacedAndPaletteImages) {
+TEST(PNGSuite, ChunkedLoadingOfLargerInterlacedAndPaletteImages) {
     const char* names[] = {"rgba8-interlaced.png", "gray16-alpha-interlaced.png",
                            "palette-trns.png", "rgb16-trns.png"};
     auto files = corpusFiles("generated");
@@ -112,7 +112,7 @@ TEST(PngSuite, ChunkedLoadingOfLargerInterlacedAndPaletteImages) {
 
 // Only the size query, as when a page lays out before drawing, then the frame: every byte that
 // the size-only pass left unprocessed reaches libpng exactly once more.
-TEST(PngSuite, SizeOnlyPassesThenFullDecodeGiveTheOneShotPixels) {
+TEST(PNGSuite, SizeOnlyPassesThenFullDecodeGiveTheOneShotPixels) {
     for (const auto& path : corpusFiles("suite")) {
         SCOPED_TRACE(path.filename().string());
         Bytes png = readFile(path);
@@ -127,7 +127,7 @@ TEST(PngSuite, SizeOnlyPassesThenFullDecodeGiveTheOneShotPixels) {
 
 // Every prefix of a file: no fault (the sanitizer build checks), never complete, the size
 // exactly once the header is in, and a surface whenever rows may have arrived.
-TEST(PngSuite, TruncationAtEveryOffsetFailsCleanly) {
+TEST(PNGSuite, TruncationAtEveryOffsetFailsCleanly) {
     std::vector<std::filesystem::path> files;
     for (const char* name : {"basn6a16.png", "basn3p04-31i.png", "ftbrn2c08.png"})
         if (auto suite = corpusFiles("suite"); !suite.empty())
@@ -149,7 +149,7 @@ TEST(PngSuite, TruncationAtEveryOffsetFailsCleanly) {
 }
 
 // The Go package's broken files, one pass and byte by byte.
-TEST(PngSuite, BrokenFiles) {
+TEST(PNGSuite, BrokenFiles) {
     struct Case {
         const char* name;
         bool sizeAvailable;

@@ -6,7 +6,7 @@
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "graphics/image/ImageSource.h"
 #include "platform/SharedBuffer.h"
-#include "support/WholeFile.h"
+#include "tests/support/WholeFile.h"
 
 #include <SDL_video.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace PngTest {
+namespace PNGTest {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -65,11 +65,11 @@ inline Bytes zlibStored(const Bytes& raw) {
 }
 
 // Builds a PNG chunk by chunk; the signature is written at construction.
-class PngWriter {
+class PNGWriter {
 public:
-    PngWriter() : m_bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'} {}
+    PNGWriter() : m_bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'} {}
 
-    PngWriter& chunk(const char* type, const Bytes& data) {
+    PNGWriter& chunk(const char* type, const Bytes& data) {
         put32(m_bytes, static_cast<uint32_t>(data.size()));
         size_t start = m_bytes.size();
         m_bytes.insert(m_bytes.end(), type, type + 4);
@@ -78,7 +78,7 @@ public:
         return *this;
     }
 
-    PngWriter& ihdr(uint32_t width, uint32_t height, int bitDepth, int colorType,
+    PNGWriter& ihdr(uint32_t width, uint32_t height, int bitDepth, int colorType,
                     int interlace = 0) {
         Bytes data;
         put32(data, width);
@@ -89,15 +89,15 @@ public:
         return chunk("IHDR", data);
     }
 
-    PngWriter& gama(uint32_t fixedPoint) {
+    PNGWriter& gama(uint32_t fixedPoint) {
         Bytes data;
         put32(data, fixedPoint);
         return chunk("gAMA", data);
     }
 
     // Filtered scanlines (each starting with its filter byte), stored uncompressed.
-    PngWriter& idat(const Bytes& scanlines) { return chunk("IDAT", zlibStored(scanlines)); }
-    PngWriter& iend() { return chunk("IEND", {}); }
+    PNGWriter& idat(const Bytes& scanlines) { return chunk("IDAT", zlibStored(scanlines)); }
+    PNGWriter& iend() { return chunk("IEND", {}); }
 
     const Bytes& bytes() const { return m_bytes; }
 
@@ -314,4 +314,4 @@ inline ChunkedResult decodeInChunks(const Bytes& png, size_t chunkSize, bool que
     return result;
 }
 
-} // namespace PngTest
+} // namespace PNGTest

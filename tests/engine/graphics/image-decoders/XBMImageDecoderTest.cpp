@@ -187,7 +187,7 @@ TEST(XBMImageDecoder, RealBitmapsMatchXbmtopbm) {
         ASSERT_EQ(decoded.image.width, file.oracle.width);
         ASSERT_EQ(decoded.image.height, file.oracle.height);
         EXPECT_EQ(decoded.image.pixels, file.oracle.pixels);
-        PngTest::ChunkedResult fed = PngTest::decodeInChunks(file.bytes, 64);
+        PNGTest::ChunkedResult fed = PNGTest::decodeInChunks(file.bytes, 64);
         ASSERT_TRUE(fed.complete);
         EXPECT_EQ(fed.image.pixels, decoded.image.pixels);
     }

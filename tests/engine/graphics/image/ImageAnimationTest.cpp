@@ -2,7 +2,7 @@
 // in place of the real one, and the observer records every call.
 
 #include "ImageTestSupport.h"
-#include "engine/graphics/image-decoders/GifTestSupport.h"
+#include "tests/engine/graphics/image-decoders/GIFTestSupport.h"
 
 #include "platform/SharedTimer.h"
 #include "platform/ThreadGlobalData.h"
@@ -26,15 +26,15 @@ public:
 
 // A GIF of `frames` frames of width x height, each one colour, shown `delay` hundredths of a
 // second; loopCount < 0 leaves the loop extension out (play once).
-Bytes animatedGif(int frames, int width, int height, int delay, int loopCount,
+Bytes animatedGIF(int frames, int width, int height, int delay, int loopCount,
                   bool trailer = true) {
-    GifTest::GifWriter gif;
+    GIFTest::GIFWriter gif;
     gif.header(width, height, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     if (loopCount >= 0)
         gif.loop(loopCount);
     for (int i = 0; i < frames; ++i) {
         gif.control(1, delay);
-        gif.image(width, height, GifTest::indices(width, height, [&](int, int) { return i % 4; }));
+        gif.image(width, height, GIFTest::indices(width, height, [&](int, int) { return i % 4; }));
     }
     if (trailer)
         gif.trailer();
@@ -88,7 +88,7 @@ TEST_F(ImageAnimation, RepetitionCountsDecideWhenTheAnimationStops) {
     } cases[] = {{-1, 1}, {3, 3}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loopExtension);
-        auto image = imageFrom(animatedGif(3, 2, 2, 10, c.loopExtension), &observer);
+        auto image = imageFrom(animatedGIF(3, 2, 2, 10, c.loopExtension), &observer);
         image->startAnimation();
         int steps = 0;
         while (steps < 30 && step(*image))
@@ -116,16 +116,16 @@ TEST_F(ImageAnimation, RepetitionCountsDecideWhenTheAnimationStops) {
 }
 
 TEST_F(ImageAnimation, OneFrameAndObserverlessImagesNeverStart) {
-    auto still = imageFrom(animatedGif(1, 2, 2, 10, 0), &observer);
+    auto still = imageFrom(animatedGIF(1, 2, 2, 10, 0), &observer);
     still->startAnimation();
     EXPECT_FALSE(still->isAnimationScheduled());
-    auto unobserved = imageFrom(animatedGif(3, 2, 2, 10, 0));
+    auto unobserved = imageFrom(animatedGIF(3, 2, 2, 10, 0));
     unobserved->startAnimation();
     EXPECT_FALSE(unobserved->isAnimationScheduled());
 }
 
 TEST_F(ImageAnimation, LateStepsCatchUpWithoutTellingTheObserver) {
-    auto image = imageFrom(animatedGif(4, 2, 2, 10, 0), &observer);
+    auto image = imageFrom(animatedGIF(4, 2, 2, 10, 0), &observer);
     image->startAnimation();
     EXPECT_NEAR(alarm.armedTime, 1000.1, 1e-6); // durations are floats
     // The first step fires 0.25 s late: frame 1 by the timer, frame 2 skipped, frame 3 shown.
@@ -140,7 +140,7 @@ TEST_F(ImageAnimation, LateStepsCatchUpWithoutTellingTheObserver) {
 }
 
 TEST_F(ImageAnimation, AnAnimationHeldOverFiveMinutesResynchronises) {
-    auto image = imageFrom(animatedGif(4, 2, 2, 10, 0), &observer);
+    auto image = imageFrom(animatedGIF(4, 2, 2, 10, 0), &observer);
     image->startAnimation();
     setCurrentTimeOverride(1400.1);
     ThreadTimers::sharedTimerFired();
@@ -152,7 +152,7 @@ TEST_F(ImageAnimation, AnAnimationHeldOverFiveMinutesResynchronises) {
 }
 
 TEST_F(ImageAnimation, AnObserverCanHoldTheAnimation) {
-    auto image = imageFrom(animatedGif(3, 2, 2, 10, 0), &observer);
+    auto image = imageFrom(animatedGIF(3, 2, 2, 10, 0), &observer);
     image->startAnimation();
     observer.setAnimationPaused(true);
     step(*image);
@@ -164,7 +164,7 @@ TEST_F(ImageAnimation, AnObserverCanHoldTheAnimation) {
 
 TEST_F(ImageAnimation, FramesStillArrivingHoldTheAnimation) {
     // Two whole frames, no trailer yet, played once: on the last frame known so far it waits.
-    auto image = imageFrom(animatedGif(2, 2, 2, 10, -1, false), &observer, false);
+    auto image = imageFrom(animatedGIF(2, 2, 2, 10, -1, false), &observer, false);
     ASSERT_EQ(image->frameCount(), 2u);
     image->startAnimation();
     ASSERT_TRUE(step(*image));
@@ -186,7 +186,7 @@ TEST_F(ImageAnimation, AnimationsOverFiveMiBKeepOnlyTheFramesAhead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         const int64_t frameBytes = 1024 * int64_t(c.height) * 4;
-        auto image = imageFrom(animatedGif(2, 1024, c.height, 10, 0), &observer);
+        auto image = imageFrom(animatedGIF(2, 1024, c.height, 10, 0), &observer);
         ASSERT_TRUE(image->frameAtIndex(0));
         image->startAnimation();
         EXPECT_EQ(image->decodedSize(), frameBytes);

@@ -67,7 +67,7 @@ constexpr uint32_t background = 0xFF102030;
 
 TEST(ImageDraw, OneToOneIsAnExactCopyAtTheOrigin) {
     ImageObserver observer;
-    auto image = imageFrom(rgbaPng(7, 5, opaquePixel), &observer);
+    auto image = imageFrom(rgbaPNG(7, 5, opaquePixel), &observer);
     Target target(20, 12, background);
     GraphicsContext context(target.surface);
     context.translate(1, 2);
@@ -106,7 +106,7 @@ TEST(ImageDraw, ScaledDrawsMatchNearestNeighbourReplication) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = imageFrom(rgbaPng(10, 10, opaquePixel));
+        auto image = imageFrom(rgbaPNG(10, 10, opaquePixel));
         Target target(24, 24, background);
         GraphicsContext context(target.surface);
         image->draw(&context, c.destination, c.source, CompositeSourceOver);
@@ -124,7 +124,7 @@ TEST(ImageDraw, ScaledDrawsMatchNearestNeighbourReplication) {
 
 TEST(ImageDraw, OpacityScalesPremultipliedPixels) {
     // 0.5 gives the byte 127; an opaque pixel's alpha becomes (255 x 127) >> 8 = 126.
-    auto image = imageFrom(rgbaPng(4, 1, [](int x, int) {
+    auto image = imageFrom(rgbaPNG(4, 1, [](int x, int) {
         const uint32_t pixels[] = {0xFFFFFFFF, 0xFF804020, 0x80FF0000, 0x00000000};
         return pixels[x];
     }));
@@ -150,7 +150,7 @@ TEST(ImageDraw, OpacityScalesPremultipliedPixels) {
 }
 
 TEST(ImageDraw, OpacityOutsideZeroToOneIsClamped) {
-    auto image = imageFrom(rgbaPng(2, 2, opaquePixel));
+    auto image = imageFrom(rgbaPNG(2, 2, opaquePixel));
     for (float opacity : {-3.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(opacity);
         Target target(2, 2, background);
@@ -168,7 +168,7 @@ TEST(ImageDraw, TranslucentPixelsComposeOverWhiteLikeStraightAlphaBlending) {
         return uint32_t((x * 37 + y * 11) % 256) << 24 | uint32_t(x * 16) << 16 |
                uint32_t(y * 16) << 8 | uint32_t((x * y * 7) % 256);
     };
-    auto image = imageFrom(rgbaPng(16, 16, pixel));
+    auto image = imageFrom(rgbaPNG(16, 16, pixel));
     Target target(16, 16, 0xFFFFFFFF);
     GraphicsContext context(target.surface);
     image->draw(&context, FloatRect(0, 0, 16, 16), FloatRect(0, 0, 16, 16), CompositeSourceOver);
@@ -189,7 +189,7 @@ TEST(ImageDraw, TranslucentPixelsComposeOverWhiteLikeStraightAlphaBlending) {
 TEST(ImageDraw, OtherTargetFormatsGoThroughSDL) {
     // A 24-bit target: SDL blends with straight alpha (and, at alpha 255, within 1 of the
     // source).
-    auto image = imageFrom(rgbaPng(2, 1, [](int x, int) { return x ? 0x80FF0000u : 0xFF00FF00u; }));
+    auto image = imageFrom(rgbaPNG(2, 1, [](int x, int) { return x ? 0x80FF0000u : 0xFF00FF00u; }));
     SDL_Surface* target =
         SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 1, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
     ASSERT_TRUE(target);
@@ -210,7 +210,7 @@ TEST(ImageDraw, OtherTargetFormatsGoThroughSDL) {
 }
 
 TEST(ImageDraw, FarAndDegenerateRectanglesDrawNothingAndNeverWrap) {
-    auto image = imageFrom(rgbaPng(8, 8, opaquePixel));
+    auto image = imageFrom(rgbaPNG(8, 8, opaquePixel));
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -239,7 +239,7 @@ TEST(ImageDraw, FarAndDegenerateRectanglesDrawNothingAndNeverWrap) {
 TEST(ImageDraw, HugeScalesDrawOnlyTheVisiblePart) {
     // 2 x 2 frame scaled 100,000 times: no copy of that size is made, the visible corner is
     // frame pixel (0, 0) and, far to the right, pixel (1, 1).
-    auto image = imageFrom(rgbaPng(2, 2, opaquePixel));
+    auto image = imageFrom(rgbaPNG(2, 2, opaquePixel));
     Target target(16, 16, background);
     GraphicsContext context(target.surface);
     image->draw(&context, FloatRect(0, 0, 200000, 200000), FloatRect(0, 0, 2, 2),
@@ -255,7 +255,7 @@ TEST(ImageDraw, HugeScalesDrawOnlyTheVisiblePart) {
 
 TEST(ImageDraw, AnImageWithoutAFrameDrawsNothingAndTellsNobody) {
     ImageObserver observer;
-    Bytes truncated = rgbaPng(4, 4, opaquePixel);
+    Bytes truncated = rgbaPNG(4, 4, opaquePixel);
     truncated.resize(20);
     auto image = imageFrom(truncated, &observer);
     Target target(4, 4, background);
@@ -272,7 +272,7 @@ TEST(ImageDraw, TilesLandOnThePhaseGridInsideTheClip) {
     // 20) the tiles start at x = -5, 11, 27 and y = -5, 11.
     ImageObserver observer;
     auto image =
-        imageFrom(rgbaPng(16, 16, [](int x, int y) { return x || y ? 0xFF0000FFu : 0xFFFF0000u; }),
+        imageFrom(rgbaPNG(16, 16, [](int x, int y) { return x || y ? 0xFF0000FFu : 0xFFFF0000u; }),
                   &observer);
     Target target(48, 32, background);
     GraphicsContext context(target.surface);
@@ -310,7 +310,7 @@ TEST(ImageDraw, TilesLandOnThePhaseGridInsideTheClip) {
 
 TEST(ImageDraw, SlicesOfAFrameTileScaledByThePattern) {
     // The slice (2, 0, 2, 2) of a 4 x 2 frame, scaled 2x by the pattern, repeats every 4 pixels.
-    auto image = imageFrom(rgbaPng(4, 2, opaquePixel));
+    auto image = imageFrom(rgbaPNG(4, 2, opaquePixel));
     Target target(12, 4, background);
     GraphicsContext context(target.surface);
     TransformationMatrix scale;
@@ -349,7 +349,7 @@ TEST(ImageDraw, BorderSlicesAwayFromTheOriginStartAtTheirOwnFirstPixel) {
     // The phase is where the whole frame's origin goes, so a slice's tiles start at phase +
     // scale x slice x; the scaled slice is made of slice pixels only. Vertically the single row
     // is stretched (scale 1), which repeat takes for the horizontal scale.
-    auto image = imageFrom(rgbaPng(5, 1, [](int x, int) { return letterPixels[x]; }));
+    auto image = imageFrom(rgbaPNG(5, 1, [](int x, int) { return letterPixels[x]; }));
     struct Case {
         int sliceX, sliceWidth, destinationWidth;
         Image::TileRule rule;
@@ -385,7 +385,7 @@ TEST(ImageDraw, BorderSlicesAwayFromTheOriginStartAtTheirOwnFirstPixel) {
 TEST(ImageDraw, ScaledSlicesTileFromTheSliceAloneInBothAxes) {
     // Slices of a 6 x 6 frame through drawPattern, against the slice model per axis; every
     // pixel drawn must come from inside the slice.
-    auto image = imageFrom(rgbaPng(6, 6, opaquePixel));
+    auto image = imageFrom(rgbaPNG(6, 6, opaquePixel));
     struct Case {
         FloatRect slice;
         float scaleX, scaleY;
@@ -476,7 +476,7 @@ TEST(ImageDraw, ScaledSlicesTileFromTheSliceAloneInBothAxes) {
 }
 
 TEST(ImageDraw, BackgroundTilingDrawsOnceWhenOneTileCoversTheDestination) {
-    auto image = imageFrom(rgbaPng(8, 8, opaquePixel));
+    auto image = imageFrom(rgbaPNG(8, 8, opaquePixel));
     Target target(8, 8, background);
     GraphicsContext context(target.surface);
     context.setRecording(true);
@@ -493,7 +493,7 @@ TEST(ImageDraw, BackgroundTilingDrawsOnceWhenOneTileCoversTheDestination) {
 TEST(ImageDraw, BorderTilingScales) {
     // Stretch on both axes fills the destination with the slice; repeat on both uses scale 1
     // (tiles of the slice's own size, centred); stretch then repeat takes the horizontal factor.
-    auto image = imageFrom(rgbaPng(4, 4, opaquePixel));
+    auto image = imageFrom(rgbaPNG(4, 4, opaquePixel));
     {
         Target target(8, 8, background);
         GraphicsContext context(target.surface);
@@ -524,7 +524,7 @@ TEST(ImageDraw, BorderTilingScales) {
 
 TEST(ImageDraw, BitmapImagesNeverFillWithASolidColor) {
     // Even a one-pixel image is drawn as a frame.
-    auto image = imageFrom(rgbaPng(1, 1, [](int, int) { return 0xFFFF0000u; }));
+    auto image = imageFrom(rgbaPNG(1, 1, [](int, int) { return 0xFFFF0000u; }));
     EXPECT_FALSE(image->mayFillWithSolidColor());
     EXPECT_FALSE(image->solidColor().isValid());
 }
@@ -692,7 +692,7 @@ TEST(Image, PlatformResourcesComeFromTheResourceDirectory) {
     const std::filesystem::path directory =
         std::filesystem::path(VELMORA_BINARY_DIR) / "image-resources-test";
     std::filesystem::create_directories(directory);
-    const Bytes png = rgbaPng(5, 3, opaquePixel);
+    const Bytes png = rgbaPNG(5, 3, opaquePixel);
     std::ofstream(directory / "nullPlugin.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     const std::string withSlash = directory.string() + "/";
@@ -713,9 +713,9 @@ TEST(ImageDraw, TranslucentSuiteImagesOverWhiteMatchPillow) {
         const auto oracle = corpora / "over-white" / (std::string(name) + ".png");
         ASSERT_TRUE(std::filesystem::exists(source) && std::filesystem::exists(oracle))
             << "corpus missing: run scripts/fetch-corpora " << VELMORA_CORPORA_DIR;
-        PngTest::PixelImage expected;
-        ASSERT_TRUE(PngTest::oracleDecode(PngTest::readFile(oracle), expected));
-        auto image = imageFrom(PngTest::readFile(source));
+        PNGTest::PixelImage expected;
+        ASSERT_TRUE(PNGTest::oracleDecode(PNGTest::readFile(oracle), expected));
+        auto image = imageFrom(PNGTest::readFile(source));
         ASSERT_EQ(image->size(), IntSize(expected.width, expected.height));
         Target target(expected.width, expected.height, 0xFFFFFFFF);
         GraphicsContext context(target.surface);

@@ -2,7 +2,7 @@
 // Shared by the image drawing and animation tests: target surfaces, images over bytes built in
 // code, and pixel access.
 
-#include "engine/graphics/image-decoders/PngTestSupport.h"
+#include "tests/engine/graphics/image-decoders/PNGTestSupport.h"
 
 #include "core/graphics/ImageObserver.h"
 #include "graphics/image/BitmapImage.h"
@@ -14,7 +14,7 @@
 
 namespace ImageTest {
 
-using PngTest::Bytes;
+using PNGTest::Bytes;
 
 // A 32-bit 0xAARRGGBB surface filled with one pixel value, freed with the object.
 struct Target {
@@ -36,10 +36,10 @@ struct Target {
 };
 
 // An 8-bit RGBA PNG whose pixel (x, y) is pixel(x, y) as 0xAARRGGBB, straight alpha.
-template <typename PixelFunction> Bytes rgbaPng(int width, int height, PixelFunction pixel) {
-    return PngTest::PngWriter()
+template <typename PixelFunction> Bytes rgbaPNG(int width, int height, PixelFunction pixel) {
+    return PNGTest::PNGWriter()
         .ihdr(width, height, 8, 6)
-        .idat(PngTest::scanlines(width, height, 4,
+        .idat(PNGTest::scanlines(width, height, 4,
                                  [&](int x, int y, int c) {
                                      uint32_t p = pixel(x, y);
                                      const int shift[] = {16, 8, 0, 24};

@@ -1,7 +1,7 @@
 // The file chooser's names, icons and change notifications.
 #include "graphics/widgets/FileChooser.h"
 
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

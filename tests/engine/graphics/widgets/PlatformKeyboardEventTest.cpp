@@ -2,7 +2,7 @@
 // every SDL key and past both ends, modifiers, texts and key-down disambiguation.
 #include "graphics/widgets/PlatformKeyboardEvent.h"
 
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <SDL_events.h>
 #include <gtest/gtest.h>

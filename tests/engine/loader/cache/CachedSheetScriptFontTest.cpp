@@ -12,7 +12,7 @@
 #include "loader/cache/CachedResourceHandle.h"
 #include "loader/cache/CachedScript.h"
 #include "loader/page/UserStyleSheetLoader.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

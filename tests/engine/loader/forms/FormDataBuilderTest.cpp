@@ -7,7 +7,7 @@
 #include "core/loader/FormSubmitter.h"
 #include "core/page/Frame.h"
 #include "loader/forms/FormDataList.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/loader/PageFixture.h"
+#include "tests/engine/loader/PageFixture.h"
 
 #include "core/loader/HistoryItem.h"
 #include "loader/frames/BackForwardList.h"

@@ -1,4 +1,4 @@
-#include "engine/loader/PageFixture.h"
+#include "tests/engine/loader/PageFixture.h"
 
 #include "core/dom/Document.h"
 #include "core/dom/Element.h"

@@ -1,5 +1,5 @@
-#include "engine/loader/PageFixture.h"
-#include "support/TestStrings.h"
+#include "tests/engine/loader/PageFixture.h"
+#include "tests/support/TestStrings.h"
 
 #include <map>
 #include <random>

@@ -1,8 +1,8 @@
-#include "engine/loader/PageFixture.h"
+#include "tests/engine/loader/PageFixture.h"
 
 #include "core/platform/KURL.h"
 #include "platform/VisitedLink.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 using namespace Tessaron;
 using namespace PageFixture;

@@ -2,7 +2,7 @@
 #include "loader/frames/NavigationAction.h"
 
 #include "core/loader/network/ResourceResponse.h"
-#include "engine/loader/PageFixture.h"
+#include "tests/engine/loader/PageFixture.h"
 #include "zarn/CurrentTime.h"
 
 #include <gtest/gtest.h>

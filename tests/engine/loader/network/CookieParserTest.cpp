@@ -4,7 +4,7 @@
 #include "core/platform/KURL.h"
 #include "loader/network/Cookie.h"
 #include "platform/text/CString.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 #include "zarn/CurrentTime.h"
 #include "zarn/OwnPtr.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/loader/network/ResourceRequest.h"
 #include "core/page/ChromeClient.h"
-#include "engine/loader/LoaderTestSupport.h"
 #include "loader/network/FormData.h"
 #include "loader/network/ResourceHandle.h"
+#include "tests/engine/loader/LoaderTestSupport.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "loader/network/FormData.h"
 
 #include "core/page/ChromeClient.h"
-#include "engine/loader/LoaderTestSupport.h"
-#include "support/TestStrings.h"
+#include "tests/engine/loader/LoaderTestSupport.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

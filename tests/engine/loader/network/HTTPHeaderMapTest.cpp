@@ -1,7 +1,7 @@
 // Header maps: the header name's own case folding, and the copies that cross threads.
 #include "loader/network/HTTPHeaderMap.h"
 
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 #include "zarn/OwnPtr.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/platform/EventLoop.h"
 #include "loader/network/AuthenticationChallengeBase.h"
 #include "loader/network/ResourceHandleState.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

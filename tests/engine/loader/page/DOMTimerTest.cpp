@@ -15,7 +15,7 @@
 #include "qvl/JSString.h"
 #include "zarn/CurrentTime.h"
 
-#include "support/SilentSharedTimer.h"
+#include "tests/support/SilentSharedTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "core/html/HTMLFrameOwnerElement.h"
 #include "core/platform/EventNames.h"
 #include "core/rendering/RenderObject.h"
-#include "engine/loader/PageFixture.h"
-#include "support/DOMFixture.h"
+#include "tests/engine/loader/PageFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include <gtest/gtest.h>
 

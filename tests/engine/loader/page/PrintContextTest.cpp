@@ -5,7 +5,7 @@
 #include "core/page/Page.h"
 #include "core/rendering/RenderLayer.h"
 #include "graphics/geometry/FloatRect.h"
-#include "support/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <gtest/gtest.h>
 

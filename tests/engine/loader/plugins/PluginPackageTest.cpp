@@ -8,7 +8,7 @@
 #include "loader/plugins/PluginData.h"
 #include "loader/plugins/PluginInfoStore.h"
 #include "platform/text/CString.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/loader/SecurityOrigin.h"
 #include "core/loader/network/ResourceResponse.h"
 #include "loader/network/HTTPHeaderMap.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/text/SegmentedString.h"
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextResourceDecoder.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // RegularExpression: match and searchRev on a table, the shared last match length, patterns
 // that do not compile, and literal replace.
 #include "platform/text/RegularExpression.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

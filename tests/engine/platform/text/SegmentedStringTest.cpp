@@ -1,7 +1,7 @@
 // SegmentedString: the reading order of pushed units, the current piece and the queue; line
 // counting; sharing in toString; and a long random run against a plain model reader.
 #include "platform/text/SegmentedString.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 

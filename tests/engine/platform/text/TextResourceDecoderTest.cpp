@@ -5,7 +5,7 @@
 #include "core/platform/text/TextEncodingDetector.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/text/TextEncodingRegistry.h"
-#include "support/WholeFile.h"
+#include "tests/support/WholeFile.h"
 
 #include <gtest/gtest.h>
 

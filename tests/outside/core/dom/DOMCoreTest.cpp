@@ -1,6 +1,6 @@
 // The DOM core the system's document code runs on: the fixture form, tree changes and their
 // codes, traversal, the release rule, the id map, character data and events.
-#include "support/DOMFixture.h"
+#include "tests/support/DOMFixture.h"
 
 #include "core/dom/Attr.h"
 #include "core/dom/Event.h"

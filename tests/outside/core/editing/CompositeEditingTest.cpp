@@ -1,6 +1,6 @@
 // The composite editing steps: what each leaves in the document, and undo and redo through the
 // record (or, for the span replacement, through its own swap).
-#include "support/EditingScene.h"
+#include "tests/support/EditingScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The editing primitives: every kind over random scenes (undo restores, redo repeats), the cases
 // at their edges in one table, and what the table cannot show (fresh clones, markers, nodes moved
 // behind a command's back).
-#include "support/EditingScene.h"
+#include "tests/support/EditingScene.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // operations.
 #include "core/graphics/TransformationMatrix.h"
 
-#include "support/TransformBlendModel.h"
+#include "tests/support/TransformBlendModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // KURL: parts and offsets on a table, the light canonical form, invalid and empty URLs, and the
 // parts of plain URLs against libcurl's URL parser.
 #include "core/platform/KURL.h"
-#include "support/TestStrings.h"
+#include "tests/support/TestStrings.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
