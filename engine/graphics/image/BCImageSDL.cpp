@@ -311,15 +311,25 @@ FloatRect truncatedRect(const FloatRect& rect) {
 
 // For each target pixel from `first` on, the frame pixel of one axis of a scaled draw: the
 // source span from `sourceStart` scaled by `scale` lies from `start` (in target pixels), and
-// each pixel takes what lies under its centre, kept within [low, high).
-void sampleSpan(Zarn::Vector<int>& indices, int64_t first, int64_t count, int64_t start,
-                double scale, double sourceStart, int low, int high) {
-    indices.resize(static_cast<size_t>(count));
+// each pixel takes what lies under its centre, kept within [low, high). A pixel whose centre
+// lies outside the frame, [0, frameSize), takes nothing and is left as it is: as the centres
+// only rise, such pixels are cut from both ends, and `first` moves past those cut in front.
+void sampleSpan(Zarn::Vector<int>& indices, int64_t& first, int64_t count, int64_t start,
+                double scale, double sourceStart, int low, int high, int frameSize) {
+    indices.reserveInitialCapacity(static_cast<size_t>(count));
+    int64_t before = 0;
     for (int64_t i = 0; i < count; ++i) {
         const double u = sourceStart + (static_cast<double>(first + i - start) + 0.5) / scale;
-        indices[static_cast<size_t>(i)] =
-            static_cast<int>(std::clamp<int64_t>(whole(std::floor(u)), low, high - 1));
+        const int64_t pixel = whole(std::floor(u));
+        if (pixel < 0) {
+            ++before;
+            continue;
+        }
+        if (pixel >= frameSize)
+            break;
+        indices.uncheckedAppend(static_cast<int>(std::clamp<int64_t>(pixel, low, high - 1)));
     }
+    first += before;
 }
 
 // A scaled draw of the source rectangle into the destination (x, y, width, height), in target
@@ -344,11 +354,12 @@ void paintScaled(FramePainter& painter, const FloatRect& source, double sourceWi
     if (lowX >= highX || lowY >= highY || left >= right || top >= bottom)
         return;
     Zarn::Vector<int> columns, rows;
-    sampleSpan(columns, left, right - left, x, scaleX, source.x(), static_cast<int>(lowX),
-               static_cast<int>(highX));
-    sampleSpan(rows, top, bottom - top, y, scaleY, source.y(), static_cast<int>(lowY),
-               static_cast<int>(highY));
-    painter.paintSampled(columns, rows, left, top, target, copy);
+    int64_t firstColumn = left, firstRow = top;
+    sampleSpan(columns, firstColumn, right - left, x, scaleX, source.x(), static_cast<int>(lowX),
+               static_cast<int>(highX), frame->w);
+    sampleSpan(rows, firstRow, bottom - top, y, scaleY, source.y(), static_cast<int>(lowY),
+               static_cast<int>(highY), frame->h);
+    painter.paintSampled(columns, rows, firstColumn, firstRow, target, copy);
 }
 
 // Whole frames tiled from the phase, stepping by the frame's size; the pattern's scale is not

@@ -122,6 +122,55 @@ TEST(ImageDraw, ScaledDrawsMatchNearestNeighbourReplication) {
     }
 }
 
+TEST(ImageDraw, ScaledSourcesPastTheFrameLeaveThoseTargetPixelsAlone) {
+    // Target pixels whose centres map outside the frame keep what they had; the others take
+    // the frame pixel under their centre. The counts of drawn pixels are worked out by hand.
+    struct Case {
+        const char* name;
+        FloatRect source, destination;
+        int drawn;
+    } cases[] = {
+        // 0.2: columns 48 to 59 of the destination map past the right edge (x >= 280).
+        {"down, past the right", FloatRect(40, 60, 300, 250), FloatRect(-3, 2, 60, 50), 45 * 50},
+        {"down, past the bottom", FloatRect(10, 200, 250, 300), FloatRect(0, 0, 50, 60), 50 * 32},
+        {"down, before the left and the top", FloatRect(-100, -50, 300, 250),
+         FloatRect(2, 3, 60, 50), 40 * 40},
+        {"up, past the right and the bottom", FloatRect(270, 350, 20, 20), FloatRect(1, 1, 60, 60),
+         30 * 30},
+        {"up, before the left and the top", FloatRect(-5, -7, 20, 20), FloatRect(0, 0, 60, 60),
+         45 * 39},
+        {"2.5 x 1.25, before the left and past the bottom", FloatRect(-3, 340, 12, 40),
+         FloatRect(4, 4, 30, 50), 23 * 25},
+    };
+    const int frameWidth = 280, frameHeight = 360;
+    auto image = imageFrom(rgbaPng(frameWidth, frameHeight, opaquePixel));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target target(64, 64, background);
+        GraphicsContext context(target.surface);
+        image->draw(&context, c.destination, c.source, CompositeSourceOver);
+        const double scaleX = double(c.destination.width()) / c.source.width();
+        const double scaleY = double(c.destination.height()) / c.source.height();
+        const int left = int(c.destination.x()), top = int(c.destination.y());
+        expectPixels(target, [&](int x, int y) {
+            const int i = x - left, j = y - top;
+            if (i < 0 || i >= int(c.destination.width()) || j < 0 ||
+                j >= int(c.destination.height()))
+                return background;
+            const int u = int(std::floor(c.source.x() + (i + 0.5) / scaleX));
+            const int v = int(std::floor(c.source.y() + (j + 0.5) / scaleY));
+            if (u < 0 || u >= frameWidth || v < 0 || v >= frameHeight)
+                return background;
+            return opaquePixel(u, v);
+        });
+        int drawn = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                drawn += target.at(x, y) != background;
+        EXPECT_EQ(drawn, c.drawn);
+    }
+}
+
 TEST(ImageDraw, OpacityScalesPremultipliedPixels) {
     // 0.5 gives the byte 127; an opaque pixel's alpha becomes (255 x 127) >> 8 = 126.
     auto image = imageFrom(rgbaPNG(4, 1, [](int x, int) {
