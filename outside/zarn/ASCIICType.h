@@ -5,6 +5,8 @@
 // value, negative chars included, is no member of any class and maps to itself, whatever the
 // locale says.
 
+#include <cstddef>
+
 namespace Zarn {
 
 template <typename CharType> constexpr bool isASCIIDigit(CharType c) {
@@ -41,6 +43,17 @@ template <typename CharType> constexpr CharType toASCIIUpper(CharType c) {
     return isASCIILower(c) ? static_cast<CharType>(c & ~0x20) : c;
 }
 
+// Whether the first `length` characters of a and b are equal once ASCII letters are taken in
+// lower case; every other character must be the same.
+template <typename CharType>
+constexpr bool equalIgnoringASCIICase(const CharType* a, const CharType* b, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (toASCIILower(a[i]) != toASCIILower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 // The value of a hexadecimal digit of either case, or -1 for any other character.
 template <typename CharType> constexpr int hexDigitValue(CharType c) {
     if (isASCIIDigit(c))
@@ -52,6 +65,7 @@ template <typename CharType> constexpr int hexDigitValue(CharType c) {
 
 } // namespace Zarn
 
+using Zarn::equalIgnoringASCIICase;
 using Zarn::hexDigitValue;
 using Zarn::isASCIIAlpha;
 using Zarn::isASCIIAlphanumeric;

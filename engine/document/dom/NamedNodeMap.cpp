@@ -4,6 +4,7 @@
 #include "core/dom/Document.h"
 #include "core/dom/Element.h"
 #include "core/platform/HTMLNames.h"
+#include "zarn/ASCIICType.h"
 
 namespace Tessaron {
 
@@ -20,7 +21,7 @@ bool fullNameEquals(const QualifiedName& name, const String& text, bool ignoreCa
         return false;
     const UChar* units = text.characters();
     auto same = [ignoreCase](const UChar* a, const UChar* b, unsigned length) {
-        return ignoreCase ? equalIgnoringCase(a, b, length) : std::equal(a, a + length, b);
+        return ignoreCase ? equalIgnoringASCIICase(a, b, length) : std::equal(a, a + length, b);
     };
     if (prefixLength &&
         (!same(units, prefix.characters(), prefixLength - 1) || units[prefixLength - 1] != ':'))

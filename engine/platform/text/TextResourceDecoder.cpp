@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <strings.h>
 
 namespace Tessaron {
 
@@ -45,7 +44,7 @@ size_t findIgnoringASCIICase(const char* data, size_t length, size_t from, const
     if (length < patternLength)
         return SIZE_MAX;
     for (size_t i = from; i + patternLength <= length; ++i) {
-        if (!strncasecmp(data + i, pattern, patternLength))
+        if (equalIgnoringASCIICase(data + i, pattern, patternLength))
             return i;
     }
     return SIZE_MAX;

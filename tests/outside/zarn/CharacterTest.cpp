@@ -90,6 +90,31 @@ TEST(ASCIICTypeTest, MappingKeepsTheCharacterType) {
                   hexDigitValue('g') == -1);
 }
 
+TEST(ASCIICTypeTest, EqualIgnoringASCIICaseFoldsASCIILettersAlone) {
+    // Pairs of ASCII values compare as the C locale's tolower has them; any other value, Latin-1
+    // letters and negative chars included, equals only itself.
+    auto expected = [](int a, int b) {
+        return a >= 0 && a < 0x80 && b >= 0 && b < 0x80 ? std::tolower(a) == std::tolower(b)
+                                                        : a == b;
+    };
+    for (int a = 0; a < 0x200; ++a) {
+        for (int b = 0; b < 0x200; ++b) {
+            const uint16_t x = static_cast<uint16_t>(a), y = static_cast<uint16_t>(b);
+            ASSERT_EQ(equalIgnoringASCIICase(&x, &y, 1), expected(a, b)) << a << " " << b;
+        }
+    }
+    for (int a = -128; a < 128; ++a) {
+        for (int b = -128; b < 128; ++b) {
+            const char x = static_cast<char>(a), y = static_cast<char>(b);
+            ASSERT_EQ(equalIgnoringASCIICase(&x, &y, 1), expected(a, b)) << a << " " << b;
+        }
+    }
+    // Only the first `length` characters count.
+    EXPECT_TRUE(equalIgnoringASCIICase("Meta!", "mETAx", 4));
+    EXPECT_FALSE(equalIgnoringASCIICase("Meta!", "mETAx", 5));
+    EXPECT_TRUE(equalIgnoringASCIICase("", "x", 0));
+}
+
 TEST(UTF16Test, SurrogateTestsMatchICUForEveryUnitAndPastTheBMP) {
     for (uint32_t c = 0; c <= 0x10FFFF + 0x800; ++c) {
         ASSERT_EQ(isSurrogate(c), U16_IS_SURROGATE(c)) << c;

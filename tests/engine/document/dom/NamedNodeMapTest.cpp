@@ -93,6 +93,43 @@ TEST(NamedNodeMap, LookupByNameText) {
     }
 }
 
+TEST(NamedNodeMap, HTMLNamesIgnoreOnlyASCIICase) {
+    // Letters outside ASCII match only themselves, even where Unicode folds them together.
+    const char* fixture = "p[\u00E9=e key=k s=s \u03C3=sigma \u00E9:a=ea x:\u0101=xa]";
+    const struct {
+        const char* what;
+        const char* name;
+        const char* found; // the value, or "" for none
+    } cases[] = {
+        {"ASCII letters in any case", "KEY", "k"},
+        {"ASCII prefix in any case", "X:\u0101", "xa"},
+        {"a letter outside ASCII as it stands", "\u00E9", "e"},
+        {"upper-case e acute", "\u00C9", ""},
+        {"Kelvin sign for k", "\u212Aey", ""},
+        {"long s for s", "\u017F", ""},
+        {"capital sigma", "\u03A3", ""},
+        {"upper-case prefix outside ASCII", "\u00C9:a", ""},
+        {"upper-case local name outside ASCII", "X:\u0100", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Document> document = buildRecorded(fixture);
+        NamedNodeMap* map = document->documentElement()->attributes();
+        const String name = String::fromUTF8(c.name);
+        RefPtr<Attr> attr = map->getNamedItem(name);
+        EXPECT_EQ(attr ? utf8(attr->value().string()) : "", c.found);
+        Attribute* attribute = map->getAttributeItem(name, true);
+        EXPECT_EQ(attribute ? utf8(attribute->value().string()) : "", c.found);
+
+        const unsigned length = map->length();
+        ExceptionCode ec = 0;
+        RefPtr<Attr> removed = map->removeNamedItem(name, ec);
+        EXPECT_EQ(removed ? utf8(removed->value().string()) : "", c.found);
+        EXPECT_EQ(ec, *c.found ? 0 : 8);
+        EXPECT_EQ(map->length(), *c.found ? length - 1 : length);
+    }
+}
+
 TEST(NamedNodeMap, ItemsAndQualifiedLookups) {
     RefPtr<Document> document = buildRecorded("p[a=1 x:b=2]");
     Element* p = document->documentElement();
