@@ -502,6 +502,13 @@ bool TextResourceDecoder::scanHead() {
                 scan.phase = HeadScan::Comment;
                 break;
             }
+            // Only a letter, "/", "!" or "?" after "<" opens a tag: the "<" of "a < b" in a
+            // script or a title is text, and so is any quote after it.
+            const char next = bytes[position + 1];
+            if (!isASCIIAlpha(next) && next != '/' && next != '!' && next != '?') {
+                ++position;
+                break;
+            }
             ++position;
             scan.endTag = bytes[position] == '/';
             if (scan.endTag)

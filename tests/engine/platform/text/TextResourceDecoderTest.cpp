@@ -94,6 +94,14 @@ Result decodeWhole(const DecoderSetup& setup, const std::string& bytes) {
     return decodeInChunks(setup, bytes, {});
 }
 
+// Feeds the bytes in pieces of the given size, as a network delivers a page.
+Result decodeInPiecesOf(const DecoderSetup& setup, const std::string& bytes, size_t piece) {
+    std::vector<size_t> cuts;
+    for (size_t at = piece; at < bytes.size(); at += piece)
+        cuts.push_back(at);
+    return decodeInChunks(setup, bytes, cuts);
+}
+
 // Every split in two and in three for short inputs, byte by byte, and random splits for long
 // ones: each must give the one-shot text and encoding.
 void expectSplitsAgree(const DecoderSetup& setup, const std::string& bytes, const char* what) {
@@ -673,6 +681,39 @@ TEST(TextResourceDecoder, HeadAndTheKilobyteRule) {
         expectMetaCase(c, "ISO-8859-2");
 }
 
+// A "<" followed by a space or a digit is text: it must not open a tag whose quoted "value"
+// then runs to the end of the data and hides the meta after it.
+TEST(TextResourceDecoder, LessThanSignsThatStartNoTag) {
+    const std::string body = "<body><p>" + czech + "</p></body></html>";
+    const struct {
+        const char* what;
+        std::string head;
+        bool declared;
+    } cases[] = {
+        {"in a script", "<script>var s = 'a < b';</script><meta charset=\"utf-8\">", true},
+        {"in a title", "<title>less than 3 < 4 isn't news</title><meta charset=\"utf-8\">", true},
+        {"before a digit", "<script>if (a <3) s = \"x\";</script><meta charset=utf-8>", true},
+        {"nothing declared", "<script>var s = 'a < b';</script>", false},
+    };
+    const DecoderSetup setup{"text/html", "ISO-8859-1"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string page = "<html><head>" + c.head + "</head>" + body;
+        for (size_t piece : {page.size(), size_t{1}, size_t{16}}) {
+            SCOPED_TRACE(piece);
+            Result result = decodeInPiecesOf(setup, page, piece);
+            if (c.declared) {
+                EXPECT_EQ(result.encoding, UTF8Encoding().name());
+                EXPECT_EQ(result.source, Decoder::EncodingFromMetaTag);
+                EXPECT_EQ(result.text, page);
+            } else {
+                EXPECT_EQ(result.encoding, TextEncoding("ISO-8859-1").name());
+                EXPECT_EQ(result.source, Decoder::DefaultEncoding);
+            }
+        }
+    }
+}
+
 TEST(TextResourceDecoder, UnsettledHeadWaitsForFlush) {
     std::string bytes = "<html><head><title>\xE9t\xE9</title>";
     RefPtr<Decoder> decoder = Decoder::create("text/html", TextEncoding("windows-1252"));
@@ -758,14 +799,6 @@ TEST(TextResourceDecoder, DetectorSettlesUndeclaredText) {
     whole = decodeWhole({"text/html", "windows-1252", true}, page);
     EXPECT_EQ(whole.encoding, TextEncoding("EUC-JP").name());
     EXPECT_EQ(whole.text, "<p>" + text);
-}
-
-// Feeds the bytes in pieces of the given size, as a network delivers a page.
-Result decodeInPiecesOf(const DecoderSetup& setup, const std::string& bytes, size_t piece) {
-    std::vector<size_t> cuts;
-    for (size_t at = piece; at < bytes.size(); at += piece)
-        cuts.push_back(at);
-    return decodeInChunks(setup, bytes, cuts);
 }
 
 std::string readSample(const std::string& name) {
