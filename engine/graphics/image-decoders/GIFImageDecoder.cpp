@@ -36,6 +36,8 @@ void GIFImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
         return;
     }
     m_frameCountOffset = size;
+    // Only this reader has read every byte given: the frame reader lags behind, and a count it
+    // reads may be one that a later count here has already replaced.
     updateRepetitionCount(*m_frameCountReader);
 }
 
@@ -77,7 +79,6 @@ void GIFImageDecoder::decode(GIFQuery query, unsigned haltAtFrame) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(dataBytes());
     if (!m_reader->read(bytes + m_readOffset, size - m_readOffset, query, haltAtFrame))
         setFailed();
-    updateRepetitionCount(*m_reader);
     // A stream cut short before its first frame keeps the screen it declared.
     if (!m_failed && !sizeAvailableFlag() && m_screenRead && m_allDataReceived)
         (void)setSize(m_screenWidth, m_screenHeight); // a refused size fails the decoder

@@ -320,6 +320,40 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
     }
 }
 
+TEST(GIFImageDecoder, RepetitionCountNeverStepsBack) {
+    // A count of 5 before frame 0 and of 7 after frame 1. Decoding frame 0 reads the 5 again;
+    // the 7, read once it arrived, stays the answer.
+    const Bytes upTo5 = GifWriter().header(2, 1, rgbw).loop(5).bytes();
+    const Bytes upTo7 = GifWriter(upTo5).image(2, 1, {2, 3}).image(2, 1, {1, 0}).loop(7).bytes();
+    const Bytes gif = GifWriter(upTo7).trailer().bytes();
+    // A count is read with its sub-block, before the block's terminating 0.
+    auto countAfter = [&](size_t bytesGiven) {
+        if (bytesGiven >= upTo7.size() - 1)
+            return 7;
+        return bytesGiven >= upTo5.size() - 1 ? 5 : cAnimationLoopOnce;
+    };
+    for (size_t piece = 1; piece <= gif.size(); ++piece) {
+        SCOPED_TRACE(piece);
+        GIFImageDecoder decoder;
+        RefPtr<SharedBuffer> data = SharedBuffer::create();
+        for (size_t at = 0; at < gif.size();) {
+            size_t length = std::min(piece, gif.size() - at);
+            data->append(reinterpret_cast<const char*>(gif.data() + at), static_cast<int>(length));
+            at += length;
+            decoder.setData(data.get(), at == gif.size());
+            EXPECT_EQ(decoder.repetitionCount(), countAfter(at)) << "after " << at << " bytes";
+            for (size_t frame = 0; decoder.isSizeAvailable() && frame < decoder.frameCount();
+                 ++frame) {
+                decoder.frameBufferAtIndex(frame);
+                EXPECT_EQ(decoder.repetitionCount(), countAfter(at))
+                    << "frame " << frame << " after " << at << " bytes";
+            }
+        }
+        EXPECT_FALSE(decoder.failed());
+        EXPECT_EQ(decoder.frameCount(), 2u);
+    }
+}
+
 TEST(GIFImageDecoder, CorruptOrOddStreams) {
     Bytes twoByOne = GIFWriter().header(2, 1, rgbw).bytes();
     auto withImage = [&](const ImageOptions& options) {
