@@ -188,8 +188,11 @@ void FixedTableLayout::layout() {
         }
         if (remaining)
             calcWidth[lastAuto] = clampToInt(int64_t{calcWidth[lastAuto]} + remaining);
-        // This is the table's width, unless the spacing inside spanned auto columns did not
-        // fit: then the spread below makes up what is missing.
+        // Usually the table's width. It falls short when the spacing inside spanned auto
+        // columns did not fit (the remainder was raised to 0), and also when nothing was raised
+        // but the shares ran out at 0 before a spanned column took its inner spacing (width 5,
+        // collapsed borders, spacing 5, auto spans 1 and 2: widths 0 and 0). Either way the
+        // spread below makes up what is missing, so that the total is the table's width.
         totalWidth = 0;
         for (int width : calcWidth)
             totalWidth += width;

@@ -111,6 +111,14 @@ TEST(FixedTableLayout, SpreadsTheTableWidthOverFixedPercentAndAutoColumns) {
         t.col(px(30));
         EXPECT_EQ(t.layout(), (std::vector<int>{0, 32, 106}));
     }
+    {
+        // The auto shares run out at 0 before the spanned column takes its inner spacing
+        // (W = 5, remainder 5 - 5 × 1 = 0): the width is spread over the columns all the same.
+        TableScene t({1, 2}, 5);
+        t.table->setCollapseBorders(true);
+        t.table->setHBorderSpacing(5);
+        EXPECT_EQ(t.layout(), (std::vector<int>{0, 8, 15}));
+    }
 }
 
 TEST(FixedTableLayout, ColumnElementsAppendAndSplitColumns) {
