@@ -65,7 +65,7 @@ struct ReachUp {
 };
 
 // Source files (never headers) that include headers of a higher area.
-const std::array<ReachUp, 18> reachesUp = {{
+const std::array<ReachUp, 11> reachesUp = {{
     {"outside/core/dom/Document.cpp", "style", "the document makes its style selector"},
     {"outside/core/dom/Document.cpp", "rendering",
      "the document makes the arena, view and accessibility cache of its render tree"},
@@ -73,20 +73,11 @@ const std::array<ReachUp, 18> reachesUp = {{
     {"outside/core/dom/Node.cpp", "rendering", "a node attaches and destroys its renderer"},
     {"outside/core/dom/Range.cpp", "editing", "a range's text walks visible positions"},
     {"outside/core/html/HTMLFrameElementBase.cpp", "style", "a frame element cleans up its URL"},
-    {"outside/core/html/HTMLFrameElementBase.cpp", "loader", "a frame element owns its frame"},
-    {"outside/core/html/HTMLFrameOwnerElement.cpp", "loader", "a frame element owns its frame"},
     {"engine/document/dom/SelectorNodeList.cpp", "style", "selectors match through the style"},
     {"engine/document/style/StyleCachedImage.cpp", "rendering",
      "a style image makes the renderer a client of its cached image"},
     {"engine/document/rendering/HitTestResult.cpp", "loader",
      "a link's target frame is looked up in the frame tree"},
-    {"engine/document/rendering/RenderMarquee.cpp", "loader", "a marquee asks its frame's view"},
-    {"engine/document/editing/RemoveFormatCommand.cpp", "loader",
-     "a command applies through its frame's editor"},
-    {"outside/core/editing/CompositeEditOperations.cpp", "loader",
-     "editing steps reach their frame's selection"},
-    {"outside/core/editing/EditCommand.cpp", "loader", "a command reaches its frame's selection"},
-    {"outside/core/editing/Editor.cpp", "loader", "the editor belongs to its frame"},
     {"engine/loader/network/BCFormDataVmo.cpp", "loader",
      "a body's generated files come from the page's client"},
     {"outside/core/page/ScriptController.cpp", "bindings",

@@ -2,8 +2,9 @@
 
 #include "core/css/CSSComputedStyleDeclaration.h"
 #include "core/dom/Range.h"
+#include "core/editing/SelectionController.h"
 #include "core/editing/VisibleUnits.h"
-#include "core/page/Frame.h"
+#include "core/loader/cache/Frame.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

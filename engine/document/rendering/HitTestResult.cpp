@@ -2,11 +2,12 @@
 
 #include "core/dom/Document.h"
 #include "core/dom/Element.h"
+#include "core/editing/SelectionController.h"
 #include "core/graphics/widgets/ScrollView.h"
 #include "core/html/HTMLAnchorElement.h"
 #include "core/html/HTMLFormControlElement.h"
 #include "core/loader/cache/CachedImage.h"
-#include "core/page/Frame.h"
+#include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "core/rendering/RenderBox.h"
 #include "document/style/CSSHelper.h"

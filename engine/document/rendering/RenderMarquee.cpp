@@ -1,8 +1,9 @@
 #include "document/rendering/RenderMarquee.h"
 
 #include "core/dom/Document.h"
+#include "core/graphics/widgets/ScrollView.h"
 #include "core/html/HTMLMarqueeElement.h"
-#include "core/page/Frame.h"
+#include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "core/rendering/RenderBox.h"
 #include "core/rendering/RenderLayer.h"

@@ -7,6 +7,7 @@
 // its next sibling counted; previous-sibling and last-child links never count.
 
 #include "platform/text/AtomicString.h"
+#include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 
@@ -14,7 +15,7 @@ namespace Tessaron {
 
 class Frame;
 
-class FrameTree {
+class FrameTree : public Zarn::FastAllocBase {
 public:
     FrameTree(Frame* thisFrame, Frame* parentFrame)
         : m_thisFrame(thisFrame), m_parent(parentFrame) {}

@@ -7,6 +7,7 @@
 #include "core/platform/text/String.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "platform/text/AtomicString.h"
+#include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"
@@ -37,7 +38,7 @@ private:
     Zarn::Vector<EventToDispatch> m_eventsToDispatch;
 };
 
-class AnimationController {
+class AnimationController : public Zarn::FastAllocBase {
 public:
     void resumeAnimations(Document* document) {
         pageCallRecorder().record("AnimationController::resumeAnimations", document);

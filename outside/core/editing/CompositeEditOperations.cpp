@@ -9,7 +9,7 @@
 #include "core/editing/EditingHelpers.h"
 #include "core/editing/ReplaceSelectionCommand.h"
 #include "core/editing/VisibleUnits.h"
-#include "core/page/Frame.h"
+#include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "document/editing/RemoveNodePreservingChildrenCommand.h"
 

@@ -1,6 +1,7 @@
 #include "core/editing/EditCommand.h"
 
-#include "core/page/Frame.h"
+#include "core/editing/SelectionController.h"
+#include "core/loader/cache/Frame.h"
 
 namespace Tessaron {
 

@@ -1,8 +1,9 @@
 #include "core/editing/Editor.h"
 
+#include "core/css/CSSMutableStyleDeclaration.h"
 #include "core/dom/DocumentFragment.h"
 #include "core/editing/VisibleUnits.h"
-#include "core/page/Frame.h"
+#include "core/loader/cache/Frame.h"
 #include "document/editing/CreateLinkCommand.h"
 #include "document/editing/FormatBlockCommand.h"
 #include "document/editing/MoveSelectionCommand.h"
@@ -67,6 +68,11 @@ void Editor::redo() {
     m_redoStack.removeLast();
     command->reapply();
     m_undoStack.append(command);
+}
+
+// The typing style is editing state that the frame holds.
+void Frame::setTypingStyle(PassRefPtr<CSSMutableStyleDeclaration> style) {
+    m_typingStyle = style;
 }
 
 } // namespace Tessaron

@@ -5,10 +5,11 @@
 #include "core/editing/VisibleSelection.h"
 #include "core/graphics/IntRect.h"
 #include "core/recorders/PageCallRecorder.h"
+#include "zarn/FastMalloc.h"
 
 namespace Tessaron {
 
-class SelectionController {
+class SelectionController : public Zarn::FastAllocBase {
 public:
     const VisibleSelection& selection() const { return m_selection; }
     void setSelection(const VisibleSelection& selection) { m_selection = selection; }

@@ -1,6 +1,6 @@
 #include "core/html/HTMLFrameElementBase.h"
 
-#include "core/page/Frame.h"
+#include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "document/style/CSSHelper.h"
 

@@ -1,6 +1,6 @@
 #include "core/html/HTMLFrameOwnerElement.h"
 
-#include "core/page/Frame.h"
+#include "core/loader/cache/Frame.h"
 
 namespace Tessaron {
 

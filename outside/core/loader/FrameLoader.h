@@ -94,7 +94,7 @@ private:
     }
 };
 
-class FrameLoader {
+class FrameLoader : public Zarn::FastAllocBase {
 public:
     FrameLoader(Frame* frame, FrameLoaderClient* client);
 

@@ -4,12 +4,13 @@
 
 #include "core/dom/Node.h"
 #include "core/recorders/PageCallRecorder.h"
+#include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {
 
-class EventHandler {
+class EventHandler : public Zarn::FastAllocBase {
 public:
     Node* mousePressNode() const { return m_mousePressNode.get(); }
     void setMousePressNode(PassRefPtr<Node> node) {

@@ -28,7 +28,10 @@ int FrameLoader::numPendingOrLoadingRequests(bool recurse) const {
 }
 
 Frame::Frame(Page* page, FrameLoaderClient* client)
-    : m_treeNode(this, nullptr), m_page(page), m_loader(this, client), m_script(this) {}
+    : m_treeNode(new FrameTree(this, nullptr)), m_page(page),
+      m_loader(new FrameLoader(this, client)), m_selection(new SelectionController),
+      m_editor(new Editor(this)), m_eventHandler(new EventHandler),
+      m_script(new ScriptController(this)), m_animation(new AnimationController) {}
 
 Frame::~Frame() {
     if (m_document)
@@ -54,10 +57,6 @@ void Frame::setDocument(PassRefPtr<Document> document) {
     m_document = document;
     if (m_document)
         m_document->setFrame(this);
-}
-
-void Frame::setTypingStyle(PassRefPtr<CSSMutableStyleDeclaration> style) {
-    m_typingStyle = style;
 }
 
 void Frame::pageDestroyed() {

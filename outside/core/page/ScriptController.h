@@ -23,7 +23,7 @@ class XSSAuditor;
 // one frame can be handed to another. Made on first use; never destroyed.
 Qvl::JSGlobalData* commonJSGlobalData();
 
-class ScriptController {
+class ScriptController : public Zarn::FastAllocBase {
 public:
     explicit ScriptController(Frame*);
     ~ScriptController();
