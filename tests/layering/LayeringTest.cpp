@@ -38,6 +38,7 @@ const fs::path root = VELMORA_SOURCE_DIR;
 
 struct Area {
     std::string name;
+    std::string group;                // one object library of the engine
     std::vector<std::string> folders; // below the source root
 };
 
@@ -65,8 +66,7 @@ struct Table {
                 continue;
             if (kind == "area") {
                 Area area;
-                std::string group;
-                fields >> area.name >> group;
+                fields >> area.name >> area.group;
                 for (std::string folder; fields >> folder;)
                     area.folders.push_back(folder);
                 if (area.folders.empty())
@@ -301,8 +301,14 @@ TEST(Layering, TheTableOfAreasReadsWhole) {
     ASSERT_GE(areas().size(), 2u);
     EXPECT_LE(areas().size(), 63u) << "an area set holds 63 areas";
     std::set<std::string> names;
-    for (const Area& area : areas()) {
+    std::set<std::string> groups;
+    for (size_t rank = 0; rank < areas().size(); ++rank) {
+        const Area& area = areas()[rank];
         EXPECT_TRUE(names.insert(area.name).second) << "area " << area.name << " twice";
+        // The build links a group against the one below it: its areas follow each other.
+        if (rank == 0 || area.group != areas()[rank - 1].group) {
+            EXPECT_TRUE(groups.insert(area.group).second) << "group " << area.group << " split";
+        }
         for (const std::string& folder : area.folders)
             EXPECT_TRUE(fs::is_directory(root / folder)) << area.name << ": no folder " << folder;
     }
