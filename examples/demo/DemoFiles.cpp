@@ -1,7 +1,12 @@
 #include "demo/DemoFiles.h"
 
+#include "demo/ImageRoad.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,10 +31,16 @@ static std::string kindReason(mode_t mode) {
     return "not a regular file: only regular files and folders are read";
 }
 
-static bool isDanglingLink(const std::string& path) {
+// Why a link cannot be followed to a file, or empty when it can (or is no link).
+static std::string linkProblem(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) && errno == ENOENT && !lstat(path.c_str(), &info) &&
-           S_ISLNK(info.st_mode);
+    if (!stat(path.c_str(), &info))
+        return {};
+    if (errno == ELOOP)
+        return "a link in a loop: following it never reaches a file";
+    if (errno == ENOENT && !lstat(path.c_str(), &info) && S_ISLNK(info.st_mode))
+        return "a link to nothing: its target does not exist";
+    return {};
 }
 
 std::vector<DemoPath> expandPaths(const std::vector<std::string>& paths) {
@@ -51,8 +62,8 @@ std::vector<DemoPath> expandPaths(const std::vector<std::string>& paths) {
             DemoPath item = {full, {}};
             if (name[0] == '.')
                 item.skipReason = "a dotfile: hidden files in a folder are left out";
-            else if (isDanglingLink(full))
-                item.skipReason = "a link to nothing: its target does not exist";
+            else if (std::string problem = linkProblem(full); !problem.empty())
+                item.skipReason = problem;
             else if (!stat(full.c_str(), &info) && !S_ISREG(info.st_mode))
                 item.skipReason = kindReason(info.st_mode);
             inside.push_back(item);
@@ -67,52 +78,22 @@ std::vector<DemoPath> expandPaths(const std::vector<std::string>& paths) {
     return files;
 }
 
-// Only a regular file is opened: opening a named pipe waits for a writer, and reading a
-// device may never end. The open itself does not block either, should the path change kind
-// between the look and the open.
-static bool readWholeFile(const std::string& path, std::vector<char>& bytes, std::string& error,
-                          std::string& skipReason) {
-    struct stat info;
-    if (stat(path.c_str(), &info)) {
-        int lookError = errno;
-        error = isDanglingLink(path) ? "a link to nothing: its target does not exist"
-                                     : strerror(lookError);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        skipReason = kindReason(info.st_mode);
-        if (S_ISDIR(info.st_mode))
-            skipReason = "a folder it could not list";
-        return true;
-    }
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 || fstat(fd, &info)) {
-        error = strerror(errno);
-        if (fd >= 0)
-            close(fd);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        close(fd);
-        skipReason = kindReason(info.st_mode);
-        return true;
-    }
-    bytes.clear();
-    char chunk[65536];
-    for (;;) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
+// Reads up to `wanted` bytes from the offset on; fewer only at the end of the file.
+static bool readBytes(int fd, char* into, size_t wanted, off_t offset, size_t& got,
+                      std::string& error) {
+    got = 0;
+    while (got < wanted) {
+        ssize_t chunk = pread(fd, into + got, wanted - got, offset + static_cast<off_t>(got));
+        if (chunk < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            error = strerror(errno);
-            close(fd);
+        if (chunk < 0) {
+            error = std::string("cannot read: ") + strerror(errno);
             return false;
         }
-        if (!got)
+        if (!chunk)
             break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        got += static_cast<size_t>(chunk);
     }
-    close(fd);
     return true;
 }
 
@@ -174,70 +155,191 @@ const char* imageFormatName(ImageFormat format) {
     return "unknown";
 }
 
+static bool endsWith(const std::string& name, const char* ending) {
+    size_t length = strlen(ending);
+    return name.size() > length && !strcasecmp(name.c_str() + name.size() - length, ending);
+}
+
+size_t xbmDefineOffset(const char* bytes, size_t size) {
+    static const char define[] = "#define ";
+    const size_t defineLength = sizeof define - 1;
+    for (size_t at = 0; at < size;) {
+        if (isspace(static_cast<unsigned char>(bytes[at]))) {
+            ++at;
+        } else if (at + 1 < size && bytes[at] == '/' && bytes[at + 1] == '*') {
+            const char* close =
+                static_cast<const char*>(memmem(bytes + at + 2, size - at - 2, "*/", 2));
+            if (!close)
+                return std::string::npos;
+            at = static_cast<size_t>(close - bytes) + 2;
+        } else if (at + 1 < size && bytes[at] == '/' && bytes[at + 1] == '/') {
+            const void* newline = memchr(bytes + at, '\n', size - at);
+            if (!newline)
+                return std::string::npos;
+            at = static_cast<size_t>(static_cast<const char*>(newline) - bytes) + 1;
+        } else {
+            return size - at >= defineLength && !memcmp(bytes + at, define, defineLength)
+                       ? at
+                       : std::string::npos;
+        }
+    }
+    return std::string::npos;
+}
+
+bool liesInFolder(const std::string& path, const std::string& realFolder) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return false;
+    std::string resolved = real;
+    free(real);
+    return resolved == realFolder ||
+           (resolved.size() > realFolder.size() && resolved.starts_with(realFolder) &&
+            (realFolder == "/" || resolved[realFolder.size()] == '/'));
+}
+
+// The road from the name and the first bytes, the limits from the size; then the whole file
+// for a road that takes it, as long as the file system said it was.
+static bool readKnownFile(int fd, const struct stat& info, DemoFile& file, std::string& error) {
+    if (!S_ISREG(info.st_mode)) {
+        file.skipReason = kindReason(info.st_mode);
+        return true;
+    }
+    file.size = static_cast<uint64_t>(info.st_size);
+    if (!file.size) {
+        file.skipReason = "an empty file";
+        return true;
+    }
+    char head[cSniffBytes];
+    size_t headSize = 0;
+    if (!readBytes(fd, head, std::min<uint64_t>(file.size, sizeof head), 0, headSize, error))
+        return false;
+    file.format = Tessaron::imageFormatForSignature(head, headSize);
+    size_t skipped = 0; // an X bitmap's leading comment
+    if (file.format == ImageFormat::Unknown &&
+        (skipped = xbmDefineOffset(head, headSize)) != std::string::npos)
+        file.format = ImageFormat::XBM;
+    else if (file.format == ImageFormat::Unknown)
+        skipped = 0;
+
+    uint64_t limit = 0;
+    const char* limitOf = "";
+    if (file.format != ImageFormat::Unknown) {
+        file.road = Road::Image;
+    } else if (endsWith(file.name, ".cookies")) {
+        file.road = Road::Cookies;
+        limit = cMaxTranscriptBytes;
+        limitOf = "cookie transcripts";
+    } else if ((file.mimeType = textMimeTypeForName(file.name))) {
+        file.road = Road::Text;
+        limit = cMaxTextBytes;
+        limitOf = "texts";
+    } else {
+        file.skipReason = unknownKindReason();
+        return true;
+    }
+    if (limit && file.size > limit) {
+        file.road = Road::Skipped;
+        file.skipReason = "refused: " + groupedNumber(file.size) + " bytes, more than the " +
+                          std::to_string(limit >> 20) + " MiB the demo reads of " + limitOf;
+        return true;
+    }
+    if (file.size > SIZE_MAX - 1) {
+        error = "cannot read: too large for this machine's memory";
+        return false;
+    }
+    file.bytes.resize(static_cast<size_t>(file.size));
+    memcpy(file.bytes.data(), head, headSize);
+    size_t got = 0;
+    if (!readBytes(fd, file.bytes.data() + headSize, file.bytes.size() - headSize,
+                   static_cast<off_t>(headSize), got, error))
+        return false;
+    // A file that shrank since the look is taken as it now is; what grew after it is left.
+    file.bytes.resize(headSize + got);
+    file.bytes.erase(file.bytes.begin(), file.bytes.begin() + static_cast<std::ptrdiff_t>(skipped));
+    return true;
+}
+
+// Only a regular file is opened: opening a named pipe waits for a writer, and reading a device
+// may never end. The open itself does not block either, should the path change kind between
+// the look and the open.
 bool loadDemoFile(const std::string& path, DemoFile& file, std::string& error) {
     file = DemoFile();
     file.path = path;
     size_t slash = path.find_last_of('/');
     file.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!readWholeFile(path, file.bytes, error, file.skipReason))
-        return false;
-    if (!file.skipReason.empty())
-        return true;
 
-    file.format = Tessaron::imageFormatForSignature(file.bytes.data(), file.bytes.size());
-    if (file.format != ImageFormat::Unknown) {
-        file.road = Road::Image;
-    } else if (file.name.size() > 8 &&
-               !strcasecmp(file.name.c_str() + file.name.size() - 8, ".cookies")) {
-        file.road = Road::Cookies;
-    } else if ((file.mimeType = textMimeTypeForName(file.name))) {
-        file.road = Road::Text;
-    } else {
-        file.road = Road::Skipped;
-        file.skipReason = file.bytes.empty() ? "an empty file" : unknownKindReason();
+    struct stat info;
+    if (stat(path.c_str(), &info)) {
+        int lookError = errno;
+        error = linkProblem(path);
+        if (error.empty())
+            error = std::string("cannot read: ") + strerror(lookError);
+        return false;
     }
+    if (S_ISDIR(info.st_mode)) {
+        // expandPaths lists the folders it can; this one it could not.
+        DIR* folder = opendir(path.c_str());
+        error = std::string("cannot list the folder: ") + strerror(folder ? EIO : errno);
+        if (folder)
+            closedir(folder);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        file.skipReason = kindReason(info.st_mode);
+        return true;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 || fstat(fd, &info)) {
+        error = std::string("cannot read: ") + strerror(errno);
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    bool read = readKnownFile(fd, info, file, error);
+    close(fd);
+    return read;
+}
+
+bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code) {
+    unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    size_t length = lead < 0x80                    ? 1
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    bool valid = length && at + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k)
+        valid = (static_cast<unsigned char>(utf8[at + k]) & 0xC0) == 0x80;
+    if (valid && length > 1) {
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+        unsigned char second = static_cast<unsigned char>(utf8[at + 1]);
+        valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0) &&
+                !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
+    }
+    if (!valid) {
+        code = lead;
+        at += 1;
+        return false;
+    }
+    code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        code = code << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+    at += length;
     return true;
 }
 
 std::string displayName(const std::string& text) {
     std::string shown;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80                    ? 1
-                        : lead >= 0xC2 && lead <= 0xDF ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-        bool valid = length && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (valid && length > 1) {
-            // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
-            unsigned char second = static_cast<unsigned char>(text[i + 1]);
-            valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0) &&
-                    !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
-        }
-        if (!valid || (length == 1 && (lead < 0x20 || lead == 0x7F)) ||
-            (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+    for (size_t at = 0; at < text.size();) {
+        size_t start = at;
+        char32_t code = 0;
+        bool valid = nextCodePoint(text, at, code);
+        if (!valid || code < 0x20 || (code >= 0x7F && code < 0xA0))
             shown += '?';
-            i += 1;
-            continue;
-        }
-        shown.append(text, i, length);
-        i += length;
+        else
+            shown.append(text, start, at - start);
     }
     return shown;
-}
-
-static char32_t decodeAt(const std::string& utf8, size_t& i) {
-    unsigned char lead = static_cast<unsigned char>(utf8[i++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    char32_t code = lead & (0x3F >> extra);
-    for (; extra && i < utf8.size(); --extra)
-        code = code << 6 | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-    return code;
 }
 
 size_t displayWidth(const std::string& utf8) {
@@ -259,7 +361,8 @@ size_t displayWidth(const std::string& utf8) {
     };
     size_t width = 0;
     for (size_t i = 0; i < utf8.size();) {
-        char32_t code = decodeAt(utf8, i);
+        char32_t code = 0;
+        nextCodePoint(utf8, i, code);
         width += within(code, combining) ? 0 : within(code, wide) ? 2 : 1;
     }
     return width;

@@ -1,20 +1,31 @@
 #pragma once
-// The files the demo is given: read whole, then sorted onto a road by what they hold. Images
-// are told by their first bytes, texts and cookie transcripts (.cookies) by their name, since
-// text has no signature to go by.
+// The files the demo is given, sorted onto a road before they are read: images are told by
+// their first bytes, texts and cookie transcripts (.cookies) by their name, since text has no
+// signature to go by, and the size comes from the file system. Only a file a road takes is read
+// whole, and a text or transcript only up to its limit.
 
 #include "graphics/image/ImageSource.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Demo {
 
+// Texts and transcripts are decoded whole, several times their size in memory: larger ones are
+// refused for their size.
+inline constexpr uint64_t cMaxTextBytes = 16 << 20;
+inline constexpr uint64_t cMaxTranscriptBytes = 1 << 20;
+// The first bytes read to tell an image's format; an X bitmap's leading comment must end within
+// them.
+inline constexpr size_t cSniffBytes = 4096;
+
 enum class Road { Image, Text, Cookies, Skipped };
 
 struct DemoFile {
     std::string path;
-    std::string name; // the last path component, used for labels and output names
+    std::string name;  // the last path component, used for labels and output names
+    uint64_t size = 0; // in bytes, as the file system gave it before reading
     std::vector<char> bytes;
     Road road = Road::Skipped;
     Tessaron::ImageFormat format = Tessaron::ImageFormat::Unknown;
@@ -29,15 +40,26 @@ struct DemoPath {
 };
 
 // Folders stand for the entries in them, in name order: regular files (and links to them) to
-// load; dotfiles, folders inside, links to nothing and other kinds of entry listed as skipped
-// with the reason, and an empty folder as one skipped entry. Other paths stay as given.
+// load; dotfiles, folders inside, links to nothing or in a loop and other kinds of entry listed
+// as skipped with the reason, and an empty folder as one skipped entry. Other paths stay as
+// given, a folder that cannot be listed too (loadDemoFile says why).
 std::vector<DemoPath> expandPaths(const std::vector<std::string>& paths);
 
-// Reads the file and picks its road. Only regular files are opened: a named pipe, device or
-// socket would block or never end, so it is put on the skipped road with the reason. False,
-// with the reason in `error`, when the file cannot be read (which is not the file's own fault,
-// so the run fails).
+// Picks the file's road from its name, its first bytes and its size, and reads it whole only
+// when the road takes it. Only regular files are opened: a named pipe, device or socket would
+// block or never end, so it is put on the skipped road with the reason, as are empty files and
+// texts or transcripts past their limit. False, with the reason in `error`, when the file
+// cannot be read (which is not the file's own fault, so the run fails): a link to nothing or
+// in a loop, a folder that cannot be listed, a read that fails.
 bool loadDemoFile(const std::string& path, DemoFile&, std::string& error);
+
+// Where an X bitmap's "#define" starts in bytes that begin with white space and C comments, as
+// X bitmaps written by hand often do; npos when the bytes are not such a bitmap. The decoder
+// reads from the "#define" on, so that is where the demo hands it the file.
+size_t xbmDefineOffset(const char* bytes, size_t size);
+
+// The real path of `path` lies in the folder whose real path is `realFolder`, or is it.
+bool liesInFolder(const std::string& path, const std::string& realFolder);
 
 // The MIME type for a text file name, or null when the name is not of a text kind the demo
 // decodes.
@@ -51,6 +73,9 @@ std::string unknownKindReason();
 // A name as the terminal should show it: control characters and bytes that are not UTF-8
 // become "?", so that a name cannot break a table line or send escapes.
 std::string displayName(const std::string&);
+// The code point of the UTF-8 sequence at `at`, moving past it; false, moving past one byte,
+// where the bytes are not UTF-8 (overlong forms and surrogates neither).
+bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code);
 // Terminal columns of UTF-8 text: wide East Asian characters take two, combining marks none.
 size_t displayWidth(const std::string& utf8);
 // The text followed by spaces up to the width in columns.
