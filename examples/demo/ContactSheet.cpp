@@ -1,6 +1,7 @@
 #include "demo/ContactSheet.h"
 
 #include "bdf/bdf.h"
+#include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
 
 #include <SDL/SDL.h>
@@ -117,6 +118,8 @@ SheetLayout layoutContactSheet(const std::vector<SheetEntry>& entries, int label
     }
     layout.width = width + cMargin;
     layout.height = y;
+    for (SheetRow& row : layout.rows)
+        row.labelWidth = layout.width - cMargin - row.labelX;
     return layout;
 }
 
@@ -148,10 +151,40 @@ static void putLabelPixel(void* user, int x, int y, unsigned colour) {
     reinterpret_cast<uint32_t*>(row)[x] = colour;
 }
 
-void drawLabel(SDL_Surface* sheet, const BDF_Font* font, const std::string& text, int x, int y) {
+std::string labelBytes(const BDF_Font* font, const std::string& utf8) {
+    std::string bytes;
+    for (size_t at = 0; at < utf8.size();) {
+        char32_t code = 0;
+        bool valid = nextCodePoint(utf8, at, code);
+        // Control characters would draw nothing, and a NUL would end the label.
+        bool drawable = valid && code < 256 && code >= 0x20 && (code < 0x7F || code >= 0xA0) &&
+                        font && font->code[code];
+        bytes += drawable ? static_cast<char>(code) : '?';
+    }
+    return bytes;
+}
+
+std::string fittedLabel(const BDF_Font* font, const std::string& bytes, int maxWidth) {
+    auto widthOf = [&](const std::string& text) {
+        int width = 0;
+        BDF_SizeH(font, text.c_str(), nullptr, nullptr, &width, nullptr);
+        return width;
+    };
+    if (!font || maxWidth <= 0 || widthOf(bytes) <= maxWidth)
+        return bytes;
+    static const char cCutMark[] = "...";
+    std::string cut = bytes;
+    while (!cut.empty() && widthOf(cut + cCutMark) > maxWidth)
+        cut.pop_back();
+    return cut + cCutMark;
+}
+
+void drawLabel(SDL_Surface* sheet, const BDF_Font* font, const std::string& utf8, int x, int y,
+               int maxWidth) {
     if (!font || SDL_LockSurface(sheet))
         return;
-    BDF_DrawH(sheet, putLabelPixel, font, text.c_str(), x, y, cLabelColour);
+    std::string bytes = fittedLabel(font, labelBytes(font, utf8), maxWidth);
+    BDF_DrawH(sheet, putLabelPixel, font, bytes.c_str(), x, y, cLabelColour);
     SDL_UnlockSurface(sheet);
 }
 

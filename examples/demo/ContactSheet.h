@@ -32,6 +32,7 @@ enum SheetColumn { ActualSizeColumn, ScaledColumn, HalfOpacityColumn, FramesColu
 struct SheetRow {
     int labelX = 0;
     int labelBaseline = 0;
+    int labelWidth = 0;       // the room for the label, up to the sheet's right margin
     Rect actualSize;          // the image at 1:1
     Rect scaled;              // twice the size when small, half when not
     Rect halfOpacity;         // at 1:1 with opacity 0.5
@@ -71,8 +72,15 @@ SDL_Surface* createSheetSurface(const SheetLayout&);
 // A checkerboard of light greys under a picture, so that transparency shows.
 void fillCheckerboard(SDL_Surface*, const Rect&);
 
-// Draws a Latin-1 label with its baseline at (x, y); bytes the font lacks draw nothing.
-void drawLabel(SDL_Surface*, const BDF_Font*, const std::string& text, int x, int y);
+// A UTF-8 label as the bytes the font draws, one a character: the characters the font has a
+// glyph for, and "?" for the rest and for bytes that are not UTF-8.
+std::string labelBytes(const BDF_Font*, const std::string& utf8);
+// The bytes cut to what fits the width in pixels, ending in "..." where they were cut.
+std::string fittedLabel(const BDF_Font*, const std::string& bytes, int maxWidth);
+
+// Draws a UTF-8 label with its baseline at (x, y), cut to the width when it is above 0.
+void drawLabel(SDL_Surface*, const BDF_Font*, const std::string& utf8, int x, int y,
+               int maxWidth = 0);
 
 // Writes the surface as an 8-bit RGB PNG. False, with the reason in `error`, on failure.
 bool writeSheetPNG(SDL_Surface*, const std::string& path, std::string& error);
