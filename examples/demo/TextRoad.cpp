@@ -6,18 +6,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <strings.h>
 
 namespace Demo {
 
 using Tessaron::TextResourceDecoder;
 
 // The decoder reports a byte-order mark as auto-detection; the demo tells the two apart by
-// the bytes themselves.
-static bool startsWithByteOrderMark(const std::vector<char>& bytes) {
-    static const char* const marks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
-    for (const char* mark : marks) {
-        size_t length = strlen(mark);
-        if (bytes.size() >= length && !memcmp(bytes.data(), mark, length))
+// whether the bytes start with the mark of the encoding found.
+static bool startsWithByteOrderMark(const std::vector<char>& bytes, const char* charset) {
+    static const struct {
+        const char* charset;
+        const char* mark;
+        size_t length;
+    } marks[] = {{"UTF-8", "\xEF\xBB\xBF", 3},
+                 {"UTF-16LE", "\xFF\xFE", 2},
+                 {"UTF-16BE", "\xFE\xFF", 2},
+                 {"UTF-32LE", "\xFF\xFE\x00\x00", 4},
+                 {"UTF-32BE", "\x00\x00\xFE\xFF", 4}};
+    for (const auto& mark : marks) {
+        if (charset && !strcasecmp(charset, mark.charset) && bytes.size() >= mark.length &&
+            !memcmp(bytes.data(), mark.mark, mark.length))
             return true;
     }
     return false;
@@ -69,7 +78,7 @@ DecodedText decodeText(const DemoFile& file) {
 
     const char* name = decoder->encoding().name();
     result.charset = name ? name : "none";
-    result.how = sourceName(decoder->source(), startsWithByteOrderMark(file.bytes));
+    result.how = sourceName(decoder->source(), startsWithByteOrderMark(file.bytes, name));
     result.sawError = decoder->sawError();
     return result;
 }
