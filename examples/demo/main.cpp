@@ -12,6 +12,7 @@
 #include "demo/ContactSheet.h"
 #include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
+#include "demo/DemoOutput.h"
 #include "demo/EditingRoad.h"
 #include "demo/FrameRoad.h"
 #include "demo/ImageRoad.h"
@@ -75,16 +76,19 @@ void printHelp() {
            "Script timers: timeouts and intervals of native script functions are set, nested,\n"
            "cleared and clamped, and each is printed as it fires.\n"
            "\n"
-           "Writes into ./%s (made in the current folder; a run first removes what an\n"
-           "earlier run wrote there):\n"
+           "Writes into ./%s (made in the current folder; a run first removes the files\n"
+           "an earlier run wrote there, as its list .manifest names them, and nothing else):\n"
            "  %s      the contact sheet\n"
-           "  text/NAME              each text, as UTF-8\n"
+           "  text/NAME              each text, as UTF-8 (NAME-2 and so on where the name is\n"
+           "                         taken by another text or a file the demo did not write)\n"
            "  charsets.txt           which charset each text was found to be in, how, and\n"
            "                         from which file\n"
            "and prints a summary table and the text widths. Only regular files and folders\n"
-           "are read; a folder stands for the files directly in it. Files of other kinds,\n"
-           "empty files, dotfiles in a folder, folders inside a folder, links to nothing,\n"
-           "named pipes, devices and sockets are listed as skipped, with the reason.\n"
+           "are read; a folder stands for the files directly in it. A file's kind is told\n"
+           "from its name and first bytes before it is read. Files of other kinds, empty\n"
+           "files, texts over %s MiB, transcripts over %s MiB, dotfiles in a folder,\n"
+           "folders inside a folder, links to nothing or in a loop, named pipes, devices and\n"
+           "sockets are listed as skipped, with the reason. Files inside ./%s are refused.\n"
            "\n"
            "Without files it runs on the bundled samples in\n"
            "  %s\n"
@@ -96,17 +100,20 @@ void printHelp() {
            "                  demo headless); without a display it says so, writes the sheet\n"
            "                  and exits with 1\n"
            "  --max-pixels N  decoded pixels one image may hold, all its frames together\n"
-           "                  (default %s); a larger image is refused for its size, and an\n"
+           "                  (default %s, at most a quarter of 2^64); a larger image is refused "
+           "for its size, and an\n"
            "                  animation stops decoding frames there. Each image is drawn and\n"
            "                  freed before the next, so this bounds the decoded pixels held\n"
            "  --help          this text\n"
            "\n"
-           "Exit status: 0 when every file was handled (a damaged or refused file is reported,\n"
-           "and is the file's own fault), 1 when a file could not be read, an output not\n"
-           "written or no window shown, 2 for a bad command line. Ctrl-C and SIGTERM stop it\n"
-           "at once.\n",
+           "Exit status: 0 when every file was handled (a damaged, refused or skipped file is\n"
+           "reported, and is the file's own fault), 1 when a file or folder given could not be\n"
+           "read or lies inside ./%s, an output (the standard output too) not written or no\n"
+           "window shown, 2 for a bad command line. Ctrl-C and SIGTERM stop it at once.\n",
            cChunkSize, textKindList().c_str(), static_cast<double>(cTruncationWidth), cOutputFolder,
-           cSheetName, VELMORA_DEMO_SAMPLES_DIR, groupedNumber(cDefaultPixelBudget).c_str());
+           cSheetName, std::to_string(cMaxTextBytes >> 20).c_str(),
+           std::to_string(cMaxTranscriptBytes >> 20).c_str(), cOutputFolder,
+           VELMORA_DEMO_SAMPLES_DIR, groupedNumber(cDefaultPixelBudget).c_str(), cOutputFolder);
 }
 
 // Prints text that may hold any byte, a NUL too.
@@ -134,7 +141,7 @@ void printSummary(const std::vector<SummaryRow>& rows) {
     }
     fileWidth = std::min<size_t>(fileWidth, 40);
     detailWidth = std::min<size_t>(detailWidth, 40);
-    printf("\n%s  %-7s  %s  %9s  %6s  %9s  %13s\n", padded("file", fileWidth).c_str(), "kind",
+    printf("%s  %-7s  %s  %9s  %6s  %9s  %13s\n", padded("file", fileWidth).c_str(), "kind",
            padded("charset or format", detailWidth).c_str(), "size", "frames", "decode ms",
            "decoded bytes");
     for (const SummaryRow& row : rows) {
@@ -153,76 +160,25 @@ void printSummary(const std::vector<SummaryRow>& rows) {
 }
 
 // The progress line rewrites itself on a terminal and stays quiet in logs.
+bool s_progressShown = false;
+
 void showProgress(size_t done, size_t total, const std::string& name) {
     if (!isatty(STDERR_FILENO))
         return;
     fprintf(stderr, "\r\033[K[%zu/%zu] %s", done, total, displayName(name).c_str());
+    s_progressShown = done != total;
     if (done == total)
         fprintf(stderr, "\r\033[K");
     fflush(stderr);
 }
 
-bool makeFolder(const std::string& path, std::string& error) {
-    if (!mkdir(path.c_str(), 0777))
-        return true;
-    struct stat info;
-    if (errno == EEXIST && !stat(path.c_str(), &info) && S_ISDIR(info.st_mode))
-        return true;
-    error = errno == EEXIST ? path + ": exists and is not a folder" : path + ": " + strerror(errno);
-    return false;
-}
-
-// What an earlier run wrote goes first, so that what the folder holds is this run's: the
-// texts, the charset list and the sheet. A file that will not go is left to the write that
-// replaces it, which says so when it fails.
-bool clearEarlierOutput(const std::string& textFolder, std::string& error) {
-    for (std::string name : {cSheetName, "charsets.txt"})
-        unlink((std::string(cOutputFolder) + "/" + name).c_str());
-    DIR* folder = opendir(textFolder.c_str());
-    if (!folder) {
-        error = textFolder + ": " + strerror(errno);
-        return false;
-    }
-    while (dirent* entry = readdir(folder)) {
-        std::string path = textFolder + "/" + entry->d_name;
-        struct stat info;
-        if (!lstat(path.c_str(), &info) && S_ISREG(info.st_mode))
-            unlink(path.c_str());
-    }
-    closedir(folder);
-    return true;
-}
-
-bool writeFile(const std::string& path, const std::string& bytes, std::string& error) {
-    FILE* file = fopen(path.c_str(), "wb");
-    bool written = file && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file && fclose(file))
-        written = false;
-    if (!written)
-        error = path + ": " + strerror(errno);
-    return written;
-}
-
-// Texts of the same name from different folders each keep their output: the later ones get
-// "-2", "-3", ... before the extension.
-std::string uniqueName(const std::string& name, std::set<std::string>& used) {
-    std::string candidate = name;
-    size_t dot = name.rfind('.');
-    std::string stem = dot == std::string::npos || !dot ? name : name.substr(0, dot);
-    std::string extension = stem.size() == name.size() ? "" : name.substr(dot);
-    for (int copy = 2; !used.insert(candidate).second; ++copy)
-        candidate = stem + "-" + std::to_string(copy) + extension;
-    return candidate;
-}
-
-// Labels are drawn one byte per glyph in a Latin-1 font; other bytes show as '?'.
-std::string labelText(const std::string& text) {
-    std::string label = text;
-    for (char& c : label) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
-            c = '?';
-    }
-    return label;
+// A message on a line of its own: the progress line, if shown, is cleared first and comes back
+// with the next file.
+void reportError(const std::string& message) {
+    if (s_progressShown)
+        fprintf(stderr, "\r\033[K");
+    s_progressShown = false;
+    fprintf(stderr, "velmora-demo: %s\n", message.c_str());
 }
 
 std::string sizeText(int width, int height) {
@@ -238,7 +194,7 @@ std::string imageLabel(const DecodedImage& image) {
                  (image.frameCount() == 1 ? " frame" : " frames");
     if (!image.problem().empty())
         label += "  (" + image.problem() + ")";
-    return labelText(label);
+    return label;
 }
 
 void drawHeader(SDL_Surface* sheet, const BDF_Font* font, const SheetLayout& layout) {
@@ -303,7 +259,7 @@ void copyCell(SDL_Surface* from, const Rect& source, SDL_Surface* to, const Rect
 
 void placeRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRow& row,
               const DrawnRow& drawn) {
-    drawLabel(sheet, font, drawn.label, row.labelX, row.labelBaseline);
+    drawLabel(sheet, font, drawn.label, row.labelX, row.labelBaseline, row.labelWidth);
     if (!drawn.pixels)
         return;
     copyCell(drawn.pixels, drawn.cells.actualSize, sheet, row.actualSize);
@@ -366,14 +322,24 @@ bool initVideo(const TerminationSignals& signals) {
     return initialised;
 }
 
-bool readPixelBudget(const std::string& text, uint64_t& budget) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+// The largest budget: its frames' bytes, four a pixel, still count in 64 bits.
+constexpr uint64_t cLargestPixelBudget = UINT64_MAX / 4;
+
+// The budget from the option's text; otherwise the message that says what is wrong with it.
+bool readPixelBudget(const std::string& text, uint64_t& budget, std::string& problem) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.find_first_not_of('0') == std::string::npos) {
+        problem = "needs a whole number above 0";
         return false;
+    }
     errno = 0;
     char* end = nullptr;
     unsigned long long value = strtoull(text.c_str(), &end, 10);
-    if (errno || *end || !value)
+    if (errno == ERANGE || value > cLargestPixelBudget) {
+        problem =
+            text + " is too large: the largest allowed is " + groupedNumber(cLargestPixelBudget);
         return false;
+    }
     budget = value;
     return true;
 }
@@ -399,9 +365,10 @@ int main(int argc, char** argv) {
             std::string value = argument.size() > 12 ? argument.substr(13)
                                 : i + 1 < argc       ? argv[++i]
                                                      : "";
-            if (!readPixelBudget(value, pixelBudget)) {
-                fprintf(stderr, "velmora-demo: --max-pixels needs a whole number above 0 "
-                                "(see --help)\n");
+            std::string problem;
+            if (!readPixelBudget(value, pixelBudget, problem)) {
+                fprintf(stderr, "velmora-demo: --max-pixels %s (see --help)\n",
+                        displayName(problem).c_str());
                 return 2;
             }
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
@@ -455,10 +422,31 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::string textFolder = std::string(cOutputFolder) + "/text";
-    if (!makeFolder(cOutputFolder, error) || !makeFolder(textFolder, error) ||
-        !clearEarlierOutput(textFolder, error)) {
-        fprintf(stderr, "velmora-demo: %s\n", error.c_str());
+    OutputFolder output;
+    if (!output.open(cOutputFolder, error)) {
+        reportError(error);
+        SDL_Quit();
+        return 1;
+    }
+    // What lies in the output folder is refused before anything is read or removed: a run may
+    // remove it, and reading its own output is no test of anything.
+    std::vector<DemoPath> files;
+    const std::string insideOutput = std::string("inside the demo's output folder ") +
+                                     cOutputFolder +
+                                     "/, which each run rewrites: copy it elsewhere to read it";
+    for (const std::string& path : paths) {
+        if (liesInFolder(path, output.realPath())) {
+            files.push_back({path, insideOutput});
+            continue;
+        }
+        for (DemoPath& item : expandPaths({path})) {
+            if (item.skipReason.empty() && liesInFolder(item.path, output.realPath()))
+                item.skipReason = insideOutput;
+            files.push_back(item);
+        }
+    }
+    if (!output.removeEarlierOutput(error)) {
+        reportError(error);
         SDL_Quit();
         return 1;
     }
@@ -470,7 +458,6 @@ int main(int argc, char** argv) {
     }
     const int labelLineHeight = labelHeight(font);
 
-    std::vector<DemoPath> files = expandPaths(paths);
     // A name that two files share is shown with the path as given, so each can be traced.
     std::map<std::string, int> nameCounts;
     auto nameOf = [](const std::string& path) {
@@ -487,7 +474,6 @@ int main(int argc, char** argv) {
     std::vector<DrawnRow> drawnRows;
     size_t imageCount = 0;
     std::vector<SummaryRow> summary;
-    std::set<std::string> writtenTexts;
     std::string charsets;
     std::string cookieReports;
     std::vector<TextSample> widthSamples = sampleRuns();
@@ -500,14 +486,18 @@ int main(int argc, char** argv) {
             row.kind = "skipped";
             row.note = files[index].skipReason;
             summary.push_back(row);
+            if (row.note == insideOutput) {
+                reportError(displayName(path) + ": " + row.note);
+                failed = true;
+            }
             continue;
         }
         DemoFile file;
         if (!loadDemoFile(path, file, error)) {
             row.kind = "skipped";
-            row.note = "cannot read: " + error;
+            row.note = error;
             summary.push_back(row);
-            fprintf(stderr, "velmora-demo: %s: %s\n", path.c_str(), error.c_str());
+            reportError(displayName(path) + ": " + error);
             failed = true;
             continue;
         }
@@ -539,22 +529,23 @@ int main(int argc, char** argv) {
             DecodedText text = decodeText(file);
             row.kind = "text";
             row.detail = text.charset + " (" + text.how + ")";
-            row.size = std::to_string(file.bytes.size()) + " B";
+            row.size = std::to_string(file.size) + " B";
             row.frames = "-";
             row.seconds = text.seconds;
             row.decodedBytes = text.utf8.size();
             if (text.sawError)
                 row.note = "malformed bytes replaced";
             widthSamples.push_back({row.file, firstLine(text.utf8, 60)});
-            std::string outputName = uniqueName(file.name, writtenTexts);
+            std::string outputName;
+            if (!output.writeText(file.name, text.utf8, outputName, error)) {
+                reportError(error);
+                failed = true;
+                break;
+            }
             if (outputName != file.name)
                 row.note +=
                     (row.note.empty() ? "" : "; ") + ("written as text/" + displayName(outputName));
             charsets += outputName + ": " + row.detail + ", from " + path + "\n";
-            if (!writeFile(textFolder + "/" + outputName, text.utf8, error)) {
-                fprintf(stderr, "velmora-demo: %s\n", error.c_str());
-                failed = true;
-            }
             break;
         }
         case Road::Cookies: {
@@ -562,7 +553,7 @@ int main(int argc, char** argv) {
             row.kind = "cookies";
             row.detail = std::to_string(report.stored) + " stored, " +
                          std::to_string(report.requests) + " requests";
-            row.size = std::to_string(file.bytes.size()) + " B";
+            row.size = std::to_string(file.size) + " B";
             row.frames = "-";
             row.note = report.problem;
             cookieReports += "\nCookies of " + row.file + ":\n" + report.text;
@@ -579,8 +570,8 @@ int main(int argc, char** argv) {
     }
     showProgress(files.size(), files.size(), "");
 
-    if (!writeFile(std::string(cOutputFolder) + "/charsets.txt", charsets, error)) {
-        fprintf(stderr, "velmora-demo: %s\n", error.c_str());
+    if (!output.writeFile("charsets.txt", charsets, error)) {
+        reportError(error);
         failed = true;
     }
 
@@ -589,19 +580,19 @@ int main(int argc, char** argv) {
         entries.push_back(drawn.entry);
     SheetLayout layout = layoutContactSheet(entries, labelLineHeight);
     SDL_Surface* sheet = createSheetSurface(layout);
-    std::string sheetPath = std::string(cOutputFolder) + "/" + cSheetName;
+    std::string sheetPath = output.claim(cSheetName, error);
     bool sheetWritten = false;
     if (!sheet) {
-        fprintf(stderr, "velmora-demo: no room for a %dx%d sheet: %s\n", layout.width,
-                layout.height, SDL_GetError());
+        reportError("no room for a " + std::to_string(layout.width) + "x" +
+                    std::to_string(layout.height) + " sheet: " + SDL_GetError());
         failed = true;
     } else {
         drawHeader(sheet, font, layout);
         for (size_t index = 0; index < layout.rows.size(); ++index)
             placeRow(sheet, font, layout.rows[index], drawnRows[index]);
-        sheetWritten = writeSheetPNG(sheet, sheetPath, error);
+        sheetWritten = !sheetPath.empty() && writeSheetPNG(sheet, sheetPath, error);
         if (!sheetWritten) {
-            fprintf(stderr, "velmora-demo: cannot write the sheet: %s\n", error.c_str());
+            reportError("cannot write the sheet: " + error);
             failed = true;
         }
     }
@@ -611,29 +602,45 @@ int main(int argc, char** argv) {
     }
     drawnRows.clear();
 
-    printSummary(summary);
+    // Output that never arrived (a full disk, say) fails the run: the reason is taken from the
+    // first printing that failed, since the stream keeps only that it did.
+    int outputError = 0;
+    auto print = [&outputError](auto&& printing) {
+        errno = 0;
+        printing();
+        if (!outputError && ferror(stdout))
+            outputError = errno ? errno : EIO;
+    };
+    print([&] { printSummary(summary); });
     std::vector<MeasuredRun> widths;
     for (const TextSample& sample : widthSamples)
         widths.push_back(measureRun(sample));
-    printWidthRoad(widths);
-    printScriptRoad(runScriptTimers());
-    printCallbackRoad(runCallbackRoad());
-    if (sheetWritten) {
-        printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), sheet->w, sheet->h);
-        if (imageCount > layout.rows.size())
-            printf(", the first %zu of %zu images", layout.rows.size(), imageCount);
-        printf("\n");
-    } else {
-        printf("\nContact sheet: not written (see the message above)\n");
+    print([&] { printWidthRoad(widths); });
+    print([] { printScriptRoad(runScriptTimers()); });
+    print([] { printCallbackRoad(runCallbackRoad()); });
+    print([&] {
+        if (sheetWritten) {
+            printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), sheet->w, sheet->h);
+            if (imageCount > layout.rows.size())
+                printf(", the first %zu of %zu images", layout.rows.size(), imageCount);
+            printf("\n");
+        } else {
+            printf("\nContact sheet: not written (see the message above)\n");
+        }
+        printf("Texts as UTF-8: %s/text/, charsets in %s/charsets.txt\n", cOutputFolder,
+               cOutputFolder);
+        printBytes(cookieReports);
+    });
+    print([] { printBytes(frameRoadReport()); });
+    print([] { printBytes(linkRoadReport()); });
+    print([] { printBytes(pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR)); });
+    print([] { printBytes(sheetFormRoadReport()); });
+    print([] { printBytes(editingRoadReport()); });
+    print([] { fflush(stdout); });
+    if (outputError) {
+        reportError(std::string("cannot write the output: ") + strerror(outputError));
+        failed = true;
     }
-    printf("Texts as UTF-8: %s/, charsets in %s/charsets.txt\n", textFolder.c_str(), cOutputFolder);
-    printBytes(cookieReports);
-    printBytes(frameRoadReport());
-    printBytes(linkRoadReport());
-    printBytes(pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR));
-    printBytes(sheetFormRoadReport());
-    printBytes(editingRoadReport());
-    fflush(stdout);
 
     if (sheetWritten && window && !showWindow(sheet))
         failed = true;

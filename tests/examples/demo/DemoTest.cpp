@@ -563,7 +563,8 @@ TEST_F(DemoTest, OnlyRegularFilesAndFoldersAreRead) {
         EXPECT_NE(line.find(entry.reason), std::string::npos) << line << "\n" << run.out;
     }
     EXPECT_NE(summaryLine(run.out, "note.txt").find("text "), std::string::npos) << run.out;
-    EXPECT_NE(summaryLine(run.out, "blank.txt").find("text "), std::string::npos) << run.out;
+    EXPECT_NE(summaryLine(run.out, "blank.txt").find("skipped  an empty file"), std::string::npos)
+        << run.out;
 
     // --help names the same text kinds the demo takes.
     DemoRun help = runDemo("--help");
@@ -748,14 +749,13 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
     ASSERT_EQ(mkdir((m_folder + "/demo-out").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_folder + "/demo-out/contact-sheet.png").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_folder + "/demo-out/text").c_str(), 0755), 0);
-    writeBytes(m_folder + "/demo-out/text/old.txt", "an earlier run's");
+    writeBytes(m_folder + "/demo-out/text/old.txt", "not the demo's");
     DemoRun unwritable = runDemo("'" + cSamples + "/images/photo-opaque.png'");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out.find("Contact sheet: demo-out"), std::string::npos) << unwritable.out;
     EXPECT_NE(unwritable.out.find("Contact sheet: not written"), std::string::npos);
-    // An earlier run's texts are gone.
-    struct stat info;
-    EXPECT_NE(stat((m_folder + "/demo-out/text/old.txt").c_str(), &info), 0);
+    // A file the demo did not write stays.
+    EXPECT_EQ(readFile(m_folder + "/demo-out/text/old.txt"), "not the demo's");
     ASSERT_EQ(rmdir((m_folder + "/demo-out/contact-sheet.png").c_str()), 0);
 
     // Texts of one name from two folders, and names in other scripts, can be told apart and

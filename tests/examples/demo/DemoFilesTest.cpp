@@ -1,0 +1,154 @@
+// How the demo sorts the files it is given: kind and size before reading, links that lead
+// nowhere, folders it cannot list, empty files, X bitmaps that open with a comment.
+
+#include "demo/DemoFiles.h"
+
+#include "examples/demo/DemoRunner.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DemoFilesTests {
+
+using DemoRunning::RunOptions;
+using DemoRunning::RunResult;
+using DemoRunning::tableLine;
+
+class DemoFilesRun : public DemoRunning::ScratchFolderTest {};
+
+TEST(DemoFiles, XbmDefineIsFoundPastCommentsAndBlanks) {
+    static const struct {
+        std::string bytes;
+        size_t offset;
+    } cases[] = {
+        {"#define w 1\n", 0},
+        {"/* made by hand */\n#define w 1\n", 19},
+        {"// one\n// two\n\n#define w 1\n", 15},
+        {" \t\r\n/**/#define w 1\n", 8},
+        {"/* not closed #define w 1\n", std::string::npos},
+        {"// no line end", std::string::npos},
+        {"/* a */ static char bits[] = {0};\n", std::string::npos},
+        {"#define", std::string::npos},
+        {"#include <x.h>\n#define w 1\n", std::string::npos},
+        {"", std::string::npos},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Demo::xbmDefineOffset(c.bytes.data(), c.bytes.size()), c.offset) << c.bytes;
+}
+
+// A 1 GB file once was read whole before its kind was known (1.06 GB at its peak, 17 s); texts
+// and transcripts of any size were read and decoded whole. Now neither is read: the runs with
+// and without the large files peak alike.
+TEST_F(DemoFilesRun, KindAndSizeAreKnownBeforeAnythingIsRead) {
+    put("small.bin", "\x01\x02 of no kind");
+    RunResult small = run({"small.bin"});
+    ASSERT_EQ(small.status, 0) << small.out << small.err;
+
+    const long gigabyte = 1L << 30;
+    for (const char* name : {"movie.mp4", "long.txt", "long.cookies"}) {
+        put(name, "");
+        ASSERT_EQ(truncate(at(name).c_str(), gigabyte), 0) << name;
+    }
+    put("notes.txt", std::string((16 << 20) + 1, 'a'));
+    RunResult large = run({"movie.mp4", "long.txt", "long.cookies", "notes.txt"});
+    ASSERT_EQ(large.status, 0) << large.out << large.err;
+    EXPECT_NE(tableLine(large.out, "movie.mp4").find("skipped  neither an image format"),
+              std::string::npos)
+        << large.out;
+    EXPECT_NE(tableLine(large.out, "long.txt")
+                  .find("refused: 1,073,741,824 bytes, more than the 16 MiB the demo reads of "
+                        "texts"),
+              std::string::npos)
+        << large.out;
+    EXPECT_NE(tableLine(large.out, "notes.txt").find("refused: 16,777,217 bytes"),
+              std::string::npos)
+        << large.out;
+    EXPECT_NE(tableLine(large.out, "long.cookies")
+                  .find("more than the 1 MiB the demo reads of cookie transcripts"),
+              std::string::npos)
+        << large.out;
+    EXPECT_LT(large.peakKilobytes, small.peakKilobytes + 32 * 1024)
+        << "small: " << small.peakKilobytes << " KB, large: " << large.peakKilobytes << " KB";
+}
+
+// Empty texts and transcripts were decoded as if they held something.
+TEST_F(DemoFilesRun, EmptyFilesAreSkippedWhateverTheirName) {
+    std::vector<std::string> names = {"blank.txt", "blank.html", "blank.cookies", "blank.png"};
+    for (const std::string& name : names)
+        put(name, "");
+    RunResult result = run(names);
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (const std::string& name : names)
+        EXPECT_NE(tableLine(result.out, name).find("skipped  an empty file"), std::string::npos)
+            << result.out;
+}
+
+// A link in a loop failed the whole run where a link to nothing was only skipped: both are now
+// skipped with the reason in a folder, and both fail the run when named on the command line.
+TEST_F(DemoFilesRun, LinksInALoopAndToNothingAreTreatedAlike) {
+    ASSERT_EQ(mkdir(at("box").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("round.png", at("box/about.png").c_str()), 0);
+    ASSERT_EQ(symlink("about.png", at("box/round.png").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere.png", at("box/gone.png").c_str()), 0);
+    put("box/kept.txt", "a text beside them");
+
+    RunResult folder = run({"box"});
+    EXPECT_EQ(folder.status, 0) << folder.out << folder.err;
+    for (const char* name : {"about.png", "round.png"})
+        EXPECT_NE(tableLine(folder.out, name)
+                      .find("skipped  a link in a loop: following it never reaches a file"),
+                  std::string::npos)
+            << folder.out;
+    EXPECT_NE(tableLine(folder.out, "gone.png")
+                  .find("skipped  a link to nothing: its target does not exist"),
+              std::string::npos)
+        << folder.out;
+    EXPECT_NE(tableLine(folder.out, "kept.txt").find("text "), std::string::npos) << folder.out;
+
+    for (const char* name : {"box/about.png", "box/gone.png"}) {
+        RunResult named = run({name, "box/kept.txt"});
+        EXPECT_EQ(named.status, 1) << named.out << named.err;
+        EXPECT_NE(named.err.find(std::string(name) + ": a link "), std::string::npos) << named.err;
+        EXPECT_NE(tableLine(named.out, "kept.txt").find("text "), std::string::npos) << named.out;
+    }
+}
+
+// A folder that could not be listed was skipped with no reason and the run counted as whole.
+TEST_F(DemoFilesRun, AFolderThatCannotBeListedSaysWhyAndFailsTheRun) {
+    ASSERT_EQ(mkdir(at("locked").c_str(), 0), 0);
+    put("open.txt", "readable");
+    RunOptions options;
+    options.withoutRoot = true;
+    RunResult result = run({"locked", "open.txt"}, options);
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(tableLine(result.out, "locked")
+                  .find("skipped  cannot list the folder: Permission denied"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.err.find("locked: cannot list the folder: Permission denied"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(tableLine(result.out, "open.txt").find("text "), std::string::npos) << result.out;
+}
+
+// A real X bitmap may open with a comment; the engine's sniffer wants "#define" first, so the
+// demo hands its decoder the file from there. The sample bitmap decodes to the same size either
+// way.
+TEST_F(DemoFilesRun, AnXBitmapThatOpensWithACommentIsAnImage) {
+    std::string bitmap = DemoRunning::readWhole(VELMORA_DEMO_SAMPLES_DIR "/images/xlogo64.xbm");
+    ASSERT_FALSE(bitmap.empty());
+    put("commented.xbm", "/* Drawn by hand.\n * Second line. */\n\n// and one more\n" + bitmap);
+    put("notabitmap.xbm", "/* only a comment */\nstatic char bits[] = {0};\n");
+    RunResult result = run({"commented.xbm", "notabitmap.xbm"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(tableLine(result.out, "commented.xbm").find("image    XBM"), std::string::npos)
+        << result.out;
+    EXPECT_NE(tableLine(result.out, "commented.xbm").find("64x64       1 "), std::string::npos)
+        << result.out;
+    EXPECT_NE(tableLine(result.out, "notabitmap.xbm").find("skipped  neither an image format"),
+              std::string::npos)
+        << result.out;
+}
+
+} // namespace DemoFilesTests

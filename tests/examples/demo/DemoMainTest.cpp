@@ -1,0 +1,73 @@
+// The demo's command line, exit status and terminal output as a user meets them.
+
+#include "examples/demo/DemoRunner.h"
+
+#include <string>
+
+namespace DemoMainTests {
+
+using DemoRunning::RunOptions;
+using DemoRunning::RunResult;
+
+class DemoCommandLine : public DemoRunning::ScratchFolderTest {};
+
+// Output that could not be written (here to the always-full device) once ended with status 0
+// and no word of it.
+TEST_F(DemoCommandLine, AFailedWriteToStandardOutputFailsTheRun) {
+    put("note.txt", "a note");
+    RunOptions full;
+    full.stdoutPath = "/dev/full";
+    RunResult result = run({"note.txt"}, full);
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find("velmora-demo: cannot write the output: No space left on device"),
+              std::string::npos)
+        << result.err;
+
+    RunResult written = run({"note.txt"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    // The output starts with the table's head, not an empty line.
+    EXPECT_TRUE(written.out.starts_with("file ")) << written.out.substr(0, 80);
+}
+
+// On a terminal, a message printed during the run went on after the progress line's text.
+TEST_F(DemoCommandLine, MessagesDuringTheRunStandOnLinesOfTheirOwn) {
+    put("first.txt", "one");
+    put("last.txt", "two");
+    RunOptions terminal;
+    terminal.stderrOnTerminal = true;
+    RunResult result = run({"first.txt", "missing.png", "last.txt"}, terminal);
+    EXPECT_EQ(result.status, 1) << result.err;
+    size_t message = result.err.find("velmora-demo: missing.png: cannot read: No such file");
+    ASSERT_NE(message, std::string::npos) << result.err;
+    // The progress line, "[1/3] missing.png", is cleared before the message.
+    ASSERT_GE(message, 4u);
+    EXPECT_EQ(result.err.substr(message - 4, 4), "\r\033[K") << result.err;
+    EXPECT_NE(result.err.find("[1/3] missing.png"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("[2/3] last.txt"), std::string::npos) << result.err;
+}
+
+// A budget past what 64 bits hold was called "not a whole number above 0".
+TEST_F(DemoCommandLine, PixelBudgetsTooLargeSaySoAndGiveTheLargest) {
+    put("note.txt", "a note");
+    static const struct {
+        const char* value;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"99999999999999999999999", 2,
+         "--max-pixels 99999999999999999999999 is too large: the largest allowed is "
+         "4,611,686,018,427,387,903"},
+        {"4611686018427387904", 2, "the largest allowed is 4,611,686,018,427,387,903"},
+        {"4611686018427387903", 0, ""},
+        {"0", 2, "--max-pixels needs a whole number above 0"},
+        {"000", 2, "--max-pixels needs a whole number above 0"},
+        {"-1", 2, "--max-pixels needs a whole number above 0"},
+    };
+    for (const auto& c : cases) {
+        RunResult result = run({"--max-pixels", c.value, "note.txt"});
+        EXPECT_EQ(result.status, c.status) << c.value << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.value << "\n" << result.err;
+    }
+}
+
+} // namespace DemoMainTests
