@@ -54,7 +54,10 @@ bench: deps
 	@bash scripts/fetch-corpora $(BUILD)/corpora
 	@bash scripts/run-benchmarks $(BENCHBUILD)
 
-demo: build
+# Sets up a fresh machine as `make test` does (the missing packages), builds, runs the demo.
+demo: deps
+	@$(CONFIGURE)
+	@cmake --build $(BUILD)
 	@$(BUILD)/examples/demo/velmora-demo
 
 # Every tracked C and C++ source, in the committed .clang-format style.
