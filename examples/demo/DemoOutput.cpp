@@ -95,8 +95,8 @@ bool OutputFolder::removeEarlierOutput(std::string& error) {
 bool OutputFolder::record(const std::string& entry, std::string& error) {
     if (!m_manifest || fwrite(entry.c_str(), 1, entry.size() + 1, m_manifest) != entry.size() + 1 ||
         fflush(m_manifest)) {
-        error = m_path + "/" + cManifestName + ": " +
-                (m_manifest ? strerror(errno) : "not started");
+        error =
+            m_path + "/" + cManifestName + ": " + (m_manifest ? strerror(errno) : "not started");
         return false;
     }
     return true;

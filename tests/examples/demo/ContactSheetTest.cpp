@@ -34,10 +34,10 @@ TEST_F(SheetLabel, CharactersTheFontHasAreDrawnAndOnlyTheRestAreQuestionMarks) {
     } cases[] = {
         {"photo.png", "photo.png"},
         {"caf\xC3\xA9 \xC3\x85ngstr\xC3\xB6m \xC3\xBF.png", "caf\xE9 \xC5ngstr\xF6m \xFF.png"},
-        {"\xE6\x97\xA5\xE6\x9C\xAC.gif", "??.gif"},          // two characters past Latin-1
-        {"\xF0\x9F\x98\x80.png", "?.png"},                   // one past the BMP
-        {"bad\xFF\xC3.png", "bad??.png"},                    // bytes that are not UTF-8
-        {"tab\there\x7F\xC2\x85.png", "tab?here??.png"},     // controls draw nothing
+        {"\xE6\x97\xA5\xE6\x9C\xAC.gif", "??.gif"},      // two characters past Latin-1
+        {"\xF0\x9F\x98\x80.png", "?.png"},               // one past the BMP
+        {"bad\xFF\xC3.png", "bad??.png"},                // bytes that are not UTF-8
+        {"tab\there\x7F\xC2\x85.png", "tab?here??.png"}, // controls draw nothing
         {"\xC2\xA0nbsp", "\xA0nbsp"},
     };
     for (const auto& c : cases)

@@ -122,9 +122,9 @@ TEST_F(DemoFilesRun, AFolderThatCannotBeListedSaysWhyAndFailsTheRun) {
     options.withoutRoot = true;
     RunResult result = run({"locked", "open.txt"}, options);
     EXPECT_EQ(result.status, 1) << result.out << result.err;
-    EXPECT_NE(tableLine(result.out, "locked")
-                  .find("skipped  cannot list the folder: Permission denied"),
-              std::string::npos)
+    EXPECT_NE(
+        tableLine(result.out, "locked").find("skipped  cannot list the folder: Permission denied"),
+        std::string::npos)
         << result.out;
     EXPECT_NE(result.err.find("locked: cannot list the folder: Permission denied"),
               std::string::npos)

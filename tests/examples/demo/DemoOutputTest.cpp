@@ -66,8 +66,8 @@ TEST_F(OutputFolderTest, OnlyWhatTheLastRunWroteIsRemoved) {
     EXPECT_EQ(readWhole(at("out/charsets.txt")), "list");
 
     // A manifest that names anything but the demo's own files removes nothing of it.
-    std::string entries[] = {"../target.txt", "text/../../target.txt", "text/", "keep.png/",
-                             "/tmp", "text/sub/x"};
+    std::string entries[] = {"../target.txt", "text/../../target.txt", "text/", "keep.png/", "/tmp",
+                             "text/sub/x"};
     std::string manifest;
     for (const std::string& entry : entries)
         manifest += entry + std::string(1, '\0');
@@ -93,8 +93,7 @@ TEST_F(OutputFolderTest, TheDemoKeepsUserFilesAndRefusesInputsFromItsOutput) {
         "skipped  inside the demo's output folder demo-out/, which each run rewrites";
     for (const char* name : {"outside-link.html", "demo-out", "mine.txt"})
         EXPECT_NE(tableLine(inside.out, name).find(reason), std::string::npos) << inside.out;
-    EXPECT_NE(tableLine(inside.out, "demo-out/text/uk-utf-8.html").find(reason),
-              std::string::npos)
+    EXPECT_NE(tableLine(inside.out, "demo-out/text/uk-utf-8.html").find(reason), std::string::npos)
         << inside.out;
     EXPECT_NE(inside.err.find("demo-out/text/mine.txt: inside the demo's output folder"),
               std::string::npos)

@@ -75,7 +75,8 @@ protected:
     RunResult run(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
         int terminal = -1;
         int terminalSide = -1;
-        if (options.stderrOnTerminal && openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr))
+        if (options.stderrOnTerminal &&
+            openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr))
             ADD_FAILURE() << "no pseudo-terminal: " << strerror(errno);
         std::string stdoutPath =
             options.stdoutPath.starts_with("/") ? options.stdoutPath : at(options.stdoutPath);
