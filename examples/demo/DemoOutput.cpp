@@ -82,8 +82,13 @@ bool OutputFolder::removeEarlierOutput(std::string& error) {
         }
         fclose(earlier);
     }
-    m_manifest = fopen(manifestPath.c_str(), "wb");
+    // Never through a link: a manifest is only ever the demo's own file.
+    int fd =
+        ::open(manifestPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    m_manifest = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!m_manifest) {
+        if (fd >= 0)
+            close(fd);
         error = manifestPath + ": " + strerror(errno);
         return false;
     }
@@ -135,7 +140,15 @@ bool OutputFolder::writeText(const std::string& name, const std::string& bytes,
 }
 
 std::string OutputFolder::claim(const std::string& name, std::string& error) {
-    return record(name, error) ? m_path + "/" + name : std::string();
+    // What the earlier run wrote is gone by now; a link or folder in its place is someone
+    // else's, and is not written through.
+    std::string path = m_path + "/" + name;
+    struct stat info;
+    if (!lstat(path.c_str(), &info) && !S_ISREG(info.st_mode)) {
+        error = path + ": not a regular file, so not the demo's to write over";
+        return {};
+    }
+    return record(name, error) ? path : std::string();
 }
 
 bool OutputFolder::writeFile(const std::string& name, const std::string& bytes,

@@ -77,6 +77,31 @@ TEST_F(OutputFolderTest, OnlyWhatTheLastRunWroteIsRemoved) {
     EXPECT_EQ(readWhole(at("out/keep.png")), "the user's picture");
 }
 
+// The demo's own names hold a link or a folder of someone else's: nothing is written through
+// them, and the run says why.
+TEST_F(OutputFolderTest, LinksInTheDemosOwnPlacesAreNotWrittenThrough) {
+    ASSERT_EQ(mkdir(at("out").c_str(), 0755), 0);
+    put("target.txt", "outside");
+    ASSERT_EQ(symlink("../target.txt", at("out/charsets.txt").c_str()), 0);
+    ASSERT_EQ(mkdir(at("out/contact-sheet.png").c_str(), 0755), 0);
+    Demo::OutputFolder output;
+    std::string error;
+    ASSERT_TRUE(output.open(at("out"), error)) << error;
+    ASSERT_TRUE(output.removeEarlierOutput(error)) << error;
+    EXPECT_FALSE(output.writeFile("charsets.txt", "list", error));
+    EXPECT_NE(error.find("charsets.txt: not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(output.claim("contact-sheet.png", error), "");
+    EXPECT_EQ(readWhole(at("target.txt")), "outside");
+
+    Demo::OutputFolder linked;
+    ASSERT_EQ(unlink(at("out/.manifest").c_str()), 0);
+    ASSERT_EQ(symlink("../target.txt", at("out/.manifest").c_str()), 0);
+    ASSERT_TRUE(linked.open(at("out"), error)) << error;
+    EXPECT_FALSE(linked.removeEarlierOutput(error));
+    EXPECT_NE(error.find(".manifest: "), std::string::npos) << error;
+    EXPECT_EQ(readWhole(at("target.txt")), "outside");
+}
+
 // `demo; demo demo-out/text/uk-utf-8.html` once removed its own input first and failed with
 // "No such file or directory"; a user's file in demo-out/text/ was lost with it.
 TEST_F(OutputFolderTest, TheDemoKeepsUserFilesAndRefusesInputsFromItsOutput) {
