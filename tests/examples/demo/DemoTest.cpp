@@ -7,6 +7,7 @@
 #include "demo/ContactSheet.h"
 #include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
+#include "examples/demo/DemoRunner.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -60,18 +61,8 @@ std::string summaryLine(const std::string& out, const std::string& name) {
 }
 
 // A scratch folder per test, removed afterwards.
-class DemoTest : public ::testing::Test {
+class DemoTest : public DemoRunning::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/velmora-demo-test-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        m_folder = folder;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + m_folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-
     // A run that hangs ends after two minutes with status 124.
     DemoRun runDemo(const std::string& arguments, const std::string& environment = "") {
         std::string command = "cd '" + m_folder + "' && " + environment +
@@ -137,8 +128,6 @@ protected:
         run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
         return run;
     }
-
-    std::string m_folder;
 };
 
 struct Picture {
