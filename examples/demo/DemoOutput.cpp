@@ -1,5 +1,7 @@
 #include "demo/DemoOutput.h"
 
+#include "demo/DemoFiles.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,8 +67,10 @@ bool OutputFolder::open(const std::string& path, std::string& error) {
     return true;
 }
 
-bool OutputFolder::removeEarlierOutput(std::string& error) {
+bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
+                                       std::string& error) {
     std::string manifestPath = m_path + "/" + cManifestName;
+    std::vector<std::string> kept;
     if (FILE* earlier = fopen(manifestPath.c_str(), "rb")) {
         std::string entry;
         for (int c; (c = fgetc(earlier)) != EOF;) {
@@ -76,8 +80,15 @@ bool OutputFolder::removeEarlierOutput(std::string& error) {
             }
             std::string file = m_path + "/" + entry;
             struct stat info;
-            if (isOutputEntry(entry) && !lstat(file.c_str(), &info) && S_ISREG(info.st_mode))
-                unlink(file.c_str());
+            if (isOutputEntry(entry) && !lstat(file.c_str(), &info) && S_ISREG(info.st_mode)) {
+                bool keep = false;
+                for (const std::string& path : keptRealPaths)
+                    keep = keep || liesInFolder(file, path);
+                if (keep)
+                    kept.push_back(entry);
+                else
+                    unlink(file.c_str());
+            }
             entry.clear();
         }
         fclose(earlier);
@@ -91,6 +102,10 @@ bool OutputFolder::removeEarlierOutput(std::string& error) {
             close(fd);
         error = manifestPath + ": " + strerror(errno);
         return false;
+    }
+    for (const std::string& entry : kept) {
+        if (!record(entry, error))
+            return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Demo {
 
@@ -24,7 +25,9 @@ public:
     const std::string& realPath() const { return m_realPath; }
 
     // Removes what the manifest lists, regular files only, and starts this run's manifest.
-    bool removeEarlierOutput(std::string& error);
+    // What lies in one of the kept paths (real paths: inputs the run refused for lying in the
+    // folder) stays, and stays listed.
+    bool removeEarlierOutput(const std::vector<std::string>& keptRealPaths, std::string& error);
 
     // Writes a text into text/ under its name or, when the name is taken by a file this run
     // wrote or the demo did not write, under the name with "-2", "-3", ... before the extension.

@@ -431,24 +431,34 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    // What lies in the output folder is refused before anything is read or removed: a run may
-    // remove it, and reading its own output is no test of anything.
+    // What lies in the output folder is refused before anything is read or removed, and is not
+    // removed either: the user meant to keep it. Reading the demo's own output tests nothing.
     std::vector<DemoPath> files;
+    std::vector<std::string> refusedInputs; // real paths, kept from the removal below
+    auto refuse = [&](const std::string& path) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            refusedInputs.push_back(real);
+            free(real);
+        }
+    };
     const std::string insideOutput = std::string("inside the demo's output folder ") +
                                      cOutputFolder +
                                      "/, which each run rewrites: copy it elsewhere to read it";
     for (const std::string& path : paths) {
         if (liesInFolder(path, output.realPath())) {
             files.push_back({path, insideOutput});
+            refuse(path);
             continue;
         }
         for (DemoPath& item : expandPaths({path})) {
-            if (item.skipReason.empty() && liesInFolder(item.path, output.realPath()))
+            if (item.skipReason.empty() && liesInFolder(item.path, output.realPath())) {
                 item.skipReason = insideOutput;
+                refuse(item.path);
+            }
             files.push_back(item);
         }
     }
-    if (!output.removeEarlierOutput(error)) {
+    if (!output.removeEarlierOutput(refusedInputs, error)) {
         reportError(error);
         SDL_Quit();
         return 1;

@@ -26,7 +26,7 @@ protected:
         Demo::OutputFolder output;
         std::string error;
         EXPECT_TRUE(output.open(at("out"), error)) << error;
-        EXPECT_TRUE(output.removeEarlierOutput(error)) << error;
+        EXPECT_TRUE(output.removeEarlierOutput({}, error)) << error;
         std::vector<std::string> names;
         for (const std::string& text : texts) {
             std::string written;
@@ -87,7 +87,7 @@ TEST_F(OutputFolderTest, LinksInTheDemosOwnPlacesAreNotWrittenThrough) {
     Demo::OutputFolder output;
     std::string error;
     ASSERT_TRUE(output.open(at("out"), error)) << error;
-    ASSERT_TRUE(output.removeEarlierOutput(error)) << error;
+    ASSERT_TRUE(output.removeEarlierOutput({}, error)) << error;
     EXPECT_FALSE(output.writeFile("charsets.txt", "list", error));
     EXPECT_NE(error.find("charsets.txt: not a regular file"), std::string::npos) << error;
     EXPECT_EQ(output.claim("contact-sheet.png", error), "");
@@ -97,7 +97,7 @@ TEST_F(OutputFolderTest, LinksInTheDemosOwnPlacesAreNotWrittenThrough) {
     ASSERT_EQ(unlink(at("out/.manifest").c_str()), 0);
     ASSERT_EQ(symlink("../target.txt", at("out/.manifest").c_str()), 0);
     ASSERT_TRUE(linked.open(at("out"), error)) << error;
-    EXPECT_FALSE(linked.removeEarlierOutput(error));
+    EXPECT_FALSE(linked.removeEarlierOutput({}, error));
     EXPECT_NE(error.find(".manifest: "), std::string::npos) << error;
     EXPECT_EQ(readWhole(at("target.txt")), "outside");
 }
@@ -111,24 +111,33 @@ TEST_F(OutputFolderTest, TheDemoKeepsUserFilesAndRefusesInputsFromItsOutput) {
     put("demo-out/text/mine.txt", "kept");
     ASSERT_EQ(symlink("demo-out/text/uk-utf-8.html", at("outside-link.html").c_str()), 0);
 
-    RunResult inside = run({"demo-out/text/uk-utf-8.html", "outside-link.html", "demo-out",
-                            "demo-out/text/mine.txt", text});
+    RunResult inside =
+        run({"demo-out/text/uk-utf-8.html", "outside-link.html", "demo-out/text/mine.txt"});
     EXPECT_EQ(inside.status, 1) << inside.out << inside.err;
     const char* reason =
         "skipped  inside the demo's output folder demo-out/, which each run rewrites";
-    for (const char* name : {"outside-link.html", "demo-out", "mine.txt"})
+    for (const char* name : {"uk-utf-8.html", "outside-link.html", "mine.txt"})
         EXPECT_NE(tableLine(inside.out, name).find(reason), std::string::npos) << inside.out;
-    EXPECT_NE(tableLine(inside.out, "demo-out/text/uk-utf-8.html").find(reason), std::string::npos)
-        << inside.out;
     EXPECT_NE(inside.err.find("demo-out/text/mine.txt: inside the demo's output folder"),
               std::string::npos)
         << inside.err;
-    // The sample itself went through, and the user's file is as it was.
-    EXPECT_NE(tableLine(inside.out, VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html").find("text "),
-              std::string::npos)
-        << inside.out;
-    EXPECT_EQ(readWhole(at("demo-out/text/mine.txt")), "kept");
+    // A refused input is kept, the demo's own output too; the user's file is as it was.
     EXPECT_EQ(readWhole(at("demo-out/text/uk-utf-8.html")), readWhole(text));
+    EXPECT_EQ(readWhole(at("demo-out/text/mine.txt")), "kept");
+
+    // Not refused, the demo's output goes with the next run; the user's file never does.
+    RunResult later = run({"demo-out/text/mine.txt"});
+    EXPECT_EQ(later.status, 1) << later.out << later.err;
+    EXPECT_FALSE(exists("demo-out/text/uk-utf-8.html"));
+    EXPECT_EQ(readWhole(at("demo-out/text/mine.txt")), "kept");
+
+    // The output folder as a whole is refused, and what else is given goes through.
+    RunResult whole = run({"demo-out", text});
+    EXPECT_EQ(whole.status, 1) << whole.out << whole.err;
+    EXPECT_NE(tableLine(whole.out, "demo-out").find(reason), std::string::npos) << whole.out;
+    EXPECT_NE(tableLine(whole.out, "uk-utf-8.html").find("text "), std::string::npos) << whole.out;
+    EXPECT_EQ(readWhole(at("demo-out/text/uk-utf-8.html")), readWhole(text));
+    EXPECT_EQ(readWhole(at("demo-out/text/mine.txt")), "kept");
 }
 
 } // namespace DemoOutputTests
