@@ -1,6 +1,6 @@
 // The demo's command line, exit status and terminal output as a user meets them.
 
-#include "examples/demo/DemoRunner.h"
+#include "tests/examples/demo/DemoRunner.h"
 
 #include <string>
 

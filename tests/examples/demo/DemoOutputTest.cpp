@@ -3,7 +3,7 @@
 
 #include "demo/DemoOutput.h"
 
-#include "examples/demo/DemoRunner.h"
+#include "tests/examples/demo/DemoRunner.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include "demo/ContactSheet.h"
 #include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
-#include "examples/demo/DemoRunner.h"
+#include "tests/examples/demo/DemoRunner.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>

@@ -323,9 +323,9 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
 TEST(GIFImageDecoder, RepetitionCountNeverStepsBack) {
     // A count of 5 before frame 0 and of 7 after frame 1. Decoding frame 0 reads the 5 again;
     // the 7, read once it arrived, stays the answer.
-    const Bytes upTo5 = GifWriter().header(2, 1, rgbw).loop(5).bytes();
-    const Bytes upTo7 = GifWriter(upTo5).image(2, 1, {2, 3}).image(2, 1, {1, 0}).loop(7).bytes();
-    const Bytes gif = GifWriter(upTo7).trailer().bytes();
+    const Bytes upTo5 = GIFWriter().header(2, 1, rgbw).loop(5).bytes();
+    const Bytes upTo7 = GIFWriter(upTo5).image(2, 1, {2, 3}).image(2, 1, {1, 0}).loop(7).bytes();
+    const Bytes gif = GIFWriter(upTo7).trailer().bytes();
     // A count is read with its sub-block, before the block's terminating 0.
     auto countAfter = [&](size_t bytesGiven) {
         if (bytesGiven >= upTo7.size() - 1)

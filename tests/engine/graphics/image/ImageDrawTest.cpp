@@ -143,7 +143,7 @@ TEST(ImageDraw, ScaledSourcesPastTheFrameLeaveThoseTargetPixelsAlone) {
          FloatRect(4, 4, 30, 50), 23 * 25},
     };
     const int frameWidth = 280, frameHeight = 360;
-    auto image = imageFrom(rgbaPng(frameWidth, frameHeight, opaquePixel));
+    auto image = imageFrom(rgbaPNG(frameWidth, frameHeight, opaquePixel));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Target target(64, 64, background);
