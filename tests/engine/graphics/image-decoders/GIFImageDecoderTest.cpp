@@ -11,6 +11,8 @@
 #include <SDL_video.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Tessaron;
 using namespace GIFTest;
 
@@ -669,6 +671,37 @@ TEST(GIFImageDecoder, DataPastTheLastRowIsIgnored) {
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(d.frames[0].status, RGBA32Buffer::FrameComplete);
     EXPECT_EQ(letters(d.frames[0].pixels), "RBBGG");
+}
+
+TEST(GIFImageDecoder, TableNeverClearedPastSixteenMegabytesOfIndices) {
+    // A frame of 9 million indices whose table, once full, is never cleared: the decoder keeps
+    // every index since the last clear code, to copy the entries' strings from, until that
+    // would take more than 16 MB; then it gives up the strings' places and follows the prefix
+    // chains to the end. giflib reads the same indices.
+    const int width = 4096, height = 2200;
+    std::mt19937 random(7);
+    Bytes pixels = indices(width, height, [&](int, int) { return random() % 5; });
+    ImageOptions neverCleared;
+    neverCleared.clears = false;
+    Bytes gif = GifWriter()
+                    .header(width, height, {red, green, blue, white, 0x808080})
+                    .image(width, height, pixels, neverCleared)
+                    .trailer()
+                    .bytes();
+    GiflibImage reference;
+    ASSERT_TRUE(giflibSlurp(gif, reference));
+    ASSERT_EQ(reference.frames.size(), 1u);
+    ASSERT_TRUE(reference.frames[0].raster == pixels);
+
+    DecodedGif d = decode(gif);
+    ASSERT_FALSE(d.failed);
+    ASSERT_EQ(d.frames.size(), 1u);
+    ASSERT_EQ(d.frames[0].pixels.size(), pixels.size());
+    size_t mismatch = 0;
+    while (mismatch < pixels.size() &&
+           d.frames[0].pixels[mismatch] == opaque(reference.frames[0].colors[pixels[mismatch]]))
+        ++mismatch;
+    EXPECT_EQ(mismatch, pixels.size()) << "the first pixel that differs";
 }
 
 TEST(GIFImageDecoder, TooLargeAScreenFails) {

@@ -43,8 +43,10 @@ inline Bytes subBlocks(const Bytes& data, size_t blockSize = 255) {
 }
 
 // LZW codes for the indices, packed least significant bit first. Without the end code the
-// stream simply stops, as a truncated file would.
-inline Bytes lzwEncode(const Bytes& indices, int minimumCodeSize, bool endCode = true) {
+// stream simply stops, as a truncated file would. Without clears the table, once full, stays as
+// it is to the end (a clear an encoder deferred for ever).
+inline Bytes lzwEncode(const Bytes& indices, int minimumCodeSize, bool endCode = true,
+                       bool clears = true) {
     const int clear = 1 << minimumCodeSize;
     int codeSize = minimumCodeSize + 1;
     int next = clear + 2;
@@ -74,11 +76,12 @@ inline Bytes lzwEncode(const Bytes& indices, int minimumCodeSize, bool endCode =
             continue;
         }
         emit(prefix);
-        table[key] = next++;
+        if (next < 4096)
+            table[key] = next++;
         // The decoder adds its entries one code later, so the width grows one code later.
         if (next > (1 << codeSize) && codeSize < 12)
             ++codeSize;
-        if (next == 4096) {
+        if (next == 4096 && clears) {
             emit(clear);
             table.clear();
             codeSize = minimumCodeSize + 1;
@@ -129,6 +132,7 @@ struct ImageOptions {
     bool interlaced = false;
     int minimumCodeSize = 0; // 0: from the largest index
     bool endCode = true;
+    bool clears = true;           // a clear code each time the table is full
     bool terminator = true;       // the empty sub-block after the data
     size_t keepPixels = SIZE_MAX; // encode only the first pixels of the stored order
     size_t blockSize = 255;       // of the data sub-blocks
@@ -210,7 +214,8 @@ public:
             codeSize = std::max(2, mapBits(size_t(largest) + 1));
         }
         m_bytes.push_back(codeSize);
-        Bytes data = subBlocks(lzwEncode(stored, codeSize, options.endCode), options.blockSize);
+        Bytes data = subBlocks(lzwEncode(stored, codeSize, options.endCode, options.clears),
+                               options.blockSize);
         if (!options.terminator)
             data.pop_back();
         m_bytes.insert(m_bytes.end(), data.begin(), data.end());
