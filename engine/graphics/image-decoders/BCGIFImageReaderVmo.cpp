@@ -620,17 +620,20 @@ inline uint64_t littleEndian64(const unsigned char* bytes) {
     size_t capacity = std::max({2 * frame.windowCapacity, used + cStringRoom,
                                 frame.windowCapacity ? size_t(0) : frameRoom});
     if (capacity > cMaxWindow && at.epochStart < at.rowStart) {
-        // The entries give up their positions; only the row being filled stays.
+        // The entries give up their positions; only the rows not handed out stay. They always
+        // fit: the window holds more than 8 MB here (only doubling it passes 16 MB: it is
+        // never more than full, and a first one holds at most 1 MB), and they are under 1 MB:
+        // less than a row of 64 K indices from earlier sub-blocks, and the strings of this
+        // one's codes, at most 373 bytes a bit (4,097 for an 11-bit code; a narrower code
+        // names a shorter string, as the table then holds fewer entries).
         for (int code = clearCode + 2; code < avail; ++code)
             place(tables, code).position = GIFFrameReader::cNoPosition;
         if (at.previousPosition < at.rowStart)
             at.previousPosition = GIFFrameReader::cNoPosition;
         at.epochStart = at.rowStart;
         dropBefore(at.rowStart);
-        used = at.written;
-        if (used + cStringRoom <= frame.windowCapacity)
-            return true;
-        capacity = used + cStringRoom;
+        ASSERT(at.written + cStringRoom <= frame.windowCapacity);
+        return true;
     }
     auto* bytes = static_cast<unsigned char*>(std::realloc(frame.window, capacity));
     if (!bytes)
