@@ -528,6 +528,52 @@ struct LZWPositions {
     uint32_t previousPosition;
 };
 
+// The frame reader's LZW state, held by the decoding loop as a local for one sub-block and
+// stored back after it. Calls out of line are given copies of it, never its address, so that
+// it stays in registers.
+struct LZWState {
+    int codeSize;
+    int codeMask;
+    int previousCode;
+    // The next entry; -1 right after a clear code, so that the first code then takes the rare
+    // path, which sets it again.
+    int avail;
+    // Kept up to date only while the previous code's string has no position; otherwise it is
+    // the byte there.
+    unsigned char firstCharacter;
+    LZWPositions at;
+    uint32_t previousLength;
+};
+
+LZWState loadState(const GIFFrameReader& frame) {
+    return {
+        frame.codeSize,
+        frame.codeMask,
+        frame.previousCode,
+        frame.previousCode == -1 ? -1 : frame.avail,
+        frame.firstCharacter,
+        {frame.written, frame.rowStart, frame.frameEnd, frame.epochStart, frame.previousPosition},
+        frame.previousLength};
+}
+
+// Back into the frame reader, the first character read from where it lies when it has a place.
+void storeState(GIFFrameReader& frame, const LZWState& lzw) {
+    frame.codeSize = lzw.codeSize;
+    frame.codeMask = lzw.codeMask;
+    frame.avail = lzw.avail == -1 ? frame.clearCode + 2 : lzw.avail;
+    frame.previousCode = lzw.previousCode;
+    frame.firstCharacter = lzw.at.previousPosition != GIFFrameReader::cNoPosition
+                               ? frame.window[lzw.at.previousPosition]
+                               : lzw.firstCharacter;
+    frame.stackTop = frame.stack;
+    frame.written = lzw.at.written;
+    frame.rowStart = lzw.at.rowStart;
+    frame.frameEnd = lzw.at.frameEnd;
+    frame.epochStart = lzw.at.epochStart;
+    frame.previousPosition = lzw.at.previousPosition;
+    frame.previousLength = lzw.previousLength;
+}
+
 // Copies a string of earlier output. The source ends at or before the destination; sixteen
 // bytes move at a time, each block read whole before it is written, so up to fifteen more are
 // read after the source and written after the destination, inside the window. (Where source
@@ -554,6 +600,118 @@ inline uint64_t littleEndian64(const unsigned char* bytes) {
     word = __builtin_bswap64(word);
 #endif
     return word;
+}
+
+// The bits of one sub-block, at bit positions from 0: the bits the last sub-block left at the
+// top of two bytes, then the sub-block, then zeros enough to read eight bytes anywhere before
+// its end. A code is read at any position with one load.
+constexpr size_t cCodeBitsSize = 2 + 255 + 8;
+
+// Lays the bits out; the position of the first one to read.
+unsigned layOutCodeBits(unsigned char (&bits)[cCodeBitsSize], const GIFFrameReader& frame,
+                        const unsigned char* bytes, int count) {
+    const int bitsLeft = frame.bitCount;
+    const unsigned lead = frame.accumulator << (16 - bitsLeft);
+    bits[0] = static_cast<unsigned char>(lead);
+    bits[1] = static_cast<unsigned char>(lead >> 8);
+    ASSERT(count >= 0 && count <= 255);
+    std::memcpy(bits + 2, bytes, static_cast<size_t>(count));
+    std::memset(bits + 2 + count, 0, 8);
+    return static_cast<unsigned>(16 - bitsLeft);
+}
+
+inline unsigned bitsFrom(const unsigned char* bits, unsigned position) {
+    return static_cast<unsigned>(littleEndian64(bits + (position >> 3)) >> (position & 7));
+}
+
+// The code between two bit positions.
+inline int readCode(const unsigned char* bits, unsigned position, unsigned nextPosition,
+                    int dataSize, int codeMask) {
+    unsigned bitsAt = bitsFrom(bits, position);
+    // Codes of 1- and 2-bit roots (minimum code sizes 0 and 1) widen late, when the mask has
+    // taken up a gap, so that a code reaches into the bits after it: those that a byte at a
+    // time brings in, and 0 past the bytes the code needs.
+    if (dataSize < 2) [[unlikely]]
+        bitsAt &= (1u << (((nextPosition + 7) & ~7u) - position)) - 1;
+    return static_cast<int>(bitsAt & static_cast<unsigned>(codeMask));
+}
+
+// Keeps the bits after the last code read for the next sub-block. Once every code of the
+// sub-block is read, they are fewer than a code's; a stop before then ends the frame's data,
+// and nothing more is read.
+void keepLeftoverBits(GIFFrameReader& frame, const unsigned char* bits, unsigned position,
+                      unsigned end) {
+    const unsigned bitsAfter = end - position;
+    if (bitsAfter < 16) {
+        frame.bitCount = static_cast<int>(bitsAfter);
+        frame.accumulator = bitsFrom(bits, position) & ((1u << bitsAfter) - 1);
+    } else {
+        frame.bitCount = 0;
+        frame.accumulator = 0;
+    }
+}
+
+// A new entry: the previous string and the first character of the current one, which was
+// output right after it. The codes widen when the next code would not fit.
+inline void addEntry(unsigned char* tables, LZWState& lzw) {
+    if (lzw.avail >= (1 << cMaxLZWBits))
+        return;
+    prefix(tables, lzw.avail) = static_cast<uint16_t>(lzw.previousCode);
+    suffix(tables, lzw.avail) = lzw.firstCharacter;
+    place(tables, lzw.avail) = {lzw.at.previousPosition, lzw.previousLength + 1};
+    ++lzw.avail;
+    if (!(lzw.avail & lzw.codeMask) && lzw.avail < (1 << cMaxLZWBits)) {
+        ++lzw.codeSize;
+        lzw.codeMask += lzw.avail;
+    }
+}
+
+// The common path: a code whose string was output before, or is a root's byte at the window's
+// start, is copied from there, with its first character after it, which stays only after a
+// code not in the table yet (the next string covers it otherwise). The output is the code's
+// string for good, which the next entry extends. When the tables are full the entry goes to the
+// spare slot past them, which no code names. The length written.
+inline uint32_t outputPlacedString(unsigned char* tables, unsigned char* window, StringPlace string,
+                                   bool pastTable, uint32_t start, LZWState& lzw) {
+    const unsigned char* from = window + string.position;
+    const unsigned char first = *from;
+    unsigned char* const out = window + start;
+    copyString(out, from, string.length);
+    out[string.length] = first;
+    prefix(tables, lzw.avail) = static_cast<uint16_t>(lzw.previousCode);
+    suffix(tables, lzw.avail) = first;
+    place(tables, lzw.avail) = {lzw.at.previousPosition, lzw.previousLength + 1};
+    if (lzw.avail < (1 << cMaxLZWBits)) {
+        ++lzw.avail;
+        if (!(lzw.avail & lzw.codeMask) && lzw.avail < (1 << cMaxLZWBits)) [[unlikely]] {
+            ++lzw.codeSize;
+            lzw.codeMask += lzw.avail;
+        }
+    }
+    lzw.at.previousPosition = start;
+    return string.length + pastTable;
+}
+
+// A clear code: the codes narrow again, and the entries to come start here; what came before
+// is needed no more.
+inline void clearTable(LZWState& lzw, int dataSize) {
+    lzw.codeSize = dataSize + 1;
+    lzw.codeMask = (1 << lzw.codeSize) - 1;
+    lzw.avail = -1;
+    lzw.previousCode = -1;
+    lzw.at.epochStart = lzw.at.written;
+    lzw.at.previousPosition = GIFFrameReader::cNoPosition;
+}
+
+// The first code after a clear code: its suffix, one byte. The length written.
+inline uint32_t outputFirstCode(unsigned char* tables, unsigned char* window, int code,
+                                int clearCode, uint32_t start, LZWState& lzw) {
+    lzw.avail = clearCode + 2;
+    window[start] = suffix(tables, code);
+    lzw.firstCharacter = static_cast<unsigned char>(code);
+    // Past the roots the tables hold no string this byte is.
+    lzw.at.previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
+    return 1;
 }
 
 // Writes the string the tables give a code (after a code past the table: the previous code's
@@ -584,6 +742,47 @@ inline uint64_t littleEndian64(const unsigned char* bytes) {
     const auto length = static_cast<uint32_t>(stackTop - stack);
     while (stackTop > stack)
         *out++ = *--stackTop;
+    return length;
+}
+
+// The rare path: a code past the next entry, whose string is the previous one's with its first
+// character repeated, or a code whose string only the tables know (codes after a code past the
+// table, or entries given up). The length written, or 0 for a corrupt code.
+inline uint32_t outputUnplacedString(unsigned char* tables, unsigned char* window,
+                                     unsigned char* stack, int code, int clearCode,
+                                     StringPlace string, uint32_t start, LZWState& lzw) {
+    if (lzw.at.previousPosition != GIFFrameReader::cNoPosition)
+        lzw.firstCharacter = window[lzw.at.previousPosition];
+    const int nextEntry = lzw.avail;
+    const bool repeatsPrevious = code >= nextEntry;
+    unsigned char* const out = window + start;
+    uint32_t length;
+    bool settled = true;
+    if (string.position != GIFFrameReader::cNoPosition) {
+        // Past the next entry: the previous string and its first character.
+        length = string.length;
+        const unsigned char* from = window + string.position;
+        lzw.firstCharacter = *from;
+        copyString(out, from, length);
+        out[length++] = lzw.firstCharacter;
+    } else {
+        // The call is given a copy: the state's address must not leave the loop.
+        unsigned char firstCharacter = lzw.firstCharacter;
+        length = followChain(tables, nextEntry, repeatsPrevious ? lzw.previousCode : code,
+                             clearCode, repeatsPrevious, firstCharacter, stack, out, settled);
+        if (!length)
+            return 0;
+        lzw.firstCharacter = firstCharacter;
+    }
+    // This output is the string the tables give the code for good, which the next entry
+    // extends, unless its chain is not settled, the code lay past the entry made now (the
+    // tables hold something else for it) or the previous output was not its code's string (its
+    // first character, repeated here, then differs from the chain's).
+    const bool outputIsCodeString =
+        settled && (!repeatsPrevious ||
+                    (code == nextEntry && lzw.at.previousPosition != GIFFrameReader::cNoPosition));
+    addEntry(tables, lzw);
+    lzw.at.previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
     return length;
 }
 
@@ -649,21 +848,21 @@ inline uint64_t littleEndian64(const unsigned char* bytes) {
     return true;
 }
 
-// A new entry: the previous string and the first character of the current one, which was
-// output right after it. The codes widen when the next code would not fit.
-inline void addEntry(unsigned char* tables, int& avail, int& codeSize, int& codeMask,
-                     int previousCode, unsigned char firstCharacter, uint32_t previousPosition,
-                     uint32_t previousLength) {
-    if (avail >= (1 << cMaxLZWBits))
-        return;
-    prefix(tables, avail) = static_cast<uint16_t>(previousCode);
-    suffix(tables, avail) = firstCharacter;
-    place(tables, avail) = {previousPosition, previousLength + 1};
-    ++avail;
-    if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) {
-        ++codeSize;
-        codeMask += avail;
-    }
+inline bool hasRoomForString(const GIFFrameReader& frame, uint32_t written) {
+    return frame.windowCapacity >= cStringRoom && written <= frame.windowCapacity - cStringRoom;
+}
+
+// Room for the longest string at the write position, the positions moved as makeRoom moves
+// them. False when memory ran out.
+inline bool roomForString(GIFFrameReader& frame, LZWState& lzw) {
+    // The first character is about to lose the position it is read from.
+    if (lzw.at.previousPosition != GIFFrameReader::cNoPosition)
+        lzw.firstCharacter = frame.window[lzw.at.previousPosition];
+    LZWPositions at = lzw.at;
+    if (!makeRoom(frame, frame.tables, frame.clearCode, lzw.avail, at))
+        return false;
+    lzw.at = at;
+    return true;
 }
 
 // Past this write position the loop stops to make room or to end the frame; the window has
@@ -671,6 +870,22 @@ inline void addEntry(unsigned char* tables, int& avail, int& codeSize, int& code
 inline uint32_t writeLimit(const GIFFrameReader& frame, uint32_t frameEnd) {
     return static_cast<uint32_t>(
         std::min<uint64_t>(frameEnd, frame.windowCapacity - cStringRoom + 1));
+}
+
+// Hands the client the rows the sub-block completed, all together, so that the decoding loop
+// calls nothing it need keep its registers for. False when the client could not take a row.
+bool handOutRows(GIFImageReader& reader, GIFFrameReader& frame, LZWPositions& at) {
+    while (at.written - at.rowStart >= frame.width) {
+        frame.rowBuffer = frame.window + at.rowStart;
+        frame.rowEnd = frame.rowBuffer + frame.width;
+        reader.output_row();
+        at.rowStart += frame.width;
+        if (reader.state == GIFImageReader::OutOfMemory)
+            return false;
+        if (!--frame.rowsRemaining)
+            break;
+    }
+    return true;
 }
 
 } // namespace
@@ -681,230 +896,81 @@ int GIFImageReader::do_lzw(const unsigned char* bytes) {
     if (!frame || !frame->rowsRemaining)
         return 0;
 
-    // The hot loop works on locals and stores them back at the end of the sub-block; only the
-    // rare paths (room, the prefix chains) hand any of them to a call.
     const int dataSize = frame->dataSize;
     const int clearCode = frame->clearCode;
     unsigned char* const tables = frame->tables;
-    int codeSize = frame->codeSize;
-    int codeMask = frame->codeMask;
-    int previousCode = frame->previousCode;
-    // The next entry; -1 right after a clear code, so that the first code then takes the rare
-    // path, which sets it again.
-    int avail = previousCode == -1 ? -1 : frame->avail;
-    // Kept up to date only while the previous code's string has no position; otherwise it is
-    // the byte there.
-    unsigned char firstCharacter = frame->firstCharacter;
-    uint32_t written = frame->written;
-    uint32_t rowStart = frame->rowStart;
-    uint32_t frameEnd = frame->frameEnd;
-    uint32_t epochStart = frame->epochStart;
-    uint32_t previousPosition = frame->previousPosition;
-    uint32_t previousLength = frame->previousLength;
-
-    if (frame->windowCapacity < cStringRoom || written > frame->windowCapacity - cStringRoom) {
-        if (previousPosition != GIFFrameReader::cNoPosition)
-            firstCharacter = frame->window[previousPosition];
-        LZWPositions at{written, rowStart, frameEnd, epochStart, previousPosition};
-        if (!makeRoom(*frame, tables, clearCode, avail, at)) {
-            state = OutOfMemory;
-            return -2;
-        }
-        written = at.written;
-        rowStart = at.rowStart;
-        frameEnd = at.frameEnd;
-        epochStart = at.epochStart;
-        previousPosition = at.previousPosition;
+    LZWState lzw = loadState(*frame);
+    if (!hasRoomForString(*frame, lzw.at.written) && !roomForString(*frame, lzw)) {
+        state = OutOfMemory;
+        return -2;
     }
     unsigned char* window = frame->window;
-    uint32_t limit = writeLimit(*frame, frameEnd);
+    uint32_t limit = writeLimit(*frame, lzw.at.frameEnd);
+
+    unsigned char bits[cCodeBitsSize];
+    unsigned bitPosition = layOutCodeBits(bits, *frame, bytes, count);
+    const unsigned bitsEnd = 16 + 8 * static_cast<unsigned>(count);
     int result = 0;
 
-    // The bits to read, at bit positions from 0: the bits the last sub-block left at the top of
-    // two bytes, then this sub-block, then zeros enough to read eight bytes anywhere before its
-    // end. A code is read at any position with one load.
-    unsigned char bits[2 + 255 + 8];
-    const int bitsLeft = frame->bitCount;
-    const unsigned lead = frame->accumulator << (16 - bitsLeft);
-    bits[0] = static_cast<unsigned char>(lead);
-    bits[1] = static_cast<unsigned char>(lead >> 8);
-    ASSERT(count <= 255);
-    std::memcpy(bits + 2, bytes, count);
-    std::memset(bits + 2 + count, 0, 8);
-    const unsigned bitsEnd = 16 + 8 * static_cast<unsigned>(count);
-    unsigned bitPosition = 16 - bitsLeft;
-
     for (;;) {
-        const unsigned nextPosition = bitPosition + static_cast<unsigned>(codeSize);
+        const unsigned nextPosition = bitPosition + static_cast<unsigned>(lzw.codeSize);
         if (nextPosition > bitsEnd)
             break;
-        unsigned bitsAt =
-            static_cast<unsigned>(littleEndian64(bits + (bitPosition >> 3)) >> (bitPosition & 7));
-        // Codes of 1- and 2-bit roots (minimum code sizes 0 and 1) widen late, when the mask
-        // has taken up a gap, so that a code reaches into the bits after it: those that a byte
-        // at a time brings in, and 0 past the bytes the code needs.
-        if (dataSize < 2) [[unlikely]]
-            bitsAt &= (1u << (((nextPosition + 7) & ~7u) - bitPosition)) - 1;
-        const int code = static_cast<int>(bitsAt & static_cast<unsigned>(codeMask));
+        const int code = readCode(bits, bitPosition, nextPosition, dataSize, lzw.codeMask);
         bitPosition = nextPosition;
 
-        const uint32_t start = written;
-        unsigned char* const out = window + start;
-        uint32_t length;
+        const uint32_t start = lzw.at.written;
         // A code not in the table yet is the previous string and its first character.
-        const int nextEntry = avail;
-        const StringPlace string =
-            code < nextEntry ? place(tables, code) : StringPlace{previousPosition, previousLength};
-        if (code <= nextEntry && string.position != GIFFrameReader::cNoPosition) [[likely]] {
-            // The string was output before, or is a root's byte at the window's start: copy
-            // it from there, and its first character after it, which stays only after a code
-            // not in the table yet (the next string covers it otherwise). The output is the
-            // code's string for good, which the next entry extends. When the tables are full
-            // the entry goes to the spare slot past them, which no code names.
-            const unsigned char* from = window + string.position;
-            const unsigned char first = *from;
-            copyString(out, from, string.length);
-            out[string.length] = first;
-            length = string.length + (code == nextEntry);
-            prefix(tables, avail) = static_cast<uint16_t>(previousCode);
-            suffix(tables, avail) = first;
-            place(tables, avail) = {previousPosition, previousLength + 1};
-            if (avail < (1 << cMaxLZWBits)) {
-                ++avail;
-                if (!(avail & codeMask) && avail < (1 << cMaxLZWBits)) [[unlikely]] {
-                    ++codeSize;
-                    codeMask += avail;
-                }
-            }
-            previousPosition = start;
+        const StringPlace string = code < lzw.avail
+                                       ? place(tables, code)
+                                       : StringPlace{lzw.at.previousPosition, lzw.previousLength};
+        uint32_t length;
+        if (code <= lzw.avail && string.position != GIFFrameReader::cNoPosition) [[likely]] {
+            length = outputPlacedString(tables, window, string, code == lzw.avail, start, lzw);
         } else if (static_cast<unsigned>(code - clearCode) <= 1) {
             if (code == clearCode) {
-                codeSize = dataSize + 1;
-                codeMask = (1 << codeSize) - 1;
-                avail = -1;
-                previousCode = -1;
-                // The entries to come start here; what came before is needed no more.
-                epochStart = written;
-                previousPosition = GIFFrameReader::cNoPosition;
+                clearTable(lzw, dataSize);
                 continue;
             }
             // End of information: corrupt while rows remain, as they do here (decoding stops
             // once every row is there).
             result = -1;
             break;
-        } else if (nextEntry == -1) {
-            // The first code after a clear code.
-            avail = clearCode + 2;
-            *out = suffix(tables, code);
-            firstCharacter = static_cast<unsigned char>(code);
-            // Past the roots the tables hold no string this byte is.
-            previousPosition = code < clearCode ? start : GIFFrameReader::cNoPosition;
-            length = 1;
+        } else if (lzw.avail == -1) {
+            length = outputFirstCode(tables, window, code, clearCode, start, lzw);
         } else {
-            if (previousPosition != GIFFrameReader::cNoPosition)
-                firstCharacter = window[previousPosition];
-            const bool repeatsPrevious = code >= nextEntry;
-            bool settled = true;
-            if (string.position != GIFFrameReader::cNoPosition) {
-                // Past the next entry: the previous string and its first character.
-                length = string.length;
-                const unsigned char* from = window + string.position;
-                firstCharacter = *from;
-                copyString(out, from, length);
-                out[length++] = firstCharacter;
-            } else {
-                // Only the tables know the string: codes after a code past the table, or
-                // entries given up.
-                length =
-                    followChain(tables, nextEntry, repeatsPrevious ? previousCode : code, clearCode,
-                                repeatsPrevious, firstCharacter, frame->stack, out, settled);
-                if (!length) {
-                    result = -1;
-                    break;
-                }
-            }
-            // This output is the string the tables give the code for good, which the next
-            // entry extends, unless its chain is not settled, the code lay past the entry made
-            // now (the tables hold something else for it) or the previous output was not its
-            // code's string (its first character, repeated here, then differs from the
-            // chain's).
-            const bool outputIsCodeString =
-                settled && (!repeatsPrevious ||
-                            (code == nextEntry && previousPosition != GIFFrameReader::cNoPosition));
-            addEntry(tables, avail, codeSize, codeMask, previousCode, firstCharacter,
-                     previousPosition, previousLength);
-            previousPosition = outputIsCodeString ? start : GIFFrameReader::cNoPosition;
-        }
-        previousLength = length;
-        previousCode = code;
-
-        written = start + length;
-        if (written >= limit) [[unlikely]] {
-            if (written >= frameEnd) {
-                // Every row is there: what lies past the last one, and the rest of the
-                // sub-block, is ignored.
-                written = frameEnd;
+            length = outputUnplacedString(tables, window, frame->stack, code, clearCode, string,
+                                          start, lzw);
+            if (!length) {
+                result = -1;
                 break;
             }
-            // Room for the next string.
-            if (previousPosition != GIFFrameReader::cNoPosition)
-                firstCharacter = window[previousPosition];
-            LZWPositions at{written, rowStart, frameEnd, epochStart, previousPosition};
-            if (!makeRoom(*frame, tables, clearCode, avail, at)) {
+        }
+        lzw.previousLength = length;
+        lzw.previousCode = code;
+
+        lzw.at.written = start + length;
+        if (lzw.at.written >= limit) [[unlikely]] {
+            if (lzw.at.written >= lzw.at.frameEnd) {
+                // Every row is there: what lies past the last one, and the rest of the
+                // sub-block, is ignored.
+                lzw.at.written = lzw.at.frameEnd;
+                break;
+            }
+            if (!roomForString(*frame, lzw)) {
                 state = OutOfMemory;
                 result = -2;
                 break;
             }
-            written = at.written;
-            rowStart = at.rowStart;
-            frameEnd = at.frameEnd;
-            epochStart = at.epochStart;
-            previousPosition = at.previousPosition;
             window = frame->window;
-            limit = writeLimit(*frame, frameEnd);
+            limit = writeLimit(*frame, lzw.at.frameEnd);
         }
     }
 
-    // The rows the sub-block completed go out together, so that the loop above calls nothing
-    // it need keep its registers for.
-    while (written - rowStart >= frame->width) {
-        frame->rowBuffer = window + rowStart;
-        frame->rowEnd = frame->rowBuffer + frame->width;
-        output_row();
-        rowStart += frame->width;
-        if (state == OutOfMemory) {
-            result = -2;
-            break;
-        }
-        if (!--frame->rowsRemaining)
-            break;
-    }
-
-    frame->codeSize = codeSize;
-    frame->codeMask = codeMask;
-    frame->avail = avail == -1 ? clearCode + 2 : avail;
-    frame->previousCode = previousCode;
-    frame->firstCharacter =
-        previousPosition != GIFFrameReader::cNoPosition ? window[previousPosition] : firstCharacter;
-    // Once every code of the sub-block is read, the bits left are fewer than a code's. (A stop
-    // before then ends the frame's data: nothing more is read.)
-    const unsigned bitsAfter = bitsEnd - bitPosition;
-    if (bitsAfter < 16) {
-        frame->bitCount = static_cast<int>(bitsAfter);
-        frame->accumulator =
-            static_cast<unsigned>(littleEndian64(bits + (bitPosition >> 3)) >> (bitPosition & 7)) &
-            ((1u << bitsAfter) - 1);
-    } else {
-        frame->bitCount = 0;
-        frame->accumulator = 0;
-    }
-    frame->stackTop = frame->stack;
-    frame->written = written;
-    frame->rowStart = rowStart;
-    frame->frameEnd = frameEnd;
-    frame->epochStart = epochStart;
-    frame->previousPosition = previousPosition;
-    frame->previousLength = previousLength;
+    if (!handOutRows(*this, *frame, lzw.at))
+        result = -2;
+    storeState(*frame, lzw);
+    keepLeftoverBits(*frame, bits, bitPosition, bitsEnd);
     return result;
 }
 
