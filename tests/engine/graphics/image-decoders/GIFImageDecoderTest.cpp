@@ -683,7 +683,7 @@ TEST(GIFImageDecoder, TableNeverClearedPastSixteenMegabytesOfIndices) {
     Bytes pixels = indices(width, height, [&](int, int) { return random() % 5; });
     ImageOptions neverCleared;
     neverCleared.clears = false;
-    Bytes gif = GifWriter()
+    Bytes gif = GIFWriter()
                     .header(width, height, {red, green, blue, white, 0x808080})
                     .image(width, height, pixels, neverCleared)
                     .trailer()
@@ -693,7 +693,7 @@ TEST(GIFImageDecoder, TableNeverClearedPastSixteenMegabytesOfIndices) {
     ASSERT_EQ(reference.frames.size(), 1u);
     ASSERT_TRUE(reference.frames[0].raster == pixels);
 
-    DecodedGif d = decode(gif);
+    DecodedGIF d = decode(gif);
     ASSERT_FALSE(d.failed);
     ASSERT_EQ(d.frames.size(), 1u);
     ASSERT_EQ(d.frames[0].pixels.size(), pixels.size());
