@@ -3,8 +3,8 @@
 // and reading each element's tag as any user of the items does: the collections must read each
 // element they pass, so that walk shows what memory alone costs); and lookups through the form's
 // id cache beside a std::unordered_map keyed by the same atoms.
-#include "core/dom/Document.h"
-#include "core/html/HTMLFormElement.h"
+#include "core/document/dom/Document.h"
+#include "core/document/html/HTMLFormElement.h"
 #include "core/platform/HTMLNames.h"
 #include "document/dom/DynamicNodeList.h"
 #include "document/dom/HTMLFormCollection.h"

@@ -4,8 +4,8 @@
 // curve is cut into many pieces; the row beside it integrates the same curves with 8-point
 // Gauss-Legendre, the cost of a length that does not flatten. Point-at-length queries stop at
 // the piece they reach, so a query near the start is cheaper than one near the end.
-#include "core/graphics/Path.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/Path.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 
 #include <benchmark/benchmark.h>
 

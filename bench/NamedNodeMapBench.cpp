@@ -2,9 +2,9 @@
 // attribute is passed over) by qualified name and by name text, beside a linear search of a
 // std::vector of (name, value) pairs of std::u16string. Class lists: splitting a class
 // attribute of eight names into atoms beside a split into std::vector<std::u16string>.
-#include "core/dom/Attribute.h"
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Attribute.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
 #include "core/platform/HTMLNames.h"
 #include "document/dom/ClassNamesData.h"
 #include "document/dom/NamedNodeMap.h"

@@ -2,8 +2,8 @@
 // absl::flat_hash_set holding the same hashes, and the target-name lookup of a frame in the
 // last page searched of a group of pages of 50 frames, whose cost should grow linearly with
 // the number of pages.
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "loader/frames/FrameTree.h"
 #include "loader/frames/PageGroup.h"
 #include "platform/VisitedLink.h"

@@ -2,7 +2,7 @@
 // it changes one. Each record is compared with an equal record held apart (so every field is
 // read) and copied, default and busy, beside a plain struct of the same fields whose equality
 // is the compiler's memberwise one and whose lists are std::vectors.
-#include "core/style/RenderStyle.h"
+#include "core/document/style/RenderStyle.h"
 #include "graphics/geometry/RotateTransformOperation.h"
 #include "graphics/geometry/TranslateTransformOperation.h"
 

@@ -2,10 +2,10 @@
 // libcurl's curl_easy_unescape of the same bytes (the decoder a program on this port already
 // links); the filter's whole search of a page URL and a posted body for an inline handler,
 // beside lowering both and std::search on std::u16string after the same curl decoding.
-#include "core/dom/Document.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
-#include "core/page/ScriptController.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
+#include "core/loader/page/ScriptController.h"
 #include "core/platform/KURL.h"
 #include "loader/network/FormData.h"
 #include "loader/security/XSSAuditor.h"

@@ -6,7 +6,7 @@
 
 #include "core/graphics/CSSParser.h"
 #include "core/graphics/GraphicsContext.h"
-#include "core/graphics/Path.h"
+#include "core/graphics/geometry/Path.h"
 #include "graphics/CanvasStyle.h"
 
 #include <cstddef>

@@ -9,10 +9,10 @@
 // plain space first, last or beside another.
 #include "FuzzText.h"
 
-#include "core/dom/CharacterData.h"
-#include "core/dom/Document.h"
-#include "core/rendering/RenderObject.h"
-#include "core/style/RenderStyle.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/Document.h"
+#include "core/document/rendering/RenderObject.h"
+#include "core/document/style/RenderStyle.h"
 #include "document/editing/InterchangeText.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 
 #include "tests/support/RenderFixture.h"
 
-#include "core/style/ContentData.h"
-#include "core/style/RenderStyle.h"
+#include "core/document/style/ContentData.h"
+#include "core/document/style/RenderStyle.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // harm, and entity decoding must agree with a direct model of named and numeric references.
 #include "FuzzText.h"
 
-#include "core/dom/Document.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
-#include "core/page/ScriptController.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
+#include "core/loader/page/ScriptController.h"
 #include "core/platform/text/HTMLEntityTable.h"
 #include "loader/network/FormData.h"
 #include "loader/security/XSSAuditor.h"

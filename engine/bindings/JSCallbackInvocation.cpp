@@ -1,9 +1,9 @@
 #include "bindings/JSCallbackInvocation.h"
 
 #include "core/bindings/JSDOMBinding.h"
-#include "core/dom/Document.h"
-#include "core/page/Frame.h"
-#include "core/page/ScriptController.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/ScriptController.h"
 #include "qvl/CallData.h"
 #include "qvl/ExecState.h"
 #include "qvl/JSObject.h"

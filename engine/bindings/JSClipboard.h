@@ -2,7 +2,7 @@
 // The script wrapper of a clipboard: its data methods, the types list and the drag image are
 // written by hand for their argument rules.
 
-#include "core/dom/Clipboard.h"
+#include "core/document/dom/Clipboard.h"
 #include "qvl/ArgList.h"
 #include "qvl/JSObject.h"
 

@@ -1,7 +1,7 @@
 #include "bindings/JSClipboard.h"
 
 #include "core/bindings/JSDOMBinding.h"
-#include "core/html/HTMLImageElement.h"
+#include "core/document/html/HTMLImageElement.h"
 #include "core/platform/HTMLNames.h"
 #include "qvl/Error.h"
 #include "qvl/JSFunction.h"

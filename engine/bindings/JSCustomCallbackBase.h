@@ -3,7 +3,7 @@
 // the wrapper's whole life, and the counted frame in whose script context it runs. The count
 // comes first, from the callback interface.
 
-#include "core/page/Frame.h"
+#include "core/loader/page/Frame.h"
 #include "qvl/Heap.h"
 #include "qvl/JSObject.h"
 #include "zarn/RefPtr.h"

@@ -2,7 +2,7 @@
 // A position-error callback that calls a script object with the error's wrapper.
 
 #include "bindings/JSCustomCallbackBase.h"
-#include "core/page/Geolocation.h"
+#include "core/loader/page/Geolocation.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // A void callback that calls a script object.
 
 #include "bindings/JSCustomCallbackBase.h"
-#include "core/dom/VoidCallback.h"
+#include "core/document/dom/VoidCallback.h"
 #include "qvl/JSValue.h"
 
 namespace Qvl {

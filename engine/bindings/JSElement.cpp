@@ -1,6 +1,6 @@
 #include "bindings/JSElement.h"
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
 

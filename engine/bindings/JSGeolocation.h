@@ -2,7 +2,7 @@
 // The script wrapper of the geolocation service: its two hand-written methods take a position
 // callback, an optional error callback and optional options.
 
-#include "core/page/Geolocation.h"
+#include "core/loader/page/Geolocation.h"
 #include "qvl/ArgList.h"
 #include "qvl/JSObject.h"
 

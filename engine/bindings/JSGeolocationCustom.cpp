@@ -2,7 +2,7 @@
 #include "bindings/JSCustomPositionErrorCallback.h"
 #include "bindings/JSGeolocation.h"
 #include "core/bindings/JSDOMBinding.h"
-#include "core/dom/ExceptionCode.h"
+#include "core/document/dom/ExceptionCode.h"
 #include "qvl/ExecState.h"
 
 namespace Tessaron {

@@ -1,8 +1,8 @@
 #include "bindings/JSHTMLFrameElement.h"
 
 #include "core/bindings/JSDOMBinding.h"
-#include "core/dom/Document.h"
-#include "core/html/HTMLFrameElementBase.h"
+#include "core/document/dom/Document.h"
+#include "core/document/html/HTMLFrameElementBase.h"
 #include "core/platform/KURL.h"
 #include "document/style/CSSHelper.h"
 

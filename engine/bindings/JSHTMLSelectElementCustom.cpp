@@ -1,8 +1,8 @@
 #include "bindings/JSHTMLSelectElement.h"
 
 #include "core/bindings/JSDOMBinding.h"
-#include "core/html/HTMLOptionElement.h"
-#include "core/html/HTMLSelectElement.h"
+#include "core/document/html/HTMLOptionElement.h"
+#include "core/document/html/HTMLSelectElement.h"
 #include "core/platform/HTMLNames.h"
 #include "qvl/ExecState.h"
 

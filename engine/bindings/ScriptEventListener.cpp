@@ -2,10 +2,10 @@
 
 #include "core/bindings/JSDOMGlobalObject.h"
 #include "core/bindings/JSNode.h"
-#include "core/dom/Attribute.h"
-#include "core/dom/Document.h"
-#include "core/page/Frame.h"
-#include "core/page/ScriptController.h"
+#include "core/document/dom/Attribute.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/ScriptController.h"
 #include "loader/security/XSSAuditor.h"
 
 namespace Tessaron {

@@ -4,9 +4,9 @@
 // (BCGradientSDL) draws it.
 
 #include "core/graphics/Color.h"
-#include "core/graphics/FloatPoint.h"
 #include "core/graphics/Generator.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/Vector.h"
 

@@ -1,8 +1,8 @@
 #include "demo/FrameRoad.h"
 
-#include "core/loader/HistoryItem.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/loader/frames/HistoryItem.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "loader/frames/BackForwardList.h"
 #include "loader/frames/FrameTree.h"
 #include "loader/frames/PageGroup.h"

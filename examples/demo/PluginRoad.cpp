@@ -1,11 +1,11 @@
 #include "demo/PluginRoad.h"
 
 #include "core/loader/FrameLoader.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "core/loader/plugins/PluginDatabase.h"
 #include "core/loader/plugins/PluginStream.h"
 #include "core/loader/plugins/PluginView.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
 #include "loader/plugins/PluginData.h"
 #include "loader/plugins/PluginMainThreadScheduler.h"
 #include "platform/text/CString.h"

@@ -1,6 +1,6 @@
 #include "demo/ScriptRoad.h"
 
-#include "core/page/ScheduledAction.h"
+#include "core/loader/page/ScheduledAction.h"
 #include "core/platform/EventLoop.h"
 #include "core/platform/ScriptExecutionContext.h"
 #include "loader/page/DOMTimer.h"

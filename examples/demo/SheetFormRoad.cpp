@@ -1,7 +1,7 @@
 #include "demo/SheetFormRoad.h"
 
-#include "core/loader/FormSubmitter.h"
 #include "core/loader/cache/Cache.h"
+#include "core/loader/forms/FormSubmitter.h"
 #include "loader/cache/CachedCSSStyleSheet.h"
 #include "loader/cache/CachedResourceClient.h"
 #include "loader/cache/CachedResourceHandle.h"

@@ -11,11 +11,11 @@
 // The serializer writes every attribute in brackets, in map order (`input[id=a name=x]`), and
 // quotes values that are empty or hold anything but letters, digits and "-_.:/#".
 
-#include "core/dom/Attribute.h"
-#include "core/dom/CharacterData.h"
-#include "core/dom/Document.h"
-#include "core/dom/DocumentFragment.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Attribute.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/DocumentFragment.h"
+#include "core/document/dom/Element.h"
 #include "core/platform/HTMLNames.h"
 #include "document/dom/NamedNodeMap.h"
 #include "platform/text/CString.h"

@@ -4,8 +4,8 @@
 // choices pick a fixture, renderer flags and editing commands with arguments drawn from every
 // node of the scene (or null), offsets running past both ends.
 
-#include "core/editing/CompositeEditCommand.h"
-#include "core/rendering/RenderObject.h"
+#include "core/document/editing/CompositeEditCommand.h"
+#include "core/document/rendering/RenderObject.h"
 #include "document/editing/JoinTextNodesCommand.h"
 #include "document/editing/MergeIdenticalElementsCommand.h"
 #include "document/editing/RemoveNodeCommand.h"

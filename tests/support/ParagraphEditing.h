@@ -3,10 +3,10 @@
 // commands: selections named by the text they fall in, and the fixture form of the document.
 // Shared by the paragraph editing tests and the paragraph editing fuzz target.
 
-#include "core/editing/Editor.h"
-#include "core/editing/VisibleUnits.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/document/editing/Editor.h"
+#include "core/document/editing/VisibleUnits.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "tests/support/DOMFixture.h"
 #include "tests/support/EditingScene.h"
 

@@ -3,15 +3,15 @@
 // fuzz targets. The view is destroyed with the fixture, taking every renderer still in the tree
 // with it; the arena then holds no block (checked by `arenaIsEmpty`).
 
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
+#include "core/document/rendering/InlineBox.h"
+#include "core/document/rendering/RenderArena.h"
+#include "core/document/rendering/RenderBlock.h"
+#include "core/document/rendering/RenderInline.h"
+#include "core/document/rendering/RenderText.h"
+#include "core/document/rendering/RenderView.h"
 #include "core/platform/HTMLNames.h"
-#include "core/rendering/InlineBox.h"
-#include "core/rendering/RenderArena.h"
-#include "core/rendering/RenderBlock.h"
-#include "core/rendering/RenderInline.h"
-#include "core/rendering/RenderText.h"
-#include "core/rendering/RenderView.h"
 
 #include <utility>
 

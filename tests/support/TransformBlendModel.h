@@ -1,6 +1,6 @@
 #pragma once
-// The cases of tests/outside/core/graphics/transform_blend_model.py, which computes transform
-// blends with numpy and scipy independently of the engine, run at test time.
+// The cases of tests/outside/core/graphics/geometry/transform_blend_model.py, which computes
+// transform blends with numpy and scipy independently of the engine, run at test time.
 
 #include <cstdio>
 #include <sstream>
@@ -16,8 +16,9 @@ struct Case {
 
 // Empty, with `error` set, when the model cannot run.
 inline std::vector<Case> load(std::string& error) {
-    const std::string command = std::string("/usr/bin/python3 ") + VELMORA_SOURCE_DIR +
-                                "/tests/outside/core/graphics/transform_blend_model.py 2>&1";
+    const std::string command =
+        std::string("/usr/bin/python3 ") + VELMORA_SOURCE_DIR +
+        "/tests/outside/core/graphics/geometry/transform_blend_model.py 2>&1";
     std::vector<Case> cases;
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {

@@ -1,9 +1,9 @@
 #include "document/animation/AnimationSupport.h"
 
-#include "core/animation/AnimationController.h"
-#include "core/animation/CompositeAnimation.h"
-#include "core/dom/Element.h"
-#include "core/rendering/RenderObject.h"
+#include "core/document/animation/AnimationController.h"
+#include "core/document/animation/CompositeAnimation.h"
+#include "core/document/dom/Element.h"
+#include "core/document/rendering/RenderObject.h"
 
 namespace Tessaron {
 

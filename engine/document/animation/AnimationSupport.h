@@ -3,7 +3,7 @@
 // a non-anonymous renderer shows, held while the event is queued with the controller; and the
 // test that two transform lists hold the same functions in the same order.
 
-#include "core/animation/AnimationBase.h"
+#include "core/document/animation/AnimationBase.h"
 
 namespace Tessaron {
 

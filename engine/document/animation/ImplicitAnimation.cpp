@@ -1,8 +1,8 @@
 #include "document/animation/ImplicitAnimation.h"
 
-#include "core/animation/CompositeAnimation.h"
-#include "core/css/CSSPropertyNames.h"
-#include "core/dom/Document.h"
+#include "core/document/animation/CompositeAnimation.h"
+#include "core/document/css/CSSPropertyNames.h"
+#include "core/document/dom/Document.h"
 #include "core/platform/EventNames.h"
 #include "document/animation/AnimationSupport.h"
 #include "document/animation/KeyframeAnimation.h"

@@ -2,7 +2,7 @@
 // One running transition of one property of one renderer, from the style before a change to
 // the style after it, and its transition-end event.
 
-#include "core/animation/AnimationBase.h"
+#include "core/document/animation/AnimationBase.h"
 
 namespace Tessaron {
 

@@ -1,12 +1,12 @@
 #include "document/animation/KeyframeAnimation.h"
 
-#include "core/animation/CompositeAnimation.h"
-#include "core/css/CSSPropertyNames.h"
-#include "core/css/CSSStyleSelector.h"
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/animation/CompositeAnimation.h"
+#include "core/document/css/CSSPropertyNames.h"
+#include "core/document/css/CSSStyleSelector.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
+#include "core/document/rendering/RenderObject.h"
 #include "core/platform/EventNames.h"
-#include "core/rendering/RenderObject.h"
 #include "document/animation/AnimationSupport.h"
 #include "document/style/AnimationList.h"
 

@@ -3,7 +3,7 @@
 // time, blends the animated properties between their styles and queues the start, iteration and
 // end events.
 
-#include "core/animation/AnimationBase.h"
+#include "core/document/animation/AnimationBase.h"
 #include "document/style/KeyframeList.h"
 
 namespace Tessaron {

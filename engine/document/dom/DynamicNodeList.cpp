@@ -1,7 +1,7 @@
 #include "document/dom/DynamicNodeList.h"
 
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #include "document/dom/HTMLFormCollection.h"
 
-#include "core/html/HTMLFormControlElement.h"
-#include "core/html/HTMLFormElement.h"
+#include "core/document/html/HTMLFormControlElement.h"
+#include "core/document/html/HTMLFormElement.h"
 #include "core/platform/HTMLNames.h"
 #include "zarn/Assertions.h"
 #include "zarn/HashSet.h"

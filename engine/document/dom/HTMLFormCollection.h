@@ -3,7 +3,7 @@
 // with named lookups by id, then by name, over the controls and then the form's images. Every
 // collection of one form shares the record the form keeps.
 
-#include "core/html/HTMLCollection.h"
+#include "core/document/html/HTMLCollection.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #include "document/dom/HTMLNameCollection.h"
 
-#include "core/dom/Document.h"
-#include "core/html/HTMLObjectElement.h"
+#include "core/document/dom/Document.h"
+#include "core/document/html/HTMLObjectElement.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

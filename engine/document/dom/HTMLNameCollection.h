@@ -3,7 +3,7 @@
 // document object (kind 11), in document order. The record is the document's for that kind and
 // name, so every such collection over one name shares its answers.
 
-#include "core/html/HTMLCollection.h"
+#include "core/document/html/HTMLCollection.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
 #include "document/dom/HTMLTableRowsCollection.h"
 
-#include "core/html/HTMLTableElement.h"
+#include "core/document/html/HTMLTableElement.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // rows of every tbody as they come, then the rows of every tfoot. Only the table's children and
 // its sections' children are looked at, so rows of nested tables never count.
 
-#include "core/html/HTMLCollection.h"
+#include "core/document/html/HTMLCollection.h"
 
 namespace Tessaron {
 

@@ -1,8 +1,8 @@
 #include "document/dom/NamedNodeMap.h"
 
-#include "core/dom/Attr.h"
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Attr.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
 #include "core/platform/HTMLNames.h"
 #include "zarn/ASCIICType.h"
 

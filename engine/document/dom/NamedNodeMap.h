@@ -5,8 +5,8 @@
 // since a listener may change the map or drop the element. Once detached from its element
 // the map sends nothing and copies nothing.
 
-#include "core/dom/Attribute.h"
-#include "core/dom/ExceptionCode.h"
+#include "core/document/dom/Attribute.h"
+#include "core/document/dom/ExceptionCode.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 #include "zarn/Vector.h"

@@ -1,7 +1,7 @@
 // What every node class inherits unless it says otherwise, and the release rule of the tree.
 
-#include "core/dom/Event.h"
-#include "core/dom/Node.h"
+#include "core/document/dom/Event.h"
+#include "core/document/dom/Node.h"
 
 namespace Tessaron {
 

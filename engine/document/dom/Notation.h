@@ -2,7 +2,7 @@
 // The notation node of a document type: a name with a public and a system id. It takes no
 // children and is never cloned.
 
-#include "core/dom/ContainerNode.h"
+#include "core/document/dom/ContainerNode.h"
 
 namespace Tessaron {
 

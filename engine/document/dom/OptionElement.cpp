@@ -1,11 +1,11 @@
 #include "document/dom/OptionElement.h"
 
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
-#include "core/html/HTMLOptGroupElement.h"
-#include "core/html/HTMLOptionElement.h"
-#include "core/html/HTMLScriptElement.h"
-#include "core/html/HTMLSelectElement.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
+#include "core/document/html/HTMLOptGroupElement.h"
+#include "core/document/html/HTMLOptionElement.h"
+#include "core/document/html/HTMLScriptElement.h"
+#include "core/document/html/HTMLSelectElement.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

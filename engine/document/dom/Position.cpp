@@ -1,4 +1,4 @@
-#include "core/dom/Position.h"
+#include "core/document/dom/Position.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
 #include "document/dom/SelectorNodeList.h"
 
-#include "core/css/CSSStyleSelector.h"
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
-#include "core/dom/StaticNodeList.h"
+#include "core/document/css/CSSStyleSelector.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
+#include "core/document/dom/StaticNodeList.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The text-input event: the text typed, and whether it stands for a line break or a back tab.
 
-#include "core/dom/Event.h"
+#include "core/document/dom/Event.h"
 
 namespace Tessaron {
 

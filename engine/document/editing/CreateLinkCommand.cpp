@@ -1,8 +1,8 @@
 #include "document/editing/CreateLinkCommand.h"
 
-#include "core/dom/CharacterData.h"
-#include "core/editing/VisibleUnits.h"
-#include "core/html/HTMLAnchorElement.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/editing/VisibleUnits.h"
+#include "core/document/html/HTMLAnchorElement.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Makes a link of the selection, or inserts at the caret a new link whose text is its URL.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

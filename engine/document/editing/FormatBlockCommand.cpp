@@ -1,7 +1,7 @@
 #include "document/editing/FormatBlockCommand.h"
 
-#include "core/editing/EditingHelpers.h"
-#include "core/editing/VisibleUnits.h"
+#include "core/document/editing/EditingHelpers.h"
+#include "core/document/editing/VisibleUnits.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

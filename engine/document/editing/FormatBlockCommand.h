@@ -3,7 +3,7 @@
 // a time. Callers check the tag with validBlockTag first; the command takes any name that parses
 // as a qualified name.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

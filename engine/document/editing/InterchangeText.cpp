@@ -1,8 +1,8 @@
 #include "document/editing/InterchangeText.h"
 
-#include "core/dom/CharacterData.h"
-#include "core/rendering/RenderObject.h"
-#include "core/style/RenderStyle.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/rendering/RenderObject.h"
+#include "core/document/style/RenderStyle.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -1,6 +1,6 @@
 #include "document/editing/JoinTextNodesCommand.h"
 
-#include "core/dom/CharacterData.h"
+#include "core/document/dom/CharacterData.h"
 
 namespace Tessaron {
 

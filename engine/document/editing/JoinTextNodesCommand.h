@@ -2,7 +2,7 @@
 // Joins a text node into the next one: its text goes to the front of the next node and it
 // leaves the tree.
 
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 
 namespace Tessaron {
 

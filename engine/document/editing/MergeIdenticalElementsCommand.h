@@ -2,7 +2,7 @@
 // Merges an element into its next sibling: its children move to the front of the sibling and the
 // element leaves the tree.
 
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 
 namespace Tessaron {
 

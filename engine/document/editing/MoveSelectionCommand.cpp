@@ -1,7 +1,7 @@
 #include "document/editing/MoveSelectionCommand.h"
 
-#include "core/dom/DocumentFragment.h"
-#include "core/editing/ReplaceSelectionCommand.h"
+#include "core/document/dom/DocumentFragment.h"
+#include "core/document/editing/ReplaceSelectionCommand.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Moves the selected content to another place: deletes the selection, then inserts the fragment
 // it was given at the destination.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

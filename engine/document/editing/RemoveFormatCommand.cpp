@@ -1,9 +1,9 @@
 #include "document/editing/RemoveFormatCommand.h"
 
-#include "core/css/CSSComputedStyleDeclaration.h"
-#include "core/dom/Range.h"
-#include "core/editing/SelectionController.h"
-#include "core/editing/VisibleUnits.h"
+#include "core/document/css/CSSComputedStyleDeclaration.h"
+#include "core/document/dom/Range.h"
+#include "core/document/editing/SelectionController.h"
+#include "core/document/editing/VisibleUnits.h"
 #include "core/loader/cache/Frame.h"
 #include "zarn/Vector.h"
 

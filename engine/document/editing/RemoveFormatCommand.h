@@ -1,7 +1,7 @@
 #pragma once
 // Replaces the selection by its plain text, typed in the inheritable style of the editable root.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

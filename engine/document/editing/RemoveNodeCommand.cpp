@@ -1,6 +1,6 @@
 #include "document/editing/RemoveNodeCommand.h"
 
-#include "core/dom/ContainerNode.h"
+#include "core/document/dom/ContainerNode.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Removes a node from its parent; undo puts it back before the sibling that followed it.
 
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 
 namespace Tessaron {
 

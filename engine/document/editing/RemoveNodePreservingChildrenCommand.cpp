@@ -1,6 +1,6 @@
 #include "document/editing/RemoveNodePreservingChildrenCommand.h"
 
-#include "core/editing/EditingHelpers.h"
+#include "core/document/editing/EditingHelpers.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Removes a node but keeps its children, in order, where it was.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

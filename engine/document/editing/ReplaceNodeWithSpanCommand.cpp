@@ -1,7 +1,7 @@
 #include "document/editing/ReplaceNodeWithSpanCommand.h"
 
-#include "core/dom/Element.h"
-#include "core/editing/EditingHelpers.h"
+#include "core/document/dom/Element.h"
+#include "core/document/editing/EditingHelpers.h"
 #include "core/platform/HTMLNames.h"
 #include "document/dom/NamedNodeMap.h"
 

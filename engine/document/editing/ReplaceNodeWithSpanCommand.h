@@ -2,7 +2,7 @@
 // Puts a span in the place of an element, with the element's attributes and children. The same
 // span goes in and out on every apply, undo and redo.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

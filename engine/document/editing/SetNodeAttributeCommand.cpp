@@ -1,6 +1,6 @@
 #include "document/editing/SetNodeAttributeCommand.h"
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

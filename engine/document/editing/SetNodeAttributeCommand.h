@@ -2,7 +2,7 @@
 // Sets an attribute of an element; undo gives back the old value (removing an attribute that
 // was absent).
 
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 #include "core/platform/QualifiedName.h"
 
 namespace Tessaron {

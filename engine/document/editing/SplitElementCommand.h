@@ -2,7 +2,7 @@
 // Splits an element before one of its children: the children in front of it move into a new
 // childless clone of the element, inserted just before the element.
 
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #include "document/editing/SplitTextNodeCommand.h"
 
-#include "core/dom/CharacterData.h"
-#include "core/dom/DocumentMarker.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/DocumentMarker.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Splits a text node at an offset (UTF-16 units): the text in front moves into a new text node
 // inserted just before it, with its markers.
 
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 
 namespace Tessaron {
 

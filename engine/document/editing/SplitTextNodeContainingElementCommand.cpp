@@ -1,8 +1,8 @@
 #include "document/editing/SplitTextNodeContainingElementCommand.h"
 
-#include "core/dom/CharacterData.h"
-#include "core/dom/Element.h"
-#include "core/rendering/RenderObject.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/Element.h"
+#include "core/document/rendering/RenderObject.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // offset starts a new element. An element that does not lay out inline gets its contents wrapped
 // in a span first, and the span is split instead.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

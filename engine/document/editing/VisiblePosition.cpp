@@ -1,4 +1,4 @@
-#include "core/editing/VisiblePosition.h"
+#include "core/document/editing/VisiblePosition.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/editing/VisibleSelection.h"
+#include "core/document/editing/VisibleSelection.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // the first apply is kept and used again by redo, so that later steps of a composite that split
 // or fill that span find it again when the record is replayed.
 
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 
 namespace Tessaron {
 

@@ -1,10 +1,10 @@
 #include "document/rendering/EllipsisBox.h"
 
-#include "core/dom/Document.h"
+#include "core/document/dom/Document.h"
+#include "core/document/style/RenderStyle.h"
+#include "core/document/style/ShadowData.h"
 #include "core/graphics/GraphicsContext.h"
 #include "core/graphics/fonts/TextRun.h"
-#include "core/style/RenderStyle.h"
-#include "core/style/ShadowData.h"
 #include "document/rendering/HitTestResult.h"
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/SimpleFontData.h"

@@ -2,7 +2,7 @@
 // The box at the end of a cut-off line that draws the truncation string (an ellipsis), with
 // an optional box of markup from the rest of the line drawn after it.
 
-#include "core/rendering/InlineBox.h"
+#include "core/document/rendering/InlineBox.h"
 #include "platform/text/AtomicString.h"
 
 namespace Tessaron {

@@ -1,6 +1,6 @@
 #include "document/rendering/FixedTableLayout.h"
 
-#include "core/rendering/RenderBlock.h"
+#include "core/document/rendering/RenderBlock.h"
 
 #include <algorithm>
 #include <climits>

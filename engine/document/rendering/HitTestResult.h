@@ -5,10 +5,10 @@
 // editability, selection and the markers at the point from it; every derived value is worked
 // out on each call and is empty when a piece is missing.
 
-#include "core/graphics/IntPoint.h"
-#include "core/graphics/IntRect.h"
+#include "core/document/rendering/RenderObject.h"
+#include "core/graphics/geometry/IntPoint.h"
+#include "core/graphics/geometry/IntRect.h"
 #include "core/platform/KURL.h"
-#include "core/rendering/RenderObject.h"
 #include "platform/text/AtomicString.h"
 #include "zarn/RefPtr.h"
 

@@ -2,9 +2,9 @@
 // The counted transform state a hit test carries down through transformed layers: it always maps
 // from the root into the layer (through inverses) and always carries the quad.
 
-#include "core/graphics/FloatPoint.h"
-#include "core/graphics/FloatQuad.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/FloatQuad.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"
 

@@ -1,6 +1,6 @@
 // The inline box base's default operations; the rest of the box belongs to the render tree
-// (outside/core/rendering/InlineFlowBox.cpp).
-#include "core/rendering/InlineBox.h"
+// (outside/core/document/rendering/InlineFlowBox.cpp).
+#include "core/document/rendering/InlineBox.h"
 
 namespace Tessaron {
 

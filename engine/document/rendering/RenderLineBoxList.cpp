@@ -1,10 +1,10 @@
 #include "document/rendering/RenderLineBoxList.h"
 
-#include "core/rendering/InlineBox.h"
-#include "core/rendering/RenderBox.h"
-#include "core/rendering/RenderInline.h"
-#include "core/rendering/RenderText.h"
-#include "core/rendering/RenderView.h"
+#include "core/document/rendering/InlineBox.h"
+#include "core/document/rendering/RenderBox.h"
+#include "core/document/rendering/RenderInline.h"
+#include "core/document/rendering/RenderText.h"
+#include "core/document/rendering/RenderView.h"
 #include "zarn/ListHashSet.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // laid out, extracted and attached again as layout redoes a tail of lines, dirtied after a
 // child change, painted and hit-tested line by line.
 
-#include "core/rendering/RenderObject.h"
+#include "core/document/rendering/RenderObject.h"
 
 namespace Tessaron {
 

@@ -4,7 +4,7 @@
 // loop count of the renderer's marquee style. The layer owns it, tells it of style changes
 // (`updateMarqueeStyle`) and of layouts (`updateMarqueePosition`), and starts and stops it.
 
-#include "core/style/StyleMarqueeData.h"
+#include "core/document/style/StyleMarqueeData.h"
 #include "platform/Timer.h"
 #include "zarn/FastMalloc.h"
 

@@ -3,9 +3,9 @@
 // are either applied at once (flattened into the point) or gathered into one matrix while the
 // containers share a 3D context, and flattened when the context ends.
 
-#include "core/graphics/FloatPoint.h"
-#include "core/graphics/FloatQuad.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/FloatQuad.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

@@ -1,6 +1,6 @@
 #include "document/style/CSSBorderImageValue.h"
 
-#include "core/css/CSSPrimitiveValue.h"
+#include "core/document/css/CSSPrimitiveValue.h"
 #include "document/style/CSSValueText.h"
 
 namespace Tessaron {

@@ -2,7 +2,7 @@
 // The value of a border image: the image, its four slices and the horizontal and vertical
 // repeat rules (CSS value identifiers).
 
-#include "core/css/Rect.h"
+#include "core/document/css/Rect.h"
 #include "document/style/CSSValue.h"
 #include "zarn/RefPtr.h"
 

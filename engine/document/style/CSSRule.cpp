@@ -1,6 +1,6 @@
 #include "document/style/CSSRule.h"
 
-#include "core/css/CSSStyleSheet.h"
+#include "core/document/css/CSSStyleSheet.h"
 
 namespace Tessaron {
 

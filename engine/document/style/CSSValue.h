@@ -3,7 +3,7 @@
 // answer their kind through the virtual tests below instead of run-time type information;
 // `cssText` writes a value back as CSS text for style declarations.
 
-#include "core/css/CSSParserValues.h"
+#include "core/document/css/CSSParserValues.h"
 #include "core/platform/text/String.h"
 #include "core/platform/text/StringHash.h"
 #include "zarn/FastMalloc.h"

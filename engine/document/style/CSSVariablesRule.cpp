@@ -1,6 +1,6 @@
 #include "document/style/CSSVariablesRule.h"
 
-#include "core/css/CSSStyleSheet.h"
+#include "core/document/css/CSSStyleSheet.h"
 #include "document/style/CSSValueText.h"
 
 namespace Tessaron {

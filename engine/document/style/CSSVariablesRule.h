@@ -2,8 +2,8 @@
 // The variables rule: a declaration of style variables for a media list, written with the
 // variables keyword or in the define form.
 
-#include "core/css/CSSMutableStyleDeclaration.h"
-#include "core/css/MediaList.h"
+#include "core/document/css/CSSMutableStyleDeclaration.h"
+#include "core/document/css/MediaList.h"
 #include "document/style/CSSRule.h"
 #include "zarn/RefPtr.h"
 

@@ -2,7 +2,7 @@
 // One font family name of a font-family list, a string value whose text form is the name as an
 // identifier or, when it is none, quoted.
 
-#include "core/css/CSSPrimitiveValue.h"
+#include "core/document/css/CSSPrimitiveValue.h"
 
 namespace Tessaron {
 

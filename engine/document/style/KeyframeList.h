@@ -2,7 +2,7 @@
 // The keyframes of one named animation of one renderer, sorted by key with at most one per key,
 // and the properties they animate.
 
-#include "core/style/RenderStyle.h"
+#include "core/document/style/RenderStyle.h"
 #include "platform/text/AtomicString.h"
 #include "zarn/HashSet.h"
 #include "zarn/RefPtr.h"

@@ -2,7 +2,7 @@
 // One shadow of a shadow list: horizontal and vertical offset, blur, spread and colour, each a
 // primitive value that may be missing.
 
-#include "core/css/CSSPrimitiveValue.h"
+#include "core/document/css/CSSPrimitiveValue.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,7 +1,7 @@
 #include "document/style/StyleCachedImage.h"
 
-#include "core/css/CSSPrimitiveValue.h"
-#include "core/rendering/RenderObject.h"
+#include "core/document/css/CSSPrimitiveValue.h"
+#include "core/document/rendering/RenderObject.h"
 
 namespace Tessaron {
 

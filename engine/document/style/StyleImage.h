@@ -3,7 +3,7 @@
 // creation); the last release runs the virtual destructor. Two style images are the same image
 // when their data() results are equal, whatever objects carry them.
 
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

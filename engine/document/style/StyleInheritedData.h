@@ -3,9 +3,9 @@
 // list image, cursors, font, colour, zoom, border spacing, widows, orphans, page-break-inside),
 // shared by the styles that agree in all of them.
 
+#include "core/document/style/CursorList.h"
 #include "core/graphics/Color.h"
 #include "core/graphics/Length.h"
-#include "core/style/CursorList.h"
 #include "document/style/StyleImage.h"
 #include "graphics/fonts/Font.h"
 #include "zarn/FastMalloc.h"

@@ -3,8 +3,8 @@
 // shadows, the highlight name, text-security, editing and wrapping modes), shared by the styles
 // that agree in all of them.
 
+#include "core/document/style/ShadowData.h"
 #include "core/graphics/Color.h"
-#include "core/style/ShadowData.h"
 #include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"

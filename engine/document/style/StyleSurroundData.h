@@ -2,8 +2,8 @@
 // StyleSurroundData: the box's offsets, margins, paddings and border, shared by the styles
 // that agree in all of them and copied by a style before it changes one.
 
+#include "core/document/style/BorderData.h"
 #include "core/graphics/LengthBox.h"
-#include "core/style/BorderData.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

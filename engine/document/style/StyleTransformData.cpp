@@ -1,6 +1,6 @@
 #include "document/style/StyleTransformData.h"
 
-#include "core/style/RenderStyle.h"
+#include "core/document/style/RenderStyle.h"
 
 namespace Tessaron {
 

@@ -2,9 +2,9 @@
 
 #include "graphics/fonts/Font.h"
 
-#include "core/graphics/IntPoint.h"
 #include "core/graphics/fonts/FontCache.h"
 #include "core/graphics/fonts/TextRun.h"
+#include "core/graphics/geometry/IntPoint.h"
 #include "graphics/fonts/FontFallbackList.h"
 #include "graphics/fonts/GlyphBuffer.h"
 #include "graphics/fonts/GlyphPageTreeNode.h"

@@ -5,7 +5,7 @@
 // system fallback. Runs that need no shaping take the simple path (WidthIterator); the others go
 // to the complex path of the rest of the engine.
 
-#include "core/graphics/FloatPoint.h"
+#include "core/graphics/geometry/FloatPoint.h"
 #include "core/platform/text/StringImpl.h"
 #include "graphics/fonts/FontDescription.h"
 #include "graphics/fonts/GlyphPage.h"

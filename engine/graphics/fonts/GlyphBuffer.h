@@ -2,7 +2,7 @@
 // GlyphBuffer: the glyphs of a run ready to draw: for each, its face, its id and its advance.
 // Ordinary runs fit the inline room and allocate nothing.
 
-#include "core/graphics/FloatSize.h"
+#include "core/graphics/geometry/FloatSize.h"
 #include "graphics/fonts/GlyphPage.h"
 #include "zarn/Vector.h"
 

@@ -1,4 +1,4 @@
-#include "core/graphics/Path.h"
+#include "core/graphics/geometry/Path.h"
 
 #include "graphics/geometry/FloatRect.h"
 #include "graphics/geometry/PathTraversalState.h"

@@ -2,9 +2,9 @@
 // FloatRect: a rectangle in float coordinates, used by drawing, images, text selection and
 // printing. Empty when its width or its height is not above 0, so a NaN size is not empty.
 
-#include "core/graphics/FloatPoint.h"
-#include "core/graphics/FloatSize.h"
-#include "core/graphics/IntRect.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/FloatSize.h"
+#include "core/graphics/geometry/IntRect.h"
 
 namespace Tessaron {
 

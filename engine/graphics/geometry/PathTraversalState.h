@@ -2,8 +2,8 @@
 // PathTraversalState: what a walk over a path's elements keeps while it measures the path's
 // length or looks for the point or the direction at a given length.
 
-#include "core/graphics/FloatPoint.h"
-#include "core/graphics/Path.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/Path.h"
 
 namespace Tessaron {
 

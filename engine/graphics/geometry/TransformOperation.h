@@ -3,8 +3,8 @@
 // by reference count between style records and running animations; blending makes a new one or
 // hands back an existing one.
 
-#include "core/graphics/IntSize.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/IntSize.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -4,7 +4,7 @@
 // that entry's image: a bitmap with its AND mask through a BMPImageReader, or an embedded PNG
 // through a PNGImageDecoder of its own.
 
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "zarn/OwnPtr.h"
 

@@ -3,8 +3,8 @@
 // 0xAARRGGBB pixels that SDL can draw without a copy, and ImageDecoder, the incremental decoder
 // that an ImageSource owns and asks again after every arrival of bytes.
 
-#include "core/graphics/IntRect.h"
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntRect.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "core/platform/text/String.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/FastMalloc.h"

@@ -3,7 +3,7 @@
 #include "core/graphics/GraphicsContext.h"
 #include "core/graphics/ImageObserver.h"
 #include "core/graphics/PixelBlend.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "platform/SharedBuffer.h"
 
 #include <SDL/SDL.h>

@@ -1,7 +1,7 @@
 #include "graphics/image/Image.h"
 
 #include "core/graphics/GraphicsContext.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "core/platform/MIMETypeRegistry.h"
 #include "graphics/image/BitmapImage.h"
 

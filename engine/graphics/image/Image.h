@@ -4,7 +4,7 @@
 // their container's size) derive from it.
 
 #include "core/graphics/Color.h"
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "core/platform/text/String.h"
 #include "graphics/GraphicsTypes.h"
 #include "graphics/geometry/FloatRect.h"

@@ -2,7 +2,7 @@
 // ImageSource: what a bitmap image asks about its bytes. It picks a decoder from the first
 // bytes once enough of them have arrived, owns it, and answers with defaults until then.
 
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "core/platform/text/String.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/OwnPtr.h"

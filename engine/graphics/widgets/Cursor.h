@@ -2,7 +2,7 @@
 // Cursor: a mouse cursor over an SDL cursor. Copying a cursor is how the engine switches the
 // shown one. SDL cursors are never freed: the named cursors live until the process ends.
 
-#include "core/graphics/IntPoint.h"
+#include "core/graphics/geometry/IntPoint.h"
 
 #include <cstddef>
 

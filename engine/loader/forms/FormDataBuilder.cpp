@@ -1,7 +1,7 @@
 #include "loader/forms/FormDataBuilder.h"
 
-#include "core/dom/Document.h"
-#include "core/page/Frame.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/page/Frame.h"
 #include "zarn/ASCIICType.h"
 #include "zarn/RandomNumber.h"
 

@@ -3,7 +3,7 @@
 // order; a file control appends its file. Texts are encoded with the list's encoding and
 // their line breaks made CR LF.
 
-#include "core/loader/FormFile.h"
+#include "core/loader/forms/FormFile.h"
 #include "core/platform/text/String.h"
 #include "platform/text/CString.h"
 #include "platform/text/TextEncoding.h"

@@ -1,6 +1,6 @@
 #include "loader/frames/BackForwardList.h"
 
-#include "core/loader/PageCache.h"
+#include "core/loader/frames/PageCache.h"
 
 #include <algorithm>
 #include <cstdint>

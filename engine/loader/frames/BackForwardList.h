@@ -3,7 +3,7 @@
 // that an item leaving the list also leaves the page cache (except through removeItem, whose
 // caller owns that decision).
 
-#include "core/loader/HistoryItem.h"
+#include "core/loader/frames/HistoryItem.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashSet.h"
 #include "zarn/RefCounted.h"

@@ -1,9 +1,9 @@
 #include "loader/frames/CachedFrame.h"
 
-#include "core/dom/Document.h"
-#include "core/loader/CachedFramePlatformData.h"
-#include "core/page/Frame.h"
-#include "core/page/ScriptCachedFrameData.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/frames/CachedFramePlatformData.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/ScriptCachedFrameData.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
 #include "loader/frames/FrameTree.h"
 
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "loader/frames/PageGroup.h"
 #include "zarn/Assertions.h"
 #include "zarn/Vector.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One navigation: where it goes, what kind it is and the event that caused it, if any.
 
-#include "core/dom/Event.h"
+#include "core/document/dom/Event.h"
 #include "core/loader/FrameLoader.h"
 #include "core/platform/KURL.h"
 #include "zarn/PassRefPtr.h"

@@ -1,6 +1,6 @@
 #include "loader/frames/PageGroup.h"
 
-#include "core/page/Page.h"
+#include "core/loader/page/Page.h"
 #include "core/platform/KURL.h"
 #include "platform/VisitedLink.h"
 #include "zarn/HashMap.h"

@@ -1,7 +1,7 @@
 #include "loader/frames/PageGroupLoadDeferrer.h"
 
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "loader/frames/PageGroup.h"
 
 namespace Tessaron {

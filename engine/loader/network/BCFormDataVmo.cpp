@@ -1,6 +1,6 @@
 #include "loader/network/FormData.h"
 
-#include "core/page/ChromeClient.h"
+#include "core/loader/page/ChromeClient.h"
 #include "platform/FileSystem.h"
 #include "platform/text/TextEncoding.h"
 

@@ -1,6 +1,6 @@
 #include "loader/page/DOMTimer.h"
 
-#include "core/page/ScheduledAction.h"
+#include "core/loader/page/ScheduledAction.h"
 #include "core/platform/ScriptExecutionContext.h"
 
 #include <climits>

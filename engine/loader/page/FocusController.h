@@ -4,7 +4,7 @@
 // elements across frame boundaries (handing the focus to the browser chrome at the page's
 // end), and the editing and selection rules checked when a node takes the focus.
 
-#include "core/page/FocusDirection.h"
+#include "core/loader/page/FocusDirection.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/PassRefPtr.h"

@@ -1,9 +1,9 @@
 #include "loader/page/PrintContext.h"
 
+#include "core/document/rendering/RenderLayer.h"
+#include "core/document/rendering/RenderView.h"
 #include "core/graphics/GraphicsContext.h"
-#include "core/page/Frame.h"
-#include "core/rendering/RenderLayer.h"
-#include "core/rendering/RenderView.h"
+#include "core/loader/page/Frame.h"
 #include "graphics/geometry/FloatRect.h"
 #include "zarn/MathExtras.h"
 

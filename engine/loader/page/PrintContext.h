@@ -3,7 +3,7 @@
 // switches the frame into and out of print layout, and paints one page into a context. Used
 // as begin, computePageRects, any number of spoolPage calls, then end.
 
-#include "core/graphics/IntRect.h"
+#include "core/graphics/geometry/IntRect.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Noncopyable.h"
 #include "zarn/Vector.h"

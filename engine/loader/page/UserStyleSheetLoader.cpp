@@ -1,7 +1,7 @@
 #include "loader/page/UserStyleSheetLoader.h"
 
 #include "core/loader/cache/DocLoader.h"
-#include "core/page/Frame.h"
+#include "core/loader/page/Frame.h"
 
 namespace Tessaron {
 

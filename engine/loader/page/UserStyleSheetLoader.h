@@ -3,7 +3,7 @@
 // the document's frame. The document counts the sheet as pending from the request until the
 // text arrives or the loader goes.
 
-#include "core/dom/Document.h"
+#include "core/document/dom/Document.h"
 #include "loader/cache/CachedCSSStyleSheet.h"
 #include "loader/cache/CachedResourceClient.h"
 #include "loader/cache/CachedResourceHandle.h"

@@ -1,8 +1,8 @@
 #include "loader/security/CrossOriginAccessControl.h"
 
-#include "core/loader/SecurityOrigin.h"
 #include "core/loader/network/HTTPParsers.h"
 #include "core/loader/network/ResourceResponse.h"
+#include "core/loader/security/SecurityOrigin.h"
 #include "core/platform/text/StringHash.h"
 #include "loader/network/HTTPHeaderMap.h"
 #include "zarn/HashSet.h"

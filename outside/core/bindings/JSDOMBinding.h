@@ -4,7 +4,7 @@
 // null-checked string conversion and the cross-frame node check. The wrapper cache lies in the
 // global data's client data.
 
-#include "core/dom/ExceptionCode.h"
+#include "core/document/dom/ExceptionCode.h"
 #include "core/platform/text/String.h"
 #include "qvl/JSValue.h"
 #include "zarn/Vector.h"

@@ -1,8 +1,8 @@
 #include "core/bindings/JSDOMGlobalObject.h"
 
-#include "core/dom/Document.h"
-#include "core/page/Frame.h"
-#include "core/page/ScriptController.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/ScriptController.h"
 #include "zarn/HashMap.h"
 
 namespace Tessaron {

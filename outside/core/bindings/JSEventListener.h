@@ -4,7 +4,7 @@
 // (Heap::addWeakSlot), the wrapper of the object that holds the listener marks it
 // (markJSFunction), and a collection that does not reach the function clears it.
 
-#include "core/dom/Event.h"
+#include "core/document/dom/Event.h"
 
 namespace Qvl {
 class JSObject;

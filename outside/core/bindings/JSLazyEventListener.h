@@ -5,7 +5,7 @@
 // code) names a native function stored there. Code that names none compiles to nothing, and the
 // listener then does nothing.
 
-#include "core/dom/Event.h"
+#include "core/document/dom/Event.h"
 #include "core/platform/text/String.h"
 
 namespace Qvl {

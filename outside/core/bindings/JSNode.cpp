@@ -1,7 +1,7 @@
 #include "core/bindings/JSNode.h"
 
-#include "core/dom/Element.h"
-#include "core/dom/Node.h"
+#include "core/document/dom/Element.h"
+#include "core/document/dom/Node.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
 

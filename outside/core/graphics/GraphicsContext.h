@@ -10,12 +10,12 @@
 // checked without a surface.
 
 #include "core/graphics/Color.h"
-#include "core/graphics/FloatPoint.h"
 #include "core/graphics/Generator.h"
-#include "core/graphics/IntPoint.h"
-#include "core/graphics/IntSize.h"
 #include "core/graphics/Pattern.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/IntPoint.h"
+#include "core/graphics/geometry/IntSize.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "graphics/GraphicsTypes.h"
 #include "graphics/geometry/FloatRect.h"
 #include "zarn/RefPtr.h"

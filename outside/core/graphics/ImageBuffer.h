@@ -5,7 +5,7 @@
 // drawing.
 
 #include "core/graphics/GraphicsContext.h"
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "zarn/RefPtr.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "core/loader/ResourceLoader.h"
 
 #include "core/loader/FrameLoader.h"
-#include "core/page/Frame.h"
+#include "core/loader/page/Frame.h"
 #include "loader/network/ResourceHandle.h"
 
 namespace Tessaron {

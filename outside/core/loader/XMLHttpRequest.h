@@ -4,8 +4,8 @@
 // keeps its owning request, its five attribute listeners and its listeners by event type. No
 // event is dispatched to the listeners.
 
-#include "core/dom/Event.h"
-#include "core/dom/EventTarget.h"
+#include "core/document/dom/Event.h"
+#include "core/document/dom/EventTarget.h"
 #include "core/platform/ActiveDOMObject.h"
 #include "core/platform/text/StringImpl.h"
 #include "zarn/HashMap.h"

@@ -2,7 +2,7 @@
 // properties, static tables built once, and the prototype identifier.
 #include "bindings/JSElement.h"
 
-#include "core/dom/Node.h"
+#include "core/document/dom/Node.h"
 #include "qvl/JSGlobalObject.h"
 #include "qvl/JSString.h"
 #include "tests/support/DOMFixture.h"

@@ -4,8 +4,8 @@
 // requests no name, a holding a1 and a2. Children are named through their parent's
 // uniqueChildName and made with appendChild.
 
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "loader/frames/FrameTree.h"
 #include "loader/frames/PageGroup.h"

@@ -2,7 +2,7 @@
 #include "platform/Labels.h"
 #include "tests/support/TestStrings.h"
 
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "platform/text/CString.h"
 
 #include <gtest/gtest.h>

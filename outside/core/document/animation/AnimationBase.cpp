@@ -1,9 +1,9 @@
-#include "core/animation/AnimationBase.h"
+#include "core/document/animation/AnimationBase.h"
 
-#include "core/dom/Document.h"
-#include "core/dom/Node.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Node.h"
+#include "core/document/rendering/RenderObject.h"
 #include "core/recorders/AnimationRecorder.h"
-#include "core/rendering/RenderObject.h"
 
 #include <cmath>
 

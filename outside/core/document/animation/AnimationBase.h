@@ -6,7 +6,7 @@
 // the transitions the running animations rely on; timers, waiting for styles and the event
 // timing of fireAnimationEventsIfNeeded are not here.
 
-#include "core/style/RenderStyle.h"
+#include "core/document/style/RenderStyle.h"
 #include "document/style/Animation.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"

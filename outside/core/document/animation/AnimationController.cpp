@@ -1,6 +1,6 @@
-#include "core/animation/AnimationController.h"
+#include "core/document/animation/AnimationController.h"
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 #include "core/recorders/AnimationRecorder.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/animation/CompositeAnimation.h"
+#include "core/document/animation/CompositeAnimation.h"
 
 #include "core/recorders/AnimationRecorder.h"
 #include "document/animation/ImplicitAnimation.h"

@@ -1,6 +1,6 @@
-#include "core/css/CSSComputedStyleDeclaration.h"
+#include "core/document/css/CSSComputedStyleDeclaration.h"
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

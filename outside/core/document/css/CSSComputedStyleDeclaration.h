@@ -4,7 +4,7 @@
 // the node and its ancestors, the nearest declaration of a property winning; no style sheets, no
 // defaults, no value parsing.
 
-#include "core/css/CSSMutableStyleDeclaration.h"
+#include "core/document/css/CSSMutableStyleDeclaration.h"
 #include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"

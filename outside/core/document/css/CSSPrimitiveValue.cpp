@@ -1,6 +1,6 @@
-#include "core/css/CSSPrimitiveValue.h"
+#include "core/document/css/CSSPrimitiveValue.h"
 
-#include "core/css/CSSValueKeywords.h"
+#include "core/document/css/CSSValueKeywords.h"
 #include "document/style/CSSValueText.h"
 
 #include <cmath>

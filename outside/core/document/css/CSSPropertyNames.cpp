@@ -1,4 +1,4 @@
-#include "core/css/CSSPropertyNames.h"
+#include "core/document/css/CSSPropertyNames.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/css/CSSSelector.h"
+#include "core/document/css/CSSSelector.h"
 
 #include "zarn/ASCIICType.h"
 

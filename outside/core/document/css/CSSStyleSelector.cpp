@@ -1,7 +1,7 @@
-#include "core/css/CSSStyleSelector.h"
+#include "core/document/css/CSSStyleSelector.h"
 
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
 #include "core/platform/HTMLNames.h"
 #include "document/style/KeyframeList.h"
 

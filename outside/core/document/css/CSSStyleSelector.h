@@ -5,8 +5,8 @@
 // animations, which tests enter as the sheets' @keyframes rules would give them. Each document
 // makes its own selector on first use (Document::styleSelector).
 
-#include "core/css/CSSSelector.h"
-#include "core/style/RenderStyle.h"
+#include "core/document/css/CSSSelector.h"
+#include "core/document/style/RenderStyle.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Vector.h"
 

@@ -1,6 +1,6 @@
 // The small style stand-ins' texts: media lists and declaration blocks.
-#include "core/css/CSSMutableStyleDeclaration.h"
-#include "core/css/MediaList.h"
+#include "core/document/css/CSSMutableStyleDeclaration.h"
+#include "core/document/css/MediaList.h"
 #include "document/style/CSSValueText.h"
 
 namespace Tessaron {

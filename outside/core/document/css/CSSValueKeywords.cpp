@@ -1,4 +1,4 @@
-#include "core/css/CSSValueKeywords.h"
+#include "core/document/css/CSSValueKeywords.h"
 
 namespace Tessaron {
 

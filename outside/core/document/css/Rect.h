@@ -3,7 +3,7 @@
 // Rect: four shared primitive values, top, right, bottom and left, as a rect() value or a
 // border image's slices give them. Any may be null.
 
-#include "core/css/CSSPrimitiveValue.h"
+#include "core/document/css/CSSPrimitiveValue.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,8 +1,8 @@
-#include "core/dom/Attr.h"
+#include "core/document/dom/Attr.h"
 
-#include "core/dom/Attribute.h"
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Attribute.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // The node scripts see for an attribute. It holds its Attribute and knows the element that owns
 // it (null once the attribute left that element). Its value is the attribute's.
 
-#include "core/dom/ContainerNode.h"
+#include "core/document/dom/ContainerNode.h"
 
 namespace Tessaron {
 

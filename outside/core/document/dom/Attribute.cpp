@@ -1,7 +1,7 @@
-#include "core/dom/Attribute.h"
+#include "core/document/dom/Attribute.h"
 
-#include "core/dom/Attr.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Attr.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/dom/CharacterData.h"
+#include "core/document/dom/CharacterData.h"
 
-#include "core/dom/ContainerNode.h"
-#include "core/dom/Document.h"
+#include "core/document/dom/ContainerNode.h"
+#include "core/document/dom/Document.h"
 
 namespace Tessaron {
 

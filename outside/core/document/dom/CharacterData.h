@@ -4,8 +4,8 @@
 // units; an offset past the length fails with INDEX_SIZE_ERR and changes nothing, a count that
 // runs past the end stops at the end.
 
-#include "core/dom/DocumentMarker.h"
-#include "core/dom/Node.h"
+#include "core/document/dom/DocumentMarker.h"
+#include "core/document/dom/Node.h"
 
 namespace Tessaron {
 

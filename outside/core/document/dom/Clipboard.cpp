@@ -1,4 +1,4 @@
-#include "core/dom/Clipboard.h"
+#include "core/document/dom/Clipboard.h"
 
 namespace Tessaron {
 

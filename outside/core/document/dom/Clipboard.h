@@ -2,7 +2,7 @@
 // Stand-in: the clipboard's data by type in memory and the last drag image; no files, no platform.
 // Clipboard: the data a copy, paste or drag carries, by type, and the drag image.
 
-#include "core/graphics/IntPoint.h"
+#include "core/graphics/geometry/IntPoint.h"
 #include "core/platform/text/StringHash.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/HashMap.h"

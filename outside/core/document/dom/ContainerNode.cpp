@@ -1,6 +1,6 @@
-#include "core/dom/ContainerNode.h"
+#include "core/document/dom/ContainerNode.h"
 
-#include "core/dom/Document.h"
+#include "core/document/dom/Document.h"
 #include "zarn/Assertions.h"
 
 namespace Tessaron {

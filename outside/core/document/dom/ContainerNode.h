@@ -6,7 +6,7 @@
 // type this node refuses or a node that would become its own ancestor. Every change bumps the
 // document's tree version and is recorded as a children change and a subtree-modified event.
 
-#include "core/dom/Node.h"
+#include "core/document/dom/Node.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // The window a document is shown in, as events see it (the view of a UI event). Counted: the
 // release that finds 1 deletes it through the virtual destructor. Frames attach later.
 
-#include "core/dom/EventTarget.h"
+#include "core/document/dom/EventTarget.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -7,8 +7,8 @@
 // Lifetime: nodes hold the document by its self-only count. When the document's own count
 // drops to 0 it gives up its children, and it is deleted once no node of it is left.
 
-#include "core/dom/ContainerNode.h"
-#include "core/dom/DocumentMarker.h"
+#include "core/document/dom/ContainerNode.h"
+#include "core/document/dom/DocumentMarker.h"
 #include "core/platform/KURL.h"
 #include "core/platform/QualifiedName.h"
 #include "core/platform/ScriptExecutionContext.h"

@@ -1,4 +1,4 @@
-#include "core/dom/DocumentFragment.h"
+#include "core/document/dom/DocumentFragment.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Stand-in: the fragment node: its name, kind, clone and allowed children.
 // A parentless holder of nodes: inserting it inserts its children in order and leaves it empty.
 
-#include "core/dom/ContainerNode.h"
+#include "core/document/dom/ContainerNode.h"
 
 namespace Tessaron {
 

@@ -8,7 +8,7 @@
 // StyledElement keeps mapped attributes (NamedMappedAttrMap) and a class list; HTMLElement is a
 // styled element in the XHTML namespace. Other namespaces get plain elements.
 
-#include "core/dom/ContainerNode.h"
+#include "core/document/dom/ContainerNode.h"
 #include "core/platform/QualifiedName.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/dom/Event.h"
+#include "core/document/dom/Event.h"
 
 namespace Tessaron {
 

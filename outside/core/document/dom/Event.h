@@ -4,8 +4,8 @@
 // bookkeeping of a dispatch. UIEvent adds the view (a counted window) and the detail. The
 // operations are declared in the order callers rely on.
 
-#include "core/dom/DOMWindow.h"
-#include "core/dom/EventTarget.h"
+#include "core/document/dom/DOMWindow.h"
+#include "core/document/dom/EventTarget.h"
 #include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"

@@ -1,6 +1,6 @@
-#include "core/dom/EventTarget.h"
+#include "core/document/dom/EventTarget.h"
 
-#include "core/dom/Event.h"
+#include "core/document/dom/Event.h"
 
 namespace Tessaron {
 

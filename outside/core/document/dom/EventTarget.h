@@ -3,7 +3,7 @@
 // What events can be sent to: nodes and windows. The operations are declared in the order
 // callers rely on; everything but the casts has a do-nothing default here.
 
-#include "core/dom/ExceptionCode.h"
+#include "core/document/dom/ExceptionCode.h"
 #include "zarn/PassRefPtr.h"
 
 namespace Tessaron {

@@ -9,9 +9,9 @@
 // ContainerNode. A node belongs to one document for life and holds it by the document's
 // self-only count, so a document outlives every node made for it.
 
-#include "core/dom/EventTarget.h"
-#include "core/dom/TreeShared.h"
-#include "core/graphics/IntRect.h"
+#include "core/document/dom/EventTarget.h"
+#include "core/document/dom/TreeShared.h"
+#include "core/graphics/geometry/IntRect.h"
 #include "platform/text/AtomicString.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefPtr.h"

@@ -3,7 +3,7 @@
 // A place in the tree: a node and an offset in it (characters in a text node, children
 // otherwise). Holds its node counted.
 
-#include "core/dom/Node.h"
+#include "core/document/dom/Node.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
-#include "core/dom/Range.h"
+#include "core/document/dom/Range.h"
 
-#include "core/dom/CharacterData.h"
-#include "core/dom/Document.h"
-#include "core/dom/DocumentFragment.h"
-#include "core/editing/VisibleUnits.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/DocumentFragment.h"
+#include "core/document/editing/VisibleUnits.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Stand-in: the range's two ends and cloneContents, only what editing asks of it.
 // Range: two boundary points of one document, start before end.
 
-#include "core/dom/Position.h"
+#include "core/document/dom/Position.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

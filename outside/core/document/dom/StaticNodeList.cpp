@@ -1,6 +1,6 @@
-#include "core/dom/StaticNodeList.h"
+#include "core/document/dom/StaticNodeList.h"
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Stand-in: the snapshot node list; kept whole.
 // A snapshot list: the nodes it was given, each held by a reference, never changing.
 
-#include "core/dom/Node.h"
+#include "core/document/dom/Node.h"
 #include "document/dom/NodeList.h"
 
 namespace Tessaron {

@@ -1,7 +1,7 @@
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
-#include "core/dom/CharacterData.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/Element.h"
 #include "document/editing/RemoveNodeCommand.h"
 #include "document/editing/SplitElementCommand.h"
 #include "document/editing/SplitTextNodeCommand.h"

@@ -12,10 +12,10 @@
 // the head and deleting it from the old one), so redo gives back the state after apply. The
 // primitives InsertNodeBeforeCommand and AppendNodeCommand refuse a node that has a parent.
 
-#include "core/dom/CharacterData.h"
-#include "core/dom/Element.h"
-#include "core/editing/EditCommand.h"
-#include "core/editing/EditingHelpers.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/Element.h"
+#include "core/document/editing/EditCommand.h"
+#include "core/document/editing/EditingHelpers.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

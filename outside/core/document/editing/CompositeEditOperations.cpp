@@ -1,14 +1,14 @@
 // The paragraph-level building operations of CompositeEditCommand, over the render-less
 // paragraph model of VisibleUnits.h.
 
-#include "core/css/CSSComputedStyleDeclaration.h"
-#include "core/dom/CharacterData.h"
-#include "core/dom/DocumentFragment.h"
-#include "core/dom/Range.h"
-#include "core/editing/CompositeEditCommand.h"
-#include "core/editing/EditingHelpers.h"
-#include "core/editing/ReplaceSelectionCommand.h"
-#include "core/editing/VisibleUnits.h"
+#include "core/document/css/CSSComputedStyleDeclaration.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/DocumentFragment.h"
+#include "core/document/dom/Range.h"
+#include "core/document/editing/CompositeEditCommand.h"
+#include "core/document/editing/EditingHelpers.h"
+#include "core/document/editing/ReplaceSelectionCommand.h"
+#include "core/document/editing/VisibleUnits.h"
 #include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "document/editing/RemoveNodePreservingChildrenCommand.h"

@@ -1,6 +1,6 @@
-#include "core/editing/EditCommand.h"
+#include "core/document/editing/EditCommand.h"
 
-#include "core/editing/SelectionController.h"
+#include "core/document/editing/SelectionController.h"
 #include "core/loader/cache/Frame.h"
 
 namespace Tessaron {

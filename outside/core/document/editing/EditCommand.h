@@ -8,8 +8,8 @@
 // Virtual operations, in table order: destructor, editingAction, isInsertTextCommand,
 // isTypingCommand, preservesTypingStyle, doApply, doUnapply, doReapply.
 
-#include "core/dom/Document.h"
-#include "core/editing/VisibleSelection.h"
+#include "core/document/dom/Document.h"
+#include "core/document/editing/VisibleSelection.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

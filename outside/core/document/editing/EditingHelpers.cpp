@@ -1,6 +1,6 @@
-#include "core/editing/EditingHelpers.h"
+#include "core/document/editing/EditingHelpers.h"
 
-#include "core/html/HTMLElementFactory.h"
+#include "core/document/html/HTMLElementFactory.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in: the small helpers the editing commands share: element makers and child snapshots.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

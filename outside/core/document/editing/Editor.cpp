@@ -1,8 +1,8 @@
-#include "core/editing/Editor.h"
+#include "core/document/editing/Editor.h"
 
-#include "core/css/CSSMutableStyleDeclaration.h"
-#include "core/dom/DocumentFragment.h"
-#include "core/editing/VisibleUnits.h"
+#include "core/document/css/CSSMutableStyleDeclaration.h"
+#include "core/document/dom/DocumentFragment.h"
+#include "core/document/editing/VisibleUnits.h"
 #include "core/loader/cache/Frame.h"
 #include "document/editing/CreateLinkCommand.h"
 #include "document/editing/FormatBlockCommand.h"

@@ -4,8 +4,8 @@
 // for undo and redo, and answers whether editing may end when the focus leaves an editable
 // region.
 
-#include "core/dom/Range.h"
-#include "core/editing/EditCommand.h"
+#include "core/document/dom/Range.h"
+#include "core/document/editing/EditCommand.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/Vector.h"

@@ -1,8 +1,8 @@
-#include "core/editing/ReplaceSelectionCommand.h"
+#include "core/document/editing/ReplaceSelectionCommand.h"
 
-#include "core/dom/DocumentFragment.h"
-#include "core/editing/EditingHelpers.h"
-#include "core/editing/VisibleUnits.h"
+#include "core/document/dom/DocumentFragment.h"
+#include "core/document/editing/EditingHelpers.h"
+#include "core/document/editing/VisibleUnits.h"
 
 namespace Tessaron {
 

@@ -6,7 +6,7 @@
 // goes in outside the inline elements that end at the caret. The smart-replace, match-style and
 // prevent-nesting flags are kept for those who ask.
 
-#include "core/editing/CompositeEditCommand.h"
+#include "core/document/editing/CompositeEditCommand.h"
 
 namespace Tessaron {
 

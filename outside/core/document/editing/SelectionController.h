@@ -2,8 +2,8 @@
 // Stand-in: a frame's selection as a value, its focus flag and its on-screen rectangle; no caret.
 // Clearing, setting with the editor's flags and the page's activation change are recorded.
 
-#include "core/editing/VisibleSelection.h"
-#include "core/graphics/IntRect.h"
+#include "core/document/editing/VisibleSelection.h"
+#include "core/graphics/geometry/IntRect.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 

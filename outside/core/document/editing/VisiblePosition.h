@@ -3,7 +3,7 @@
 // A position as the caret would show it, with its affinity. Equality is the system's own
 // (engine/document/editing/VisiblePosition.cpp); next and previous walk the paragraph model.
 
-#include "core/dom/Position.h"
+#include "core/document/dom/Position.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // Base, extent, start and end positions, an affinity and its type. visibleStart is the system's
 // own (engine/document/editing/VisibleSelection.cpp).
 
-#include "core/editing/VisiblePosition.h"
+#include "core/document/editing/VisiblePosition.h"
 
 namespace Tessaron {
 

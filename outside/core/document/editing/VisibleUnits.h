@@ -12,7 +12,7 @@
 // Each query walks the whole document: the model is meant for the small documents of tests, the
 // fuzz targets and the demo, not for long ones.
 
-#include "core/editing/VisiblePosition.h"
+#include "core/document/editing/VisiblePosition.h"
 #include "platform/text/AtomicString.h"
 
 namespace Tessaron {

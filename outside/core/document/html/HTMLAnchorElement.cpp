@@ -1,4 +1,4 @@
-#include "core/html/HTMLAnchorElement.h"
+#include "core/document/html/HTMLAnchorElement.h"
 
 #include "core/platform/HTMLNames.h"
 

@@ -3,7 +3,7 @@
 // The a element: a link when it has an href attribute, live unless it is being edited; its
 // target attribute names the frame it opens in.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/html/HTMLCollection.h"
+#include "core/document/html/HTMLCollection.h"
 
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

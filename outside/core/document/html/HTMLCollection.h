@@ -8,8 +8,8 @@
 //
 // Named lookups look at ids first (ids-done clear), then at name attributes.
 
-#include "core/dom/Document.h"
-#include "core/dom/Node.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Node.h"
 #include "core/platform/QualifiedName.h"
 #include "document/dom/CollectionCache.h"
 #include "zarn/Assertions.h"

@@ -1,6 +1,6 @@
-#include "core/html/HTMLFormControlElement.h"
+#include "core/document/html/HTMLFormControlElement.h"
 
-#include "core/dom/Attribute.h"
+#include "core/document/dom/Attribute.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // The form control shell (input, button, textarea, fieldset, keygen): a control of the form
 // that contains it, enumerable unless it is an image button.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/html/HTMLFormElement.h"
+#include "core/document/html/HTMLFormElement.h"
 
-#include "core/dom/Document.h"
-#include "core/html/HTMLFormControlElement.h"
+#include "core/document/dom/Document.h"
+#include "core/document/html/HTMLFormControlElement.h"
 #include "core/platform/HTMLNames.h"
 #include "document/dom/CollectionCache.h"
 #include "document/dom/HTMLFormCollection.h"

@@ -5,8 +5,8 @@
 // when the document's tree version moved on since they were made. The form owns the cache
 // record its control collections share, made by the first of them.
 
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/html/HTMLFrameElementBase.h"
+#include "core/document/html/HTMLFrameElementBase.h"
 
 #include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"

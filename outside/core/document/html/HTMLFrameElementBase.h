@@ -3,7 +3,7 @@
 // Frame and iframe element shells. Setting a source stores it as the src attribute and loads the
 // cleaned-up URL (deprecatedParseURL of the same text).
 
-#include "core/html/HTMLFrameOwnerElement.h"
+#include "core/document/html/HTMLFrameOwnerElement.h"
 
 namespace Tessaron {
 

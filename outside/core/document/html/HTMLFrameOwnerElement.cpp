@@ -1,4 +1,4 @@
-#include "core/html/HTMLFrameOwnerElement.h"
+#include "core/document/html/HTMLFrameOwnerElement.h"
 
 #include "core/loader/cache/Frame.h"
 

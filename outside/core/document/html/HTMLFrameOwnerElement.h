@@ -4,7 +4,7 @@
 // focusable element linked to its content frame. Neither side counts the other; each clears the
 // link when it goes.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Stand-in: the img element without loading, attributes or layout.
 // The img element shell: only the cached image a drag image can be made from.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

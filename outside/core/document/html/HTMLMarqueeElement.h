@@ -3,7 +3,7 @@
 // The least number of milliseconds per step its marquee may take: the element's attributes would
 // set it; here its owner (or a test) does.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // Whether the document's named items list the element is set by the rest of the engine once the
 // object's content is known.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

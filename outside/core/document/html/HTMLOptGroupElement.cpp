@@ -1,4 +1,4 @@
-#include "core/html/HTMLOptGroupElement.h"
+#include "core/document/html/HTMLOptGroupElement.h"
 
 #include "core/platform/HTMLNames.h"
 

@@ -2,7 +2,7 @@
 // Stand-in: the option group element and interface, only its label text.
 // The option group shell: a labelled group of options in a select element.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/html/HTMLOptionElement.h"
+#include "core/document/html/HTMLOptionElement.h"
 
-#include "core/dom/Attribute.h"
-#include "core/html/HTMLSelectElement.h"
+#include "core/document/dom/Attribute.h"
+#include "core/document/html/HTMLSelectElement.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

@@ -4,7 +4,7 @@
 // fed by its value, label and selected attributes; text and value come from the shared option
 // functions.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 #include "document/dom/OptionElement.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/html/HTMLScriptElement.h"
+#include "core/document/html/HTMLScriptElement.h"
 
 #include "core/platform/HTMLNames.h"
 

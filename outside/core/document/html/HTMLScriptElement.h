@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in: the script element and interface, only its script text; it runs nothing.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

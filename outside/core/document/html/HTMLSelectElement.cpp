@@ -1,6 +1,6 @@
-#include "core/html/HTMLSelectElement.h"
+#include "core/document/html/HTMLSelectElement.h"
 
-#include "core/html/HTMLOptionElement.h"
+#include "core/document/html/HTMLOptionElement.h"
 #include "core/platform/HTMLNames.h"
 
 namespace Tessaron {

@@ -3,8 +3,8 @@
 // The select element shell: its list items are the option and option-group children, and the
 // options inside those groups, in document order.
 
-#include "core/dom/Element.h"
-#include "core/dom/ExceptionCode.h"
+#include "core/document/dom/Element.h"
+#include "core/document/dom/ExceptionCode.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/html/HTMLTableElement.h"
+#include "core/document/html/HTMLTableElement.h"
 
 #include "document/dom/HTMLTableRowsCollection.h"
 

@@ -3,7 +3,7 @@
 // Table and table-section shells: the row collection walks their children by tag; the table
 // hands out that collection.
 
-#include "core/dom/Element.h"
+#include "core/document/dom/Element.h"
 
 namespace Tessaron {
 

@@ -8,7 +8,7 @@
 // A paint of the outline phases collects the outlines of inline renderers as it goes; hit tests
 // answer by the box's rectangle.
 
-#include "core/rendering/RenderObject.h"
+#include "core/document/rendering/RenderObject.h"
 
 namespace Tessaron {
 

@@ -1,10 +1,10 @@
 // The render tree's side of the inline boxes (stand-in; see InlineBox.h).
-#include "core/rendering/InlineBox.h"
+#include "core/document/rendering/InlineBox.h"
 
-#include "core/rendering/RenderArena.h"
-#include "core/rendering/RenderBox.h"
-#include "core/rendering/RenderInline.h"
-#include "core/rendering/RenderText.h"
+#include "core/document/rendering/RenderArena.h"
+#include "core/document/rendering/RenderBox.h"
+#include "core/document/rendering/RenderInline.h"
+#include "core/document/rendering/RenderText.h"
 #include "document/rendering/HitTestResult.h"
 #include "document/rendering/RenderLineBoxList.h"
 #include "zarn/ListHashSet.h"

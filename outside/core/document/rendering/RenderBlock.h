@@ -4,7 +4,7 @@
 // that are no block flow, which is all the units tell them apart by. The table shells hold what
 // the fixed table layout reads (columns and spans, sections, spacing), as tests set them.
 
-#include "core/rendering/RenderBox.h"
+#include "core/document/rendering/RenderBox.h"
 #include "document/rendering/RenderLineBoxList.h"
 #include "document/rendering/RenderObjectChildList.h"
 

@@ -1,11 +1,11 @@
 // Box, block, list item and view renderers (stand-ins; see their headers).
-#include "core/rendering/RenderBox.h"
+#include "core/document/rendering/RenderBox.h"
 
-#include "core/dom/Document.h"
+#include "core/document/dom/Document.h"
+#include "core/document/rendering/InlineBox.h"
+#include "core/document/rendering/RenderBlock.h"
+#include "core/document/rendering/RenderView.h"
 #include "core/loader/cache/CachedImage.h"
-#include "core/rendering/InlineBox.h"
-#include "core/rendering/RenderBlock.h"
-#include "core/rendering/RenderView.h"
 #include "document/style/StyleImage.h"
 
 namespace Tessaron {

@@ -1,7 +1,7 @@
-#include "core/rendering/RenderInline.h"
+#include "core/document/rendering/RenderInline.h"
 
-#include "core/rendering/InlineBox.h"
-#include "core/rendering/RenderArena.h"
+#include "core/document/rendering/InlineBox.h"
+#include "core/document/rendering/RenderArena.h"
 
 namespace Tessaron {
 

@@ -2,7 +2,7 @@
 // Stand-in: inline renderers' children, line boxes and continuation; outline paints are counted.
 // One flow box per line; the continuation carries the rest of a split inline.
 
-#include "core/rendering/RenderObject.h"
+#include "core/document/rendering/RenderObject.h"
 #include "document/rendering/RenderLineBoxList.h"
 #include "document/rendering/RenderObjectChildList.h"
 

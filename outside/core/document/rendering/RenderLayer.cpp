@@ -1,6 +1,6 @@
-#include "core/rendering/RenderLayer.h"
+#include "core/document/rendering/RenderLayer.h"
 
-#include "core/rendering/RenderObject.h"
+#include "core/document/rendering/RenderObject.h"
 #include "document/rendering/RenderMarquee.h"
 
 namespace Tessaron {

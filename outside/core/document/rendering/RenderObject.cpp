@@ -1,11 +1,11 @@
-#include "core/rendering/RenderObject.h"
+#include "core/document/rendering/RenderObject.h"
 
-#include "core/dom/Document.h"
-#include "core/rendering/RenderArena.h"
-#include "core/rendering/RenderInline.h"
-#include "core/rendering/RenderLayer.h"
-#include "core/rendering/RenderView.h"
-#include "core/style/RenderStyle.h"
+#include "core/document/dom/Document.h"
+#include "core/document/rendering/RenderArena.h"
+#include "core/document/rendering/RenderInline.h"
+#include "core/document/rendering/RenderLayer.h"
+#include "core/document/rendering/RenderView.h"
+#include "core/document/style/RenderStyle.h"
 #include "document/rendering/HitTestResult.h"
 #include "document/rendering/RenderObjectChildList.h"
 

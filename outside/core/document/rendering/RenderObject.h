@@ -14,9 +14,9 @@
 // it from its parent and destroys its leftover children. A renderer made with plain `new` (the
 // editing tests' shells) is owned by its maker.
 
-#include "core/graphics/IntPoint.h"
-#include "core/graphics/IntRect.h"
 #include "core/graphics/Length.h"
+#include "core/graphics/geometry/IntPoint.h"
+#include "core/graphics/geometry/IntRect.h"
 #include "loader/cache/CachedResourceClient.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"

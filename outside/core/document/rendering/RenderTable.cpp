@@ -1,4 +1,4 @@
-#include "core/rendering/RenderBlock.h"
+#include "core/document/rendering/RenderBlock.h"
 
 namespace Tessaron {
 

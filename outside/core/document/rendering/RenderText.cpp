@@ -1,9 +1,9 @@
 // Text renderers (stand-ins; see RenderText.h).
-#include "core/rendering/RenderText.h"
+#include "core/document/rendering/RenderText.h"
 
-#include "core/dom/Document.h"
-#include "core/rendering/InlineBox.h"
-#include "core/rendering/RenderArena.h"
+#include "core/document/dom/Document.h"
+#include "core/document/rendering/InlineBox.h"
+#include "core/document/rendering/RenderArena.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // RenderBR is a line break, RenderTextFragment the text of generated content, RenderCounter a
 // counter's text, invalidated when counters change.
 
-#include "core/rendering/RenderObject.h"
+#include "core/document/rendering/RenderObject.h"
 #include "platform/text/AtomicString.h"
 
 namespace Tessaron {

@@ -3,7 +3,7 @@
 // The document's own renderer: the print rectangle, the current truncation point and the best
 // one found, the overflow width a test set, and a count of the selections it cleared.
 
-#include "core/rendering/RenderBlock.h"
+#include "core/document/rendering/RenderBlock.h"
 
 namespace Tessaron {
 

@@ -3,9 +3,9 @@
 // BorderValue and BorderData: a border side (colour, width and style) and a box's four sides,
 // border image and corner radii.
 
+#include "core/document/style/NinePieceImage.h"
 #include "core/graphics/Color.h"
-#include "core/graphics/IntSize.h"
-#include "core/style/NinePieceImage.h"
+#include "core/graphics/geometry/IntSize.h"
 
 #include <cstdint>
 

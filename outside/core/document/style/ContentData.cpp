@@ -1,4 +1,4 @@
-#include "core/style/ContentData.h"
+#include "core/document/style/ContentData.h"
 
 #include "core/platform/NextLinkedChain.h"
 

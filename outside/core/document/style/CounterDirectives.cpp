@@ -1,4 +1,4 @@
-#include "core/style/CounterDirectives.h"
+#include "core/document/style/CounterDirectives.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "core/style/RenderStyle.h"
+#include "core/document/style/RenderStyle.h"
 
 namespace Tessaron {
 

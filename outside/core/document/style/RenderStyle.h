@@ -7,7 +7,7 @@
 // (flexible box, marquee, multi-column, transform). The records are the system's own
 // (engine/document/style); later units add the groups they read.
 
-#include "core/style/DataRef.h"
+#include "core/document/style/DataRef.h"
 #include "document/style/StyleInheritedData.h"
 #include "document/style/StyleRareInheritedData.h"
 #include "document/style/StyleRareNonInheritedData.h"

@@ -1,4 +1,4 @@
-#include "core/style/ShadowData.h"
+#include "core/document/style/ShadowData.h"
 
 #include "core/platform/NextLinkedChain.h"
 

@@ -3,7 +3,7 @@
 // The multi-column values of a style: column width and count (each possibly automatic), the
 // gap (possibly normal), the rule between columns and the break rules.
 
-#include "core/style/BorderData.h"
+#include "core/document/style/BorderData.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -2,8 +2,8 @@
 // Stand-in: the reflection value; kept whole.
 // A box reflection: the side it appears on, its distance from the box and its mask image.
 
+#include "core/document/style/NinePieceImage.h"
 #include "core/graphics/Length.h"
-#include "core/style/NinePieceImage.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

@@ -4,8 +4,8 @@
 // can be checked. Glyphs are drawn by recording them on the context.
 
 #include "core/graphics/GraphicsContext.h"
-#include "core/graphics/IntPoint.h"
 #include "core/graphics/fonts/TextRun.h"
+#include "core/graphics/geometry/IntPoint.h"
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/GlyphBuffer.h"
 

@@ -2,8 +2,8 @@
 // Stand-in: the two coordinates with move and the arithmetic the units call.
 // FloatPoint: a position in float coordinates.
 
-#include "core/graphics/FloatSize.h"
-#include "core/graphics/IntPoint.h"
+#include "core/graphics/geometry/FloatSize.h"
+#include "core/graphics/geometry/IntPoint.h"
 
 namespace Tessaron {
 

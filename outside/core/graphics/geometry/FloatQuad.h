@@ -3,7 +3,7 @@
 // FloatQuad: four corners in float coordinates, in order around the quadrilateral; what a
 // rectangle becomes under a transform.
 
-#include "core/graphics/FloatPoint.h"
+#include "core/graphics/geometry/FloatPoint.h"
 
 namespace Tessaron {
 

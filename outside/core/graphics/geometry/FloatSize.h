@@ -2,7 +2,7 @@
 // Stand-in: the two sides with scale, the emptiness test and the arithmetic the units call.
 // FloatSize: a width and a height in float coordinates.
 
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 
 namespace Tessaron {
 

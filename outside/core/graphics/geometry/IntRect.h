@@ -2,8 +2,8 @@
 // Stand-in: origin and size with accessors and contains; no intersection or union.
 // IntRect: a rectangle in whole pixels, its origin and its size.
 
-#include "core/graphics/IntPoint.h"
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntPoint.h"
+#include "core/graphics/geometry/IntSize.h"
 
 namespace Tessaron {
 

@@ -4,8 +4,8 @@
 // and the primitive operations are here; the shape factories and the measurement (length,
 // point and direction at a length) are the graphics unit BCPathVmo's.
 
-#include "core/graphics/FloatPoint.h"
-#include "core/graphics/FloatSize.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/FloatSize.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 
 #include <algorithm>
 #include <cmath>

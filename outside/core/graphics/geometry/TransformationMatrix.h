@@ -5,8 +5,8 @@
 // scale3d, skew, multLeft) makes the new operation act on a point before what is already here,
 // which is the order in which a CSS transform list applies its functions.
 
-#include "core/graphics/FloatPoint.h"
-#include "core/graphics/FloatQuad.h"
+#include "core/graphics/geometry/FloatPoint.h"
+#include "core/graphics/geometry/FloatQuad.h"
 
 namespace Tessaron {
 

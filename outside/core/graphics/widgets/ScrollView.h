@@ -3,7 +3,7 @@
 // ScrollView: a widget that holds child widgets, may have a horizontal and a vertical
 // scrollbar, and shows its content from a scroll offset.
 
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "core/graphics/widgets/Widget.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefPtr.h"

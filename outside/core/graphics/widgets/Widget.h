@@ -4,8 +4,8 @@
 // parenting, root lookup and coordinate conversions are the engine's own
 // (graphics/widgets/BCWidgetVmo.cpp); the rest is here, in Widget.cpp.
 
-#include "core/graphics/IntPoint.h"
-#include "core/graphics/IntRect.h"
+#include "core/graphics/geometry/IntPoint.h"
+#include "core/graphics/geometry/IntRect.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"
 

@@ -4,7 +4,7 @@
 // asks for is scaled by the zoom multiplier, except along a dimension the image gives
 // relatively.
 
-#include "core/graphics/IntSize.h"
+#include "core/graphics/geometry/IntSize.h"
 #include "core/loader/cache/CachedResource.h"
 #include "graphics/image/Image.h"
 #include "zarn/RefPtr.h"

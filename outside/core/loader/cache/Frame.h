@@ -2,7 +2,7 @@
 // Stand-in: a frame as the areas below the page read it: its document and view, its owner
 // element, typing style and printing layout, and the parts it owns (tree node, loader,
 // selection, editor, event handler, script side, animations) as pointers. Their classes belong
-// to higher areas; core/page/Frame.h brings them all with the frame, for the page units.
+// to higher areas; core/loader/page/Frame.h brings them all with the frame, for the page units.
 // Calls that reach beyond the frame are recorded on pageCallRecorder(), not carried out.
 
 #include "core/platform/text/String.h"

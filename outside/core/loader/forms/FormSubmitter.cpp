@@ -1,4 +1,4 @@
-#include "core/loader/FormSubmitter.h"
+#include "core/loader/forms/FormSubmitter.h"
 
 #include "loader/forms/FormDataBuilder.h"
 #include "loader/forms/FormDataList.h"

@@ -5,7 +5,7 @@
 // request body with the form data builder and list, as urlencoded pairs, multipart parts or
 // plain text lines. A GET form is always urlencoded.
 
-#include "core/loader/FormFile.h"
+#include "core/loader/forms/FormFile.h"
 #include "core/platform/text/String.h"
 #include "loader/network/FormData.h"
 #include "platform/text/TextEncoding.h"

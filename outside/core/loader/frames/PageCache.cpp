@@ -1,4 +1,4 @@
-#include "core/loader/PageCache.h"
+#include "core/loader/frames/PageCache.h"
 
 #include "core/recorders/PageCallRecorder.h"
 

@@ -2,7 +2,7 @@
 // Stand-in: the window chrome's client, only the upload, visited-link and focus calls units make.
 // What the engine asks of the browser's window chrome; a test or front end derives from it.
 
-#include "core/page/FocusDirection.h"
+#include "core/loader/page/FocusDirection.h"
 #include "core/platform/text/String.h"
 #include "core/recorders/PageCallRecorder.h"
 

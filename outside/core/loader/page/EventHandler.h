@@ -2,7 +2,7 @@
 // Stand-in: a frame's event handler, reduced to the node a mouse press went to; routes no events.
 // Setting the press node is recorded.
 
-#include "core/dom/Node.h"
+#include "core/document/dom/Node.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"

@@ -1,8 +1,8 @@
-#include "core/page/Frame.h"
+#include "core/loader/page/Frame.h"
 
-#include "core/css/CSSComputedStyleDeclaration.h"
-#include "core/html/HTMLFrameOwnerElement.h"
-#include "core/page/Page.h"
+#include "core/document/css/CSSComputedStyleDeclaration.h"
+#include "core/document/html/HTMLFrameOwnerElement.h"
+#include "core/loader/page/Page.h"
 
 namespace Tessaron {
 

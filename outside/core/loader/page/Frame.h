@@ -3,13 +3,13 @@
 // them (frame->editor()->..., frame->loader()->...). The frame itself, as the areas below the
 // page read it, is core/loader/cache/Frame.h.
 
-#include "core/animation/AnimationController.h"
-#include "core/dom/Document.h"
-#include "core/editing/Editor.h"
-#include "core/editing/SelectionController.h"
+#include "core/document/animation/AnimationController.h"
+#include "core/document/dom/Document.h"
+#include "core/document/editing/Editor.h"
+#include "core/document/editing/SelectionController.h"
 #include "core/graphics/widgets/ScrollView.h"
 #include "core/loader/FrameLoader.h"
 #include "core/loader/cache/Frame.h"
-#include "core/page/EventHandler.h"
-#include "core/page/ScriptController.h"
+#include "core/loader/page/EventHandler.h"
+#include "core/loader/page/ScriptController.h"
 #include "loader/frames/FrameTree.h"

@@ -1,4 +1,4 @@
-#include "core/page/Geolocation.h"
+#include "core/loader/page/Geolocation.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "core/page/Page.h"
+#include "core/loader/page/Page.h"
 
-#include "core/page/Frame.h"
+#include "core/loader/page/Frame.h"
 #include "loader/frames/BackForwardList.h"
 #include "loader/frames/PageGroup.h"
 #include "zarn/HashSet.h"

@@ -3,9 +3,9 @@
 // The group is made on demand. What pages tell their documents about visited links, and the
 // defers-loading switch, are recorded on pageCallRecorder(), not carried out.
 
-#include "core/editing/EditorClient.h"
-#include "core/page/ChromeClient.h"
-#include "core/page/Settings.h"
+#include "core/document/editing/EditorClient.h"
+#include "core/loader/page/ChromeClient.h"
+#include "core/loader/page/Settings.h"
 #include "core/platform/text/String.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"

@@ -1,4 +1,4 @@
-#include "core/page/ScheduledAction.h"
+#include "core/loader/page/ScheduledAction.h"
 
 #include "core/platform/ScriptExecutionContext.h"
 #include "qvl/ArgList.h"

@@ -1,4 +1,4 @@
-#include "core/page/ScriptController.h"
+#include "core/loader/page/ScriptController.h"
 
 #include "core/bindings/JSDOMGlobalObject.h"
 #include "loader/security/XSSAuditor.h"

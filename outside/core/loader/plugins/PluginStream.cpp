@@ -1,7 +1,7 @@
 #include "core/loader/plugins/PluginStream.h"
 
 #include "core/loader/FrameLoader.h"
-#include "core/page/Frame.h"
+#include "core/loader/page/Frame.h"
 #include "loader/plugins/PluginStreamClient.h"
 
 namespace Tessaron {

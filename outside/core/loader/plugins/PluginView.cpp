@@ -2,7 +2,7 @@
 
 #include "core/loader/plugins/PluginView.h"
 
-#include "core/dom/Event.h"
+#include "core/document/dom/Event.h"
 #include "core/loader/plugins/PluginStream.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/loader/PreloadScanner.h"
+#include "core/loader/security/PreloadScanner.h"
 
 #include "core/platform/text/HTMLEntityTable.h"
 #include "platform/text/SegmentedString.h"

@@ -1,4 +1,4 @@
-#include "core/loader/SecurityOrigin.h"
+#include "core/loader/security/SecurityOrigin.h"
 
 namespace Tessaron {
 

@@ -3,9 +3,9 @@
 // resumed walks land where a fresh walk would.
 #include "tests/support/DOMFixture.h"
 
-#include "core/html/HTMLFormElement.h"
-#include "core/html/HTMLObjectElement.h"
-#include "core/html/HTMLTableElement.h"
+#include "core/document/html/HTMLFormElement.h"
+#include "core/document/html/HTMLObjectElement.h"
+#include "core/document/html/HTMLTableElement.h"
 #include "document/dom/DynamicNodeList.h"
 #include "document/dom/HTMLFormCollection.h"
 #include "document/dom/HTMLNameCollection.h"

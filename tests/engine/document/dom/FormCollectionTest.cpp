@@ -2,7 +2,7 @@
 // named lookups by id, then name, then images, and the record shared by a form's collections.
 #include "tests/support/DOMFixture.h"
 
-#include "core/html/HTMLFormElement.h"
+#include "core/document/html/HTMLFormElement.h"
 #include "document/dom/CollectionCache.h"
 #include "document/dom/HTMLFormCollection.h"
 

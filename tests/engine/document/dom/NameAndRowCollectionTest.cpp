@@ -1,8 +1,8 @@
 // Named-item collections of the window and the document, and a table's rows in table order.
 #include "tests/support/DOMFixture.h"
 
-#include "core/html/HTMLObjectElement.h"
-#include "core/html/HTMLTableElement.h"
+#include "core/document/html/HTMLObjectElement.h"
+#include "core/document/html/HTMLTableElement.h"
 #include "document/dom/HTMLNameCollection.h"
 #include "document/dom/HTMLTableRowsCollection.h"
 

@@ -3,7 +3,7 @@
 // lists of styled elements.
 #include "tests/support/DOMFixture.h"
 
-#include "core/dom/Attr.h"
+#include "core/document/dom/Attr.h"
 #include "document/dom/ClassNamesData.h"
 #include "document/dom/NamedMappedAttrMap.h"
 

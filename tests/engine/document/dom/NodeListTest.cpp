@@ -2,7 +2,7 @@
 // changes, lookups by id) and selector queries with their id fast path.
 #include "tests/support/DOMFixture.h"
 
-#include "core/css/CSSSelector.h"
+#include "core/document/css/CSSSelector.h"
 #include "document/dom/DynamicNodeList.h"
 #include "document/dom/SelectorNodeList.h"
 

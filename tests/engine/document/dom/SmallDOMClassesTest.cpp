@@ -1,8 +1,8 @@
 // The node defaults, notation, the text event and the option functions.
 #include "tests/support/DOMFixture.h"
 
-#include "core/html/HTMLOptionElement.h"
-#include "core/html/HTMLSelectElement.h"
+#include "core/document/html/HTMLOptionElement.h"
+#include "core/document/html/HTMLSelectElement.h"
 #include "core/platform/EventNames.h"
 #include "document/dom/Notation.h"
 #include "document/dom/OptionElement.h"

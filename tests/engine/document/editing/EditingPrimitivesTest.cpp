@@ -12,8 +12,6 @@ namespace {
 
 using namespace Tessaron;
 using namespace DOMFixture;
-using EditingScene::Choices;
-using EditingScene::Scene;
 
 std::vector<uint8_t> seededBytes(unsigned seed, size_t size = 64) {
     std::mt19937 random(seed);
@@ -30,8 +28,8 @@ TEST(EditingProperties, UndoRestoresAndRedoRepeats) {
     for (unsigned kind = 0; kind < EditingScene::KindCount; ++kind) {
         for (unsigned seed = 0; seed < 150; ++seed) {
             std::vector<uint8_t> bytes = seededBytes(seed * 31 + kind);
-            Choices choices(bytes.data(), bytes.size());
-            Scene scene(choices);
+            EditingScene::Choices choices(bytes.data(), bytes.size());
+            EditingScene::Scene scene(choices);
             RefPtr<EditCommand> command = scene.makeCommand(choices, kind);
             SCOPED_TRACE(std::string(EditingScene::kindName(kind)) + " seed " +
                          std::to_string(seed));

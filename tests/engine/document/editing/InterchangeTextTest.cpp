@@ -2,10 +2,10 @@
 // converted-space span, checked on the fixed cases, against a direct model on random runs, and
 // for text nodes whose renderer keeps line breaks.
 #include "document/editing/InterchangeText.h"
-#include "core/dom/CharacterData.h"
-#include "core/dom/Document.h"
-#include "core/rendering/RenderObject.h"
-#include "core/style/RenderStyle.h"
+#include "core/document/dom/CharacterData.h"
+#include "core/document/dom/Document.h"
+#include "core/document/rendering/RenderObject.h"
+#include "core/document/style/RenderStyle.h"
 #include "tests/support/DOMFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,13 @@ namespace {
 
 using namespace Tessaron;
 
-const std::string span = "<span class=\"Carrowe-converted-space\">\xC2\xA0</span>";
+const std::string convertedSpaceSpan = "<span class=\"Carrowe-converted-space\">\xC2\xA0</span>";
 
 // The converted text with each span written as "C".
 std::string converted(const char* text, const Text* node = nullptr) {
     std::string out = DOMFixture::utf8(convertHTMLTextToInterchangeFormat(String(text), node));
-    for (size_t at; (at = out.find(span)) != std::string::npos;)
-        out.replace(at, span.size(), "C");
+    for (size_t at; (at = out.find(convertedSpaceSpan)) != std::string::npos;)
+        out.replace(at, convertedSpaceSpan.size(), "C");
     return out;
 }
 
@@ -60,7 +60,7 @@ TEST(InterchangeText, TheSpanIsExactMarkupWithOneNoBreakSpace) {
     String out = convertHTMLTextToInterchangeFormat(String(" "), nullptr);
     ASSERT_EQ(out.length(), 46u);
     EXPECT_EQ(out[38], 0x00A0);
-    EXPECT_EQ(DOMFixture::utf8(out), span);
+    EXPECT_EQ(DOMFixture::utf8(out), convertedSpaceSpan);
     // Made once: every conversion gives the same text.
     EXPECT_EQ(convertHTMLTextToInterchangeFormat(String(" x"), nullptr).substring(0, 46), out);
 }

@@ -1,7 +1,7 @@
 // Format block, move selection, create link and remove format over contenteditable fixtures:
 // the document and the selection each leaves, undo back to the document before, redo to the one
 // after.
-#include "core/css/CSSComputedStyleDeclaration.h"
+#include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "document/editing/CreateLinkCommand.h"
 #include "document/editing/FormatBlockCommand.h"
 #include "document/editing/MoveSelectionCommand.h"

@@ -1,6 +1,6 @@
 #include "document/rendering/CounterNode.h"
 
-#include "core/rendering/RenderObject.h"
+#include "core/document/rendering/RenderObject.h"
 
 #include <gtest/gtest.h>
 

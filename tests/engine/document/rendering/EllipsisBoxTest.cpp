@@ -3,10 +3,10 @@
 // the two baselines, and hit tests that skip a hidden box unless its markup box is hit.
 #include "tests/support/RenderFixture.h"
 
+#include "core/document/style/RenderStyle.h"
+#include "core/document/style/ShadowData.h"
 #include "core/graphics/GraphicsContext.h"
 #include "core/graphics/fonts/FontSelector.h"
-#include "core/style/RenderStyle.h"
-#include "core/style/ShadowData.h"
 #include "document/rendering/EllipsisBox.h"
 #include "document/rendering/HitTestResult.h"
 #include "graphics/fonts/Font.h"

@@ -3,8 +3,8 @@
 // longer wanted; counters inside it invalidated.
 #include "tests/support/RenderFixture.h"
 
-#include "core/style/ContentData.h"
-#include "core/style/RenderStyle.h"
+#include "core/document/style/ContentData.h"
+#include "core/document/style/RenderStyle.h"
 #include "document/rendering/RenderObjectChildList.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "tests/support/DOMFixture.h"
 #include "tests/support/RenderFixture.h"
 
-#include "core/dom/CharacterData.h"
+#include "core/document/dom/CharacterData.h"
 #include "core/graphics/widgets/ScrollView.h"
 #include "core/loader/cache/CachedImage.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "document/rendering/HitTestResult.h"
 #include "loader/frames/FrameTree.h"
 

@@ -2,12 +2,12 @@
 // records every scroll request, so a run reads as the list of positions it visited.
 
 #include "document/rendering/RenderMarquee.h"
-#include "core/html/HTMLMarqueeElement.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
+#include "core/document/html/HTMLMarqueeElement.h"
+#include "core/document/rendering/RenderLayer.h"
+#include "core/document/style/RenderStyle.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "core/recorders/PageCallRecorder.h"
-#include "core/rendering/RenderLayer.h"
-#include "core/style/RenderStyle.h"
 #include "graphics/fonts/FontDescription.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"

@@ -2,8 +2,8 @@
 // line, layout and accessibility bookkeeping each change makes; leftover children destroyed.
 #include "tests/support/RenderFixture.h"
 
-#include "core/rendering/AXObjectCache.h"
-#include "core/rendering/RenderLayer.h"
+#include "core/document/rendering/AXObjectCache.h"
+#include "core/document/rendering/RenderLayer.h"
 #include "document/rendering/RenderObjectChildList.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/css/CSSPrimitiveValue.h"
-#include "core/css/CSSValueKeywords.h"
+#include "core/document/css/CSSPrimitiveValue.h"
+#include "core/document/css/CSSValueKeywords.h"
 #include "document/style/CSSBorderImageValue.h"
 #include "document/style/FontFamilyValue.h"
 #include "document/style/FontValue.h"

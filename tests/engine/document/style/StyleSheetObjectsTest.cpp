@@ -1,4 +1,4 @@
-#include "core/css/CSSStyleSheet.h"
+#include "core/document/css/CSSStyleSheet.h"
 #include "document/style/CSSPropertyLonghand.h"
 #include "document/style/CSSVariablesRule.h"
 

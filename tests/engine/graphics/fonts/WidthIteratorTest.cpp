@@ -3,7 +3,7 @@
 
 #include "FontTestFonts.h"
 
-#include "core/graphics/IntPoint.h"
+#include "core/graphics/geometry/IntPoint.h"
 #include "graphics/fonts/WidthIterator.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Path shapes and measurement: factories element by element, lengths against closed forms and
 // a fine numeric integration, and the point and direction queries.
-#include "core/graphics/Path.h"
+#include "core/graphics/geometry/Path.h"
 
 #include "graphics/geometry/FloatRect.h"
 

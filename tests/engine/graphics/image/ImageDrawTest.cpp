@@ -4,7 +4,7 @@
 #include "ImageTestSupport.h"
 
 #include "core/graphics/GraphicsContext.h"
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 #include "graphics/Gradient.h"
 #include "graphics/image/GeneratedImage.h"
 

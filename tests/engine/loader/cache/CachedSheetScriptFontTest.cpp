@@ -4,7 +4,7 @@
 // across timer passes, purgeable bytes read back, the font's deferred fetch and its backend.
 #include "core/loader/cache/Cache.h"
 #include "core/loader/cache/DocLoader.h"
-#include "core/page/Frame.h"
+#include "core/loader/page/Frame.h"
 #include "core/platform/EventLoop.h"
 #include "loader/cache/CachedCSSStyleSheet.h"
 #include "loader/cache/CachedFont.h"

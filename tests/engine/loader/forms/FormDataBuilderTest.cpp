@@ -3,9 +3,9 @@
 // from the form stand-in read back by Python's urllib.parse and email package.
 #include "loader/forms/FormDataBuilder.h"
 
-#include "core/dom/Document.h"
-#include "core/loader/FormSubmitter.h"
-#include "core/page/Frame.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/forms/FormSubmitter.h"
+#include "core/loader/page/Frame.h"
 #include "loader/forms/FormDataList.h"
 #include "tests/support/TestStrings.h"
 

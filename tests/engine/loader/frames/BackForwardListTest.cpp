@@ -1,6 +1,6 @@
 #include "tests/engine/loader/PageFixture.h"
 
-#include "core/loader/HistoryItem.h"
+#include "core/loader/frames/HistoryItem.h"
 #include "loader/frames/BackForwardList.h"
 
 #include <climits>

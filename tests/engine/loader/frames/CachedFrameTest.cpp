@@ -1,9 +1,9 @@
 #include "tests/engine/loader/PageFixture.h"
 
-#include "core/dom/Document.h"
-#include "core/dom/Element.h"
-#include "core/dom/Event.h"
-#include "core/loader/CachedFramePlatformData.h"
+#include "core/document/dom/Document.h"
+#include "core/document/dom/Element.h"
+#include "core/document/dom/Event.h"
+#include "core/loader/frames/CachedFramePlatformData.h"
 #include "loader/frames/CachedFrame.h"
 #include "loader/frames/PageGroupLoadDeferrer.h"
 

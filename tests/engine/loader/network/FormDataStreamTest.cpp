@@ -4,7 +4,7 @@
 #include "loader/network/FormDataStream.h"
 
 #include "core/loader/network/ResourceRequest.h"
-#include "core/page/ChromeClient.h"
+#include "core/loader/page/ChromeClient.h"
 #include "loader/network/FormData.h"
 #include "loader/network/ResourceHandle.h"
 #include "tests/engine/loader/LoaderTestSupport.h"

@@ -2,7 +2,7 @@
 // files made for uploads.
 #include "loader/network/FormData.h"
 
-#include "core/page/ChromeClient.h"
+#include "core/loader/page/ChromeClient.h"
 #include "tests/engine/loader/LoaderTestSupport.h"
 #include "tests/support/TestStrings.h"
 

@@ -2,7 +2,7 @@
 // order of freeing and running, and the protection of the values an action holds.
 #include "loader/page/DOMTimer.h"
 
-#include "core/page/ScheduledAction.h"
+#include "core/loader/page/ScheduledAction.h"
 #include "core/platform/EventLoop.h"
 #include "core/platform/ScriptExecutionContext.h"
 #include "platform/ThreadGlobalData.h"

@@ -1,9 +1,9 @@
 #include "loader/page/FocusController.h"
 
-#include "core/dom/Range.h"
-#include "core/html/HTMLFrameOwnerElement.h"
+#include "core/document/dom/Range.h"
+#include "core/document/html/HTMLFrameOwnerElement.h"
+#include "core/document/rendering/RenderObject.h"
 #include "core/platform/EventNames.h"
-#include "core/rendering/RenderObject.h"
 #include "tests/engine/loader/PageFixture.h"
 #include "tests/support/DOMFixture.h"
 

@@ -1,9 +1,9 @@
 #include "loader/page/PrintContext.h"
 
+#include "core/document/rendering/RenderLayer.h"
 #include "core/graphics/GraphicsContext.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
-#include "core/rendering/RenderLayer.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "graphics/geometry/FloatRect.h"
 #include "tests/support/RenderFixture.h"
 

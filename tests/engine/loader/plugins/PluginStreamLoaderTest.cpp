@@ -4,11 +4,11 @@
 
 #include "core/graphics/widgets/ScrollView.h"
 #include "core/loader/FrameLoader.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
 #include "core/loader/plugins/PluginDatabase.h"
 #include "core/loader/plugins/PluginStream.h"
 #include "core/loader/plugins/PluginView.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
 #include "loader/network/AuthenticationChallengeBase.h"
 #include "platform/text/CString.h"
 

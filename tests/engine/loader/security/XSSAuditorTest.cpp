@@ -2,11 +2,11 @@
 // hold the script, decoded as the page would have read them.
 #include "loader/security/XSSAuditor.h"
 
-#include "core/dom/Document.h"
-#include "core/loader/PreloadScanner.h"
-#include "core/page/Frame.h"
-#include "core/page/Page.h"
-#include "core/page/ScriptController.h"
+#include "core/document/dom/Document.h"
+#include "core/loader/page/Frame.h"
+#include "core/loader/page/Page.h"
+#include "core/loader/page/ScriptController.h"
+#include "core/loader/security/PreloadScanner.h"
 #include "loader/network/FormData.h"
 #include "platform/text/SegmentedString.h"
 #include "platform/text/TextEncoding.h"

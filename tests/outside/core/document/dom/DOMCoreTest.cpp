@@ -2,9 +2,9 @@
 // codes, traversal, the release rule, the id map, character data and events.
 #include "tests/support/DOMFixture.h"
 
-#include "core/dom/Attr.h"
-#include "core/dom/Event.h"
-#include "core/editing/VisibleSelection.h"
+#include "core/document/dom/Attr.h"
+#include "core/document/dom/Event.h"
+#include "core/document/editing/VisibleSelection.h"
 
 #include <gtest/gtest.h>
 

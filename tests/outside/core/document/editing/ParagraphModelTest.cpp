@@ -1,6 +1,6 @@
 // The render-less paragraph model the paragraph-level editing commands run on: caret positions,
 // paragraph and block ends, steps with the editable boundary, upstream and downstream, plain text.
-#include "core/dom/Range.h"
+#include "core/document/dom/Range.h"
 #include "tests/support/ParagraphEditing.h"
 
 #include <gtest/gtest.h>

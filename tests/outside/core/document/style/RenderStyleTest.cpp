@@ -1,5 +1,5 @@
 // RenderStyle: records shared between styles and copied before a change.
-#include "core/style/RenderStyle.h"
+#include "core/document/style/RenderStyle.h"
 #include "graphics/geometry/RotateTransformOperation.h"
 
 #include <gtest/gtest.h>

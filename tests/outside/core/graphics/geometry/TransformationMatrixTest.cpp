@@ -1,7 +1,7 @@
 // TransformationMatrix: blends against the numpy/scipy model of transform_blend_model.py,
 // inverses and decompositions that must reproduce their matrix, and the order and sense of the
 // operations.
-#include "core/graphics/TransformationMatrix.h"
+#include "core/graphics/geometry/TransformationMatrix.h"
 
 #include "tests/support/TransformBlendModel.h"
 
