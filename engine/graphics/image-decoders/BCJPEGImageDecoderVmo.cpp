@@ -29,11 +29,6 @@ static constexpr J_COLOR_SPACE cFramePixelLayout =
 // coefficients however few bytes it takes: past this many the file fails.
 static constexpr int cMaxScans = 1000;
 
-// What libjpeg may allocate for the coefficients of a multi-scan image (about 2 bytes per pixel
-// per full-size component): enough for a 40-megapixel 4:4:4 or an 80-megapixel 4:2:0 photo.
-// Beyond it libjpeg would need a backing store, which this build lacks, and the image fails.
-static constexpr long cMaxLibraryMemory = 512L * 1024 * 1024;
-
 class JPEGImageReader;
 
 namespace {
@@ -205,7 +200,7 @@ bool JPEGImageReader::open() {
     }
     jpeg_create_decompress(&m_info);
     m_open = true;
-    m_info.mem->max_memory_to_use = cMaxLibraryMemory;
+    m_info.mem->max_memory_to_use = JPEGImageDecoder::cMaxLibraryMemory;
 
     std::memset(&m_source, 0, sizeof m_source);
     m_source.manager.init_source = initSource;

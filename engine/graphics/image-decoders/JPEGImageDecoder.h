@@ -15,6 +15,12 @@ public:
     JPEGImageDecoder();
     ~JPEGImageDecoder() override;
 
+    // What libjpeg may allocate for the coefficients of a multi-scan image (about 2 bytes per
+    // pixel per full-size component): enough for a 40-megapixel 4:4:4 or an 80-megapixel 4:2:0
+    // photo. Beyond it libjpeg would need a backing store, which this build lacks, and the
+    // image fails.
+    static constexpr long cMaxLibraryMemory = 512L * 1024 * 1024;
+
     String filenameExtension() const override { return "jpg"; }
     void setData(SharedBuffer* data, bool allDataReceived) override;
     bool supportsAlpha() const override { return false; }
