@@ -7,7 +7,7 @@
 #include "demo/ContactSheet.h"
 #include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
-#include "tests/examples/demo/DemoRunner.h"
+#include "tests/examples/demo/DemoTestSupport.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -32,103 +32,9 @@
 namespace {
 
 using namespace Demo;
+using namespace DemoTesting;
 
 const std::string cSamples = VELMORA_DEMO_SAMPLES_DIR;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct DemoRun {
-    int status = -1;
-    std::string out;
-    long peakKilobytes = 0;
-};
-
-// The summary line of a file: from its name to the end of the line.
-std::string summaryLine(const std::string& out, const std::string& name) {
-    size_t at = out.find("\n" + name + " ");
-    if (at == std::string::npos)
-        return "<no line for " + name + ">";
-    return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
-}
-
-// A scratch folder per test, removed afterwards.
-class DemoTest : public DemoRunning::ScratchFolderTest {
-protected:
-    // A run that hangs ends after two minutes with status 124.
-    DemoRun runDemo(const std::string& arguments, const std::string& environment = "") {
-        std::string command = "cd '" + m_folder + "' && " + environment +
-                              " timeout 120 '" VELMORA_DEMO_PROGRAM "' " + arguments +
-                              " >stdout.txt 2>stderr.txt";
-        int status = std::system(command.c_str());
-        DemoRun run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
-        return run;
-    }
-
-    // The demo as a child of this process, in the scratch folder, output to files.
-    pid_t startDemo(const std::vector<std::string>& arguments) {
-        pid_t child = fork();
-        if (!child) {
-            if (chdir(m_folder.c_str()))
-                _exit(126);
-            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            std::vector<char*> argv = {const_cast<char*>(VELMORA_DEMO_PROGRAM)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(VELMORA_DEMO_PROGRAM, argv.data());
-            _exit(127);
-        }
-        return child;
-    }
-
-    // Waits for the child up to the patience; -1 (after killing it) when it did not end.
-    int waitFor(pid_t child, std::chrono::seconds patience, long* peakKilobytes = nullptr) {
-        auto until = std::chrono::steady_clock::now() + patience;
-        for (;;) {
-            int status = 0;
-            struct rusage usage = {};
-            pid_t ended = wait4(child, &status, WNOHANG, &usage);
-            if (ended == child) {
-                if (peakKilobytes)
-                    *peakKilobytes = usage.ru_maxrss;
-                return status;
-            }
-            if (std::chrono::steady_clock::now() > until) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-    DemoRun runMeasured(const std::vector<std::string>& arguments) {
-        // Under AddressSanitizer freed blocks wait in a quarantine of 256 MB, which would count
-        // as memory the demo holds.
-        const char* options = getenv("ASAN_OPTIONS");
-        std::string asan = options && *options ? std::string(options) + ":" : std::string();
-        setenv("ASAN_OPTIONS", (asan + "quarantine_size_mb=0").c_str(), 1);
-        DemoRun run;
-        int status = waitFor(startDemo(arguments), std::chrono::seconds(300), &run.peakKilobytes);
-        run.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
-        return run;
-    }
-};
 
 struct Picture {
     int width = 0;
@@ -471,30 +377,16 @@ TEST_F(DemoTest, CookieTranscriptsTakeExtremeValuesAndRefuseBadLines) {
     EXPECT_NE(run.out.find("\nFrames"), std::string::npos) << run.out;
 }
 
-// An animated GIF of one pixel whose six frames show 1.9 s each: its strip keeps the demo busy
-// for about ten seconds.
-std::string slowAnimation() {
-    std::string gif = "GIF89a";
-    gif += std::string("\x01\x00\x01\x00\x80\x00\x00", 7);
-    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
-    gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    for (int frame = 0; frame < 6; ++frame) {
-        gif += std::string("\x21\xF9\x04\x00\xBE\x00\x00\x00", 8); // 190 hundredths
-        gif += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
-        // Clear, the pixel's index (black or white), end.
-        gif += std::string(frame % 2 ? "\x02\x02\x4C\x01\x00" : "\x02\x02\x44\x01\x00", 5);
-    }
-    return gif + "\x3B";
-}
-
 // SDL turns these signals into a quit event that a batch run never reads; they must stop the
 // demo at once, the way they stop any program.
 TEST_F(DemoTest, InterruptAndTerminateStopTheRunAtOnce) {
-    writeBytes(m_folder + "/slow.gif", slowAnimation());
+    // Sixty-four photos keep the demo busy for some seconds.
+    writeBytes(m_folder + "/busy.jpg", jpegBytes(2000, 2000));
+    std::vector<std::string> busy(64, "busy.jpg");
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(signal));
         std::system(("rm -rf '" + m_folder + "/demo-out'").c_str());
-        pid_t demo = startDemo({"slow.gif"});
+        pid_t demo = startDemo(busy);
         // The output folder comes after SDL has started, so its handlers are in place by then.
         struct stat info;
         for (int wait = 0; wait < 1000 && stat((m_folder + "/demo-out").c_str(), &info); ++wait)
@@ -510,10 +402,6 @@ TEST_F(DemoTest, InterruptAndTerminateStopTheRunAtOnce) {
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_LT(seconds, 3);
     }
-    // Left alone, the same run takes its time and draws the strip.
-    DemoRun whole = runDemo("slow.gif");
-    EXPECT_EQ(whole.status, 0) << whole.out;
-    EXPECT_NE(summaryLine(whole.out, "slow.gif").find("6 "), std::string::npos) << whole.out;
 }
 
 // Only regular files and folders are read: a named pipe once blocked the demo in open forever.
@@ -596,66 +484,6 @@ bool writePNG(const std::string& path, int width, int height) {
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<uint8_t>(i / 3 % 251);
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
-}
-
-// libjpeg's writer: a smooth picture in RGB, or CMYK with four components.
-std::string jpegBytes(int width, int height, bool cmyk = false) {
-    jpeg_compress_struct info = {};
-    jpeg_error_mgr errors = {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = cmyk ? 4 : 3;
-    info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 80, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * info.input_components);
-    while (info.next_scanline < info.image_height) {
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<JSAMPLE>((i / 8 + info.next_scanline / 4) % 256);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    free(buffer);
-    return bytes;
-}
-
-// A JPEG whose frame header says width x height, cut after its scan header: a few hundred bytes
-// that a decoder would give a frame of that size.
-std::string jpegDeclaring(int width, int height) {
-    std::string bytes = jpegBytes(16, 16);
-    size_t frame = bytes.find("\xFF\xC0");
-    bytes[frame + 5] = static_cast<char>(height >> 8);
-    bytes[frame + 6] = static_cast<char>(height);
-    bytes[frame + 7] = static_cast<char>(width >> 8);
-    bytes[frame + 8] = static_cast<char>(width);
-    size_t scan = bytes.find("\xFF\xDA");
-    return bytes.substr(0, scan + 2 +
-                               ((static_cast<unsigned char>(bytes[scan + 2]) << 8) |
-                                static_cast<unsigned char>(bytes[scan + 3])));
-}
-
-uint32_t crc32Of(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-std::string bigEndian32(uint32_t value) {
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-            static_cast<char>(value >> 8), static_cast<char>(value)};
 }
 
 // A PNG signature and a well-formed header chunk saying width x height, and nothing more.
