@@ -190,17 +190,6 @@ void drawLabel(SDL_Surface* sheet, const BDF_Font* font, const std::string& utf8
 
 namespace {
 
-struct PNGWrite {
-    FILE* file = nullptr;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PNGWrite() {
-        png_destroy_write_struct(&png, &info);
-        if (file)
-            fclose(file);
-    }
-};
-
 void pngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<std::string*>(png_get_error_ptr(png));
     *error = message;
@@ -211,45 +200,102 @@ void pngWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-bool writeSheetPNG(SDL_Surface* sheet, const std::string& path, std::string& error) {
-    PNGWrite write;
-    write.file = fopen(path.c_str(), "wb");
-    if (!write.file) {
+struct SheetPNGWriter::State {
+    std::string path;
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string message; // libpng's, through its error function
+    std::vector<png_byte> row;
+    bool failed = false;
+    ~State() {
+        png_destroy_write_struct(&png, &info);
+        if (file)
+            fclose(file);
+    }
+};
+
+SheetPNGWriter::SheetPNGWriter() : m_state(std::make_unique<State>()) {}
+
+SheetPNGWriter::~SheetPNGWriter() = default;
+
+bool SheetPNGWriter::open(const std::string& path, int width, int height, std::string& error) {
+    State& state = *m_state;
+    state.path = path;
+    state.file = fopen(path.c_str(), "wb");
+    if (!state.file) {
         error = path + ": " + strerror(errno);
+        state.failed = true;
         return false;
     }
-    write.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
-    if (!write.png || !(write.info = png_create_info_struct(write.png))) {
+    state.png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.message, pngError, pngWarning);
+    if (!state.png || !(state.info = png_create_info_struct(state.png))) {
         error = "out of memory";
+        state.failed = true;
         return false;
     }
-    std::vector<png_byte> row(static_cast<size_t>(sheet->w) * 3);
-    SDL_LockSurface(sheet);
-    if (setjmp(png_jmpbuf(write.png))) {
-        SDL_UnlockSurface(sheet);
+    state.row.resize(static_cast<size_t>(width) * 3);
+    if (setjmp(png_jmpbuf(state.png))) {
+        error = state.message;
+        state.failed = true;
         return false;
     }
-    png_init_io(write.png, write.file);
-    png_set_IHDR(write.png, write.info, sheet->w, sheet->h, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(write.png, write.info);
-    for (int y = 0; y < sheet->h; ++y) {
+    png_init_io(state.png, state.file);
+    png_set_IHDR(state.png, state.info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(state.png, state.info);
+    return true;
+}
+
+bool SheetPNGWriter::writeRows(SDL_Surface* band, std::string& error) {
+    State& state = *m_state;
+    if (state.failed || static_cast<size_t>(band->w) * 3 != state.row.size())
+        return false;
+    if (SDL_LockSurface(band))
+        return false;
+    if (setjmp(png_jmpbuf(state.png))) {
+        SDL_UnlockSurface(band);
+        error = state.message;
+        state.failed = true;
+        return false;
+    }
+    for (int y = 0; y < band->h; ++y) {
         const auto* pixels = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(sheet->pixels) + static_cast<size_t>(y) * sheet->pitch);
-        for (int x = 0; x < sheet->w; ++x) {
-            row[x * 3] = pixels[x] >> 16 & 0xFF;
-            row[x * 3 + 1] = pixels[x] >> 8 & 0xFF;
-            row[x * 3 + 2] = pixels[x] & 0xFF;
+            static_cast<const uint8_t*>(band->pixels) + static_cast<size_t>(y) * band->pitch);
+        for (int x = 0; x < band->w; ++x) {
+            state.row[x * 3] = pixels[x] >> 16 & 0xFF;
+            state.row[x * 3 + 1] = pixels[x] >> 8 & 0xFF;
+            state.row[x * 3 + 2] = pixels[x] & 0xFF;
         }
-        png_write_row(write.png, row.data());
+        png_write_row(state.png, state.row.data());
     }
-    SDL_UnlockSurface(sheet);
-    png_write_end(write.png, nullptr);
-    if (fflush(write.file) || ferror(write.file)) {
-        error = path + ": " + strerror(errno);
+    SDL_UnlockSurface(band);
+    return true;
+}
+
+bool SheetPNGWriter::finish(std::string& error) {
+    State& state = *m_state;
+    if (state.failed)
+        return false;
+    if (setjmp(png_jmpbuf(state.png))) {
+        error = state.message;
+        state.failed = true;
+        return false;
+    }
+    png_write_end(state.png, nullptr);
+    if (fflush(state.file) || ferror(state.file)) {
+        error = state.path + ": " + strerror(errno);
+        state.failed = true;
         return false;
     }
     return true;
+}
+
+bool writeSheetPNG(SDL_Surface* sheet, const std::string& path, std::string& error) {
+    SheetPNGWriter writer;
+    return writer.open(path, sheet->w, sheet->h, error) && writer.writeRows(sheet, error) &&
+           writer.finish(error);
 }
 
 std::string labelFontPath() {

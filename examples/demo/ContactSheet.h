@@ -3,6 +3,7 @@
 // The layout depends only on the images' sizes and frame counts, so a test can find each
 // picture on a sheet the demo wrote.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,26 @@ void drawLabel(SDL_Surface*, const BDF_Font*, const std::string& utf8, int x, in
 
 // Writes the surface as an 8-bit RGB PNG. False, with the reason in `error`, on failure.
 bool writeSheetPNG(SDL_Surface*, const std::string& path, std::string& error);
+
+// Writes a sheet as an 8-bit RGB PNG a band of rows at a time, so that the whole sheet need
+// never be in memory. Each call answers false, with the reason in `error`, once writing failed.
+class SheetPNGWriter {
+public:
+    SheetPNGWriter();
+    ~SheetPNGWriter();
+    SheetPNGWriter(const SheetPNGWriter&) = delete;
+    SheetPNGWriter& operator=(const SheetPNGWriter&) = delete;
+
+    bool open(const std::string& path, int width, int height, std::string& error);
+    // The band's rows follow those written before; the band is as wide as the sheet.
+    bool writeRows(SDL_Surface* band, std::string& error);
+    // Ends the file once every row is written.
+    bool finish(std::string& error);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // The labels' font, the 6x13 Latin-1 font among the samples.
 std::string labelFontPath();

@@ -13,6 +13,7 @@
 #include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
 #include "demo/DemoOutput.h"
+#include "demo/DrawnRowStore.h"
 #include "demo/EditingRoad.h"
 #include "demo/FrameRoad.h"
 #include "demo/ImageRoad.h"
@@ -208,12 +209,13 @@ void drawHeader(SDL_Surface* sheet, const BDF_Font* font, const SheetLayout& lay
 }
 
 // An image's row drawn on a surface of its own as soon as it is decoded, so that its frames
-// can be freed before the next image; the sheet takes the cells once every row is known.
+// can be freed before the next image; the surface waits in the row store, and the sheet takes
+// the cells once every row is known.
 struct DrawnRow {
     std::string label;
     SheetEntry entry;
-    SheetRow cells;                // where the cells are on `pixels`
-    SDL_Surface* pixels = nullptr; // null for an image without a frame
+    SheetRow cells; // where the cells are on the kept surface
+    long kept = -1; // its slot in the row store; -1 for an image without a frame
     size_t summaryRow = 0;
 };
 
@@ -235,7 +237,8 @@ std::string drawImageCells(SDL_Surface* surface, const SheetRow& row, DecodedIma
 
 // Draws the image's cells on a surface of the row's own size; the note says what the
 // animation strip had to say, or why the row could not be drawn.
-DrawnRow drawRow(DecodedImage& image, int labelLineHeight, std::string& note) {
+DrawnRow drawRow(DecodedImage& image, int labelLineHeight, DrawnRowStore& store,
+                 std::string& note) {
     DrawnRow drawn;
     drawn.label = imageLabel(image);
     drawn.entry = sheetEntryFor(image);
@@ -243,12 +246,16 @@ DrawnRow drawRow(DecodedImage& image, int labelLineHeight, std::string& note) {
         return drawn;
     SheetLayout own = layoutContactSheet({drawn.entry}, labelLineHeight);
     drawn.cells = own.rows.at(0);
-    drawn.pixels = createSheetSurface(own);
-    if (!drawn.pixels) {
+    SDL_Surface* pixels = createSheetSurface(own);
+    if (!pixels) {
         note = "not drawn: no room for its cells";
         return drawn;
     }
-    note = drawImageCells(drawn.pixels, drawn.cells, image);
+    note = drawImageCells(pixels, drawn.cells, image);
+    std::string error;
+    drawn.kept = store.keep(pixels, error);
+    if (drawn.kept < 0)
+        note += (note.empty() ? "not drawn: " : "; not drawn: ") + error;
     return drawn;
 }
 
@@ -260,16 +267,58 @@ void copyCell(SDL_Surface* from, const Rect& source, SDL_Surface* to, const Rect
     SDL_BlitSurface(from, &fromRect, to, &toRect);
 }
 
-void placeRow(SDL_Surface* sheet, const BDF_Font* font, const SheetRow& row,
-              const DrawnRow& drawn) {
-    drawLabel(sheet, font, drawn.label, row.labelX, row.labelBaseline, row.labelWidth);
-    if (!drawn.pixels)
+// The row, label and cells, on a part of the sheet whose first line is `top`.
+void placeRow(SDL_Surface* part, int top, const BDF_Font* font, SheetRow row, const DrawnRow& drawn,
+              const DrawnRowStore& store) {
+    drawLabel(part, font, drawn.label, row.labelX, row.labelBaseline - top, row.labelWidth);
+    SDL_Surface* pixels = store.take(drawn.kept);
+    if (!pixels)
         return;
-    copyCell(drawn.pixels, drawn.cells.actualSize, sheet, row.actualSize);
-    copyCell(drawn.pixels, drawn.cells.scaled, sheet, row.scaled);
-    copyCell(drawn.pixels, drawn.cells.halfOpacity, sheet, row.halfOpacity);
+    for (Rect* cell : {&row.actualSize, &row.scaled, &row.halfOpacity})
+        cell->y -= top;
+    for (Rect& cell : row.frames)
+        cell.y -= top;
+    copyCell(pixels, drawn.cells.actualSize, part, row.actualSize);
+    copyCell(pixels, drawn.cells.scaled, part, row.scaled);
+    copyCell(pixels, drawn.cells.halfOpacity, part, row.halfOpacity);
     for (size_t index = 0; index < row.frames.size() && index < drawn.cells.frames.size(); ++index)
-        copyCell(drawn.pixels, drawn.cells.frames[index], sheet, row.frames[index]);
+        copyCell(pixels, drawn.cells.frames[index], part, row.frames[index]);
+    SDL_FreeSurface(pixels);
+}
+
+// The sheet a band at a time, the header's and then one for each row, each band drawn, written
+// and freed before the next: the whole sheet is never in memory.
+bool writeSheetInBands(const SheetLayout& layout, const BDF_Font* font, int labelLineHeight,
+                       const std::vector<DrawnRow>& drawnRows, const DrawnRowStore& store,
+                       const std::string& path, std::string& error) {
+    std::vector<int> bandTops = {0};
+    for (const SheetRow& row : layout.rows)
+        bandTops.push_back(row.labelBaseline - labelLineHeight);
+    bandTops.push_back(layout.height);
+    SheetPNGWriter writer;
+    if (!writer.open(path, layout.width, layout.height, error))
+        return false;
+    for (size_t band = 0; band + 1 < bandTops.size(); ++band) {
+        SheetLayout part;
+        part.width = layout.width;
+        part.height = bandTops[band + 1] - bandTops[band];
+        SDL_Surface* surface = createSheetSurface(part);
+        if (!surface) {
+            error = std::string("no room for a band of the sheet: ") + SDL_GetError();
+            return false;
+        }
+        if (!band) {
+            drawHeader(surface, font, layout);
+        } else {
+            placeRow(surface, bandTops[band], font, layout.rows[band - 1], drawnRows[band - 1],
+                     store);
+        }
+        bool written = writer.writeRows(surface, error);
+        SDL_FreeSurface(surface);
+        if (!written)
+            return false;
+    }
+    return writer.finish(error);
 }
 
 // The video driver SDL runs on, or "none".
@@ -485,6 +534,7 @@ int main(int argc, char** argv) {
     };
 
     std::vector<DrawnRow> drawnRows;
+    DrawnRowStore rowStore;
     size_t imageCount = 0;
     std::vector<SummaryRow> summary;
     std::string charsets;
@@ -529,7 +579,7 @@ int main(int argc, char** argv) {
             if (drawnRows.size() < cMaxSheetRows) {
                 showProgress(index, files.size(), "drawing " + path);
                 std::string note;
-                drawnRows.push_back(drawRow(*image, labelLineHeight, note));
+                drawnRows.push_back(drawRow(*image, labelLineHeight, rowStore, note));
                 drawnRows.back().summaryRow = summary.size();
                 if (!note.empty())
                     row.note += (row.note.empty() ? "" : "; ") + note;
@@ -592,26 +642,28 @@ int main(int argc, char** argv) {
     for (const DrawnRow& drawn : drawnRows)
         entries.push_back(drawn.entry);
     SheetLayout layout = layoutContactSheet(entries, labelLineHeight);
-    SDL_Surface* sheet = createSheetSurface(layout);
     std::string sheetPath = output.claim(cSheetName, error);
-    bool sheetWritten = false;
-    if (!sheet) {
-        reportError("no room for a " + std::to_string(layout.width) + "x" +
-                    std::to_string(layout.height) + " sheet: " + SDL_GetError());
+    bool sheetWritten =
+        !sheetPath.empty() &&
+        writeSheetInBands(layout, font, labelLineHeight, drawnRows, rowStore, sheetPath, error);
+    if (!sheetWritten) {
+        reportError("cannot write the " + std::to_string(layout.width) + "x" +
+                    std::to_string(layout.height) + " sheet: " + error);
         failed = true;
-    } else {
-        drawHeader(sheet, font, layout);
-        for (size_t index = 0; index < layout.rows.size(); ++index)
-            placeRow(sheet, font, layout.rows[index], drawnRows[index]);
-        sheetWritten = !sheetPath.empty() && writeSheetPNG(sheet, sheetPath, error);
-        if (!sheetWritten) {
-            reportError("cannot write the sheet: " + error);
-            failed = true;
-        }
     }
-    for (DrawnRow& drawn : drawnRows) {
-        if (drawn.pixels)
-            SDL_FreeSurface(drawn.pixels);
+    // Only a window needs the whole sheet at once.
+    SDL_Surface* sheet = nullptr;
+    if (sheetWritten && window) {
+        sheet = createSheetSurface(layout);
+        if (!sheet) {
+            reportError("no window: no room for a " + std::to_string(layout.width) + "x" +
+                        std::to_string(layout.height) + " sheet: " + SDL_GetError());
+            failed = true;
+        } else {
+            drawHeader(sheet, font, layout);
+            for (size_t index = 0; index < layout.rows.size(); ++index)
+                placeRow(sheet, 0, font, layout.rows[index], drawnRows[index], rowStore);
+        }
     }
     drawnRows.clear();
 
@@ -633,7 +685,8 @@ int main(int argc, char** argv) {
     print([] { printCallbackRoad(runCallbackRoad()); });
     print([&] {
         if (sheetWritten) {
-            printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), sheet->w, sheet->h);
+            printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), layout.width,
+                   layout.height);
             if (imageCount > layout.rows.size())
                 printf(", the first %zu of %zu images", layout.rows.size(), imageCount);
             printf("\n");
@@ -655,7 +708,7 @@ int main(int argc, char** argv) {
         failed = true;
     }
 
-    if (sheetWritten && window && !showWindow(sheet))
+    if (sheet && !showWindow(sheet))
         failed = true;
     if (sheet)
         SDL_FreeSurface(sheet);
