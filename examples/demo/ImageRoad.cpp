@@ -6,6 +6,9 @@
 #include "demo/TextRoad.h"
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "platform/SharedBuffer.h"
+#include "platform/ThreadGlobalData.h"
+#include "platform/ThreadTimers.h"
+#include "zarn/CurrentTime.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -19,8 +22,10 @@ using Tessaron::FloatRect;
 using Tessaron::GraphicsContext;
 using Tessaron::SharedBuffer;
 
-// A frame that asks to show longer than this ends the strip: the demo is meant to be quick.
-constexpr double cLongestFrameWait = 2.0;
+// How far the strip's clock is nudged when a timer is not yet due at the frame's end (the sums
+// of durations may round apart), and how often before the strip gives up on the timer.
+constexpr double cClockNudge = 0.001;
+constexpr int cMaxClockNudges = 16;
 
 // An image animates only for someone who watches it; this one wants every step.
 class DecodedImage::Observer final : public Tessaron::ImageObserver {
@@ -172,8 +177,8 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
         uint64_t decodedPixels = 0;
         for (size_t index = 0; index < count; ++index) {
             if (decodedPixels + framePixels > pixelBudget) {
-                m_problem = "frames from " + std::to_string(index + 1) + " of " +
-                            std::to_string(count) + " left undecoded: the decoded-pixel budget (" +
+                m_problem = "only " + std::to_string(index) + " of " + std::to_string(count) +
+                            " frames decoded: the decoded-pixel budget (" +
                             groupedNumber(pixelBudget) + " pixels, --max-pixels) is spent";
                 break;
             }
@@ -210,18 +215,48 @@ void DecodedImage::draw(GraphicsContext& context, const Rect& cell, double scale
     context.restore();
 }
 
+namespace {
+
+// The strip shows an animation's frames as its timer advances them, on a clock that the demo
+// moves to the end of each frame instead of waiting for it: a batch run does not sit through
+// the delays. The real clock comes back when the strip is done.
+class SteppedClock {
+public:
+    SteppedClock() : m_now(Zarn::currentTime()) { Zarn::setCurrentTimeOverride(m_now); }
+    ~SteppedClock() { Zarn::clearCurrentTimeOverride(); }
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+
+    void advance(double seconds) {
+        m_now += seconds;
+        Zarn::setCurrentTimeOverride(m_now);
+        // The alarm was armed on the earlier reading; armed again, it comes at once for a timer
+        // that is now due.
+        Tessaron::threadGlobalData().threadTimers().updateSharedTimer();
+    }
+
+private:
+    double m_now;
+};
+
+} // namespace
+
 void DecodedImage::drawAnimationStrip(GraphicsContext& context, const std::vector<Rect>& cells,
                                       std::string& note) {
+    SteppedClock clock;
     for (size_t index = 0; index < cells.size(); ++index) {
         if (index) {
             size_t shown = m_image->currentFrame();
-            if (m_image->frameDurationAtIndex(shown) > cLongestFrameWait) {
-                note = "strip ends where a frame shows longer than 2 s";
-                break;
-            }
-            // Drawing started the animation; its timer moves it on from the event loop.
-            while (m_image->currentFrame() == shown && m_image->isAnimationScheduled())
+            // Drawing started the animation; its timer moves it on from the event loop once
+            // the clock reaches the end of the frame.
+            clock.advance(m_image->frameDurationAtIndex(shown));
+            for (int nudges = 0; m_image->currentFrame() == shown &&
+                                 m_image->isAnimationScheduled() && nudges <= cMaxClockNudges;
+                 ++nudges) {
                 Tessaron::EventLoop::cycle();
+                if (m_image->currentFrame() == shown)
+                    clock.advance(cClockNudge);
+            }
             if (m_image->currentFrame() == shown) {
                 note = "the animation stopped";
                 break;

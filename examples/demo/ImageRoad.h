@@ -53,8 +53,8 @@ public:
     void draw(Tessaron::GraphicsContext&, const Rect& cell, double scale, float opacity);
 
     // Draws the current frame into each cell in turn, letting the event loop run the image's
-    // animation timer between them. Stops early, and says why in `note`, when the animation
-    // stops or a frame would keep the demo waiting too long.
+    // animation timer between them on a clock moved to each frame's end, so that no delay is
+    // waited out. Stops early, and says why in `note`, when the animation stops.
     void drawAnimationStrip(Tessaron::GraphicsContext&, const std::vector<Rect>& cells,
                             std::string& note);
 
