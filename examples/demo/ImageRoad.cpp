@@ -5,6 +5,7 @@
 #include "core/platform/EventLoop.h"
 #include "demo/TextRoad.h"
 #include "graphics/image-decoders/ImageDecoder.h"
+#include "graphics/image-decoders/JPEGImageDecoder.h"
 #include "platform/SharedBuffer.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"
@@ -13,6 +14,7 @@
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 namespace Demo {
@@ -49,6 +51,10 @@ struct DeclaredImage {
     uint64_t width = 0;
     uint64_t height = 0;
     int components = 0; // JPEG only: 4 for CMYK and YCCK
+    // What the decoder holds beside the frame while it decodes: an interlaced PNG's whole
+    // image in libpng's row format, a progressive JPEG's coefficients. Gone once it is done.
+    uint64_t workingBytes = 0;
+    const char* workingKind = nullptr; // "an interlaced PNG", "a progressive JPEG"
 };
 
 uint32_t bigEndian(const std::vector<char>& bytes, size_t at, int length) {
@@ -65,6 +71,50 @@ uint32_t littleEndian(const std::vector<char>& bytes, size_t at, int length) {
     return value;
 }
 
+// libjpeg keeps a multi-scan image's coefficients whole: 64 of 2 bytes for each 8 x 8 block of
+// each component, the blocks counted in whole sampling units.
+uint64_t jpegCoefficientBytes(const std::vector<char>& bytes, size_t frameHeader,
+                              const DeclaredImage& declared) {
+    size_t first = frameHeader + 10;
+    if (!declared.components || first + 3 * static_cast<size_t>(declared.components) > bytes.size())
+        return 0;
+    uint64_t maxH = 1;
+    uint64_t maxV = 1;
+    for (int c = 0; c < declared.components; ++c) {
+        unsigned sampling = static_cast<unsigned char>(bytes[first + 3 * c + 1]);
+        maxH = std::max<uint64_t>(maxH, sampling >> 4);
+        maxV = std::max<uint64_t>(maxV, sampling & 15);
+    }
+    auto roundUp = [](uint64_t value, uint64_t unit) {
+        return unit ? (value + unit - 1) / unit * unit : value;
+    };
+    uint64_t total = 0;
+    for (int c = 0; c < declared.components; ++c) {
+        unsigned sampling = static_cast<unsigned char>(bytes[first + 3 * c + 1]);
+        uint64_t h = std::max(1U, sampling >> 4);
+        uint64_t v = std::max(1U, sampling & 15);
+        uint64_t blocksWide = (declared.width * h + maxH * 8 - 1) / (maxH * 8);
+        uint64_t blocksHigh = (declared.height * v + maxV * 8 - 1) / (maxV * 8);
+        total += roundUp(blocksWide, h) * roundUp(blocksHigh, v) * 64 * 2;
+    }
+    return total;
+}
+
+// Whether a PNG holds a transparency chunk before its image data: libpng then gives four bytes
+// a pixel instead of three.
+bool pngHasTransparencyChunk(const std::vector<char>& bytes) {
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        uint64_t length = bigEndian(bytes, at, 4);
+        std::string type(bytes.data() + at + 4, 4);
+        if (type == "tRNS")
+            return true;
+        if (type == "IDAT")
+            return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
 // What the file's header says of its size, read here only to tell the user why a decoder gave
 // none: the decoders keep their reasons to themselves.
 DeclaredImage declaredImage(const DemoFile& file) {
@@ -75,6 +125,12 @@ DeclaredImage declaredImage(const DemoFile& file) {
         if (bytes.size() >= 24) {
             declared.width = bigEndian(bytes, 16, 4);
             declared.height = bigEndian(bytes, 20, 4);
+        }
+        if (bytes.size() >= 29 && bytes[28] == 1) {
+            unsigned colourType = static_cast<unsigned char>(bytes[25]);
+            bool alpha = colourType == 4 || colourType == 6 || pngHasTransparencyChunk(bytes);
+            declared.workingBytes = declared.width * declared.height * (alpha ? 4 : 3);
+            declared.workingKind = "an interlaced PNG";
         }
         break;
     case Tessaron::ImageFormat::GIF:
@@ -117,6 +173,12 @@ DeclaredImage declaredImage(const DemoFile& file) {
                 declared.height = bigEndian(bytes, at + 5, 2);
                 declared.width = bigEndian(bytes, at + 7, 2);
                 declared.components = static_cast<unsigned char>(bytes[at + 9]);
+                bool progressive =
+                    marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+                if (progressive) {
+                    declared.workingBytes = jpegCoefficientBytes(bytes, at, declared);
+                    declared.workingKind = "a progressive JPEG";
+                }
                 break;
             }
             at += 2 + length;
@@ -139,6 +201,11 @@ std::string noSizeReason(const DemoFile& file) {
                groupedNumber(Tessaron::ImageDecoder::cMaxPixels) + " pixels)";
     }
     return "no size: the file is damaged or cut short";
+}
+
+// Bytes as whole megabytes, rounded up: "needs 701 MB" is never less than it needs.
+std::string megabytes(uint64_t bytes) {
+    return groupedNumber(bytes / 1000000 + (bytes % 1000000 != 0)) + " MB";
 }
 
 } // namespace
@@ -165,18 +232,38 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
         // Every frame is a whole canvas of pixels, kept until the image goes.
         uint64_t framePixels = static_cast<uint64_t>(m_width) * static_cast<uint64_t>(m_height);
         size_t count = m_image->frameCount();
+        // The budget counts bytes, four to a pixel: the frames, what the decoder holds while
+        // it decodes, and the file's bytes twice (as read, and as the image's data).
+        uint64_t budgetBytes = pixelBudget > UINT64_MAX / 4 ? UINT64_MAX : pixelBudget * 4;
+        DeclaredImage declared = declaredImage(file);
+        uint64_t heldBytes = declared.workingBytes + 2 * static_cast<uint64_t>(bytes.size());
+        uint64_t firstNeeds = framePixels * 4 + heldBytes;
         if (m_width > cWidestSurfaceRow) {
             m_problem = "rows wider than an SDL 1.2 surface can hold (" +
                         groupedNumber(cWidestSurfaceRow) + ")";
+            count = 0;
+        } else if (count && file.format == Tessaron::ImageFormat::JPEG &&
+                   declared.workingBytes >
+                       static_cast<uint64_t>(Tessaron::JPEGImageDecoder::cMaxLibraryMemory)) {
+            m_problem = "refused: needs " + megabytes(declared.workingBytes) +
+                        " for a progressive JPEG's coefficients, more than the JPEG decoder "
+                        "allows (" +
+                        megabytes(Tessaron::JPEGImageDecoder::cMaxLibraryMemory) + ")";
             count = 0;
         } else if (count && framePixels > pixelBudget) {
             m_problem = "refused: larger than the demo's decoded-pixel budget (" +
                         groupedNumber(pixelBudget) + " pixels, --max-pixels)";
             count = 0;
+        } else if (count && firstNeeds > budgetBytes) {
+            m_problem = "refused: needs " + megabytes(firstNeeds) + " to decode " +
+                        (declared.workingKind ? declared.workingKind : "it") +
+                        ", more than the decoded-pixel budget allows (" + megabytes(budgetBytes) +
+                        ", 4 bytes a pixel, --max-pixels)";
+            count = 0;
         }
-        uint64_t decodedPixels = 0;
+        uint64_t neededBytes = heldBytes;
         for (size_t index = 0; index < count; ++index) {
-            if (decodedPixels + framePixels > pixelBudget) {
+            if (neededBytes + framePixels * 4 > budgetBytes) {
                 m_problem = "only " + std::to_string(index) + " of " + std::to_string(count) +
                             " frames decoded: the decoded-pixel budget (" +
                             groupedNumber(pixelBudget) + " pixels, --max-pixels) is spent";
@@ -185,7 +272,7 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
             SDL_Surface* surface = m_image->frameAtIndex(index);
             if (!surface)
                 break;
-            decodedPixels += framePixels;
+            neededBytes += framePixels * 4;
             ++m_frameCount;
             m_decodedBytes += static_cast<size_t>(surface->w) * surface->h * 4;
             if (!m_image->frameIsCompleteAtIndex(index) && m_problem.empty())
@@ -206,10 +293,31 @@ void DecodedImage::draw(GraphicsContext& context, const Rect& cell, double scale
     context.clip(FloatRect(cell.x, cell.y, cell.width, cell.height));
     if (opacity != 1)
         context.beginTransparencyLayer(opacity);
-    FloatRect source(0, 0, m_width, m_height);
-    FloatRect destination(cell.x, cell.y, static_cast<float>(m_width * scale),
-                          static_cast<float>(m_height * scale));
-    m_image->draw(&context, destination, source, Tessaron::CompositeSourceOver);
+    // Scaling and opacity draw from a copy of the frame: for a large image the copy is of a
+    // view of the part the cell can show, not of the whole frame, which may be 400 MB.
+    int shownWidth = std::min(m_width, static_cast<int>(std::ceil(cell.width / scale)));
+    int shownHeight = std::min(m_height, static_cast<int>(std::ceil(cell.height / scale)));
+    SDL_Surface* frame = nullptr;
+    if ((scale != 1 || opacity != 1) && (shownWidth < m_width || shownHeight < m_height))
+        frame = m_image->nativeImageForCurrentFrame();
+    if (frame) {
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceFrom(frame->pixels, shownWidth, shownHeight, 32, frame->pitch,
+                                     0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+        if (view) {
+            RefPtr<BitmapImage> part = BitmapImage::create(view);
+            SDL_FreeSurface(view); // the image holds a reference of its own
+            FloatRect source(0, 0, shownWidth, shownHeight);
+            FloatRect destination(cell.x, cell.y, static_cast<float>(shownWidth * scale),
+                                  static_cast<float>(shownHeight * scale));
+            part->draw(&context, destination, source, Tessaron::CompositeSourceOver);
+        }
+    } else {
+        FloatRect source(0, 0, m_width, m_height);
+        FloatRect destination(cell.x, cell.y, static_cast<float>(m_width * scale),
+                              static_cast<float>(m_height * scale));
+        m_image->draw(&context, destination, source, Tessaron::CompositeSourceOver);
+    }
     if (opacity != 1)
         context.endTransparencyLayer();
     context.restore();

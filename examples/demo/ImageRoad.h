@@ -18,8 +18,9 @@ class GraphicsContext;
 namespace Demo {
 
 // Decoded pixels one image may hold, all its frames together, unless --max-pixels says
-// otherwise: 100 million pixels are 400 MB of frames. The demo draws each image as soon as it
-// is decoded and frees it then, so this bounds the decoded pixels held at any time.
+// otherwise. It is counted in bytes, four to a pixel (400 MB by default), and what the decoder
+// holds while decoding and the file's bytes count too. The demo draws each image as soon as it
+// is decoded and frees it then, so this bounds what the images hold at any time.
 inline constexpr uint64_t cDefaultPixelBudget = 100000000;
 
 // The widest row an SDL 1.2 surface can hold: its pitch is 16-bit, four bytes a pixel.
@@ -30,8 +31,8 @@ std::string groupedNumber(uint64_t);
 
 class DecodedImage {
 public:
-    // Decodes frames while their pixels stay within the budget; an image whose first frame
-    // alone is past it is refused for its size.
+    // Decodes frames while they, the decoder's working memory and the file's bytes stay within
+    // the budget; an image whose first frame does not fit is refused, saying what it needs.
     explicit DecodedImage(const DemoFile&, uint64_t pixelBudget = cDefaultPixelBudget);
     ~DecodedImage();
     DecodedImage(const DecodedImage&) = delete;

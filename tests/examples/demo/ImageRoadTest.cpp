@@ -85,6 +85,118 @@ std::string flatFramesGif(int width, int height, int frames, int hundredths) {
     return gif + "\x3B";
 }
 
+// An Adam7 PNG written by libpng at 16 x 16, its header then saying width x height (with the
+// checksum to match): the decoder knows the size before any row.
+std::string interlacedPngDeclaring(uint32_t width, uint32_t height) {
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<char*>(data), length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 16, 16, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(16 * 3, 0x80);
+    for (int pass = png_set_interlace_handling(png); pass > 0; --pass) {
+        for (int y = 0; y < 16; ++y)
+            png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    uint32_t crc = crc32Of(bytes.substr(12, 17));
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+// What the README promises: at the default budget a run peaks below 430 MB (ru_maxrss counts
+// kilobytes of 1024 bytes), however many images it is given. AddressSanitizer's shadow memory
+// and allocator add about half as much again.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024 * 3 / 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024 * 3 / 2;
+#else
+constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024;
+#endif
+#else
+constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024;
+#endif
+
+// Each image leaves only its label behind once drawn: 64 animations peak where one does,
+// although their rows of the sheet would take 190 MB and the sheet as much again.
+TEST_F(ImageRoadTest, PeakMemoryIsTheSameForOneImageAndForMany) {
+    write("six.gif", flatFramesGif(400, 300, 6, 10));
+    DemoRun one = runMeasured({"six.gif"});
+    ASSERT_EQ(one.status, 0) << one.out;
+    ASSERT_NE(summaryLine(one.out, "six.gif").find("400x300       6"), std::string::npos)
+        << one.out;
+
+    DemoRun many = runMeasured(std::vector<std::string>(64, "six.gif"));
+    ASSERT_EQ(many.status, 0) << many.out;
+    EXPECT_NE(many.out.find("(2840x17253)"), std::string::npos) << many.out;
+    // One image's frames (2.9 MB) of slack, and nothing for the other 63.
+    EXPECT_LT(many.peakKilobytes, one.peakKilobytes + 3 * 1024)
+        << "one: " << one.peakKilobytes << " KB, 64: " << many.peakKilobytes << " KB";
+}
+
+// Images of 90 to 100 million pixels, which the default budget lets through by their pixels,
+// need more than their frame to decode. Each is refused at its header with what it needs, and
+// the run stays far below the stated peak.
+TEST_F(ImageRoadTest, HugeImagesNeedingMoreThanTheirFrameAreRefusedWithWhatTheyNeed) {
+    write("adam7.png", interlacedPngDeclaring(10000, 10000));
+    write("p444.jpg", jpegDeclaring(9487, 9487, JpegScans::Progressive444));
+    write("p420.jpg", jpegDeclaring(10000, 10000, JpegScans::Progressive420));
+    DemoRun huge = runMeasured({"adam7.png", "p444.jpg", "p420.jpg"});
+    ASSERT_EQ(huge.status, 0) << huge.out;
+    static const struct {
+        const char* file;
+        const char* reason;
+    } refused[] = {
+        {"adam7.png", "refused: needs 701 MB to decode an interlaced PNG, more than the "
+                      "decoded-pixel budget allows (400 MB, 4 bytes a pixel, --max-pixels)"},
+        // 1186 x 1186 blocks of 128 bytes for each of three components.
+        {"p444.jpg", "refused: needs 541 MB for a progressive JPEG's coefficients, more than the "
+                     "JPEG decoder allows (537 MB)"},
+        {"p420.jpg", "refused: needs 701 MB to decode a progressive JPEG"},
+    };
+    for (const auto& image : refused) {
+        std::string line = summaryLine(huge.out, image.file);
+        EXPECT_NE(line.find(image.reason), std::string::npos) << line;
+        EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+        EXPECT_EQ(line.find("no frame"), std::string::npos) << line;
+    }
+    EXPECT_LT(huge.peakKilobytes, cStatedPeakKilobytes / 4);
+
+    // Within the budget the same kind of file decodes.
+    write("p444-small.jpg", jpegBytes(64, 64, false, JpegScans::Progressive444));
+    DemoRun small = runMeasured({"p444-small.jpg"});
+    EXPECT_NE(summaryLine(small.out, "p444-small.jpg").find("64x64       1"), std::string::npos)
+        << small.out;
+}
+
+// A progressive JPEG as large as the default budget admits (56 million pixels at 4:2:0: 225 MB
+// of frame and 169 MB of coefficients) decodes, and the run stays within the stated peak.
+TEST_F(ImageRoadTest, AnImageAtTheDefaultBudgetPeaksWithinTheStatedFigure) {
+    write("large.jpg", jpegBytes(7500, 7500, false, JpegScans::Progressive420));
+    DemoRun large = runMeasured({"large.jpg"});
+    ASSERT_EQ(large.status, 0) << large.out;
+    EXPECT_NE(summaryLine(large.out, "large.jpg").find("7500x7500       1"), std::string::npos)
+        << large.out;
+    EXPECT_GT(large.peakKilobytes, 225L * 1000 * 1000 / 1024);
+    EXPECT_LT(large.peakKilobytes, cStatedPeakKilobytes);
+}
+
 // An animation's frames are shown as its timer advances them, on a clock the demo moves: three
 // GIFs of six frames that ask for 1.9 s each (34 s in all) take no such time, and each strip
 // shows the frames in their order.
