@@ -687,8 +687,7 @@ int main(int argc, char** argv) {
     print([] { printCallbackRoad(runCallbackRoad()); });
     print([&] {
         if (sheetWritten) {
-            printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), layout.width,
-                   layout.height);
+            printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), layout.width, layout.height);
             if (imageCount > layout.rows.size())
                 printf(", the first %zu of %zu images", layout.rows.size(), imageCount);
             printf("\n");

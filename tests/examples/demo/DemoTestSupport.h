@@ -120,8 +120,6 @@ protected:
         run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
         return run;
     }
-
-    std::string m_folder;
 };
 
 inline uint32_t crc32Of(const std::string& bytes) {
@@ -139,12 +137,12 @@ inline std::string bigEndian32(uint32_t value) {
             static_cast<char>(value >> 8), static_cast<char>(value)};
 }
 
-enum class JpegScans { Baseline, Progressive420, Progressive444 };
+enum class JPEGScans { Baseline, Progressive420, Progressive444 };
 
 // libjpeg's writer: a smooth picture in RGB, or CMYK with four components; in one scan, or
 // progressive with the chroma halved both ways (4:2:0) or at full resolution (4:4:4).
 inline std::string jpegBytes(int width, int height, bool cmyk = false,
-                             JpegScans scans = JpegScans::Baseline) {
+                             JPEGScans scans = JPEGScans::Baseline) {
     jpeg_compress_struct info = {};
     jpeg_error_mgr errors = {};
     info.err = jpeg_std_error(&errors);
@@ -158,11 +156,11 @@ inline std::string jpegBytes(int width, int height, bool cmyk = false,
     info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 80, TRUE);
-    if (scans == JpegScans::Progressive444) {
+    if (scans == JPEGScans::Progressive444) {
         for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     }
-    if (scans != JpegScans::Baseline)
+    if (scans != JPEGScans::Baseline)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(static_cast<size_t>(width) * info.input_components);
@@ -181,9 +179,9 @@ inline std::string jpegBytes(int width, int height, bool cmyk = false,
 
 // A JPEG whose frame header says width x height, cut after its scan header: a few hundred bytes
 // that a decoder would give a frame of that size.
-inline std::string jpegDeclaring(int width, int height, JpegScans scans = JpegScans::Baseline) {
+inline std::string jpegDeclaring(int width, int height, JPEGScans scans = JPEGScans::Baseline) {
     std::string bytes = jpegBytes(16, 16, false, scans);
-    size_t frame = bytes.find(scans == JpegScans::Baseline ? "\xFF\xC0" : "\xFF\xC2");
+    size_t frame = bytes.find(scans == JPEGScans::Baseline ? "\xFF\xC0" : "\xFF\xC2");
     bytes[frame + 5] = static_cast<char>(height >> 8);
     bytes[frame + 6] = static_cast<char>(height);
     bytes[frame + 7] = static_cast<char>(width >> 8);
