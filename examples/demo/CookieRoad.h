@@ -6,11 +6,14 @@
 // A transcript (.cookies) holds one directive a line; "#" starts a comment:
 //   response URL         the URL whose response sends the Set-Cookie lines that follow
 //   Set-Cookie: TEXT     one header of that response
-//   at SECONDS           the clock from here on, as seconds after the transcript's start (a
+//   at SECONDS           the time of the next line, as seconds after the transcript's start (a
 //                        finite decimal number, at most 1e15 either way)
 //   request URL          a request whose Cookie header is shown
-// A line the road cannot read (an unknown directive, a Set-Cookie before any response, a clock
-// that is no number, a NUL byte) ends the transcript; `problem` names the line.
+// Directive words and header names are read without regard to case. Without an "at" line each
+// Set-Cookie and request line happens a millisecond after the one before. A line the road
+// cannot read (an unknown directive, a response or request without a URL, a Set-Cookie before
+// any response, a clock that is no number, a NUL byte) ends the transcript; `problem` names
+// the line. Everything taken from the file is shown with its control characters escaped.
 
 #include "demo/DemoFiles.h"
 
@@ -19,10 +22,14 @@
 namespace Demo {
 
 struct CookieReport {
-    std::string text;    // what happened, line by line, for the user to read
-    unsigned stored = 0; // cookies the manager took
+    std::string text;     // what happened, line by line, for the user to read
+    unsigned stored = 0;  // cookies the manager took
+    unsigned evicted = 0; // stored cookies it dropped to make room for others
     unsigned requests = 0;
     std::string problem; // "line N: ..." for the line the demo could not read, if any
+
+    // "N stored, N evicted, N requests", the evictions only when there were some.
+    std::string summary() const;
 };
 
 // Runs the transcript against an empty cookie manager, and empties it again afterwards.

@@ -66,6 +66,9 @@ void printHelp() {
            "  at SECONDS          the clock from here on, in seconds after the transcript's\n"
            "                      start (a decimal number, at most 1e15 either way)\n"
            "  request URL         a request whose Cookie header is shown\n"
+           "Directive words and header names are read without regard to case. Each Set-Cookie\n"
+           "and request line comes a millisecond after the one before; the report names the\n"
+           "cookies evicted to make room, and why.\n"
            "\n"
            "Text widths: a few sample runs and the first line of each text are measured with\n"
            "the engine's fonts (fixed-cell faces: Latin, Greek and Cyrillic families, then a\n"
@@ -616,8 +619,7 @@ int main(int argc, char** argv) {
         case Road::Cookies: {
             CookieReport report = runCookieTranscript(file);
             row.kind = "cookies";
-            row.detail = std::to_string(report.stored) + " stored, " +
-                         std::to_string(report.requests) + " requests";
+            row.detail = report.summary();
             row.size = std::to_string(file.size) + " B";
             row.frames = "-";
             row.note = report.problem;

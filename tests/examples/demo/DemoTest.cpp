@@ -298,7 +298,7 @@ TEST_F(DemoTest, CookieTranscriptShowsEachRequestsHeader) {
               "cart=item-1042;lang=en-US;theme=dark;");
     EXPECT_EQ(headerAfter("request to https://shop.example/"), "lang=en-US;");
     EXPECT_EQ(headerAfter("request to https://ads.example/pixel"), "(none)");
-    EXPECT_EQ(headerAfter("86400 seconds later"), "lang=en-US;");
+    EXPECT_EQ(headerAfter("at 86400 s after the transcript's start"), "lang=en-US;");
     EXPECT_NE(run.out.find("4 stored, 5 requests"), std::string::npos) << run.out;
 }
 
@@ -354,7 +354,7 @@ TEST_F(DemoTest, CookieTranscriptsTakeExtremeValuesAndRefuseBadLines) {
     EXPECT_NE(run.out.find("hour=6  domain .far.example, path /, expires in 3600 s"),
               std::string::npos);
     // Counted from the transcript's clock, not from its start.
-    EXPECT_NE(run.out.find("1800 seconds later"), std::string::npos);
+    EXPECT_NE(run.out.find("at 1800 s after the transcript's start"), std::string::npos);
     EXPECT_NE(run.out.find("later=7  domain .far.example, path /, expires in 60 s"),
               std::string::npos)
         << run.out;
@@ -366,7 +366,7 @@ TEST_F(DemoTest, CookieTranscriptsTakeExtremeValuesAndRefuseBadLines) {
     for (const BadLine& line : bad) {
         std::string summary = summaryLine(run.out, line.name);
         EXPECT_NE(summary.find(line.problem), std::string::npos) << summary;
-        EXPECT_EQ(summary.find("seconds later"), std::string::npos);
+        EXPECT_EQ(summary.find("after the transcript's start"), std::string::npos);
     }
     EXPECT_EQ(run.out.find("-9223372036854775808"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Cookies of c-nul.cookies:"), std::string::npos) << run.out;
