@@ -328,19 +328,6 @@ bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code) {
     return true;
 }
 
-std::string displayName(const std::string& text) {
-    std::string shown;
-    for (size_t at = 0; at < text.size();) {
-        size_t start = at;
-        char32_t code = 0;
-        bool valid = nextCodePoint(text, at, code);
-        if (!valid || code < 0x20 || (code >= 0x7F && code < 0xA0))
-            shown += '?';
-        else
-            shown.append(text, start, at - start);
-    }
-    return shown;
-}
 
 size_t displayWidth(const std::string& utf8) {
     static const struct {

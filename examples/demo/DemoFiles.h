@@ -70,9 +70,6 @@ std::string textKindList();
 // The skip reason of a file of no kind the demo carries.
 std::string unknownKindReason();
 
-// A name as the terminal should show it: control characters and bytes that are not UTF-8
-// become "?", so that a name cannot break a table line or send escapes.
-std::string displayName(const std::string&);
 // The code point of the UTF-8 sequence at `at`, moving past it; false, moving past one byte,
 // where the bytes are not UTF-8 (overlong forms and surrogates neither).
 bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code);

@@ -4,6 +4,7 @@
 #include "core/graphics/fonts/TextRun.h"
 #include "core/platform/text/String.h"
 #include "demo/DemoFiles.h"
+#include "demo/VisibleText.h"
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/FontDescription.h"
 #include "graphics/fonts/StringTruncator.h"
@@ -110,7 +111,7 @@ MeasuredRun measureRun(const TextSample& sample) {
 void printWidthRoad(const std::vector<MeasuredRun>& runs) {
     size_t labelWidth = 5;
     for (const MeasuredRun& run : runs)
-        labelWidth = std::max(labelWidth, displayWidth(run.label));
+        labelWidth = std::max(labelWidth, displayWidth(visibleText(run.label)));
     labelWidth = std::min<size_t>(labelWidth, 40);
     printf("\nText widths: families \"fixed\", \"greek\", \"cyrillic\" at %g px (8-pixel cells), "
            "then the system face; cut to %g px\n",
@@ -118,11 +119,14 @@ void printWidthRoad(const std::vector<MeasuredRun>& runs) {
     printf("%s  %-7s  %8s  %8s  %s\n", padded("run", labelWidth).c_str(), "path", "width",
            "fallback", "text");
     for (const MeasuredRun& run : runs) {
-        printf("%s  %-7s  %8.2f  %8zu  \"%s\"\n", padded(run.label, labelWidth).c_str(),
+        // Labels are file names and runs their first lines: what a file holds reaches the
+        // terminal only escaped.
+        printf("%s  %-7s  %8.2f  %8zu  \"%s\"\n",
+               padded(visibleText(run.label), labelWidth).c_str(),
                run.simplePath ? "simple" : "complex", run.width, run.fallbackFaces,
-               run.utf8.c_str());
+               visibleText(run.utf8).c_str());
         printf("%s  right:  \"%s\"  centre: \"%s\"\n", padded("", labelWidth).c_str(),
-               run.rightTruncated.c_str(), run.centerTruncated.c_str());
+               visibleText(run.rightTruncated).c_str(), visibleText(run.centerTruncated).c_str());
     }
 }
 

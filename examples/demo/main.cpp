@@ -22,6 +22,7 @@
 #include "demo/ScriptRoad.h"
 #include "demo/SheetFormRoad.h"
 #include "demo/TextRoad.h"
+#include "demo/VisibleText.h"
 #include "demo/WidthRoad.h"
 
 #include <SDL/SDL.h>
@@ -174,7 +175,7 @@ bool s_progressShown = false;
 void showProgress(size_t done, size_t total, const std::string& name) {
     if (!isatty(STDERR_FILENO))
         return;
-    fprintf(stderr, "\r\033[K[%zu/%zu] %s", done, total, displayName(name).c_str());
+    fprintf(stderr, "\r\033[K[%zu/%zu] %s", done, total, visibleText(name).c_str());
     s_progressShown = done != total;
     if (done == total)
         fprintf(stderr, "\r\033[K");
@@ -182,12 +183,12 @@ void showProgress(size_t done, size_t total, const std::string& name) {
 }
 
 // A message on a line of its own: the progress line, if shown, is cleared first and comes back
-// with the next file.
+// with the next file. Messages carry names from outside, so they are shown escaped.
 void reportError(const std::string& message) {
     if (s_progressShown)
         fprintf(stderr, "\r\033[K");
     s_progressShown = false;
-    fprintf(stderr, "velmora-demo: %s\n", message.c_str());
+    fprintf(stderr, "velmora-demo: %s\n", visibleText(message).c_str());
 }
 
 std::string sizeText(int width, int height) {
@@ -425,11 +426,12 @@ int main(int argc, char** argv) {
             std::string problem;
             if (!readPixelBudget(value, pixelBudget, problem)) {
                 fprintf(stderr, "velmora-demo: --max-pixels %s (see --help)\n",
-                        displayName(problem).c_str());
+                        visibleText(problem).c_str());
                 return 2;
             }
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            fprintf(stderr, "velmora-demo: unknown option %s (see --help)\n", argument.c_str());
+            fprintf(stderr, "velmora-demo: unknown option %s (see --help)\n",
+                    visibleText(argument).c_str());
             return 2;
         } else {
             paths.push_back(argument);
@@ -535,7 +537,7 @@ int main(int argc, char** argv) {
         ++nameCounts[nameOf(file.path)];
     auto shownName = [&](const std::string& path) {
         std::string name = nameOf(path);
-        return displayName(name.empty() || nameCounts[name] > 1 ? path : name);
+        return visibleText(name.empty() || nameCounts[name] > 1 ? path : name);
     };
 
     std::vector<DrawnRow> drawnRows;
@@ -555,7 +557,7 @@ int main(int argc, char** argv) {
             row.note = files[index].skipReason;
             summary.push_back(row);
             if (row.note == insideOutput) {
-                reportError(displayName(path) + ": " + row.note);
+                reportError(visibleText(path) + ": " + row.note);
                 failed = true;
             }
             continue;
@@ -565,7 +567,7 @@ int main(int argc, char** argv) {
             row.kind = "skipped";
             row.note = error;
             summary.push_back(row);
-            reportError(displayName(path) + ": " + error);
+            reportError(visibleText(path) + ": " + error);
             failed = true;
             continue;
         }
@@ -612,7 +614,7 @@ int main(int argc, char** argv) {
             }
             if (outputName != file.name)
                 row.note +=
-                    (row.note.empty() ? "" : "; ") + ("written as text/" + displayName(outputName));
+                    (row.note.empty() ? "" : "; ") + ("written as text/" + visibleText(outputName));
             charsets += outputName + ": " + row.detail + ", from " + path + "\n";
             break;
         }

@@ -597,11 +597,11 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
         << charsets;
     EXPECT_EQ(readFile(m_folder + "/demo-out/text/readme-2.txt"), "/two");
     // The kind column starts at the same terminal column on every line: the wide characters
-    // take two, the combining accent none, and the tab shows as "?".
+    // take two, the combining accent none, and the tab shows escaped.
     std::vector<std::pair<std::string, size_t>> lines = {{"one/readme.txt", 14},
                                                          {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 8},
                                                          {"cafe\xCC\x81.txt", 8},
-                                                         {"tab?name.txt", 12}};
+                                                         {"tab\\tname.txt", 13}};
     size_t column = std::string::npos;
     for (const auto& [name, width] : lines) {
         std::string line = summaryLine(run.out, name);

@@ -1,14 +1,20 @@
-// Outside text on the terminal: the escaping, checked against glibc's UTF-8 decoder and
-// character classes.
+// Outside text on the terminal: the escaping itself, checked against glibc's UTF-8 decoder and
+// character classes, and the demo run on files that carry terminal escapes in their names and
+// contents.
 
 #include "demo/VisibleText.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +93,52 @@ TEST(VisibleText, KeepsWhatGlibcCallsPrintableUTF8) {
         }
     }
     setlocale(LC_CTYPE, "C");
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A cookie transcript, a text and file names that would retitle the terminal, clear it or
+// ring its bell: the demo's whole output holds no ESC, BEL or CSI, and shows each escaped.
+TEST(VisibleText, DemoPrintsNoTerminalEscapeFromAFile) {
+    char folder[] = "/tmp/velmora-visible-text-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string scratch = folder;
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(scratch + "/" + name, std::ios::binary) << bytes;
+    };
+    write("t.cookies", "response https://a.example/\n"
+                       "Set-Cookie: a=\033]0;title\007\n"
+                       "Set-Cookie: \033[31mred=\xC2\x9B"
+                       "1m; Path=/\x07\n"
+                       "request https://a.example/\x1B[2J\n");
+    write("first-line.txt", "\033]0;title\007 and a bell\007\nsecond line\n");
+    write("name\033[2J.txt", "a text");
+    write("gone\033]0;x\007.png", ""); // empty, so skipped with its name
+    std::string command = "cd '" + scratch +
+                          "' && timeout 120 '" VELMORA_DEMO_PROGRAM
+                          "' t.cookies first-line.txt \"$(printf 'name\\033[2J.txt')\" "
+                          "\"$(printf 'gone\\033]0;x\\007.png')\" "
+                          "\"$(printf 'missing\\033[2J.txt')\" >out.txt 2>&1";
+    int status = std::system(command.c_str());
+    std::string out = contentsOf(scratch + "/out.txt");
+    EXPECT_EQ(std::system(("rm -rf '" + scratch + "'").c_str()), 0);
+    // A file that cannot be read fails the run; no more went wrong.
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+
+    EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+    EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos) << out;
+    for (const char* shown :
+         {"Set-Cookie: a=\\x1B]0;title\\a", "a=\\x1B]0  domain .a.example",
+          "\\x1B[31mred=\\u009B1m  domain .a.example, path /\\a,",
+          "request to https://a.example/\\x1B[2J", "\"\\x1B]0;title\\a and a bell\\a\"",
+          "\nname\\x1B[2J.txt  ", "gone\\x1B]0;x\\a.png", "missing\\x1B[2J.txt"})
+        EXPECT_NE(out.find(shown), std::string::npos) << shown;
 }
 
 } // namespace
