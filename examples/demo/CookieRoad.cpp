@@ -173,9 +173,11 @@ static StoreCall readStoreCall(const String& call) {
     return parts;
 }
 
+// Whether the call is about the cookie's own name, path and domain, the domain matched as the
+// manager matches its maps' domains.
 static bool sameCookie(const StoreCall& call, const Cookie& cookie) {
     return call.name == utf8(cookie.name()) && call.path == utf8(cookie.path()) &&
-           !strcasecmp(call.domain.c_str(), utf8(cookie.domain()).c_str());
+           fromUTF8(call.domain).lower() == cookie.domain().lower();
 }
 
 // Why the manager kept none of a cookie the parser read for the response's URL.

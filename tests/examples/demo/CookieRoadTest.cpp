@@ -131,6 +131,13 @@ TEST(CookieRoad, LinesSayWhatIsTheMatter) {
          "  Set-Cookie: a=1\\rb=2\n    a=1  domain .a.example, path /, session\n    b=2  domain "
          ".a.example, path /, session\n",
          "2 stored, 0 requests", ""},
+        // A cookie that replaces one of its name, path and domain, the domain in another
+        // case, evicts nothing.
+        {"response https://\xC3\xA9.example/\nSet-Cookie: a=1; Domain=.\xC3\x89.example\n"
+         "Set-Cookie: a=2; Domain=.\xC3\xA9.EXAMPLE\nrequest https://\xC3\xA9.example/\n",
+         "    a=2  domain .\xC3\xA9.EXAMPLE, path /, session\nrequest to "
+         "https://\xC3\xA9.example/\n  Cookie: a=2;\n",
+         "2 stored, 1 request", ""},
         {"response https://a.example/\nrequest\n", "", "0 stored, 0 requests",
          "line 2: a request line without a URL"},
         {"# no URL\nresponse \t\n", "", "0 stored, 0 requests",
