@@ -328,7 +328,6 @@ bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code) {
     return true;
 }
 
-
 size_t displayWidth(const std::string& utf8) {
     static const struct {
         char32_t first, last;

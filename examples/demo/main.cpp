@@ -615,7 +615,8 @@ int main(int argc, char** argv) {
             if (outputName != file.name)
                 row.note +=
                     (row.note.empty() ? "" : "; ") + ("written as text/" + visibleText(outputName));
-            charsets += outputName + ": " + row.detail + ", from " + path + "\n";
+            charsets +=
+                visibleText(outputName) + ": " + row.detail + ", from " + visibleText(path) + "\n";
             break;
         }
         case Road::Cookies: {

@@ -11,6 +11,8 @@
 #include <cwctype>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -126,7 +128,12 @@ TEST(VisibleText, DemoPrintsNoTerminalEscapeFromAFile) {
                           "\"$(printf 'missing\\033[2J.txt')\" >out.txt 2>&1";
     int status = std::system(command.c_str());
     std::string out = contentsOf(scratch + "/out.txt");
+    std::string charsets = contentsOf(scratch + "/demo-out/charsets.txt");
     EXPECT_EQ(std::system(("rm -rf '" + scratch + "'").c_str()), 0);
+    // The list of texts keeps one line a text, whatever a name holds.
+    EXPECT_EQ(charsets.find('\x1B'), std::string::npos) << charsets;
+    EXPECT_EQ(std::count(charsets.begin(), charsets.end(), '\n'), 2) << charsets;
+    EXPECT_NE(charsets.find("name\\x1B[2J.txt: "), std::string::npos) << charsets;
     // A file that cannot be read fails the run; no more went wrong.
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
 
