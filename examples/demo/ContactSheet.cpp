@@ -3,6 +3,7 @@
 #include "bdf/bdf.h"
 #include "demo/DemoFiles.h"
 #include "demo/ImageRoad.h"
+#include "demo/VisibleText.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "demo/DemoFiles.h"
 
 #include "demo/ImageRoad.h"
+#include "demo/VisibleText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -298,34 +299,6 @@ bool loadDemoFile(const std::string& path, DemoFile& file, std::string& error) {
     bool read = readKnownFile(fd, info, file, error);
     close(fd);
     return read;
-}
-
-bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code) {
-    unsigned char lead = static_cast<unsigned char>(utf8[at]);
-    size_t length = lead < 0x80                    ? 1
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    bool valid = length && at + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k)
-        valid = (static_cast<unsigned char>(utf8[at + k]) & 0xC0) == 0x80;
-    if (valid && length > 1) {
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
-        unsigned char second = static_cast<unsigned char>(utf8[at + 1]);
-        valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0) &&
-                !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
-    }
-    if (!valid) {
-        code = lead;
-        at += 1;
-        return false;
-    }
-    code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k)
-        code = code << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
-    at += length;
-    return true;
 }
 
 size_t displayWidth(const std::string& utf8) {

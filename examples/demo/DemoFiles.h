@@ -70,9 +70,6 @@ std::string textKindList();
 // The skip reason of a file of no kind the demo carries.
 std::string unknownKindReason();
 
-// The code point of the UTF-8 sequence at `at`, moving past it; false, moving past one byte,
-// where the bytes are not UTF-8 (overlong forms and surrogates neither).
-bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code);
 // Terminal columns of UTF-8 text: wide East Asian characters take two, combining marks none.
 size_t displayWidth(const std::string& utf8);
 // The text followed by spaces up to the width in columns.

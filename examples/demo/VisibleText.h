@@ -15,4 +15,8 @@ namespace Demo {
 // names and values read as they were written.
 std::string visibleText(const std::string& bytes);
 
+// The code point of the UTF-8 sequence at `at`, moving past it; false, moving past one byte,
+// where the bytes are not UTF-8 (overlong forms and surrogates neither).
+bool nextCodePoint(const std::string& utf8, size_t& at, char32_t& code);
+
 } // namespace Demo

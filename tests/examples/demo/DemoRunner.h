@@ -71,13 +71,10 @@ protected:
         std::ofstream(at(name), std::ios::binary) << bytes;
     }
 
-    // Runs the demo with the arguments and waits for it, up to two minutes.
-    RunResult run(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
-        int terminal = -1;
-        int terminalSide = -1;
-        if (options.stderrOnTerminal &&
-            openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr))
-            ADD_FAILURE() << "no pseudo-terminal: " << strerror(errno);
+    // The demo as a child of this process, in the scratch folder: standard output to the
+    // options' file, standard error to stderr.txt or to the terminal side given.
+    pid_t start(const std::vector<std::string>& arguments, const RunOptions& options = {},
+                int terminalSide = -1) {
         std::string stdoutPath =
             options.stdoutPath.starts_with("/") ? options.stdoutPath : at(options.stdoutPath);
         pid_t child = fork();
@@ -98,6 +95,19 @@ protected:
             execv(VELMORA_DEMO_PROGRAM, argv.data());
             _exit(127);
         }
+        return child;
+    }
+
+    // Runs the demo with the arguments and waits for it, up to two minutes.
+    RunResult run(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
+        int terminal = -1;
+        int terminalSide = -1;
+        if (options.stderrOnTerminal &&
+            openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr))
+            ADD_FAILURE() << "no pseudo-terminal: " << strerror(errno);
+        std::string stdoutPath =
+            options.stdoutPath.starts_with("/") ? options.stdoutPath : at(options.stdoutPath);
+        pid_t child = start(arguments, options, terminalSide);
         if (terminalSide >= 0)
             close(terminalSide);
         RunResult result;

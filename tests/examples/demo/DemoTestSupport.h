@@ -64,25 +64,9 @@ protected:
         return run;
     }
 
-    // The demo as a child of this process, in the scratch folder, output to files.
-    pid_t startDemo(const std::vector<std::string>& arguments) {
-        pid_t child = fork();
-        if (!child) {
-            if (chdir(m_folder.c_str()))
-                _exit(126);
-            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            std::vector<char*> argv = {const_cast<char*>(VELMORA_DEMO_PROGRAM)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(VELMORA_DEMO_PROGRAM, argv.data());
-            _exit(127);
-        }
-        return child;
-    }
+    // The demo as a child of this process, in the scratch folder, output to stdout.txt and
+    // stderr.txt there.
+    pid_t startDemo(const std::vector<std::string>& arguments) { return start(arguments); }
 
     // Waits for the child up to the patience; -1 (after killing it) when it did not end.
     int waitFor(pid_t child, std::chrono::seconds patience, long* peakKilobytes = nullptr) {
