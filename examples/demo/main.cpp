@@ -33,7 +33,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -402,12 +401,15 @@ bool readPixelBudget(const std::string& text, uint64_t& budget, std::string& pro
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+struct CommandLine {
     bool window = false;
     uint64_t pixelBudget = cDefaultPixelBudget;
-    std::vector<std::string> paths;
+    std::vector<std::string> paths; // the bundled samples when none are given
+};
+
+// The options and paths; false, with the exit status, when the run ends here: after --help, or
+// on a bad command line.
+bool readCommandLine(int argc, char** argv, CommandLine& commandLine, int& exitStatus) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
@@ -415,310 +417,430 @@ int main(int argc, char** argv) {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             printHelp();
-            return 0;
+            exitStatus = 0;
+            return false;
         } else if (!optionsEnded && argument == "--window") {
-            window = true;
+            commandLine.window = true;
         } else if (!optionsEnded &&
                    (argument == "--max-pixels" || argument.starts_with("--max-pixels="))) {
             std::string value = argument.size() > 12 ? argument.substr(13)
                                 : i + 1 < argc       ? argv[++i]
                                                      : "";
             std::string problem;
-            if (!readPixelBudget(value, pixelBudget, problem)) {
+            if (!readPixelBudget(value, commandLine.pixelBudget, problem)) {
                 fprintf(stderr, "velmora-demo: --max-pixels %s (see --help)\n",
                         visibleText(problem).c_str());
-                return 2;
+                exitStatus = 2;
+                return false;
             }
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             fprintf(stderr, "velmora-demo: unknown option %s (see --help)\n",
                     visibleText(argument).c_str());
-            return 2;
+            exitStatus = 2;
+            return false;
         } else {
-            paths.push_back(argument);
+            commandLine.paths.push_back(argument);
         }
     }
-    if (paths.empty()) {
-        paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + "/images");
-        paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + "/texts");
-        paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + "/cookies");
+    if (commandLine.paths.empty()) {
+        for (const char* folder : {"/images", "/texts", "/cookies"})
+            commandLine.paths.push_back(std::string(VELMORA_DEMO_SAMPLES_DIR) + folder);
     }
+    return true;
+}
 
-    bool failed = false;
+// What every step of a run after the command line shares.
+struct Run {
+    bool window = false; // dropped when no window can be had
+    uint64_t pixelBudget = cDefaultPixelBudget;
+    bool failed = false; // the exit status is 1
+    OutputFolder output;
+    BDF_Font* font = nullptr; // null without labels
+    int labelLineHeight = 0;
+};
+
+void giveUpWindow(Run& run, const std::string& why) {
+    fprintf(stderr, "velmora-demo: --window: no display (%s); writing the sheet only\n",
+            why.c_str());
+    run.window = false;
+    run.failed = true;
+}
+
+// SDL's video on the dummy driver, or on a window's when one was asked for and can be had; a
+// window that cannot be had is said so and fails the run, which goes on without it. False
+// when SDL's video cannot start at all.
+bool startVideo(Run& run) {
     TerminationSignals signals;
     const char* chosen = getenv("SDL_VIDEODRIVER");
     bool userChoseDriver = chosen && *chosen && strcmp(chosen, "dummy");
-    auto noWindow = [&](const std::string& why) {
-        fprintf(stderr, "velmora-demo: --window: no display (%s); writing the sheet only\n",
-                why.c_str());
-        window = false;
-        failed = true;
-    };
     // A window is had from an X display, or from the driver the user named in SDL_VIDEODRIVER.
     // Left to itself SDL would fall back to drivers that draw the window as text in the
     // terminal, sending escapes into the output and waiting for a key nobody may press.
-    if (window && chosen && *chosen && !userChoseDriver)
-        noWindow("SDL_VIDEODRIVER is \"dummy\"");
-    else if (window && !userChoseDriver && !getenv("DISPLAY"))
-        noWindow("DISPLAY is not set");
-    else if (window && !userChoseDriver)
+    if (run.window && chosen && *chosen && !userChoseDriver)
+        giveUpWindow(run, "SDL_VIDEODRIVER is \"dummy\"");
+    else if (run.window && !userChoseDriver && !getenv("DISPLAY"))
+        giveUpWindow(run, "DISPLAY is not set");
+    else if (run.window && !userChoseDriver)
         setenv("SDL_VIDEODRIVER", "x11", 1);
     // Headless unless a window was asked for.
-    if (!window)
+    if (!run.window)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     bool initialised = initVideo(signals);
-    if (window && (!initialised || videoDriver() == "dummy")) {
+    if (run.window && (!initialised || videoDriver() == "dummy")) {
         std::string why = initialised ? std::string("SDL's video driver is \"dummy\"")
                                       : std::string("SDL: ") + SDL_GetError();
         if (initialised)
             SDL_Quit();
-        noWindow(why);
+        giveUpWindow(run, why);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         initialised = initVideo(signals);
     }
     if (!initialised) {
         fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
+    return true;
+}
 
+std::string insideOutputReason() {
+    return std::string("inside the demo's output folder ") + cOutputFolder +
+           "/, which each run rewrites: copy it elsewhere to read it";
+}
+
+// Opens the output folder, lists the files the paths stand for and removes what an earlier run
+// wrote. What lies in the output folder is refused before anything is read or removed, and is
+// not removed either: the user meant to keep it. Reading the demo's own output tests nothing.
+// False, having said why, when the folder cannot be had.
+bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<DemoPath>& files) {
     std::string error;
-    OutputFolder output;
-    if (!output.open(cOutputFolder, error)) {
+    if (!run.output.open(cOutputFolder, error)) {
         reportError(error);
-        SDL_Quit();
-        return 1;
+        return false;
     }
-    // What lies in the output folder is refused before anything is read or removed, and is not
-    // removed either: the user meant to keep it. Reading the demo's own output tests nothing.
-    std::vector<DemoPath> files;
     std::vector<std::string> refusedInputs; // real paths, kept from the removal below
     auto refuse = [&](const std::string& path) {
+        files.push_back({path, insideOutputReason()});
         if (char* real = realpath(path.c_str(), nullptr)) {
             refusedInputs.push_back(real);
             free(real);
         }
     };
-    const std::string insideOutput = std::string("inside the demo's output folder ") +
-                                     cOutputFolder +
-                                     "/, which each run rewrites: copy it elsewhere to read it";
     for (const std::string& path : paths) {
-        if (liesInFolder(path, output.realPath())) {
-            files.push_back({path, insideOutput});
+        if (liesInFolder(path, run.output.realPath())) {
             refuse(path);
             continue;
         }
-        for (DemoPath& item : expandPaths({path})) {
-            if (item.skipReason.empty() && liesInFolder(item.path, output.realPath())) {
-                item.skipReason = insideOutput;
+        for (const DemoPath& item : expandPaths({path})) {
+            if (item.skipReason.empty() && liesInFolder(item.path, run.output.realPath()))
                 refuse(item.path);
-            }
-            files.push_back(item);
+            else
+                files.push_back(item);
         }
     }
-    if (!output.removeEarlierOutput(refusedInputs, error)) {
+    if (!run.output.removeEarlierOutput(refusedInputs, error)) {
         reportError(error);
-        SDL_Quit();
-        return 1;
+        return false;
     }
+    return true;
+}
 
-    BDF_Font* font = loadFont(labelFontPath(), error);
-    if (!font) {
+void loadLabelFont(Run& run) {
+    std::string error;
+    run.font = loadFont(labelFontPath(), error);
+    if (!run.font) {
         fprintf(stderr, "velmora-demo: no labels: %s\n", error.c_str());
-        failed = true;
+        run.failed = true;
     }
-    const int labelLineHeight = labelHeight(font);
+    run.labelLineHeight = labelHeight(run.font);
+}
 
-    // A name that two files share is shown with the path as given, so each can be traced.
-    std::map<std::string, int> nameCounts;
+// Each file's name as the summary shows it: a name that two files share is shown with the path
+// as given, so each can be traced.
+std::vector<std::string> shownNames(const std::vector<DemoPath>& files) {
     auto nameOf = [](const std::string& path) {
         size_t slash = path.find_last_of('/');
         return slash == std::string::npos ? path : path.substr(slash + 1);
     };
+    std::map<std::string, int> nameCounts;
     for (const DemoPath& file : files)
         ++nameCounts[nameOf(file.path)];
-    auto shownName = [&](const std::string& path) {
-        std::string name = nameOf(path);
-        return visibleText(name.empty() || nameCounts[name] > 1 ? path : name);
-    };
+    std::vector<std::string> names;
+    for (const DemoPath& file : files) {
+        std::string name = nameOf(file.path);
+        names.push_back(visibleText(name.empty() || nameCounts[name] > 1 ? file.path : name));
+    }
+    return names;
+}
 
+// What the files' roads leave for the steps after them.
+struct RoadResults {
+    std::vector<SummaryRow> summary;
     std::vector<DrawnRow> drawnRows;
     DrawnRowStore rowStore;
     size_t imageCount = 0;
-    std::vector<SummaryRow> summary;
-    std::string charsets;
+    std::string charsets; // charsets.txt
     std::string cookieReports;
     std::vector<TextSample> widthSamples = sampleRuns();
+};
+
+// Where the run is in its files, for the progress line.
+struct Progress {
+    size_t done = 0;
+    size_t total = 0;
+};
+
+void appendNote(std::string& notes, const std::string& note) {
+    notes += (notes.empty() ? "" : "; ") + note;
+}
+
+void takeImage(Run& run, DemoFile& file, Progress progress, SummaryRow& row, RoadResults& roads) {
+    DecodedImage image(file, run.pixelBudget);
+    file.bytes = {};
+    row.kind = "image";
+    row.detail = imageFormatName(image.format());
+    row.size = image.width() ? sizeText(image.width(), image.height()) : "-";
+    row.frames = std::to_string(image.frameCount());
+    row.seconds = image.seconds();
+    row.decodedBytes = image.decodedBytes();
+    row.note = image.problem();
+    ++roads.imageCount;
+    if (roads.drawnRows.size() < cMaxSheetRows) {
+        showProgress(progress.done, progress.total, "drawing " + file.path);
+        std::string note;
+        roads.drawnRows.push_back(drawRow(image, run.labelLineHeight, roads.rowStore, note));
+        roads.drawnRows.back().summaryRow = roads.summary.size();
+        if (!note.empty())
+            appendNote(row.note, note);
+    }
+    // Its frames go as it returns: what is left of the image is the drawn row.
+}
+
+void takeText(Run& run, const DemoFile& file, SummaryRow& row, RoadResults& roads) {
+    DecodedText text = decodeText(file);
+    row.kind = "text";
+    row.detail = text.charset + " (" + text.how + ")";
+    row.size = std::to_string(file.size) + " B";
+    row.frames = "-";
+    row.seconds = text.seconds;
+    row.decodedBytes = text.utf8.size();
+    if (text.sawError)
+        row.note = "malformed bytes replaced";
+    roads.widthSamples.push_back({row.file, firstLine(text.utf8, 60)});
+    std::string outputName;
+    std::string error;
+    if (!run.output.writeText(file.name, text.utf8, outputName, error)) {
+        reportError(error);
+        run.failed = true;
+        return;
+    }
+    if (outputName != file.name)
+        appendNote(row.note, "written as text/" + visibleText(outputName));
+    roads.charsets +=
+        visibleText(outputName) + ": " + row.detail + ", from " + visibleText(file.path) + "\n";
+}
+
+void takeCookies(const DemoFile& file, SummaryRow& row, RoadResults& roads) {
+    CookieReport report = runCookieTranscript(file);
+    row.kind = "cookies";
+    row.detail = report.summary();
+    row.size = std::to_string(file.size) + " B";
+    row.frames = "-";
+    row.note = report.problem;
+    roads.cookieReports += "\nCookies of " + row.file + ":\n" + report.text;
+    if (!report.problem.empty())
+        roads.cookieReports += "  stopped at " + report.problem + "\n";
+}
+
+// The file's summary row, once its road has taken it. A file that cannot be read, or lies in
+// the output folder, is listed as skipped and fails the run.
+SummaryRow takeFile(Run& run, const DemoPath& item, const std::string& shownName, Progress progress,
+                    RoadResults& roads) {
+    SummaryRow row;
+    row.file = shownName;
+    row.kind = "skipped";
+    if (!item.skipReason.empty()) {
+        row.note = item.skipReason;
+        if (row.note == insideOutputReason()) {
+            reportError(visibleText(item.path) + ": " + row.note);
+            run.failed = true;
+        }
+        return row;
+    }
+    DemoFile file;
+    std::string error;
+    if (!loadDemoFile(item.path, file, error)) {
+        row.note = error;
+        reportError(visibleText(item.path) + ": " + error);
+        run.failed = true;
+        return row;
+    }
+    switch (file.road) {
+    case Road::Image:
+        takeImage(run, file, progress, row, roads);
+        break;
+    case Road::Text:
+        takeText(run, file, row, roads);
+        break;
+    case Road::Cookies:
+        takeCookies(file, row, roads);
+        break;
+    case Road::Skipped:
+        row.note = file.skipReason;
+        break;
+    }
+    return row;
+}
+
+void takeFiles(Run& run, const std::vector<DemoPath>& files, RoadResults& roads) {
+    std::vector<std::string> names = shownNames(files);
     for (size_t index = 0; index < files.size(); ++index) {
-        const std::string& path = files[index].path;
-        showProgress(index, files.size(), path);
-        SummaryRow row;
-        row.file = shownName(path);
-        if (!files[index].skipReason.empty()) {
-            row.kind = "skipped";
-            row.note = files[index].skipReason;
-            summary.push_back(row);
-            if (row.note == insideOutput) {
-                reportError(visibleText(path) + ": " + row.note);
-                failed = true;
-            }
-            continue;
-        }
-        DemoFile file;
-        if (!loadDemoFile(path, file, error)) {
-            row.kind = "skipped";
-            row.note = error;
-            summary.push_back(row);
-            reportError(visibleText(path) + ": " + error);
-            failed = true;
-            continue;
-        }
-        switch (file.road) {
-        case Road::Image: {
-            auto image = std::make_unique<DecodedImage>(file, pixelBudget);
-            file.bytes = {};
-            row.kind = "image";
-            row.detail = imageFormatName(image->format());
-            row.size = image->width() ? sizeText(image->width(), image->height()) : "-";
-            row.frames = std::to_string(image->frameCount());
-            row.seconds = image->seconds();
-            row.decodedBytes = image->decodedBytes();
-            row.note = image->problem();
-            ++imageCount;
-            if (drawnRows.size() < cMaxSheetRows) {
-                showProgress(index, files.size(), "drawing " + path);
-                std::string note;
-                drawnRows.push_back(drawRow(*image, labelLineHeight, rowStore, note));
-                drawnRows.back().summaryRow = summary.size();
-                if (!note.empty())
-                    row.note += (row.note.empty() ? "" : "; ") + note;
-            }
-            // Its frames go now: what is left of it is the drawn row.
-            image.reset();
-            break;
-        }
-        case Road::Text: {
-            DecodedText text = decodeText(file);
-            row.kind = "text";
-            row.detail = text.charset + " (" + text.how + ")";
-            row.size = std::to_string(file.size) + " B";
-            row.frames = "-";
-            row.seconds = text.seconds;
-            row.decodedBytes = text.utf8.size();
-            if (text.sawError)
-                row.note = "malformed bytes replaced";
-            widthSamples.push_back({row.file, firstLine(text.utf8, 60)});
-            std::string outputName;
-            if (!output.writeText(file.name, text.utf8, outputName, error)) {
-                reportError(error);
-                failed = true;
-                break;
-            }
-            if (outputName != file.name)
-                row.note +=
-                    (row.note.empty() ? "" : "; ") + ("written as text/" + visibleText(outputName));
-            charsets +=
-                visibleText(outputName) + ": " + row.detail + ", from " + visibleText(path) + "\n";
-            break;
-        }
-        case Road::Cookies: {
-            CookieReport report = runCookieTranscript(file);
-            row.kind = "cookies";
-            row.detail = report.summary();
-            row.size = std::to_string(file.size) + " B";
-            row.frames = "-";
-            row.note = report.problem;
-            cookieReports += "\nCookies of " + row.file + ":\n" + report.text;
-            if (!report.problem.empty())
-                cookieReports += "  stopped at " + report.problem + "\n";
-            break;
-        }
-        case Road::Skipped:
-            row.kind = "skipped";
-            row.note = file.skipReason;
-            break;
-        }
-        summary.push_back(row);
+        showProgress(index, files.size(), files[index].path);
+        roads.summary.push_back(
+            takeFile(run, files[index], names[index], {index, files.size()}, roads));
     }
     showProgress(files.size(), files.size(), "");
+}
 
-    if (!output.writeFile("charsets.txt", charsets, error)) {
+void writeCharsets(Run& run, const std::string& charsets) {
+    std::string error;
+    if (!run.output.writeFile("charsets.txt", charsets, error)) {
         reportError(error);
-        failed = true;
+        run.failed = true;
     }
+}
 
+struct WrittenSheet {
+    SheetLayout layout;
+    std::string path;
+    bool written = false;
+};
+
+WrittenSheet writeSheet(Run& run, const RoadResults& roads) {
     std::vector<SheetEntry> entries;
-    for (const DrawnRow& drawn : drawnRows)
+    for (const DrawnRow& drawn : roads.drawnRows)
         entries.push_back(drawn.entry);
-    SheetLayout layout = layoutContactSheet(entries, labelLineHeight);
-    std::string sheetPath = output.claim(cSheetName, error);
-    bool sheetWritten =
-        !sheetPath.empty() &&
-        writeSheetInBands(layout, font, labelLineHeight, drawnRows, rowStore, sheetPath, error);
-    if (!sheetWritten) {
-        reportError("cannot write the " + std::to_string(layout.width) + "x" +
-                    std::to_string(layout.height) + " sheet: " + error);
-        failed = true;
+    WrittenSheet sheet;
+    sheet.layout = layoutContactSheet(entries, run.labelLineHeight);
+    std::string error;
+    sheet.path = run.output.claim(cSheetName, error);
+    sheet.written = !sheet.path.empty() &&
+                    writeSheetInBands(sheet.layout, run.font, run.labelLineHeight, roads.drawnRows,
+                                      roads.rowStore, sheet.path, error);
+    if (!sheet.written) {
+        reportError("cannot write the " + sizeText(sheet.layout.width, sheet.layout.height) +
+                    " sheet: " + error);
+        run.failed = true;
     }
-    // Only a window needs the whole sheet at once.
-    SDL_Surface* sheet = nullptr;
-    if (sheetWritten && window) {
-        sheet = createSheetSurface(layout);
-        if (!sheet) {
-            reportError("no window: no room for a " + std::to_string(layout.width) + "x" +
-                        std::to_string(layout.height) + " sheet: " + SDL_GetError());
-            failed = true;
-        } else {
-            drawHeader(sheet, font, layout);
-            for (size_t index = 0; index < layout.rows.size(); ++index)
-                placeRow(sheet, 0, font, layout.rows[index], drawnRows[index], rowStore);
-        }
-    }
-    drawnRows.clear();
+    return sheet;
+}
 
-    // Output that never arrived (a full disk, say) fails the run: the reason is taken from the
-    // first printing that failed, since the stream keeps only that it did.
-    int outputError = 0;
-    auto print = [&outputError](auto&& printing) {
+// The whole sheet on one surface, which only a window needs; null, having said why, when there
+// is no room for it.
+SDL_Surface* drawSheetForWindow(Run& run, const SheetLayout& layout, const RoadResults& roads) {
+    SDL_Surface* sheet = createSheetSurface(layout);
+    if (!sheet) {
+        reportError("no window: no room for a " + sizeText(layout.width, layout.height) +
+                    " sheet: " + SDL_GetError());
+        run.failed = true;
+        return nullptr;
+    }
+    drawHeader(sheet, run.font, layout);
+    for (size_t index = 0; index < layout.rows.size(); ++index)
+        placeRow(sheet, 0, run.font, layout.rows[index], roads.drawnRows[index], roads.rowStore);
+    return sheet;
+}
+
+void printWhereOutputWent(const WrittenSheet& sheet, const RoadResults& roads) {
+    if (sheet.written) {
+        printf("\nContact sheet: %s (%dx%d)", sheet.path.c_str(), sheet.layout.width,
+               sheet.layout.height);
+        if (roads.imageCount > sheet.layout.rows.size())
+            printf(", the first %zu of %zu images", sheet.layout.rows.size(), roads.imageCount);
+        printf("\n");
+    } else {
+        printf("\nContact sheet: not written (see the message above)\n");
+    }
+    printf("Texts as UTF-8: %s/text/, charsets in %s/charsets.txt\n", cOutputFolder, cOutputFolder);
+    printBytes(roads.cookieReports);
+}
+
+// Output that never arrived (a full disk, say) fails the run: the reason is taken from the
+// first printing that failed, since the stream keeps only that it did.
+class CheckedOutput {
+public:
+    template <typename Printing> void print(Printing&& printing) {
         errno = 0;
         printing();
-        if (!outputError && ferror(stdout))
-            outputError = errno ? errno : EIO;
-    };
-    print([&] { printSummary(summary); });
-    std::vector<MeasuredRun> widths;
-    for (const TextSample& sample : widthSamples)
-        widths.push_back(measureRun(sample));
-    print([&] { printWidthRoad(widths); });
-    print([] { printScriptRoad(runScriptTimers()); });
-    print([] { printCallbackRoad(runCallbackRoad()); });
-    print([&] {
-        if (sheetWritten) {
-            printf("\nContact sheet: %s (%dx%d)", sheetPath.c_str(), layout.width, layout.height);
-            if (imageCount > layout.rows.size())
-                printf(", the first %zu of %zu images", layout.rows.size(), imageCount);
-            printf("\n");
-        } else {
-            printf("\nContact sheet: not written (see the message above)\n");
-        }
-        printf("Texts as UTF-8: %s/text/, charsets in %s/charsets.txt\n", cOutputFolder,
-               cOutputFolder);
-        printBytes(cookieReports);
-    });
-    print([] { printBytes(frameRoadReport()); });
-    print([] { printBytes(linkRoadReport()); });
-    print([] { printBytes(pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR)); });
-    print([] { printBytes(sheetFormRoadReport()); });
-    print([] { printBytes(editingRoadReport()); });
-    print([] { fflush(stdout); });
-    if (outputError) {
-        reportError(std::string("cannot write the output: ") + strerror(outputError));
-        failed = true;
+        if (!m_error && ferror(stdout))
+            m_error = errno ? errno : EIO;
     }
+    int error() const { return m_error; }
 
-    if (sheet && !showWindow(sheet))
-        failed = true;
-    if (sheet)
-        SDL_FreeSurface(sheet);
-    BDF_CloseFont(font);
+private:
+    int m_error = 0;
+};
+
+void printReports(Run& run, const RoadResults& roads, const WrittenSheet& sheet) {
+    CheckedOutput out;
+    out.print([&] { printSummary(roads.summary); });
+    std::vector<MeasuredRun> widths;
+    for (const TextSample& sample : roads.widthSamples)
+        widths.push_back(measureRun(sample));
+    out.print([&] { printWidthRoad(widths); });
+    out.print([] { printScriptRoad(runScriptTimers()); });
+    out.print([] { printCallbackRoad(runCallbackRoad()); });
+    out.print([&] { printWhereOutputWent(sheet, roads); });
+    out.print([] { printBytes(frameRoadReport()); });
+    out.print([] { printBytes(linkRoadReport()); });
+    out.print([] { printBytes(pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR)); });
+    out.print([] { printBytes(sheetFormRoadReport()); });
+    out.print([] { printBytes(editingRoadReport()); });
+    out.print([] { fflush(stdout); });
+    if (out.error()) {
+        reportError(std::string("cannot write the output: ") + strerror(out.error()));
+        run.failed = true;
+    }
+}
+
+// Shows the window, if there is one, and lets SDL go; the exit status.
+int finish(Run& run, SDL_Surface* windowSheet) {
+    if (windowSheet && !showWindow(windowSheet))
+        run.failed = true;
+    if (windowSheet)
+        SDL_FreeSurface(windowSheet);
+    BDF_CloseFont(run.font);
     SDL_Quit();
-    return failed ? 1 : 0;
+    return run.failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    int exitStatus = 0;
+    if (!readCommandLine(argc, argv, commandLine, exitStatus))
+        return exitStatus;
+
+    Run run;
+    run.window = commandLine.window;
+    run.pixelBudget = commandLine.pixelBudget;
+    if (!startVideo(run))
+        return 1;
+    std::vector<DemoPath> files;
+    if (!prepareOutput(run, commandLine.paths, files)) {
+        SDL_Quit();
+        return 1;
+    }
+    loadLabelFont(run);
+
+    RoadResults roads;
+    takeFiles(run, files, roads);
+    writeCharsets(run, roads.charsets);
+    WrittenSheet sheet = writeSheet(run, roads);
+    SDL_Surface* windowSheet =
+        sheet.written && run.window ? drawSheetForWindow(run, sheet.layout, roads) : nullptr;
+    roads.drawnRows.clear();
+
+    printReports(run, roads, sheet);
+    return finish(run, windowSheet);
 }
