@@ -31,11 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <map>
-#include <set>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -221,7 +218,6 @@ struct DrawnRow {
     SheetEntry entry;
     SheetRow cells; // where the cells are on the kept surface
     long kept = -1; // its slot in the row store; -1 for an image without a frame
-    size_t summaryRow = 0;
 };
 
 // Returns what the animation strip had to say, if anything.
@@ -608,7 +604,6 @@ void takeImage(Run& run, DemoFile& file, Progress progress, SummaryRow& row, Roa
         showProgress(progress.done, progress.total, "drawing " + file.path);
         std::string note;
         roads.drawnRows.push_back(drawRow(image, run.labelLineHeight, roads.rowStore, note));
-        roads.drawnRows.back().summaryRow = roads.summary.size();
         if (!note.empty())
             appendNote(row.note, note);
     }
