@@ -200,7 +200,8 @@ bool liesInFolder(const std::string& path, const std::string& realFolder) {
 
 // The road from the name and the first bytes, the limits from the size; then the whole file
 // for a road that takes it, as long as the file system said it was.
-static bool readKnownFile(int fd, const struct stat& info, DemoFile& file, std::string& error) {
+static bool readKnownFile(int fd, const struct stat& info, uint64_t imageBudgetBytes,
+                          DemoFile& file, std::string& error) {
     if (!S_ISREG(info.st_mode)) {
         file.skipReason = kindReason(info.st_mode);
         return true;
@@ -244,6 +245,17 @@ static bool readKnownFile(int fd, const struct stat& info, DemoFile& file, std::
                           std::to_string(limit >> 20) + " MiB the demo reads of " + limitOf;
         return true;
     }
+    // An image's bytes are held twice while it decodes (as read, and as the image's data), so
+    // one whose bytes alone pass the budget is refused before it is read.
+    if (file.road == Road::Image && file.size > imageBudgetBytes / 2) {
+        file.road = Road::Skipped;
+        file.skipReason = "refused: " + groupedNumber(file.size) +
+                          " bytes, held twice while it decodes, more than the decoded-pixel "
+                          "budget allows (" +
+                          groupedNumber(imageBudgetBytes / 1000000) +
+                          " MB, 4 bytes a pixel, --max-pixels)";
+        return true;
+    }
     if (file.size > SIZE_MAX - 1) {
         error = "cannot read: too large for this machine's memory";
         return false;
@@ -263,7 +275,8 @@ static bool readKnownFile(int fd, const struct stat& info, DemoFile& file, std::
 // Only a regular file is opened: opening a named pipe waits for a writer, and reading a device
 // may never end. The open itself does not block either, should the path change kind between
 // the look and the open.
-bool loadDemoFile(const std::string& path, DemoFile& file, std::string& error) {
+bool loadDemoFile(const std::string& path, uint64_t imageBudgetBytes, DemoFile& file,
+                  std::string& error) {
     file = DemoFile();
     file.path = path;
     size_t slash = path.find_last_of('/');
@@ -296,7 +309,7 @@ bool loadDemoFile(const std::string& path, DemoFile& file, std::string& error) {
             close(fd);
         return false;
     }
-    bool read = readKnownFile(fd, info, file, error);
+    bool read = readKnownFile(fd, info, imageBudgetBytes, file, error);
     close(fd);
     return read;
 }

@@ -48,10 +48,12 @@ std::vector<DemoPath> expandPaths(const std::vector<std::string>& paths);
 // Picks the file's road from its name, its first bytes and its size, and reads it whole only
 // when the road takes it. Only regular files are opened: a named pipe, device or socket would
 // block or never end, so it is put on the skipped road with the reason, as are empty files and
-// texts or transcripts past their limit. False, with the reason in `error`, when the file
-// cannot be read (which is not the file's own fault, so the run fails): a link to nothing or
-// in a loop, a folder that cannot be listed, a read that fails.
-bool loadDemoFile(const std::string& path, DemoFile&, std::string& error);
+// texts or transcripts past their limit, and images whose bytes, held twice while they decode,
+// pass `imageBudgetBytes`. False, with the reason in `error`, when the file cannot be read
+// (which is not the file's own fault, so the run fails): a link to nothing or in a loop, a
+// folder that cannot be listed, a read that fails.
+bool loadDemoFile(const std::string& path, uint64_t imageBudgetBytes, DemoFile&,
+                  std::string& error);
 
 // Where an X bitmap's "#define" starts in bytes that begin with white space and C comments, as
 // X bitmaps written by hand often do; npos when the bytes are not such a bitmap. The decoder

@@ -234,7 +234,7 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
         size_t count = m_image->frameCount();
         // The budget counts bytes, four to a pixel: the frames, what the decoder holds while
         // it decodes, and the file's bytes twice (as read, and as the image's data).
-        uint64_t budgetBytes = pixelBudget > UINT64_MAX / 4 ? UINT64_MAX : pixelBudget * 4;
+        uint64_t budgetBytes = pixelBudgetBytes(pixelBudget);
         DeclaredImage declared = declaredImage(file);
         uint64_t heldBytes = declared.workingBytes + 2 * static_cast<uint64_t>(bytes.size());
         uint64_t firstNeeds = framePixels * 4 + heldBytes;

@@ -22,6 +22,10 @@ namespace Demo {
 // holds while decoding and the file's bytes count too. The demo draws each image as soon as it
 // is decoded and frees it then, so this bounds what the images hold at any time.
 inline constexpr uint64_t cDefaultPixelBudget = 100000000;
+// The budget in bytes, four to a pixel (saturating, for the largest budgets).
+inline constexpr uint64_t pixelBudgetBytes(uint64_t pixels) {
+    return pixels > UINT64_MAX / 4 ? UINT64_MAX : pixels * 4;
+}
 
 // The widest row an SDL 1.2 surface can hold: its pitch is 16-bit, four bytes a pixel.
 inline constexpr int cWidestSurfaceRow = 16383;

@@ -663,7 +663,7 @@ SummaryRow takeFile(Run& run, const DemoPath& item, const std::string& shownName
     }
     DemoFile file;
     std::string error;
-    if (!loadDemoFile(item.path, file, error)) {
+    if (!loadDemoFile(item.path, pixelBudgetBytes(run.pixelBudget), file, error)) {
         row.note = error;
         reportError(visibleText(item.path) + ": " + error);
         run.failed = true;

@@ -38,20 +38,21 @@ TEST(DemoFiles, XbmDefineIsFoundPastCommentsAndBlanks) {
 }
 
 // A 1 GB file once was read whole before its kind was known (1.06 GB at its peak, 17 s); texts
-// and transcripts of any size were read and decoded whole. Now neither is read: the runs with
-// and without the large files peak alike.
+// and transcripts of any size were read and decoded whole, and so was an image whose bytes alone
+// pass the budget (2.1 GB at its peak, to be refused). Now none is read: the runs with and
+// without the large files peak alike.
 TEST_F(DemoFilesRun, KindAndSizeAreKnownBeforeAnythingIsRead) {
     put("small.bin", "\x01\x02 of no kind");
     RunResult small = run({"small.bin"});
     ASSERT_EQ(small.status, 0) << small.out << small.err;
 
     const long gigabyte = 1L << 30;
-    for (const char* name : {"movie.mp4", "long.txt", "long.cookies"}) {
-        put(name, "");
+    for (const char* name : {"movie.mp4", "long.txt", "long.cookies", "large.png"}) {
+        put(name, std::string(name) == "large.png" ? "\x89PNG\r\n\x1A\n" : "");
         ASSERT_EQ(truncate(at(name).c_str(), gigabyte), 0) << name;
     }
     put("notes.txt", std::string((16 << 20) + 1, 'a'));
-    RunResult large = run({"movie.mp4", "long.txt", "long.cookies", "notes.txt"});
+    RunResult large = run({"movie.mp4", "long.txt", "long.cookies", "notes.txt", "large.png"});
     ASSERT_EQ(large.status, 0) << large.out << large.err;
     EXPECT_NE(tableLine(large.out, "movie.mp4").find("skipped  neither an image format"),
               std::string::npos)
@@ -66,6 +67,11 @@ TEST_F(DemoFilesRun, KindAndSizeAreKnownBeforeAnythingIsRead) {
         << large.out;
     EXPECT_NE(tableLine(large.out, "long.cookies")
                   .find("more than the 1 MiB the demo reads of cookie transcripts"),
+              std::string::npos)
+        << large.out;
+    EXPECT_NE(tableLine(large.out, "large.png")
+                  .find("refused: 1,073,741,824 bytes, held twice while it decodes, more than the "
+                        "decoded-pixel budget allows (400 MB"),
               std::string::npos)
         << large.out;
     EXPECT_LT(large.peakKilobytes, small.peakKilobytes + 32 * 1024)

@@ -82,7 +82,8 @@ SampleSheet sampleSheetLayout() {
         EXPECT_EQ(path.skipReason, "") << path.path;
         DemoFile file;
         std::string error;
-        EXPECT_TRUE(loadDemoFile(path.path, file, error)) << error;
+        EXPECT_TRUE(loadDemoFile(path.path, pixelBudgetBytes(cDefaultPixelBudget), file, error))
+            << error;
         DecodedImage image(file);
         entries.push_back(sheetEntryFor(image));
         sheet.names.push_back(file.name);
