@@ -293,12 +293,6 @@ bool SheetPNGWriter::finish(std::string& error) {
     return true;
 }
 
-bool writeSheetPNG(SDL_Surface* sheet, const std::string& path, std::string& error) {
-    SheetPNGWriter writer;
-    return writer.open(path, sheet->w, sheet->h, error) && writer.writeRows(sheet, error) &&
-           writer.finish(error);
-}
-
 std::string labelFontPath() {
     return std::string(VELMORA_DEMO_SAMPLES_DIR) + "/font/6x13-ISO8859-1.bdf";
 }

@@ -83,9 +83,6 @@ std::string fittedLabel(const BDF_Font*, const std::string& bytes, int maxWidth)
 void drawLabel(SDL_Surface*, const BDF_Font*, const std::string& utf8, int x, int y,
                int maxWidth = 0);
 
-// Writes the surface as an 8-bit RGB PNG. False, with the reason in `error`, on failure.
-bool writeSheetPNG(SDL_Surface*, const std::string& path, std::string& error);
-
 // Writes a sheet as an 8-bit RGB PNG a band of rows at a time, so that the whole sheet need
 // never be in memory. Each call answers false, with the reason in `error`, once writing failed.
 class SheetPNGWriter {

@@ -44,6 +44,11 @@ static std::string linkProblem(const std::string& path) {
     return {};
 }
 
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::vector<DemoPath> expandPaths(const std::vector<std::string>& paths) {
     std::vector<DemoPath> files;
     for (const std::string& path : paths) {
@@ -279,8 +284,7 @@ bool loadDemoFile(const std::string& path, uint64_t imageBudgetBytes, DemoFile& 
                   std::string& error) {
     file = DemoFile();
     file.path = path;
-    size_t slash = path.find_last_of('/');
-    file.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    file.name = baseName(path);
 
     struct stat info;
     if (stat(path.c_str(), &info)) {

@@ -36,8 +36,12 @@ struct DemoFile {
 // A path to carry, or one left out with the reason.
 struct DemoPath {
     std::string path;
-    std::string skipReason; // empty: load it
+    std::string skipReason;    // empty: load it
+    bool insideOutput = false; // refused for lying in the demo's output folder: fails the run
 };
+
+// The last component of a path.
+std::string baseName(const std::string& path);
 
 // Folders stand for the entries in them, in name order: regular files (and links to them) to
 // load; dotfiles, folders inside, links to nothing or in a loop and other kinds of entry listed

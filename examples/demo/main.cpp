@@ -515,7 +515,7 @@ bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<
     }
     std::vector<std::string> refusedInputs; // real paths, kept from the removal below
     auto refuse = [&](const std::string& path) {
-        files.push_back({path, insideOutputReason()});
+        files.push_back({path, insideOutputReason(), true});
         if (char* real = realpath(path.c_str(), nullptr)) {
             refusedInputs.push_back(real);
             free(real);
@@ -553,16 +553,12 @@ void loadLabelFont(Run& run) {
 // Each file's name as the summary shows it: a name that two files share is shown with the path
 // as given, so each can be traced.
 std::vector<std::string> shownNames(const std::vector<DemoPath>& files) {
-    auto nameOf = [](const std::string& path) {
-        size_t slash = path.find_last_of('/');
-        return slash == std::string::npos ? path : path.substr(slash + 1);
-    };
     std::map<std::string, int> nameCounts;
     for (const DemoPath& file : files)
-        ++nameCounts[nameOf(file.path)];
+        ++nameCounts[baseName(file.path)];
     std::vector<std::string> names;
     for (const DemoPath& file : files) {
-        std::string name = nameOf(file.path);
+        std::string name = baseName(file.path);
         names.push_back(visibleText(name.empty() || nameCounts[name] > 1 ? file.path : name));
     }
     return names;
@@ -655,7 +651,7 @@ SummaryRow takeFile(Run& run, const DemoPath& item, const std::string& shownName
     row.kind = "skipped";
     if (!item.skipReason.empty()) {
         row.note = item.skipReason;
-        if (row.note == insideOutputReason()) {
+        if (item.insideOutput) {
             reportError(visibleText(item.path) + ": " + row.note);
             run.failed = true;
         }

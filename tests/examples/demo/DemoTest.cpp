@@ -209,16 +209,16 @@ TEST_F(DemoTest, TextsComeOutAsIconvConvertsThem) {
         {"de-utf-16.txt", "UTF-16", "UTF-16LE (byte-order mark)"},
         {"uk-utf-8.html", "UTF-8", "UTF-8 (meta)"},
     };
-    std::string charsets = readFile(m_folder + "/demo-out/charsets.txt");
+    std::string charsets = readWhole(m_folder + "/demo-out/charsets.txt");
     for (const auto& text : texts) {
         SCOPED_TRACE(text.name);
         std::string expected = m_folder + "/" + text.name + ".iconv";
         std::string command = std::string("iconv -f ") + text.charset + " -t UTF-8 '" + cSamples +
                               "/texts/" + text.name + "' >'" + expected + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::string oracle = readFile(expected);
+        std::string oracle = readWhole(expected);
         ASSERT_FALSE(oracle.empty());
-        EXPECT_EQ(readFile(m_folder + "/demo-out/text/" + text.name), oracle);
+        EXPECT_EQ(readWhole(m_folder + "/demo-out/text/" + text.name), oracle);
         EXPECT_NE(charsets.find(std::string(text.name) + ": " + text.line), std::string::npos)
             << charsets;
     }
@@ -252,7 +252,7 @@ TEST_F(DemoTest, TextWidthsAreMeasuredAndCut) {
 
 TEST_F(DemoTest, ExitStatusBlamesOnlyWhatIsNotTheFilesFault) {
     // A PNG cut inside its header, a file of no known kind, an unreadable path.
-    std::string cut = readFile(cSamples + "/images/photo-opaque.png").substr(0, 20);
+    std::string cut = readWhole(cSamples + "/images/photo-opaque.png").substr(0, 20);
     std::ofstream(m_folder + "/cut.png", std::ios::binary) << cut;
     std::ofstream(m_folder + "/notes.bin", std::ios::binary) << "\x01\x02 not a known kind";
 
@@ -365,7 +365,7 @@ TEST_F(DemoTest, CookieTranscriptsTakeExtremeValuesAndRefuseBadLines) {
         EXPECT_NE(header.find(cookie), std::string::npos) << cookie << "\n" << header;
 
     for (const BadLine& line : bad) {
-        std::string summary = summaryLine(run.out, line.name);
+        std::string summary = tableLine(run.out, line.name);
         EXPECT_NE(summary.find(line.problem), std::string::npos) << summary;
         EXPECT_EQ(summary.find("after the transcript's start"), std::string::npos);
     }
@@ -399,7 +399,7 @@ TEST_F(DemoTest, InterruptAndTerminateStopTheRunAtOnce) {
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
         ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << "status " << status << "\n"
-                                                         << readFile(m_folder + "/stdout.txt");
+                                                         << readWhole(m_folder + "/stdout.txt");
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_LT(seconds, 3);
     }
@@ -437,11 +437,11 @@ TEST_F(DemoTest, OnlyRegularFilesAndFoldersAreRead) {
                      ".css) nor a cookie transcript (.cookies)"},
     };
     for (const auto& entry : skipped) {
-        std::string line = summaryLine(run.out, entry.file);
+        std::string line = tableLine(run.out, entry.file);
         EXPECT_NE(line.find(entry.reason), std::string::npos) << line << "\n" << run.out;
     }
-    EXPECT_NE(summaryLine(run.out, "note.txt").find("text "), std::string::npos) << run.out;
-    EXPECT_NE(summaryLine(run.out, "blank.txt").find("skipped  an empty file"), std::string::npos)
+    EXPECT_NE(tableLine(run.out, "note.txt").find("text "), std::string::npos) << run.out;
+    EXPECT_NE(tableLine(run.out, "blank.txt").find("skipped  an empty file"), std::string::npos)
         << run.out;
 
     // --help names the same text kinds the demo takes.
@@ -517,19 +517,19 @@ TEST_F(DemoTest, RefusedImagesSayWhy) {
         {"cut.png", "no size: the file is damaged or cut short"},
     };
     for (const auto& image : refused) {
-        std::string line = summaryLine(run.out, image.file);
+        std::string line = tableLine(run.out, image.file);
         EXPECT_NE(line.find(image.reason), std::string::npos) << line << "\n" << run.out;
     }
-    EXPECT_NE(summaryLine(run.out, "big-header.jpg").find("16000x16000"), std::string::npos);
+    EXPECT_NE(tableLine(run.out, "big-header.jpg").find("16000x16000"), std::string::npos);
 
     // The budget is the user's to set.
     writeBytes(m_folder + "/small.jpg", jpegBytes(200, 100));
     DemoRun tight = runDemo("--max-pixels 10000 small.jpg");
     EXPECT_EQ(tight.status, 0) << tight.out;
-    EXPECT_NE(summaryLine(tight.out, "small.jpg").find("(10,000 pixels, --max-pixels)"),
+    EXPECT_NE(tableLine(tight.out, "small.jpg").find("(10,000 pixels, --max-pixels)"),
               std::string::npos)
         << tight.out;
-    EXPECT_NE(summaryLine(runDemo("--max-pixels=20000 small.jpg").out, "small.jpg").find("1 "),
+    EXPECT_NE(tableLine(runDemo("--max-pixels=20000 small.jpg").out, "small.jpg").find("1 "),
               std::string::npos);
     EXPECT_EQ(runDemo("--max-pixels lots small.jpg").status, 2);
     EXPECT_EQ(runDemo("--max-pixels 0 small.jpg").status, 2);
@@ -543,7 +543,7 @@ TEST_F(DemoTest, PeakMemoryDoesNotGrowWithTheFilesGiven) {
     writeBytes(m_folder + "/large.jpg", jpegBytes(side, side));
     DemoRun one = runMeasured({"large.jpg"});
     ASSERT_EQ(one.status, 0) << one.out;
-    EXPECT_NE(summaryLine(one.out, "large.jpg").find("4000x4000"), std::string::npos) << one.out;
+    EXPECT_NE(tableLine(one.out, "large.jpg").find("4000x4000"), std::string::npos) << one.out;
     ASSERT_GT(one.peakKilobytes, frameKilobytes);
 
     std::vector<std::string> eight(8, "large.jpg");
@@ -573,7 +573,7 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
     EXPECT_EQ(unwritable.out.find("Contact sheet: demo-out"), std::string::npos) << unwritable.out;
     EXPECT_NE(unwritable.out.find("Contact sheet: not written"), std::string::npos);
     // A file the demo did not write stays.
-    EXPECT_EQ(readFile(m_folder + "/demo-out/text/old.txt"), "not the demo's");
+    EXPECT_EQ(readWhole(m_folder + "/demo-out/text/old.txt"), "not the demo's");
     ASSERT_EQ(rmdir((m_folder + "/demo-out/contact-sheet.png").c_str()), 0);
 
     // Texts of one name from two folders, and names in other scripts, can be told apart and
@@ -587,16 +587,16 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
     writeBytes(m_folder + "/tab\tname.txt", "control");
     DemoRun run = runDemo("one two \xE6\x97\xA5\xE6\x9C\xAC.txt cafe\xCC\x81.txt 'tab\tname.txt'");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(summaryLine(run.out, "one/readme.txt").find("text "), std::string::npos) << run.out;
-    EXPECT_NE(summaryLine(run.out, "two/readme.txt").find("written as text/readme-2.txt"),
+    EXPECT_NE(tableLine(run.out, "one/readme.txt").find("text "), std::string::npos) << run.out;
+    EXPECT_NE(tableLine(run.out, "two/readme.txt").find("written as text/readme-2.txt"),
               std::string::npos)
         << run.out;
-    std::string charsets = readFile(m_folder + "/demo-out/charsets.txt");
+    std::string charsets = readWhole(m_folder + "/demo-out/charsets.txt");
     size_t second = charsets.find("readme-2.txt: ");
     ASSERT_NE(second, std::string::npos) << charsets;
     EXPECT_EQ(charsets.substr(charsets.find(", from ", second), 22), ", from two/readme.txt\n")
         << charsets;
-    EXPECT_EQ(readFile(m_folder + "/demo-out/text/readme-2.txt"), "/two");
+    EXPECT_EQ(readWhole(m_folder + "/demo-out/text/readme-2.txt"), "/two");
     // The kind column starts at the same terminal column on every line: the wide characters
     // take two, the combining accent none, and the tab shows escaped.
     std::vector<std::pair<std::string, size_t>> lines = {{"one/readme.txt", 14},
@@ -605,7 +605,7 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
                                                          {"tab\\tname.txt", 13}};
     size_t column = std::string::npos;
     for (const auto& [name, width] : lines) {
-        std::string line = summaryLine(run.out, name);
+        std::string line = tableLine(run.out, name);
         size_t kind = line.find("  text ");
         ASSERT_NE(kind, std::string::npos) << line;
         size_t at = width + (kind - name.size());

@@ -23,12 +23,8 @@
 
 namespace DemoTesting {
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using DemoRunning::readWhole;
+using DemoRunning::tableLine;
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -41,14 +37,6 @@ struct DemoRun {
     double seconds = 0; // runMeasured: from the start to the end of the child
 };
 
-// The summary line of a file: from its name to the end of the line.
-inline std::string summaryLine(const std::string& out, const std::string& name) {
-    size_t at = out.find("\n" + name + " ");
-    if (at == std::string::npos)
-        return "<no line for " + name + ">";
-    return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
-}
-
 // A scratch folder per test, removed afterwards.
 class DemoTest : public DemoRunning::ScratchFolderTest {
 protected:
@@ -60,7 +48,7 @@ protected:
         int status = std::system(command.c_str());
         DemoRun run;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
+        run.out = readWhole(m_folder + "/stdout.txt") + readWhole(m_folder + "/stderr.txt");
         return run;
     }
 
@@ -101,7 +89,7 @@ protected:
         run.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         run.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = readFile(m_folder + "/stdout.txt") + readFile(m_folder + "/stderr.txt");
+        run.out = readWhole(m_folder + "/stdout.txt") + readWhole(m_folder + "/stderr.txt");
         return run;
     }
 };

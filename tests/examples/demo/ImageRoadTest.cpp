@@ -139,8 +139,7 @@ TEST_F(ImageRoadTest, PeakMemoryIsTheSameForOneImageAndForMany) {
     write("six.gif", flatFramesGIF(400, 300, 6, 10));
     DemoRun one = runMeasured({"six.gif"});
     ASSERT_EQ(one.status, 0) << one.out;
-    ASSERT_NE(summaryLine(one.out, "six.gif").find("400x300       6"), std::string::npos)
-        << one.out;
+    ASSERT_NE(tableLine(one.out, "six.gif").find("400x300       6"), std::string::npos) << one.out;
 
     DemoRun many = runMeasured(std::vector<std::string>(64, "six.gif"));
     ASSERT_EQ(many.status, 0) << many.out;
@@ -172,7 +171,7 @@ TEST_F(ImageRoadTest, HugeImagesNeedingMoreThanTheirFrameAreRefusedWithWhatTheyN
         {"p420.jpg", "refused: needs 701 MB to decode a progressive JPEG"},
     };
     for (const auto& image : refused) {
-        std::string line = summaryLine(huge.out, image.file);
+        std::string line = tableLine(huge.out, image.file);
         EXPECT_NE(line.find(image.reason), std::string::npos) << line;
         EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
         EXPECT_EQ(line.find("no frame"), std::string::npos) << line;
@@ -182,7 +181,7 @@ TEST_F(ImageRoadTest, HugeImagesNeedingMoreThanTheirFrameAreRefusedWithWhatTheyN
     // Within the budget the same kind of file decodes.
     write("p444-small.jpg", jpegBytes(64, 64, false, JPEGScans::Progressive444));
     DemoRun small = runMeasured({"p444-small.jpg"});
-    EXPECT_NE(summaryLine(small.out, "p444-small.jpg").find("64x64       1"), std::string::npos)
+    EXPECT_NE(tableLine(small.out, "p444-small.jpg").find("64x64       1"), std::string::npos)
         << small.out;
 }
 
@@ -192,7 +191,7 @@ TEST_F(ImageRoadTest, AnImageAtTheDefaultBudgetPeaksWithinTheStatedFigure) {
     write("large.jpg", jpegBytes(7500, 7500, false, JPEGScans::Progressive420));
     DemoRun large = runMeasured({"large.jpg"});
     ASSERT_EQ(large.status, 0) << large.out;
-    EXPECT_NE(summaryLine(large.out, "large.jpg").find("7500x7500       1"), std::string::npos)
+    EXPECT_NE(tableLine(large.out, "large.jpg").find("7500x7500       1"), std::string::npos)
         << large.out;
     EXPECT_GT(large.peakKilobytes, 225L * 1000 * 1000 / 1024);
     EXPECT_LT(large.peakKilobytes, cStatedPeakKilobytes);

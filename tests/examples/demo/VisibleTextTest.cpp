@@ -3,6 +3,7 @@
 // contents.
 
 #include "demo/VisibleText.h"
+#include "tests/examples/demo/DemoRunner.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,13 +97,6 @@ TEST(VisibleText, KeepsWhatGlibcCallsPrintableUTF8) {
     setlocale(LC_CTYPE, "C");
 }
 
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // A cookie transcript, a text and file names that would retitle the terminal, clear it or
 // ring its bell: the demo's whole output holds no ESC, BEL or CSI, and shows each escaped.
 TEST(VisibleText, DemoPrintsNoTerminalEscapeFromAFile) {
@@ -127,8 +120,8 @@ TEST(VisibleText, DemoPrintsNoTerminalEscapeFromAFile) {
                           "\"$(printf 'gone\\033]0;x\\007.png')\" "
                           "\"$(printf 'missing\\033[2J.txt')\" >out.txt 2>&1";
     int status = std::system(command.c_str());
-    std::string out = contentsOf(scratch + "/out.txt");
-    std::string charsets = contentsOf(scratch + "/demo-out/charsets.txt");
+    std::string out = DemoRunning::readWhole(scratch + "/out.txt");
+    std::string charsets = DemoRunning::readWhole(scratch + "/demo-out/charsets.txt");
     EXPECT_EQ(std::system(("rm -rf '" + scratch + "'").c_str()), 0);
     // The list of texts keeps one line a text, whatever a name holds.
     EXPECT_EQ(charsets.find('\x1B'), std::string::npos) << charsets;
