@@ -30,15 +30,17 @@ void GIFImageDecoder::setData(SharedBuffer* data, bool allDataReceived) {
     // Its faults are the stream's: once the size is known the size pass stops reading, and a
     // fault the frames asked for so far do not reach would otherwise pass unseen when the bytes
     // come in pieces, though a whole file fails on it.
-    if (!m_frameCountReader->read(bytes + m_frameCountOffset, size - m_frameCountOffset,
-                                  GIFFrameCountQuery, UINT_MAX)) {
+    bool readAll = m_frameCountReader->read(bytes + m_frameCountOffset, size - m_frameCountOffset,
+                                            GIFFrameCountQuery, UINT_MAX);
+    // Only this reader has read every byte given: the frame reader lags behind, and a count it
+    // reads may be one that a later count here has already replaced. A count read before a
+    // fault stands, so that the answer does not depend on where the bytes were cut.
+    updateRepetitionCount(*m_frameCountReader);
+    if (!readAll) {
         setFailed();
         return;
     }
     m_frameCountOffset = size;
-    // Only this reader has read every byte given: the frame reader lags behind, and a count it
-    // reads may be one that a later count here has already replaced.
-    updateRepetitionCount(*m_frameCountReader);
 }
 
 bool GIFImageDecoder::isSizeAvailable() {

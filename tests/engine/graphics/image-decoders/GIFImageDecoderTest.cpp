@@ -322,6 +322,19 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
     }
 }
 
+// Gives the decoder `gif` in pieces of `piece` bytes, calling `afterEach` with the bytes given.
+template <typename AfterEach>
+void feedInPieces(GIFImageDecoder& decoder, const Bytes& gif, size_t piece, AfterEach afterEach) {
+    RefPtr<SharedBuffer> data = SharedBuffer::create();
+    for (size_t at = 0; at < gif.size();) {
+        size_t length = std::min(piece, gif.size() - at);
+        data->append(reinterpret_cast<const char*>(gif.data() + at), static_cast<int>(length));
+        at += length;
+        decoder.setData(data.get(), at == gif.size());
+        afterEach(at);
+    }
+}
+
 TEST(GIFImageDecoder, RepetitionCountNeverStepsBack) {
     // A count of 5 before frame 0 and of 7 after frame 1. Decoding frame 0 reads the 5 again;
     // the 7, read once it arrived, stays the answer.
@@ -337,12 +350,7 @@ TEST(GIFImageDecoder, RepetitionCountNeverStepsBack) {
     for (size_t piece = 1; piece <= gif.size(); ++piece) {
         SCOPED_TRACE(piece);
         GIFImageDecoder decoder;
-        RefPtr<SharedBuffer> data = SharedBuffer::create();
-        for (size_t at = 0; at < gif.size();) {
-            size_t length = std::min(piece, gif.size() - at);
-            data->append(reinterpret_cast<const char*>(gif.data() + at), static_cast<int>(length));
-            at += length;
-            decoder.setData(data.get(), at == gif.size());
+        feedInPieces(decoder, gif, piece, [&](size_t at) {
             EXPECT_EQ(decoder.repetitionCount(), countAfter(at)) << "after " << at << " bytes";
             for (size_t frame = 0; decoder.isSizeAvailable() && frame < decoder.frameCount();
                  ++frame) {
@@ -350,9 +358,26 @@ TEST(GIFImageDecoder, RepetitionCountNeverStepsBack) {
                 EXPECT_EQ(decoder.repetitionCount(), countAfter(at))
                     << "frame " << frame << " after " << at << " bytes";
             }
-        }
+        });
         EXPECT_FALSE(decoder.failed());
         EXPECT_EQ(decoder.frameCount(), 2u);
+    }
+}
+
+TEST(GIFImageDecoder, RepetitionCountReadBeforeAFaultStandsHoweverTheBytesAreCut) {
+    // A count of 5, one frame, then a looping sub-block of id 3, which fails the stream.
+    const Bytes upTo5 = GIFWriter().header(1, 1, rgbw).loop(5).bytes();
+    const Bytes gif = GIFWriter(upTo5).image(1, 1, {0}).loop(0, "NETSCAPE2.0", 3).trailer().bytes();
+    for (size_t piece = 1; piece <= gif.size(); ++piece) {
+        SCOPED_TRACE(piece);
+        GIFImageDecoder decoder;
+        feedInPieces(decoder, gif, piece, [&](size_t at) {
+            if (at >= upTo5.size() - 1) {
+                EXPECT_EQ(decoder.repetitionCount(), 5) << "after " << at << " bytes";
+            }
+        });
+        EXPECT_TRUE(decoder.failed());
+        EXPECT_EQ(decoder.repetitionCount(), 5);
     }
 }
 
