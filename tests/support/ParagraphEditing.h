@@ -10,6 +10,7 @@
 #include "tests/support/DOMFixture.h"
 #include "tests/support/EditingScene.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,8 +132,50 @@ inline std::vector<Position> allPositions(Document* document) {
     return positions;
 }
 
+// The characters of the document's text nodes, in document order.
+inline std::string documentText(Document* document) {
+    std::string text;
+    for (Node* node = document->firstChild(); node; node = node->traverseNextNode(document)) {
+        if (node->isTextNode())
+            text += DOMFixture::utf8(static_cast<Text*>(node)->data());
+    }
+    return text;
+}
+
+// How many characters of documentText lie before `position`.
+inline size_t textBefore(Document* document, const Position& position) {
+    size_t count = 0;
+    for (Node* node = document->firstChild(); node; node = node->traverseNextNode(document)) {
+        if (!node->isTextNode())
+            continue;
+        const String& data = static_cast<Text*>(node)->data();
+        if (node == position.node()) {
+            unsigned offset = static_cast<unsigned>(std::max(position.offset(), 0));
+            return count + DOMFixture::utf8(data.substring(0, offset)).size();
+        }
+        if (comparePositions(Position(node, node->maxCharacterOffset()), position) > 0)
+            break;
+        count += DOMFixture::utf8(data).size();
+    }
+    return count;
+}
+
+// Whether every character of `kept` is in `text`, in the same order.
+inline bool keepsInOrder(const std::string& kept, const std::string& text) {
+    size_t at = 0;
+    for (char c : kept) {
+        at = text.find(c, at);
+        if (at == std::string::npos)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 // One random paragraph-level command over a random fixture and selection, applied through an
-// editor, then undone, redone and undone again. Empty on success, else what went wrong.
+// editor, then undone, redone and undone again. Every character outside the selection survives
+// in order; a command that does not type (format block, a link over a range) changes no text.
+// Empty on success, else what went wrong.
 inline std::string runRandomCommand(EditingScene::Choices& choices) {
     EditingFrame f(randomFixtures[choices.pick(randomFixtureCount)]);
     std::vector<Position> positions = allPositions(f.document());
@@ -146,10 +189,18 @@ inline std::string runRandomCommand(EditingScene::Choices& choices) {
         f.select(start, end);
 
     const std::string before = f.markup();
-    switch (choices.pick(4)) {
+    const std::string selection = describe(f.selection());
+    const std::string textBeforeCommand = documentText(f.document());
+    const std::string outside =
+        textBeforeCommand.substr(0, textBefore(f.document(), f.selection().start())) +
+        textBeforeCommand.substr(textBefore(f.document(), f.selection().end()));
+    bool keepsText = false;
+    const unsigned command = choices.pick(4);
+    switch (command) {
     case 0: {
         static const char* const tags[] = {"h1", "p", "blockquote", "li", "pre", "div", "address"};
         f.editor().formatBlock(tags[choices.pick(7)]);
+        keepsText = true;
         break;
     }
     case 1: {
@@ -163,6 +214,7 @@ inline std::string runRandomCommand(EditingScene::Choices& choices) {
         break;
     }
     case 2:
+        keepsText = f.selection().isRange();
         f.editor().createLink(choices.pick(2) ? "http://example/" : "");
         break;
     default:
@@ -172,6 +224,10 @@ inline std::string runRandomCommand(EditingScene::Choices& choices) {
     if (!EditingScene::linksConsistent(f.document()))
         return "links after apply";
     const std::string after = f.markup();
+    const std::string textAfter = documentText(f.document());
+    if (keepsText ? textAfter != textBeforeCommand : !keepsInOrder(outside, textAfter))
+        return "command " + std::to_string(command) + " over " + selection +
+               " lost text: " + after + " from " + before;
     f.editor().undo();
     if (f.markup() != before)
         return "undo: " + f.markup() + " instead of " + before;

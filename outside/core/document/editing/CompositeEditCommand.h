@@ -56,8 +56,9 @@ protected:
     void wrapContentsInDummySpan(PassRefPtr<Element>);
     void splitElement(PassRefPtr<Element>, PassRefPtr<Node> atChild);
     void removeNodePreservingChildren(PassRefPtr<Node>);
-    // Removes the node, then its ancestors that hold no text and no br, up to the editable root.
-    void removeNodeAndPruneAncestors(PassRefPtr<Node>);
+    // Removes the node, then its ancestors that hold no text and no br, up to the editable root
+    // and short of the first that holds `keep` (a place content is about to go).
+    void removeNodeAndPruneAncestors(PassRefPtr<Node>, Node* keep = nullptr);
 
     // Deletes the ending selection when it is a range and leaves a caret where it began. The
     // range grows over the inline elements it starts or ends. With `mergeBlocksAfterDelete`, a

@@ -155,7 +155,7 @@ void CompositeEditCommand::removeNodePreservingChildren(PassRefPtr<Node> node) {
     applyCommandToComposite(RemoveNodePreservingChildrenCommand::create(node));
 }
 
-void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg) {
+void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg, Node* keep) {
     RefPtr<Node> node = nodeArg;
     if (!node)
         return;
@@ -163,7 +163,7 @@ void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg)
     Element* root = parent ? parent->rootEditableElement() : nullptr;
     removeNode(node.release());
     while (parent && parent != root && parent->isElementNode() && isEditableChild(parent.get()) &&
-           !holdsContent(parent.get())) {
+           !holdsContent(parent.get()) && !(keep && parent->contains(keep))) {
         RefPtr<ContainerNode> next = parent->parentNode();
         removeNode(parent.release());
         parent = next;
@@ -287,8 +287,10 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         Node* node = caretAfterDelete.deepEquivalent().node();
         bool lineBreak = isXHTMLTag(node, brTag);
         bool emptyBlock = isBlockElement(node) && node != node->rootEditableElement();
+        // The blocks around it go too when nothing else holds them open, but not one that
+        // holds the destination: an emptied first paragraph is where a merge puts the rest.
         if ((lineBreak || emptyBlock) && !node->contains(destinationNode))
-            removeNodeAndPruneAncestors(node);
+            removeNodeAndPruneAncestors(node, destinationNode);
     }
     // Taking a block out can join the paragraph before it with the content after it.
     if (!beforeParagraph.isNull() && beforeParagraph.deepEquivalent().node()->inDocument() &&

@@ -52,6 +52,7 @@ public:
         closeParagraph();
         if (m_reached && m_index < 0 && !m_stops.isEmpty())
             m_index = static_cast<int>(m_stops.size()) - 1;
+        keepInEditableRoot(node->rootEditableElement());
     }
 
     int index() const { return m_index; }
@@ -78,6 +79,16 @@ public:
     }
 
 private:
+    // A place after the last caret stop of an editable region falls on the first stop after the
+    // region; the caret stays inside, on the region's last stop, as editing there must not
+    // reach content the user may not edit.
+    void keepInEditableRoot(const Element* root) {
+        if (!root || m_index < 0 || rootOf(m_index) == root)
+            return;
+        m_index = m_index > 0 && rootOf(m_index - 1) == root ? m_index - 1 : -1;
+    }
+    const Element* rootOf(int i) const { return m_stops[i].position.node()->rootEditableElement(); }
+
     void reach() { m_reached = true; }
     void push(const Position& position) {
         if (m_reached && m_index < 0)

@@ -2,6 +2,7 @@
 // the document and the selection each leaves, undo back to the document before, redo to the one
 // after.
 #include "core/document/css/CSSComputedStyleDeclaration.h"
+#include "core/document/editing/ReplaceSelectionCommand.h"
 #include "document/editing/CreateLinkCommand.h"
 #include "document/editing/FormatBlockCommand.h"
 #include "document/editing/MoveSelectionCommand.h"
@@ -150,6 +151,16 @@ TEST(FormatBlock, ChangesNothingWithoutAnEditableParagraphOrAValidName) {
         FormatBlockCommand::create(f.document(), AtomicString("pre"));
     again->apply();
     EXPECT_TRUE(again->commands().isEmpty());
+}
+
+TEST(FormatBlock, ACaretAfterTheEditableRootsLastChildStaysInside) {
+    // The place after the root's last child is followed by a paragraph the user may not edit:
+    // the caret's paragraph is the root's last one, and the paragraph after is left alone.
+    EditingFrame f("body(div[contenteditable](p(\"ab\") div(\"g\" br)) p(\"after\"))");
+    Node* root = f.document()->documentElement()->firstChild();
+    f.select(Position(root, 2));
+    EXPECT_EQ(applyUndoRedo(f, formatBlock("h1")),
+              "body(div[contenteditable=\"\"](p(\"ab\") div(h1(\"g\" br))) p(\"after\"))");
 }
 
 TEST(FormatBlock, RangeLoopEndsWhenTheLastParagraphLeavesTheDocument) {
@@ -326,7 +337,7 @@ namespace {
 TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
     // Seeded byte strings choose fixture, selection and command.
     uint32_t state = 12345;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         uint8_t bytes[16];
         for (uint8_t& byte : bytes) {
             state = state * 1103515245u + 12345u;
@@ -335,6 +346,104 @@ TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
         EditingScene::Choices choices(bytes, sizeof(bytes));
         std::string failure = ParagraphEditing::runRandomCommand(choices);
         ASSERT_EQ(failure, "") << "round " << round;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The characters of the editable root's text nodes, in document order.
+std::string rootText(EditingFrame& f) {
+    std::string text;
+    Node* root = f.document()->documentElement();
+    for (Node* node = root; node; node = node->traverseNextNode(root)) {
+        if (node->isTextNode())
+            text += DOMFixture::utf8(static_cast<Text*>(node)->data());
+    }
+    return text;
+}
+
+TEST(DeletingCommands, KeepEveryCharacterOutsideTheSelection) {
+    // "one" opens the first block, "two" a later one; each shape of wrapper and block.
+    const char* const fixtures[] = {
+        "div[contenteditable](div(p(\"one\") p(\"two\")))",
+        "div[contenteditable](blockquote(p(\"one\") p(\"two\")))",
+        "div[contenteditable](ul(li(\"one\") li(\"two\")))",
+        "div[contenteditable](ol(li(\"one\") li(\"two\")))",
+        "div[contenteditable](div(h1(\"one\") p(\"two\")))",
+        "div[contenteditable](p(\"one\") p(\"two\"))",
+        "div[contenteditable](div(p(\"one\") p(\"x\") p(\"two\")))",
+    };
+    struct Command {
+        const char* name;
+        std::function<bool(EditingFrame&)> apply;
+        // The text the command should leave, from the text before and after the selection and
+        // the selected text.
+        std::function<std::string(const std::string&, const std::string&, const std::string&)>
+            expected;
+        bool insertsQSomewhere = false;
+    };
+    const Command commands[] = {
+        {"remove format", [](EditingFrame& f) { return f.editor().removeFormat(); },
+         [](const std::string& head, const std::string& selected, const std::string& tail) {
+             return head + selected + tail;
+         }},
+        {"move selection",
+         [](EditingFrame& f) {
+             return f.editor().moveSelection(DOMFixture::makeFragment(f.document(), "\"Q\""),
+                                             f.at("two", 3));
+         },
+         // The deletion's merge takes the destination's text node when the selection ends in
+         // it, and the fragment then goes where the caret was left: compared without it.
+         [](const std::string& head, const std::string&, const std::string& tail) {
+             return head + tail;
+         },
+         true},
+        {"typing over it",
+         [](EditingFrame& f) {
+             f.editor().applyCommand(ReplaceSelectionCommand::create(
+                 f.document(), DOMFixture::makeFragment(f.document(), "\"Q\"")));
+             return true;
+         },
+         [](const std::string& head, const std::string&, const std::string& tail) {
+             return head + "Q" + tail;
+         }},
+        {"format block", [](EditingFrame& f) { return f.editor().formatBlock("h2"); },
+         [](const std::string& head, const std::string& selected, const std::string& tail) {
+             return head + selected + tail;
+         }},
+        {"create link", [](EditingFrame& f) { return f.editor().createLink("u"); },
+         [](const std::string& head, const std::string& selected, const std::string& tail) {
+             return head + selected + tail;
+         }},
+    };
+    for (const char* fixture : fixtures) {
+        for (int startOffset : {0, 1}) {
+            for (int endOffset : {0, 1, 3}) {
+                for (const Command& command : commands) {
+                    EditingFrame f(fixture);
+                    SCOPED_TRACE(std::string(fixture) + " from one@" + std::to_string(startOffset) +
+                                 " to two@" + std::to_string(endOffset) + ": " + command.name);
+                    const std::string text = rootText(f);
+                    const size_t start = text.find("one") + startOffset;
+                    const size_t end = text.find("two") + endOffset;
+                    f.select(f.at("one", startOffset), f.at("two", endOffset));
+                    EXPECT_NE(applyUndoRedo(f, [&](Editor&) { return command.apply(f); }),
+                              "refused");
+                    std::string after = rootText(f);
+                    if (command.insertsQSomewhere) {
+                        size_t q = after.find('Q');
+                        ASSERT_NE(q, std::string::npos) << f.markup();
+                        after.erase(q, 1);
+                    }
+                    EXPECT_EQ(after,
+                              command.expected(text.substr(0, start),
+                                               text.substr(start, end - start), text.substr(end)))
+                        << f.markup();
+                }
+            }
+        }
     }
 }
 
