@@ -364,6 +364,30 @@ std::string rootText(EditingFrame& f) {
     return text;
 }
 
+TEST(DeletingCommands, EmptyingTheFirstBlockInsideAWrapperKeepsTheRest) {
+    // The merge removes the emptied second paragraph; the wrapper, which then held only the
+    // emptied first one, went with it and took the place the rest was to be joined to.
+    const char* fixture = "div[contenteditable](div(p(\"one\") p(\"two\")))";
+    {
+        EditingFrame f(fixture);
+        f.select(f.at("one", 0), f.at("two", 1));
+        EXPECT_EQ(applyUndoRedo(f, [](Editor& editor) { return editor.removeFormat(); }),
+                  "div[contenteditable=\"\"](div(p(\"one\" br \"t\" \"wo\")))");
+    }
+    {
+        EditingFrame f(fixture);
+        f.select(f.at("one", 0), f.at("two", 1));
+        Position destination = f.at("two", 3);
+        EXPECT_EQ(applyUndoRedo(f,
+                                [&](Editor& editor) {
+                                    return editor.moveSelection(
+                                        DOMFixture::makeFragment(f.document(), "\"Q\""),
+                                        destination);
+                                }),
+                  "div[contenteditable=\"\"](div(p(\"Q\" \"wo\")))");
+    }
+}
+
 TEST(DeletingCommands, KeepEveryCharacterOutsideTheSelection) {
     // "one" opens the first block, "two" a later one; each shape of wrapper and block.
     const char* const fixtures[] = {
