@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <unistd.h>
+#include <utility>
 
 namespace Demo {
 
@@ -193,7 +195,9 @@ namespace {
 
 void pngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    *error = message;
+    // A failed write leaves the system's reason (a full disk, say) where libpng says only that
+    // it failed; errno is cleared before each call into libpng.
+    *error = errno ? strerror(errno) : message;
     png_longjmp(png, 1);
 }
 
@@ -220,12 +224,14 @@ SheetPNGWriter::SheetPNGWriter() : m_state(std::make_unique<State>()) {}
 
 SheetPNGWriter::~SheetPNGWriter() = default;
 
-bool SheetPNGWriter::open(const std::string& path, int width, int height, std::string& error) {
+bool SheetPNGWriter::open(int fd, const std::string& path, int width, int height,
+                          std::string& error) {
     State& state = *m_state;
     state.path = path;
-    state.file = fopen(path.c_str(), "wb");
+    state.file = fdopen(fd, "wb");
     if (!state.file) {
         error = path + ": " + strerror(errno);
+        close(fd);
         state.failed = true;
         return false;
     }
@@ -238,10 +244,11 @@ bool SheetPNGWriter::open(const std::string& path, int width, int height, std::s
     }
     state.row.resize(static_cast<size_t>(width) * 3);
     if (setjmp(png_jmpbuf(state.png))) {
-        error = state.message;
+        error = path + ": " + state.message;
         state.failed = true;
         return false;
     }
+    errno = 0;
     png_init_io(state.png, state.file);
     png_set_IHDR(state.png, state.info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -257,10 +264,11 @@ bool SheetPNGWriter::writeRows(SDL_Surface* band, std::string& error) {
         return false;
     if (setjmp(png_jmpbuf(state.png))) {
         SDL_UnlockSurface(band);
-        error = state.message;
+        error = state.path + ": " + state.message;
         state.failed = true;
         return false;
     }
+    errno = 0;
     for (int y = 0; y < band->h; ++y) {
         const auto* pixels = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(band->pixels) + static_cast<size_t>(y) * band->pitch);
@@ -280,17 +288,20 @@ bool SheetPNGWriter::finish(std::string& error) {
     if (state.failed)
         return false;
     if (setjmp(png_jmpbuf(state.png))) {
-        error = state.message;
+        error = state.path + ": " + state.message;
         state.failed = true;
         return false;
     }
+    errno = 0;
     png_write_end(state.png, nullptr);
-    if (fflush(state.file) || ferror(state.file)) {
+    bool written = !fflush(state.file) && !ferror(state.file);
+    if (fclose(std::exchange(state.file, nullptr)))
+        written = false;
+    if (!written) {
         error = state.path + ": " + strerror(errno);
         state.failed = true;
-        return false;
     }
-    return true;
+    return written;
 }
 
 std::string labelFontPath() {

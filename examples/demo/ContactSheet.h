@@ -92,10 +92,11 @@ public:
     SheetPNGWriter(const SheetPNGWriter&) = delete;
     SheetPNGWriter& operator=(const SheetPNGWriter&) = delete;
 
-    bool open(const std::string& path, int width, int height, std::string& error);
+    // Writes to `fd`, open for writing, which it closes; `path` names the file in messages.
+    bool open(int fd, const std::string& path, int width, int height, std::string& error);
     // The band's rows follow those written before; the band is as wide as the sheet.
     bool writeRows(SDL_Surface* band, std::string& error);
-    // Ends the file once every row is written.
+    // Ends and closes the file once every row is written.
     bool finish(std::string& error);
 
 private:

@@ -1,11 +1,12 @@
 #include "demo/DemoOutput.h"
 
-#include "demo/DemoFiles.h"
-
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,17 +15,18 @@ namespace Demo {
 namespace {
 
 const char* const cManifestName = ".manifest";
+// The manifest is written whole under this name and renamed into place, so that a run that
+// stops midway leaves the earlier list as it was. Every manifest lists it, so that one left
+// behind is the next run's to remove.
+const char* const cNewManifestName = ".manifest.new";
+// The first entry of every manifest: a file at the manifest's name without it is not the demo's.
+const char* const cManifestMark = "velmora-demo output list 1";
+const off_t cMaxManifestBytes = 16 << 20;
 const char* const cTextFolder = "text/";
-
-bool makeFolder(const std::string& path, std::string& error) {
-    if (!mkdir(path.c_str(), 0777))
-        return true;
-    struct stat info;
-    if (errno == EEXIST && !stat(path.c_str(), &info) && S_ISDIR(info.st_mode))
-        return true;
-    error = errno == EEXIST ? path + ": exists and is not a folder" : path + ": " + strerror(errno);
-    return false;
-}
+// Temporaries are named apart from any text, so that a name the file system can hold always
+// leaves room for them.
+const char* const cDraftPrefix = ".demo-part-";
+const char* const cNotRegular = "not a regular file, so not the demo's to write over";
 
 // An entry names a file the demo writes: one of its own at the top, or a text directly in
 // text/. Anything else in a manifest is not the demo's and is left alone.
@@ -46,17 +48,76 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+bool readAll(int fd, std::string& bytes) {
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (!got)
+            return true;
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+// The signals that end a run at once are held back while a file is made or renamed together with
+// its entry in the manifest, so that a run they stop leaves no file of its own unlisted.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &m_before);
+    }
+    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t m_before;
+};
+
+// Renames only onto a name nothing holds; 0, or the system's reason (EEXIST when it is held).
+int renameToFreeName(int folder, const std::string& from, const std::string& to) {
+    if (!renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE))
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename so: a second link is made only where nothing is.
+    if (linkat(folder, from.c_str(), folder, to.c_str(), 0))
+        return errno;
+    unlinkat(folder, from.c_str(), 0);
+    return 0;
+}
+
 } // namespace
 
 OutputFolder::~OutputFolder() {
-    if (m_manifest)
-        fclose(m_manifest);
+    for (int fd : {m_manifest, m_text, m_folder}) {
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+std::string OutputFolder::shown(bool inText, const std::string& name) const {
+    return m_path + "/" + (inText ? cTextFolder : "") + name;
 }
 
 bool OutputFolder::open(const std::string& path, std::string& error) {
     m_path = path;
-    if (!makeFolder(path, error) || !makeFolder(path + "/" + cTextFolder, error))
+    if (mkdir(path.c_str(), 0777) && errno != EEXIST) {
+        error = path + ": " + strerror(errno);
         return false;
+    }
+    m_folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0) {
+        error = path + ": " + (errno == ENOTDIR ? "exists and is not a folder" : strerror(errno));
+        return false;
+    }
     char* real = realpath(path.c_str(), nullptr);
     if (!real) {
         error = path + ": " + strerror(errno);
@@ -67,117 +128,261 @@ bool OutputFolder::open(const std::string& path, std::string& error) {
     return true;
 }
 
+bool OutputFolder::lock(bool wait, bool& busy, std::string& error) {
+    busy = false;
+    while (flock(m_folder, LOCK_EX | (wait ? 0 : LOCK_NB))) {
+        if (errno == EINTR)
+            continue;
+        busy = errno == EWOULDBLOCK;
+        error = m_path + ": cannot hold the folder for this run: " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void OutputFolder::openTextFolder() {
+    std::string name(cTextFolder, strlen(cTextFolder) - 1);
+    if (mkdirat(m_folder, name.c_str(), 0777) && errno != EEXIST) {
+        m_textIsOurs = false; // there is no text/, so nothing of the demo's in it
+        m_textReason = strerror(errno);
+        m_textProblem = shown(false, name) + ": " + m_textReason + ", so texts are not written";
+        return;
+    }
+    m_text = openat(m_folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_text >= 0)
+        return;
+    int reason = errno;
+    struct stat info;
+    bool link =
+        !fstatat(m_folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) && S_ISLNK(info.st_mode);
+    m_textIsOurs = !link && reason != ENOTDIR;
+    m_textReason = strerror(reason);
+    m_textProblem = shown(false, name) + ": " +
+                    (link                ? "a link, not the demo's folder, so texts are not "
+                                           "written through it (remove the link to have them)"
+                     : reason == ENOTDIR ? "not a folder, so texts are not written"
+                                         : m_textReason + ", so texts are not written");
+}
+
+// The earlier run's list; false when what holds the manifest's name is not one.
+bool OutputFolder::readManifest(std::vector<std::string>& entries, std::string& error) {
+    std::string path = shown(false, cManifestName);
+    // Not blocking, in case a named pipe holds the name.
+    int fd = openat(m_folder, cManifestName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return true;
+    if (fd < 0) {
+        error = path + ": " + (errno == ELOOP ? cNotRegular : strerror(errno));
+        return false;
+    }
+    struct stat info;
+    std::string bytes;
+    bool regular = !fstat(fd, &info) && S_ISREG(info.st_mode);
+    bool read = regular && info.st_size <= cMaxManifestBytes && readAll(fd, bytes);
+    int reason = errno;
+    close(fd);
+    if (!regular) {
+        error = path + ": " + cNotRegular;
+        return false;
+    }
+    if (info.st_size <= cMaxManifestBytes && !read) {
+        error = path + ": " + strerror(reason);
+        return false;
+    }
+    // An entry cut short by a failed write has no NUL after it, and is left out.
+    for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos;
+         start = end + 1)
+        entries.push_back(bytes.substr(start, end - start));
+    if (!entries.empty() && entries.front() == cManifestMark) {
+        entries.erase(entries.begin());
+        return true;
+    }
+    // A list from before the mark: names of the demo's files, each ended by a NUL.
+    bool earlierList = !bytes.empty() && bytes.back() == '\0';
+    for (const std::string& entry : entries)
+        earlierList = earlierList && isOutputEntry(entry);
+    if (!earlierList || info.st_size > cMaxManifestBytes) {
+        error = path + ": not a list the demo wrote, so not the demo's to write over (move it "
+                       "away to run)";
+        return false;
+    }
+    return true;
+}
+
 bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
-                                       std::string& error) {
-    std::string manifestPath = m_path + "/" + cManifestName;
-    std::vector<std::string> kept;
-    if (FILE* earlier = fopen(manifestPath.c_str(), "rb")) {
-        std::string entry;
-        for (int c; (c = fgetc(earlier)) != EOF;) {
-            if (c) {
-                entry += static_cast<char>(c);
-                continue;
-            }
-            std::string file = m_path + "/" + entry;
-            struct stat info;
-            if (isOutputEntry(entry) && !lstat(file.c_str(), &info) && S_ISREG(info.st_mode)) {
-                bool keep = false;
-                for (const std::string& path : keptRealPaths)
-                    keep = keep || liesInFolder(file, path);
-                if (keep)
-                    kept.push_back(entry);
-                else
-                    unlink(file.c_str());
-            }
-            entry.clear();
+                                       std::vector<std::string>& notRemoved, std::string& error) {
+    openTextFolder();
+    std::vector<std::string> entries;
+    if (!readManifest(entries, error))
+        return false;
+    std::vector<std::string> stayListed;
+    auto cannotRemove = [&](const std::string& entry, const std::string& reason) {
+        notRemoved.push_back(shown(false, entry) + ": " + reason);
+        stayListed.push_back(entry);
+    };
+    for (const std::string& entry : entries) {
+        if (!isOutputEntry(entry))
+            continue;
+        bool inText = entry.starts_with(cTextFolder);
+        std::string name = inText ? entry.substr(strlen(cTextFolder)) : entry;
+        int folder = inText ? m_text : m_folder;
+        if (folder < 0) {
+            // A link or a file now holds text/'s name: what the entry named is not there.
+            if (m_textIsOurs)
+                cannotRemove(entry, m_textReason);
+            continue;
         }
-        fclose(earlier);
+        struct stat info;
+        if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW)) {
+            if (errno != ENOENT)
+                cannotRemove(entry, strerror(errno));
+            continue;
+        }
+        // A link or folder in its place is someone else's.
+        if (!S_ISREG(info.st_mode))
+            continue;
+        // Neither text/ nor the file is a link, so this is the file's real path.
+        std::string real = m_realPath + "/" + entry;
+        bool keep = false;
+        for (const std::string& kept : keptRealPaths)
+            keep = keep || real == kept || real.starts_with(kept + "/");
+        if (keep)
+            stayListed.push_back(entry);
+        else if (unlinkat(folder, name.c_str(), 0) && errno != ENOENT)
+            cannotRemove(entry, strerror(errno));
     }
-    // Never through a link: a manifest is only ever the demo's own file.
-    int fd =
-        ::open(manifestPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    m_manifest = fd < 0 ? nullptr : fdopen(fd, "wb");
-    if (!m_manifest) {
-        if (fd >= 0)
-            close(fd);
-        error = manifestPath + ": " + strerror(errno);
-        return false;
-    }
-    for (const std::string& entry : kept) {
-        if (!record(entry, error))
-            return false;
-    }
-    return true;
+    return startManifest(stayListed, error);
 }
 
-// An entry is listed before its file is written over, so that a run stopped in between still
-// leaves the file to the next run to remove.
+bool OutputFolder::startManifest(const std::vector<std::string>& entries, std::string& error) {
+    HeldSignals held;
+    m_manifest = openat(m_folder, cNewManifestName,
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_manifest < 0) {
+        error = shown(false, cNewManifestName) + ": " +
+                (errno == EEXIST ? "in the way, and not a file the demo wrote (move it away to run)"
+                                 : strerror(errno));
+        return false;
+    }
+    bool started = record(cManifestMark, error) && record(cNewManifestName, error);
+    for (const std::string& entry : entries)
+        started = started && record(entry, error);
+    if (started && renameat(m_folder, cNewManifestName, m_folder, cManifestName)) {
+        error = shown(false, cManifestName) + ": " + strerror(errno);
+        started = false;
+    }
+    if (!started) {
+        unlinkat(m_folder, cNewManifestName, 0);
+        close(m_manifest);
+        m_manifest = -1;
+    }
+    return started;
+}
+
 bool OutputFolder::record(const std::string& entry, std::string& error) {
-    if (!m_manifest || fwrite(entry.c_str(), 1, entry.size() + 1, m_manifest) != entry.size() + 1 ||
-        fflush(m_manifest)) {
-        error =
-            m_path + "/" + cManifestName + ": " + (m_manifest ? strerror(errno) : "not started");
+    if (m_listed.contains(entry))
+        return true;
+    if (m_manifest < 0 || m_manifestFailed || !writeAll(m_manifest, entry + '\0')) {
+        error = shown(false, cManifestName) + ": " +
+                (m_manifest < 0 || m_manifestFailed ? "could not be written" : strerror(errno));
+        m_manifestFailed = true;
         return false;
     }
+    m_listed.insert(entry);
     return true;
 }
 
-bool OutputFolder::writeText(const std::string& name, const std::string& bytes,
-                             std::string& written, std::string& error) {
+bool OutputFolder::startDraft(bool inText, const std::string& name, Draft& draft,
+                              std::string& error) {
+    int folder = inText ? m_text : m_folder;
+    if (folder < 0) {
+        error = m_textProblem;
+        return false;
+    }
+    for (int number = 1;; ++number) {
+        std::string temporary = cDraftPrefix + std::to_string(number);
+        HeldSignals held;
+        int fd = openat(folder, temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            error = shown(inText, name) + ": " + strerror(errno);
+            return false;
+        }
+        if (!record(inText ? cTextFolder + temporary : temporary, error)) {
+            close(fd);
+            unlinkat(folder, temporary.c_str(), 0);
+            return false;
+        }
+        draft = {fd, inText, temporary};
+        return true;
+    }
+}
+
+bool OutputFolder::place(Draft& draft, const std::string& name, std::string& written,
+                         std::string& error) {
+    int folder = draft.inText ? m_text : m_folder;
     size_t dot = name.rfind('.');
     std::string stem = dot == std::string::npos || !dot ? name : name.substr(0, dot);
     std::string extension = stem.size() == name.size() ? "" : name.substr(dot);
     for (int copy = 1;; ++copy) {
         written = copy == 1 ? name : stem + "-" + std::to_string(copy) + extension;
-        if (!m_usedTexts.insert(written).second)
+        HeldSignals held;
+        int reason = renameToFreeName(folder, draft.name, written);
+        if (reason == EEXIST)
             continue;
-        std::string path = m_path + "/" + cTextFolder + written;
-        // Only a name nothing holds: what is there now is not this run's, and what an earlier
-        // run wrote is gone by now.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0) {
-            error = path + ": " + strerror(errno);
+        if (reason) {
+            error = shown(draft.inText, written) + ": " + strerror(reason);
+            discard(draft);
             return false;
         }
-        bool wrote = record(cTextFolder + written, error);
-        if (wrote && !writeAll(fd, bytes)) {
-            error = path + ": " + strerror(errno);
-            wrote = false;
+        if (!record(draft.inText ? cTextFolder + written : written, error)) {
+            unlinkat(folder, written.c_str(), 0);
+            return false;
         }
-        if (close(fd) && wrote) {
-            error = path + ": " + strerror(errno);
-            wrote = false;
-        }
-        return wrote;
+        return true;
     }
 }
 
-std::string OutputFolder::claim(const std::string& name, std::string& error) {
-    // What the earlier run wrote is gone by now; a link or folder in its place is someone
-    // else's, and is not written through.
-    std::string path = m_path + "/" + name;
-    struct stat info;
-    if (!lstat(path.c_str(), &info) && !S_ISREG(info.st_mode)) {
-        error = path + ": not a regular file, so not the demo's to write over";
-        return {};
+void OutputFolder::discard(Draft& draft) {
+    if (draft.fd >= 0)
+        close(draft.fd);
+    draft.fd = -1;
+    int folder = draft.inText ? m_text : m_folder;
+    if (!draft.name.empty() && folder >= 0)
+        unlinkat(folder, draft.name.c_str(), 0);
+    draft.name.clear();
+}
+
+bool OutputFolder::writeWhole(bool inText, const std::string& name, const std::string& bytes,
+                              std::string& written, std::string& error) {
+    Draft draft;
+    if (!startDraft(inText, name, draft, error))
+        return false;
+    bool wrote = writeAll(draft.fd, bytes);
+    int reason = errno;
+    if (close(draft.fd) && wrote) {
+        wrote = false;
+        reason = errno;
     }
-    return record(name, error) ? path : std::string();
+    draft.fd = -1;
+    if (!wrote) {
+        error = shown(inText, name) + ": " + strerror(reason);
+        discard(draft);
+        return false;
+    }
+    return place(draft, name, written, error);
+}
+
+bool OutputFolder::writeText(const std::string& name, const std::string& bytes,
+                             std::string& written, std::string& error) {
+    return writeWhole(true, name, bytes, written, error);
 }
 
 bool OutputFolder::writeFile(const std::string& name, const std::string& bytes,
-                             std::string& error) {
-    std::string path = claim(name, error);
-    if (path.empty())
-        return false;
-    FILE* file = fopen(path.c_str(), "wb");
-    bool written = file && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file && fclose(file))
-        written = false;
-    if (!written)
-        error = path + ": " + strerror(errno);
-    return written;
+                             std::string& written, std::string& error) {
+    return writeWhole(false, name, bytes, written, error);
 }
 
 } // namespace Demo

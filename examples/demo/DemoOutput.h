@@ -1,9 +1,10 @@
 #pragma once
-// The demo's output folder. What a run writes there is listed, as it is written, in the folder's
-// manifest (.manifest), so that the next run removes exactly that: a file a user put in the
-// folder, or beside a text of the same name, is never removed or written over.
+// The demo's output folder. What a run writes there is listed in the folder's manifest
+// (.manifest) as it is made, so that the next run removes exactly that: a file a user put in the
+// folder is never removed or written over. Below the folder nothing is reached through a link:
+// every file is made, renamed and removed relative to the folder's descriptor or to that of its
+// text/ folder, opened without following links. One run at a time holds the folder.
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,35 +18,70 @@ public:
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
 
-    // Makes the folder and its text/ folder where they are missing. False, with the reason in
-    // `error`, when it cannot (a file of the folder's name is in the way, say).
+    // Makes the folder where it is missing and opens it. The path itself may be a link: where
+    // output goes is the user's choice. False, with the reason in `error`, when it cannot (a file
+    // of the folder's name is in the way, say).
     bool open(const std::string& path, std::string& error);
+    // Holds the folder for this run until the process ends. Without `wait`, false with `busy`
+    // set when another run holds it.
+    bool lock(bool wait, bool& busy, std::string& error);
     const std::string& path() const { return m_path; }
     // The folder's real path, which an input must not lie in.
     const std::string& realPath() const { return m_realPath; }
 
-    // Removes what the manifest lists, regular files only, and starts this run's manifest.
-    // What lies in one of the kept paths (real paths: inputs the run refused for lying in the
-    // folder) stays, and stays listed.
-    bool removeEarlierOutput(const std::vector<std::string>& keptRealPaths, std::string& error);
+    // Makes text/ where it is missing, removes what the manifest lists (regular files only) and
+    // starts this run's manifest. What lies in one of the kept paths (real paths: inputs the run
+    // refused for lying in the folder) stays listed, and so does a file that cannot be removed,
+    // which `notRemoved` names with the system's reason. False, with the reason in `error` and
+    // nothing removed or written, when the manifest is not the demo's or a new one cannot be
+    // started.
+    bool removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
+                             std::vector<std::string>& notRemoved, std::string& error);
+    // Why texts cannot be written into text/ (a link or a file there, say); empty when they can.
+    const std::string& textFolderProblem() const { return m_textProblem; }
 
-    // Writes a text into text/ under its name or, when the name is taken by a file this run
-    // wrote or the demo did not write, under the name with "-2", "-3", ... before the extension.
-    // `written` is the name used, under text/.
+    // A file being written under a temporary name, in the folder or in text/. It is listed before
+    // anything is written to it, so that what an interrupted run leaves is removed by the next.
+    struct Draft {
+        int fd = -1; // open for writing; whoever writes it closes it
+        bool inText = false;
+        std::string name; // the temporary's
+    };
+    // `name` is the name the file is meant to get, for messages.
+    bool startDraft(bool inText, const std::string& name, Draft&, std::string& error);
+    // Gives the written draft, its descriptor closed, its name or, where a file holds that name
+    // (one the demo did not write, or one this run wrote), the name with "-2", "-3", ... before
+    // the extension; `written` is the name given. A draft that cannot be placed is removed.
+    bool place(Draft&, const std::string& name, std::string& written, std::string& error);
+    // Removes a draft that is not to be placed, closing its descriptor if still open.
+    void discard(Draft&);
+
+    // A whole file written by draft: a text in text/, or one of the demo's own files (charsets.txt)
+    // at the top of the folder. `written` is the name given, as place() gives it.
     bool writeText(const std::string& name, const std::string& bytes, std::string& written,
                    std::string& error);
-    // One of the demo's own files at the top of the folder (charsets.txt): written over.
-    bool writeFile(const std::string& name, const std::string& bytes, std::string& error);
-    // For a file another unit writes (the sheet): listed, and its path given.
-    std::string claim(const std::string& name, std::string& error);
+    bool writeFile(const std::string& name, const std::string& bytes, std::string& written,
+                   std::string& error);
 
 private:
+    bool writeWhole(bool inText, const std::string& name, const std::string& bytes,
+                    std::string& written, std::string& error);
+    void openTextFolder();
+    bool readManifest(std::vector<std::string>& entries, std::string& error);
+    bool startManifest(const std::vector<std::string>& entries, std::string& error);
     bool record(const std::string& entry, std::string& error);
+    std::string shown(bool inText, const std::string& name) const;
 
     std::string m_path;
     std::string m_realPath;
-    FILE* m_manifest = nullptr;
-    std::set<std::string> m_usedTexts;
+    int m_folder = -1;
+    int m_text = -1;
+    bool m_textIsOurs = true; // false when text/ is a link or not a folder: nothing there is ours
+    std::string m_textProblem;
+    std::string m_textReason; // the system's, when text/ could not be opened
+    int m_manifest = -1;
+    bool m_manifestFailed = false; // a failed write may have cut an entry short: nothing follows
+    std::set<std::string> m_listed;
 };
 
 } // namespace Demo

@@ -31,9 +31,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace Demo;
@@ -77,12 +79,10 @@ void printHelp() {
            "Script timers: timeouts and intervals of native script functions are set, nested,\n"
            "cleared and clamped, and each is printed as it fires.\n"
            "\n"
-           "Writes into ./%s (made in the current folder; a run first removes the\n"
-           "files an earlier run wrote there, as its list .manifest names them, and nothing\n"
-           "else):\n"
+           "Writes into ./%s (made in the current folder; it may be a link, but no link\n"
+           "in it is followed, and a text/ that is one is not written through):\n"
            "  %s      the contact sheet\n"
-           "  text/NAME              each text, as UTF-8 (NAME-2 and so on where the name is\n"
-           "                         taken by another text or a file the demo did not write)\n"
+           "  text/NAME              each text, as UTF-8\n"
            "  charsets.txt           which charset each text was found to be in, how, and\n"
            "                         from which file\n"
            "and prints a summary table and the text widths. Only regular files and folders\n"
@@ -92,6 +92,13 @@ void printHelp() {
            "folders inside a folder, links to nothing or in a loop, named pipes, devices and\n"
            "sockets are listed as skipped, with the reason. Files inside ./%s are\n"
            "refused.\n"
+           "\n"
+           "A run first removes the files an earlier run wrote in ./%s, as its list\n"
+           ".manifest names them, and nothing else; one it cannot remove is named and stays\n"
+           "listed. Each file is written under a temporary name and renamed when whole;\n"
+           "where a file the demo did not write, or another text, holds the name, it is\n"
+           "written as NAME-2 and so on, and the closing lines say where. One run at a time\n"
+           "uses the folder: a second waits, saying so, until the first ends.\n"
            "\n"
            "Without files it runs on the bundled samples in\n"
            "  %s\n"
@@ -113,13 +120,28 @@ void printHelp() {
            "\n"
            "Exit status: 0 when every file was handled (a damaged, refused or skipped file\n"
            "is reported, and is the file's own fault), 1 when a file or folder given could\n"
-           "not be read or lies inside ./%s, an output (standard output too) not\n"
-           "written or no window shown, 2 for a bad command line. Ctrl-C and SIGTERM stop\n"
-           "it at once.\n",
+           "not be read or lies inside ./%s, an output (standard output too, closed or\n"
+           "failing) not written, an earlier run's file not removed or no window shown, 2\n"
+           "for a bad command line. Ctrl-C and SIGTERM stop it at once.\n",
            cChunkSize, textKindList().c_str(), static_cast<double>(cTruncationWidth), cOutputFolder,
            cSheetName, std::to_string(cMaxTextBytes >> 20).c_str(),
-           std::to_string(cMaxTranscriptBytes >> 20).c_str(), cOutputFolder,
+           std::to_string(cMaxTranscriptBytes >> 20).c_str(), cOutputFolder, cOutputFolder,
            VELMORA_DEMO_SAMPLES_DIR, groupedNumber(cDefaultPixelBudget).c_str(), cOutputFolder);
+}
+
+// Standard input, output or error that the caller closed is opened on /dev/null before any
+// file is, so that no output file takes its number and gets what is printed. False when
+// /dev/null cannot be had.
+bool openStandardDescriptors(bool& stdoutClosed) {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        stdoutClosed = stdoutClosed || fd == STDOUT_FILENO;
+        // The lowest free number is this one: those below it are open.
+        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            return false;
+    }
+    return true;
 }
 
 // Prints text that may hold any byte, a NUL too.
@@ -290,14 +312,14 @@ void placeRow(SDL_Surface* part, int top, const BDF_Font* font, SheetRow row, co
 // The sheet a band at a time, the header's and then one for each row, each band drawn, written
 // and freed before the next: the whole sheet is never in memory.
 bool writeSheetInBands(const SheetLayout& layout, const BDF_Font* font, int labelLineHeight,
-                       const std::vector<DrawnRow>& drawnRows, const DrawnRowStore& store,
+                       const std::vector<DrawnRow>& drawnRows, const DrawnRowStore& store, int fd,
                        const std::string& path, std::string& error) {
     std::vector<int> bandTops = {0};
     for (const SheetRow& row : layout.rows)
         bandTops.push_back(row.labelBaseline - labelLineHeight);
     bandTops.push_back(layout.height);
     SheetPNGWriter writer;
-    if (!writer.open(path, layout.width, layout.height, error))
+    if (!writer.open(fd, path, layout.width, layout.height, error))
         return false;
     for (size_t band = 0; band + 1 < bandTops.size(); ++band) {
         SheetLayout part;
@@ -413,7 +435,7 @@ bool readCommandLine(int argc, char** argv, CommandLine& commandLine, int& exitS
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             printHelp();
-            exitStatus = 0;
+            exitStatus = fflush(stdout) || ferror(stdout) ? 1 : 0;
             return false;
         } else if (!optionsEnded && argument == "--window") {
             commandLine.window = true;
@@ -450,6 +472,7 @@ struct Run {
     bool window = false; // dropped when no window can be had
     uint64_t pixelBudget = cDefaultPixelBudget;
     bool failed = false; // the exit status is 1
+    bool stdoutClosed = false;
     OutputFolder output;
     BDF_Font* font = nullptr; // null without labels
     int labelLineHeight = 0;
@@ -509,9 +532,22 @@ std::string insideOutputReason() {
 // False, having said why, when the folder cannot be had.
 bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<DemoPath>& files) {
     std::string error;
+    bool busy = false;
     if (!run.output.open(cOutputFolder, error)) {
         reportError(error);
         return false;
+    }
+    if (!run.output.lock(false, busy, error)) {
+        if (!busy) {
+            reportError(error);
+            return false;
+        }
+        reportError(std::string(cOutputFolder) +
+                    "/ is in use by another run of the demo: waiting for it to end");
+        if (!run.output.lock(true, busy, error)) {
+            reportError(error);
+            return false;
+        }
     }
     std::vector<std::string> refusedInputs; // real paths, kept from the removal below
     auto refuse = [&](const std::string& path) {
@@ -533,9 +569,15 @@ bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<
                 files.push_back(item);
         }
     }
-    if (!run.output.removeEarlierOutput(refusedInputs, error)) {
+    std::vector<std::string> notRemoved;
+    if (!run.output.removeEarlierOutput(refusedInputs, notRemoved, error)) {
         reportError(error);
         return false;
+    }
+    for (const std::string& file : notRemoved) {
+        reportError("cannot remove an earlier run's " + file + " (it stays listed in " +
+                    cOutputFolder + "/.manifest for the next run)");
+        run.failed = true;
     }
     return true;
 }
@@ -570,6 +612,8 @@ struct RoadResults {
     std::vector<DrawnRow> drawnRows;
     DrawnRowStore rowStore;
     size_t imageCount = 0;
+    size_t textsWritten = 0;
+    size_t textsNotWritten = 0;
     std::string charsets; // charsets.txt
     std::string cookieReports;
     std::vector<TextSample> widthSamples = sampleRuns();
@@ -620,10 +664,15 @@ void takeText(Run& run, const DemoFile& file, SummaryRow& row, RoadResults& road
     std::string outputName;
     std::string error;
     if (!run.output.writeText(file.name, text.utf8, outputName, error)) {
-        reportError(error);
+        appendNote(row.note, "not written: " + visibleText(error));
+        // Why text/ takes no texts is said once.
+        if (error != run.output.textFolderProblem() || !roads.textsNotWritten)
+            reportError(error);
+        ++roads.textsNotWritten;
         run.failed = true;
         return;
     }
+    ++roads.textsWritten;
     if (outputName != file.name)
         appendNote(row.note, "written as text/" + visibleText(outputName));
     roads.charsets +=
@@ -692,12 +741,16 @@ void takeFiles(Run& run, const std::vector<DemoPath>& files, RoadResults& roads)
     showProgress(files.size(), files.size(), "");
 }
 
-void writeCharsets(Run& run, const std::string& charsets) {
+// The path charsets.txt was written to; empty, having said why, when it was not.
+std::string writeCharsets(Run& run, const std::string& charsets) {
     std::string error;
-    if (!run.output.writeFile("charsets.txt", charsets, error)) {
+    std::string written;
+    if (!run.output.writeFile("charsets.txt", charsets, written, error)) {
         reportError(error);
         run.failed = true;
+        return {};
     }
+    return run.output.path() + "/" + written;
 }
 
 struct WrittenSheet {
@@ -713,10 +766,18 @@ WrittenSheet writeSheet(Run& run, const RoadResults& roads) {
     WrittenSheet sheet;
     sheet.layout = layoutContactSheet(entries, run.labelLineHeight);
     std::string error;
-    sheet.path = run.output.claim(cSheetName, error);
-    sheet.written = !sheet.path.empty() &&
+    // Written under a temporary name, and named only when whole.
+    OutputFolder::Draft draft;
+    std::string written;
+    sheet.written = run.output.startDraft(false, cSheetName, draft, error) &&
                     writeSheetInBands(sheet.layout, run.font, run.labelLineHeight, roads.drawnRows,
-                                      roads.rowStore, sheet.path, error);
+                                      roads.rowStore, std::exchange(draft.fd, -1),
+                                      run.output.path() + "/" + cSheetName, error) &&
+                    run.output.place(draft, cSheetName, written, error);
+    if (sheet.written)
+        sheet.path = run.output.path() + "/" + written;
+    else
+        run.output.discard(draft);
     if (!sheet.written) {
         reportError("cannot write the " + sizeText(sheet.layout.width, sheet.layout.height) +
                     " sheet: " + error);
@@ -741,7 +802,9 @@ SDL_Surface* drawSheetForWindow(Run& run, const SheetLayout& layout, const RoadR
     return sheet;
 }
 
-void printWhereOutputWent(const WrittenSheet& sheet, const RoadResults& roads) {
+// The closing lines name only what was written, where it went.
+void printWhereOutputWent(const WrittenSheet& sheet, const RoadResults& roads,
+                          const std::string& charsetsPath) {
     if (sheet.written) {
         printf("\nContact sheet: %s (%dx%d)", sheet.path.c_str(), sheet.layout.width,
                sheet.layout.height);
@@ -751,7 +814,13 @@ void printWhereOutputWent(const WrittenSheet& sheet, const RoadResults& roads) {
     } else {
         printf("\nContact sheet: not written (see the message above)\n");
     }
-    printf("Texts as UTF-8: %s/text/, charsets in %s/charsets.txt\n", cOutputFolder, cOutputFolder);
+    std::string texts = roads.textsWritten ? std::string(cOutputFolder) + "/text/" : "none written";
+    if (roads.textsWritten && roads.textsNotWritten)
+        texts += " (" + std::to_string(roads.textsNotWritten) + " of " +
+                 std::to_string(roads.textsWritten + roads.textsNotWritten) + " not written)";
+    printf("Texts as UTF-8: %s, %s\n", texts.c_str(),
+           charsetsPath.empty() ? "charsets.txt not written (see the message above)"
+                                : ("charsets in " + charsetsPath).c_str());
     printBytes(roads.cookieReports);
 }
 
@@ -771,7 +840,8 @@ private:
     int m_error = 0;
 };
 
-void printReports(Run& run, const RoadResults& roads, const WrittenSheet& sheet) {
+void printReports(Run& run, const RoadResults& roads, const WrittenSheet& sheet,
+                  const std::string& charsetsPath) {
     CheckedOutput out;
     out.print([&] { printSummary(roads.summary); });
     std::vector<MeasuredRun> widths;
@@ -780,15 +850,16 @@ void printReports(Run& run, const RoadResults& roads, const WrittenSheet& sheet)
     out.print([&] { printWidthRoad(widths); });
     out.print([] { printScriptRoad(runScriptTimers()); });
     out.print([] { printCallbackRoad(runCallbackRoad()); });
-    out.print([&] { printWhereOutputWent(sheet, roads); });
+    out.print([&] { printWhereOutputWent(sheet, roads, charsetsPath); });
     out.print([] { printBytes(frameRoadReport()); });
     out.print([] { printBytes(linkRoadReport()); });
     out.print([] { printBytes(pluginRoadReport(VELMORA_DEMO_PLUGINS_DIR)); });
     out.print([] { printBytes(sheetFormRoadReport()); });
     out.print([] { printBytes(editingRoadReport()); });
     out.print([] { fflush(stdout); });
-    if (out.error()) {
-        reportError(std::string("cannot write the output: ") + strerror(out.error()));
+    if (run.stdoutClosed || out.error()) {
+        reportError(std::string("cannot write the output: ") +
+                    (run.stdoutClosed ? "standard output is closed" : strerror(out.error())));
         run.failed = true;
     }
 }
@@ -807,12 +878,16 @@ int finish(Run& run, SDL_Surface* windowSheet) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bool stdoutClosed = false;
+    if (!openStandardDescriptors(stdoutClosed))
+        return 1;
     CommandLine commandLine;
     int exitStatus = 0;
     if (!readCommandLine(argc, argv, commandLine, exitStatus))
-        return exitStatus;
+        return stdoutClosed ? 1 : exitStatus;
 
     Run run;
+    run.stdoutClosed = stdoutClosed;
     run.window = commandLine.window;
     run.pixelBudget = commandLine.pixelBudget;
     if (!startVideo(run))
@@ -826,12 +901,12 @@ int main(int argc, char** argv) {
 
     RoadResults roads;
     takeFiles(run, files, roads);
-    writeCharsets(run, roads.charsets);
+    std::string charsetsPath = writeCharsets(run, roads.charsets);
     WrittenSheet sheet = writeSheet(run, roads);
     SDL_Surface* windowSheet =
         sheet.written && run.window ? drawSheetForWindow(run, sheet.layout, roads) : nullptr;
     roads.drawnRows.clear();
 
-    printReports(run, roads, sheet);
+    printReports(run, roads, sheet, charsetsPath);
     return finish(run, windowSheet);
 }

@@ -5,6 +5,9 @@
 
 #include "bdf/bdf.h"
 
+#include <SDL/SDL.h>
+#include <cstdint>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -56,6 +59,34 @@ TEST_F(SheetLabel, LongLabelsAreCutWithAMarkToTheRoomThereIs) {
     EXPECT_EQ(Demo::fittedLabel(m_font, "short", room), "short");
     EXPECT_EQ(Demo::fittedLabel(m_font, label, 0), label);
     EXPECT_EQ(Demo::fittedLabel(m_font, label, 2), "...");
+}
+
+// A sheet that could not be written (a full disk) said only "Write Error".
+TEST(SheetWriter, AFailedWriteGivesTheSystemsReason) {
+    Demo::SheetLayout layout;
+    layout.width = 300;
+    layout.height = 300;
+    SDL_Surface* band = Demo::createSheetSurface(layout);
+    ASSERT_TRUE(band);
+    // Noise, which compresses too little to wait in a buffer until the end.
+    ASSERT_EQ(SDL_LockSurface(band), 0);
+    uint32_t noise = 1;
+    for (int y = 0; y < band->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(band->pixels) +
+                                                static_cast<size_t>(y) * band->pitch);
+        for (int x = 0; x < band->w; ++x)
+            row[x] = (noise = noise * 1103515245 + 12345) >> 8;
+    }
+    SDL_UnlockSurface(band);
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    Demo::SheetPNGWriter writer;
+    std::string error;
+    bool written = writer.open(full, "demo-out/contact-sheet.png", 300, 300, error) &&
+                   writer.writeRows(band, error) && writer.finish(error);
+    SDL_FreeSurface(band);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "demo-out/contact-sheet.png: No space left on device");
 }
 
 } // namespace ContactSheetTests

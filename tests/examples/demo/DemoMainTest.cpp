@@ -2,10 +2,12 @@
 
 #include "tests/examples/demo/DemoRunner.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace DemoMainTests {
 
+using DemoRunning::readWhole;
 using DemoRunning::RunOptions;
 using DemoRunning::RunResult;
 
@@ -27,6 +29,32 @@ TEST_F(DemoCommandLine, AFailedWriteToStandardOutputFailsTheRun) {
     EXPECT_EQ(written.status, 0) << written.err;
     // The output starts with the table's head, not an empty line.
     EXPECT_TRUE(written.out.starts_with("file ")) << written.out.substr(0, 80);
+}
+
+// With standard output closed the manifest took its number: the whole report went into
+// demo-out/.manifest and the run ended with 0; with standard error closed, the messages did.
+TEST_F(DemoCommandLine, ClosedStandardStreamsAreNoOutputFilesNumbers) {
+    put("note.txt", "a note");
+    RunOptions closedOut;
+    closedOut.stdoutClosed = true;
+    RunResult report = run({"note.txt"}, closedOut);
+    EXPECT_EQ(report.status, 1) << report.err;
+    EXPECT_NE(report.err.find("velmora-demo: cannot write the output: standard output is closed"),
+              std::string::npos)
+        << report.err;
+    EXPECT_EQ(run({"--help"}, closedOut).status, 1);
+
+    RunOptions closedErr;
+    closedErr.stderrClosed = true;
+    RunResult message = run({"note.txt", "missing.png"}, closedErr);
+    EXPECT_EQ(message.status, 1) << message.out;
+    EXPECT_NE(message.out.find("Contact sheet: demo-out/contact-sheet.png"), std::string::npos)
+        << message.out;
+    // No output file holds a word of the report or of the message.
+    EXPECT_NE(std::system(
+                  ("grep -rqa -e 'Contact sheet' -e missing.png '" + at("demo-out") + "'").c_str()),
+              0);
+    EXPECT_EQ(readWhole(at("demo-out/text/note.txt")), "a note");
 }
 
 // On a terminal, a message printed during the run went on after the progress line's text.

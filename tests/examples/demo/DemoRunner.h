@@ -25,7 +25,10 @@ namespace DemoRunning {
 
 struct RunOptions {
     std::string stdoutPath = "stdout.txt"; // in the scratch folder, or absolute
+    std::string stderrPath = "stderr.txt"; // in the scratch folder
     bool stderrOnTerminal = false;         // a pseudo-terminal, as a user's shell gives it
+    bool stdoutClosed = false;             // as `>&-` leaves it
+    bool stderrClosed = false;             // as `2>&-` leaves it
     bool withoutRoot = false;              // as the user "nobody" when the tests run as root
 };
 
@@ -84,10 +87,19 @@ protected:
             if (options.withoutRoot && !geteuid() && (setgid(65534) || setuid(65534)))
                 _exit(126);
             int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = terminalSide >= 0 ? terminalSide
-                                        : open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = terminalSide >= 0
+                          ? terminalSide
+                          : open(options.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
                 _exit(126);
+            for (int fd : {out, err}) {
+                if (fd > STDERR_FILENO)
+                    close(fd);
+            }
+            if (options.stdoutClosed)
+                close(STDOUT_FILENO);
+            if (options.stderrClosed)
+                close(STDERR_FILENO);
             std::vector<char*> argv = {const_cast<char*>(VELMORA_DEMO_PROGRAM)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -136,7 +148,7 @@ protected:
             drainTerminal(terminal, result.err);
             close(terminal);
         } else {
-            result.err = readWhole(at("stderr.txt"));
+            result.err = readWhole(at(options.stderrPath));
         }
         if (!options.stdoutPath.starts_with("/"))
             result.out = readWhole(stdoutPath);

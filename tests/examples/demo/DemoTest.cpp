@@ -405,6 +405,42 @@ TEST_F(DemoTest, InterruptAndTerminateStopTheRunAtOnce) {
     }
 }
 
+// A sheet write stopped by SIGTERM once left a truncated contact-sheet.png, listed in the
+// manifest as the demo's. It is written under a temporary name, which the next run removes.
+TEST_F(DemoTest, AnInterruptedSheetLeavesNoPartOfItUnderItsName) {
+    writeBytes(m_folder + "/busy.jpg", jpegBytes(2000, 2000));
+    std::vector<std::string> busy(64, "busy.jpg");
+    pid_t demo = startDemo(busy);
+    // Without texts charsets.txt is empty: the draft that grows is the sheet's.
+    const std::string draft = m_folder + "/demo-out/.demo-part-1";
+    struct stat info;
+    bool seen = false;
+    int status = 0;
+    for (int wait = 0; wait < 120000 && !seen; ++wait) {
+        seen = !stat(draft.c_str(), &info) && info.st_size > 0;
+        if (!seen && waitpid(demo, &status, WNOHANG) == demo)
+            break;
+        if (!seen)
+            usleep(1000);
+    }
+    ASSERT_TRUE(seen) << "the sheet was not seen being written\n"
+                      << readWhole(m_folder + "/stderr.txt");
+    kill(demo, SIGTERM);
+    status = waitFor(demo, std::chrono::seconds(30));
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << "status " << status;
+
+    EXPECT_NE(stat((m_folder + "/demo-out/contact-sheet.png").c_str(), &info), 0);
+    std::string manifest = readWhole(m_folder + "/demo-out/.manifest");
+    EXPECT_EQ(manifest.find("contact-sheet"), std::string::npos);
+    EXPECT_NE(manifest.find(".demo-part-1"), std::string::npos);
+
+    DemoRun next = runDemo("'" + cSamples + "/images/photo-opaque.png'");
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(stat(draft.c_str(), &info), 0) << "the draft was left";
+    Picture sheet;
+    EXPECT_TRUE(readPNG(m_folder + "/demo-out/contact-sheet.png", sheet));
+}
+
 // Only regular files and folders are read: a named pipe once blocked the demo in open forever.
 // Everything else, and what a folder holds besides files, is listed with the reason.
 TEST_F(DemoTest, OnlyRegularFilesAndFoldersAreRead) {
@@ -563,15 +599,16 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
         << blocked.out;
     unlink((m_folder + "/demo-out").c_str());
 
-    // A sheet that cannot be written is not announced as written.
+    // A folder at the sheet's name is not the demo's: the sheet goes beside it, and the closing
+    // line names where.
     ASSERT_EQ(mkdir((m_folder + "/demo-out").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_folder + "/demo-out/contact-sheet.png").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_folder + "/demo-out/text").c_str(), 0755), 0);
     writeBytes(m_folder + "/demo-out/text/old.txt", "not the demo's");
-    DemoRun unwritable = runDemo("'" + cSamples + "/images/photo-opaque.png'");
-    EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.out.find("Contact sheet: demo-out"), std::string::npos) << unwritable.out;
-    EXPECT_NE(unwritable.out.find("Contact sheet: not written"), std::string::npos);
+    DemoRun beside = runDemo("'" + cSamples + "/images/photo-opaque.png'");
+    EXPECT_EQ(beside.status, 0) << beside.out;
+    EXPECT_NE(beside.out.find("Contact sheet: demo-out/contact-sheet-2.png ("), std::string::npos)
+        << beside.out;
     // A file the demo did not write stays.
     EXPECT_EQ(readWhole(m_folder + "/demo-out/text/old.txt"), "not the demo's");
     ASSERT_EQ(rmdir((m_folder + "/demo-out/contact-sheet.png").c_str()), 0);
