@@ -192,6 +192,102 @@ size_t xbmDefineOffset(const char* bytes, size_t size) {
     return std::string::npos;
 }
 
+// One "#define NAME_suffix N" from `at` on, white space before it skipped; moves past N, which
+// must be a positive number followed by white space.
+static bool readSizeDefine(const std::string& text, size_t& at, const char* suffix,
+                           uint64_t& value) {
+    static const char spaces[] = " \t\r\n\f\v";
+    static const char define[] = "#define";
+    at = text.find_first_not_of(spaces, at);
+    if (at == std::string::npos || text.compare(at, sizeof define - 1, define))
+        return false;
+    at += sizeof define - 1;
+    size_t name = text.find_first_not_of(spaces, at);
+    if (name == at || name == std::string::npos)
+        return false;
+    size_t nameEnd = text.find_first_of(spaces, name);
+    size_t suffixLength = strlen(suffix);
+    if (nameEnd == std::string::npos || nameEnd - name <= suffixLength ||
+        text.compare(nameEnd - suffixLength, suffixLength, suffix))
+        return false;
+    size_t number = text.find_first_not_of(spaces, nameEnd);
+    if (number == std::string::npos || !isdigit(static_cast<unsigned char>(text[number])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = strtoull(text.c_str() + number, &end, 0);
+    at = static_cast<size_t>(end - text.c_str());
+    return !errno && value && at < text.size() && isspace(static_cast<unsigned char>(text[at]));
+}
+
+bool xbmDeclaredSize(const char* bytes, size_t size, uint64_t& width, uint64_t& height) {
+    // The two lines are short: the first few kilobytes hold them, NUL-terminated for strtoull.
+    const std::string text(bytes, std::min(size, cSniffBytes));
+    size_t at = 0;
+    uint64_t declaredWidth = 0;
+    uint64_t declaredHeight = 0;
+    if (!readSizeDefine(text, at, "_width", declaredWidth) ||
+        !readSizeDefine(text, at, "_height", declaredHeight))
+        return false;
+    width = declaredWidth;
+    height = declaredHeight;
+    return true;
+}
+
+static uint32_t littleEndianAt(const char* bytes, size_t at, int length) {
+    uint32_t value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+bool hasStrongImageSignature(ImageFormat format, const char* head, size_t headSize,
+                             uint64_t fileSize) {
+    switch (format) {
+    case ImageFormat::PNG:
+        return headSize >= 8 && !memcmp(head, "\x89PNG\r\n\x1A\n", 8);
+    case ImageFormat::GIF:
+        return headSize >= 6 && (!memcmp(head, "GIF87a", 6) || !memcmp(head, "GIF89a", 6));
+    case ImageFormat::JPEG:
+        // FF D8 FF is no text's start in UTF-8 or any 8-bit charset a text here would be in.
+        return headSize >= 3 && !memcmp(head, "\xFF\xD8\xFF", 3);
+    case ImageFormat::BMP: {
+        if (headSize < 18)
+            return false;
+        uint32_t pixels = littleEndianAt(head, 10, 4);
+        uint32_t header = littleEndianAt(head, 14, 4);
+        bool known = header == 12 || header == 42 || header == 46 || header == 108 ||
+                     header == 124 || (header >= 16 && header <= 64 && !(header % 4));
+        return known && pixels >= 14 + header && pixels < fileSize;
+    }
+    case ImageFormat::ICO: {
+        if (headSize < 6)
+            return false;
+        size_t entries = littleEndianAt(head, 4, 2);
+        size_t directoryEnd = 6 + 16 * entries;
+        if (!entries || directoryEnd > headSize)
+            return false;
+        for (size_t entry = 6; entry < directoryEnd; entry += 16) {
+            uint32_t bytes = littleEndianAt(head, entry + 8, 4);
+            uint32_t offset = littleEndianAt(head, entry + 12, 4);
+            if (!bytes || offset < directoryEnd || offset >= fileSize)
+                return false;
+        }
+        return true;
+    }
+    case ImageFormat::XBM: {
+        size_t define = xbmDefineOffset(head, headSize);
+        uint64_t width = 0;
+        uint64_t height = 0;
+        return define != std::string::npos &&
+               xbmDeclaredSize(head + define, headSize - define, width, height);
+    }
+    case ImageFormat::Unknown:
+        break;
+    }
+    return false;
+}
+
 bool liesInFolder(const std::string& path, const std::string& realFolder) {
     char* real = realpath(path.c_str(), nullptr);
     if (!real)
@@ -227,6 +323,13 @@ static bool readKnownFile(int fd, const struct stat& info, uint64_t imageBudgetB
         file.format = ImageFormat::XBM;
     else if (file.format == ImageFormat::Unknown)
         skipped = 0;
+    // A text can start with a weak signature by chance ("BMW and Audi ...", "#define" in C,
+    // "GIF8" in a note on GIFs); its name then says more than those bytes do.
+    if (file.format != ImageFormat::Unknown && textMimeTypeForName(file.name) &&
+        !hasStrongImageSignature(file.format, head, headSize, file.size)) {
+        file.format = ImageFormat::Unknown;
+        skipped = 0;
+    }
 
     uint64_t limit = 0;
     const char* limitOf = "";

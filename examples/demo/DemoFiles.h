@@ -1,8 +1,9 @@
 #pragma once
 // The files the demo is given, sorted onto a road before they are read: images are told by
 // their first bytes, texts and cookie transcripts (.cookies) by their name, since text has no
-// signature to go by, and the size comes from the file system. Only a file a road takes is read
-// whole, and a text or transcript only up to its limit.
+// signature to go by, and the size comes from the file system. A file named as a text is an
+// image only when its signature is a strong one: text can start "BM", "GIF8" or "#define". Only a
+// file a road takes is read whole, and a text or transcript only up to its limit.
 
 #include "graphics/image/ImageSource.h"
 
@@ -63,6 +64,19 @@ bool loadDemoFile(const std::string& path, uint64_t imageBudgetBytes, DemoFile&,
 // X bitmaps written by hand often do; npos when the bytes are not such a bitmap. The decoder
 // reads from the "#define" on, so that is where the demo hands it the file.
 size_t xbmDefineOffset(const char* bytes, size_t size);
+
+// The size an X bitmap declares in its first two lines, "#define NAME_width N" and
+// "#define NAME_height N" (N a positive number in C notation, as the decoder reads it), in bytes
+// that start at its first "#define". False when they do not start so.
+bool xbmDeclaredSize(const char* bytes, size_t size, uint64_t& width, uint64_t& height);
+
+// Whether the first bytes of a file of `fileSize` bytes, found to be of the format by the first
+// bytes alone, carry a signature no text starts with by chance: PNG's eight bytes, GIF87a or
+// GIF89a, JPEG's FF D8 FF, a BMP header of a size the decoder reads and whose pixels start past
+// it and within the file, an icon directory of at least one entry whose images lie past it and
+// within the file, or an X bitmap's "#define NAME_width N" and "#define NAME_height N".
+bool hasStrongImageSignature(Tessaron::ImageFormat, const char* head, size_t headSize,
+                             uint64_t fileSize);
 
 // The real path of `path` lies in the folder whose real path is `realFolder`, or is it.
 bool liesInFolder(const std::string& path, const std::string& realFolder);

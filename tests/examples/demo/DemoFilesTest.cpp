@@ -2,6 +2,7 @@
 // nowhere, folders it cannot list, empty files, X bitmaps that open with a comment.
 
 #include "demo/DemoFiles.h"
+#include "demo/VisibleText.h"
 
 #include "tests/examples/demo/DemoRunner.h"
 
@@ -35,6 +36,111 @@ TEST(DemoFiles, XbmDefineIsFoundPastCommentsAndBlanks) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Demo::xbmDefineOffset(c.bytes.data(), c.bytes.size()), c.offset) << c.bytes;
+}
+
+// Bytes with a weak signature are no evidence against a text's name; a strong one is. Sizes are
+// of files longer than the bytes, so that offsets into the file can lie past the bytes shown.
+TEST(DemoFiles, StrongSignaturesAreThoseNoTextStartsWithByChance) {
+    using namespace std::string_literals;
+    using Tessaron::ImageFormat;
+    // A BMP file header and the size field of the info header after it: "BM", the file's size,
+    // 4 reserved bytes, where the pixels start, the info header's size.
+    auto bmp = [](const std::string& pixelsAt, const std::string& headerSize) {
+        return "BM\x46\0\0\0\0\0\0\0"s + pixelsAt + headerSize;
+    };
+    // An icon directory of one entry (reserved, type, count), then the entry: its image's byte
+    // count at 8 and its offset at 12.
+    auto icon = [](const std::string& offset) {
+        return "\0\0\1\0\1\0"s + "\x10\x10\0\0\1\0\x20\0\x68\x04\0\0"s + offset;
+    };
+    const struct {
+        ImageFormat format;
+        std::string bytes;
+        bool strong;
+    } cases[] = {
+        {ImageFormat::PNG, "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"s, true},
+        {ImageFormat::PNG, "\x89PNG and then text", false},
+        {ImageFormat::GIF, "GIF87a\x10\0\x10\0"s, true},
+        {ImageFormat::GIF, "GIF89a\x10\0\x10\0"s, true},
+        {ImageFormat::GIF, "GIF8 is how a GIF starts", false},
+        {ImageFormat::JPEG, "\xFF\xD8\xFF\xE0", true},
+        {ImageFormat::BMP, bmp("\x36\0\0\0"s, "\x28\0\0\0"s), true},
+        {ImageFormat::BMP, bmp("\x1A\0\0\0"s, "\x0C\0\0\0"s), true},
+        // The pixels inside the header, at the file's end; a header of a size no BMP has.
+        {ImageFormat::BMP, bmp("\x20\0\0\0"s, "\x28\0\0\0"s), false},
+        {ImageFormat::BMP, bmp("\0\x10\0\0"s, "\x28\0\0\0"s), false},
+        {ImageFormat::BMP, bmp("\x36\0\0\0"s, "\x29\0\0\0"s), false},
+        {ImageFormat::BMP, "BMW and Audi are car makers.", false},
+        {ImageFormat::ICO, icon("\x16\0\0\0"s), true},
+        // The image inside the directory, at the file's end; no entries; a directory longer than
+        // the bytes.
+        {ImageFormat::ICO, icon("\x10\0\0\0"s), false},
+        {ImageFormat::ICO, icon("\0\x10\0\0"s), false},
+        {ImageFormat::ICO, "\0\0\1\0\0\0"s, false},
+        {ImageFormat::ICO, "\0\0\1\0 and a text"s, false},
+        {ImageFormat::XBM, "#define logo_width 0x10\n#define logo_height 010\nstatic", true},
+        {ImageFormat::XBM, "/* hand made */\n#define a_width 1\n#define a_height 1\n", true},
+        {ImageFormat::XBM, "#define MAX 10\n#define MIN 1\n", false},
+        {ImageFormat::XBM, "#define a_width 16\nint height = 16;\n", false},
+        {ImageFormat::XBM, "#define a_height 1\n#define a_width 1\n", false},
+        {ImageFormat::XBM, "#define a_width -1\n#define a_height 1\n", false},
+        {ImageFormat::XBM, "#define _width 1\n#define _height 1\n", false},
+        {ImageFormat::XBM, "#define a_width 1\n#define a_height 1", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Demo::hasStrongImageSignature(c.format, c.bytes.data(), c.bytes.size(), 4096),
+                  c.strong)
+            << Demo::visibleText(c.bytes);
+    }
+}
+
+// A text named as one was taken for a damaged image when it started like one ("BMW ..." read as
+// a BMP declaring 1830842977x1919249249). A file named as a text is now an image only by a strong
+// signature, which every sample image has; a file not named as a text keeps the first bytes' say.
+TEST_F(DemoFilesRun, ATextNamedAsOneIsAnImageOnlyByAStrongSignature) {
+    using namespace std::string_literals;
+    static const struct {
+        const char* name;
+        std::string bytes;
+    } texts[] = {
+        {"cars.txt", "BMW and Audi are car makers.\n"},
+        {"limits.txt", "#define MAX 10\n#define MIN 1\n"},
+        {"gif.html", "GIF8 is how a GIF starts\n"},
+        {"icon.text", "\0\0\1\0 is an icon's first four bytes\n"s},
+        {"size.xml", "#define logo_width 16\nwithout a height\n"},
+    };
+    std::vector<std::string> names;
+    for (const auto& text : texts) {
+        put(text.name, text.bytes);
+        names.push_back(text.name);
+    }
+    static const struct {
+        const char* sample;
+        const char* format;
+    } images[] = {{"animation.gif", "GIF"},          {"photo-16-32-48.ico", "ICO"},
+                  {"photo-opaque.png", "PNG"},       {"photo-palette.bmp", "BMP"},
+                  {"photo-progressive.jpg", "JPEG"}, {"xlogo64.xbm", "XBM"}};
+    for (const auto& image : images) {
+        std::string name = std::string(image.sample) + ".txt";
+        put(name, DemoRunning::readWhole(std::string(VELMORA_DEMO_SAMPLES_DIR "/images/") +
+                                         image.sample));
+        names.push_back(name);
+    }
+    put("cars.bmp", "BMW and Audi are car makers.\n");
+    names.push_back("cars.bmp");
+
+    RunResult result = run(names);
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (const auto& text : texts)
+        EXPECT_NE(tableLine(result.out, text.name).find(" text "), std::string::npos) << result.out;
+    for (const auto& image : images) {
+        std::string line = tableLine(result.out, std::string(image.sample) + ".txt");
+        EXPECT_NE(line.find(std::string(" image    ") + image.format + " "), std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+    }
+    EXPECT_NE(tableLine(result.out, "cars.bmp").find("image    BMP"), std::string::npos)
+        << result.out;
 }
 
 // A 1 GB file once was read whole before its kind was known (1.06 GB at its peak, 17 s); texts
