@@ -6,6 +6,7 @@
 #include "demo/TextRoad.h"
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "graphics/image-decoders/JPEGImageDecoder.h"
+#include "graphics/image-decoders/XBMImageDecoder.h"
 #include "platform/SharedBuffer.h"
 #include "platform/ThreadGlobalData.h"
 #include "platform/ThreadTimers.h"
@@ -184,6 +185,10 @@ DeclaredImage declaredImage(const DemoFile& file) {
             at += 2 + length;
         }
         break;
+    case Tessaron::ImageFormat::XBM:
+        // The "#define" lines of the width and the height.
+        xbmDeclaredSize(bytes.data(), bytes.size(), declared.width, declared.height);
+        break;
     default:
         break;
     }
@@ -195,6 +200,13 @@ std::string noSizeReason(const DemoFile& file) {
     DeclaredImage declared = declaredImage(file);
     if (file.format == Tessaron::ImageFormat::JPEG && declared.components == 4)
         return "CMYK JPEG: not supported";
+    if (file.format == Tessaron::ImageFormat::XBM &&
+        std::max(declared.width, declared.height) >
+            static_cast<uint64_t>(Tessaron::XBMImageDecoder::cMaxSide)) {
+        return "declares " + std::to_string(declared.width) + "x" +
+               std::to_string(declared.height) + ": larger than the XBM decoder's limit (" +
+               groupedNumber(Tessaron::XBMImageDecoder::cMaxSide) + " pixels a side)";
+    }
     if (declared.width * declared.height > Tessaron::ImageDecoder::cMaxPixels) {
         return "declares " + std::to_string(declared.width) + "x" +
                std::to_string(declared.height) + ": larger than the decoders' limit (" +

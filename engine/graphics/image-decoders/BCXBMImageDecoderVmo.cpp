@@ -9,9 +9,6 @@
 
 namespace Tessaron {
 
-// Neither side of an X bitmap may be larger.
-static constexpr long cMaxXBMSide = 65535;
-
 static const char* skipSpaces(const char* p) {
     while (isASCIISpace(*p))
         ++p;
@@ -116,7 +113,7 @@ bool XBMImageDecoder::decodeHeader() {
         long width, height;
         if (!readDefine(p, false, width) || !readDefine(p, true, height))
             return false;
-        if (width <= 0 || width > cMaxXBMSide || height <= 0 || height > cMaxXBMSide) {
+        if (width <= 0 || width > cMaxSide || height <= 0 || height > cMaxSide) {
             setFailed();
             return false;
         }

@@ -13,6 +13,9 @@ namespace Tessaron {
 
 class XBMImageDecoder : public ImageDecoder {
 public:
+    // Neither side of an X bitmap may be larger.
+    static constexpr long cMaxSide = 65535;
+
     XBMImageDecoder();
     ~XBMImageDecoder() override;
 

@@ -537,8 +537,14 @@ TEST_F(DemoTest, RefusedImagesSayWhy) {
     ASSERT_TRUE(writePNG(m_folder + "/wide.png", 20000, 1));
     writeBytes(m_folder + "/big-header.jpg", jpegDeclaring(16000, 16000));
     writeBytes(m_folder + "/cut.png", pngHeaderDeclaring(64, 64).substr(0, 20));
+    // The X bitmap decoder refuses these sizes before it gives one.
+    writeBytes(m_folder + "/huge.xbm", "/* large */\n#define huge_width 30000\n"
+                                       "#define huge_height 0x7530\nstatic char huge_bits[] = {");
+    writeBytes(m_folder + "/tall.xbm",
+               "#define tall_width 1\n#define tall_height 70000\nstatic char tall_bits[] = {");
 
-    DemoRun run = runDemo("huge-header.png cmyk.jpg wide.png big-header.jpg cut.png");
+    DemoRun run =
+        runDemo("huge-header.png cmyk.jpg wide.png big-header.jpg cut.png huge.xbm tall.xbm");
     EXPECT_EQ(run.status, 0) << run.out;
     static const struct {
         const char* file;
@@ -551,6 +557,9 @@ TEST_F(DemoTest, RefusedImagesSayWhy) {
         {"big-header.jpg", "refused: larger than the demo's decoded-pixel budget (100,000,000 "
                            "pixels, --max-pixels)"},
         {"cut.png", "no size: the file is damaged or cut short"},
+        {"huge.xbm", "declares 30000x30000: larger than the decoders' limit (536,870,911 pixels)"},
+        {"tall.xbm",
+         "declares 1x70000: larger than the XBM decoder's limit (65,535 pixels a side)"},
     };
     for (const auto& image : refused) {
         std::string line = tableLine(run.out, image.file);
