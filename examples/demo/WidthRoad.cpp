@@ -69,13 +69,12 @@ std::string firstLine(const std::string& utf8, size_t maxCharacters) {
         if (end == std::string::npos)
             end = utf8.size();
         std::string line = utf8.substr(start, end - start);
-        for (char& c : line) {
-            if (c == '\t' || c == '\r')
-                c = ' ';
-        }
-        const size_t first = line.find_first_not_of(' ');
+        // Blanks at the ends go (and a CRLF line's CR); a tab within stays, to be measured as
+        // the engine measures it and shown escaped.
+        const char* blanks = " \t\r";
+        const size_t first = line.find_first_not_of(blanks);
         if (first != std::string::npos) {
-            line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+            line = line.substr(first, line.find_last_not_of(blanks) - first + 1);
             // Cut at a character boundary.
             size_t characters = 0;
             for (size_t i = 0; i < line.size(); ++i) {

@@ -28,7 +28,8 @@ struct MeasuredRun {
 
 // A few runs in the scripts the demo font covers, and some it does not.
 std::vector<TextSample> sampleRuns();
-// The first line of a text that has something on it, at most maxCharacters characters.
+// The first line of a text that has something on it, without the spaces, tabs and CR at its
+// ends, at most maxCharacters characters.
 std::string firstLine(const std::string& utf8, size_t maxCharacters);
 
 // Measures with the demo font: the families "fixed", "greek" and "cyrillic" at 16 pixels

@@ -235,7 +235,8 @@ std::string lineStartingWith(const std::string& out, const std::string& start) {
 }
 
 TEST_F(DemoTest, TextWidthsAreMeasuredAndCut) {
-    DemoRun run = runDemo("'" + cSamples + "/texts/uk-utf-8.html'");
+    writeBytes(m_folder + "/tabbed.txt", "\t name\tvalue \t\r\nsecond line\n");
+    DemoRun run = runDemo("'" + cSamples + "/texts/uk-utf-8.html' tabbed.txt");
     ASSERT_EQ(run.status, 0) << run.out;
     // 43 characters in 8-pixel cells; 29 of them and the ellipsis fill the 240 pixels.
     const std::string latin = lineStartingWith(run.out, "latin ");
@@ -248,6 +249,13 @@ TEST_F(DemoTest, TextWidthsAreMeasuredAndCut) {
     EXPECT_NE(lineStartingWith(run.out, "mixed ").find("simple"), std::string::npos);
     EXPECT_NE(lineStartingWith(run.out, "uk-utf-8.html ").find("right:"), std::string::npos)
         << run.out;
+    // A tab inside the first line shows escaped, as control characters do, and is measured as
+    // the engine measures it, a cell wide; the blanks at the line's ends go.
+    const std::string tabbed = lineStartingWith(run.out, "tabbed.txt ");
+    for (const char* expected : {"simple      80.00         0  \"name\\tvalue\"\n",
+                                 "right:  \"name\\tvalue\"  centre: \"name\\tvalue\""})
+        EXPECT_NE(tabbed.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_EQ(tabbed.find("  simple "), latin.find("  simple ")) << run.out;
 }
 
 TEST_F(DemoTest, ExitStatusBlamesOnlyWhatIsNotTheFilesFault) {
