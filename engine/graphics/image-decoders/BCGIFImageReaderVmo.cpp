@@ -142,6 +142,7 @@ GIFImageReader::Step GIFImageReader::dispatch(const unsigned char* block, bool b
         default:
             // Junk after a whole frame ends the stream; before one, the file is no GIF.
             state = framesDecoded ? Done : Error;
+            endedAtUnknownBlock = framesDecoded > 0;
             break;
         }
         break;

@@ -188,6 +188,9 @@ public:
     int framesDecoded = 0;
     int framesStarted = 0;
     int loopCount = cLoopCountNotSeen;
+    // The stream ended at a block of no known type after a whole frame, not at its trailer:
+    // what followed was not read.
+    bool endedAtUnknownBlock = false;
     int count = 0;
     GIFFrameReader* frameReader = nullptr;
 

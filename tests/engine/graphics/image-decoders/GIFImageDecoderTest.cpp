@@ -766,6 +766,31 @@ TEST(GIFImageReader, SizeQueryStopsBeforeTheFirstImageDescriptor) {
     EXPECT_EQ(split.framesDecoded, 1);
 }
 
+// Junk after a whole frame ends the stream as its trailer does; the reader tells the two apart,
+// so that a caller can say the file breaks there.
+TEST(GIFImageReader, TellsAnUnknownBlockFromTheTrailer) {
+    Bytes frame = GIFWriter().header(2, 1, rgbw).image(2, 1, {1, 2}).bytes();
+    struct Case {
+        const char* name;
+        Bytes gif;
+        bool unknownBlock;
+    } cases[] = {
+        {"trailer", GIFWriter(frame).trailer().bytes(), false},
+        {"trailer and padding", GIFWriter(frame).trailer().raw({0, 0, 0}).bytes(), false},
+        {"unknown block", GIFWriter(frame).raw({0xA1, 0xF9, 4, 0, 0, 0, 0, 0}).bytes(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto query : {GIFImageDecoder::GIFFrameCountQuery, GIFImageDecoder::GIFFullQuery}) {
+            GIFImageReader reader;
+            EXPECT_TRUE(reader.read(c.gif.data(), c.gif.size(), query, UINT_MAX));
+            EXPECT_EQ(reader.state, GIFImageReader::Done);
+            EXPECT_EQ(reader.framesDecoded, 1);
+            EXPECT_EQ(reader.endedAtUnknownBlock, c.unknownBlock);
+        }
+    }
+}
+
 // An animation with most of what the reader meets: a looping extension, comments, local maps,
 // transparency, every disposal, an interlaced frame, frames smaller than the screen.
 Bytes mixedAnimation() {
