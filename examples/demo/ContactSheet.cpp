@@ -252,7 +252,7 @@ bool SheetPNGWriter::open(int fd, const std::string& path, int width, int height
     png_init_io(state.png, state.file);
     // zlib's fastest level and the one "up" filter instead of level 6 and a choice among all
     // five for every row: a sheet of 64 photo-like animations (2840 x 17253) is written in
-    // 1.8 s instead of 7.2 s and comes out a little smaller (57 MB instead of 59 MB), one of
+    // 1.8 s instead of 7.2 s and comes out a little smaller (57 MB instead of 60 MB), one of
     // photos 22% larger, one of flat colours 0.8 MB instead of 0.25 MB.
     png_set_compression_level(state.png, 1);
     png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);

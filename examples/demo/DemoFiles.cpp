@@ -360,8 +360,8 @@ static bool readKnownFile(int fd, const struct stat& info, uint64_t imageBudgetB
         file.skipReason = "refused: " + groupedNumber(file.size) +
                           " bytes, held twice while it decodes, more than the decoded-pixel "
                           "budget allows (" +
-                          groupedNumber(imageBudgetBytes / 1000000) +
-                          " MB, 4 bytes a pixel, --max-pixels)";
+                          byteSize(imageBudgetBytes, Rounding::Down) +
+                          ", 4 bytes a pixel, --max-pixels)";
         return true;
     }
     if (file.size > SIZE_MAX - 1) {

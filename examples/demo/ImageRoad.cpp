@@ -4,6 +4,7 @@
 #include "core/graphics/ImageObserver.h"
 #include "core/platform/EventLoop.h"
 #include "demo/TextRoad.h"
+#include "graphics/image-decoders/GIFImageReader.h"
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "graphics/image-decoders/JPEGImageDecoder.h"
 #include "graphics/image-decoders/XBMImageDecoder.h"
@@ -15,6 +16,7 @@
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -46,7 +48,63 @@ std::string groupedNumber(uint64_t number) {
     return digits;
 }
 
+std::string byteSize(uint64_t bytes, Rounding rounding) {
+    auto in = [&](uint64_t unit) {
+        return bytes / unit + (rounding == Rounding::Up && bytes % unit != 0);
+    };
+    if (bytes >= 1000000)
+        return groupedNumber(in(1000000)) + " MB";
+    if (bytes >= 1000)
+        return groupedNumber(in(1000)) + " KB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
 namespace {
+
+// What the engine's GIF reader finds in the whole file when it only counts frames: how many
+// frames the file holds (the last perhaps cut short), how many of them are whole, and how the
+// stream ends. The decoder reads no further than a stream ends and says nothing of why.
+struct GIFStream {
+    enum class End { Trailer, CutShort, UnknownBlock, DamagedBlock };
+    size_t frames = 0;
+    size_t wholeFrames = 0;
+    End end = End::Trailer;
+};
+
+GIFStream readGIFStream(const std::vector<char>& bytes) {
+    GIFImageReader reader;
+    bool read = reader.read(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                            Tessaron::GIFImageDecoder::GIFFrameCountQuery, UINT_MAX);
+    GIFStream stream;
+    stream.frames = static_cast<size_t>(std::max(0, reader.framesStarted));
+    stream.wholeFrames = static_cast<size_t>(std::max(0, reader.framesDecoded));
+    if (!read)
+        stream.end = GIFStream::End::DamagedBlock;
+    else if (reader.state != GIFImageReader::Done)
+        stream.end = GIFStream::End::CutShort;
+    else if (reader.endedAtUnknownBlock)
+        stream.end = GIFStream::End::UnknownBlock;
+    return stream;
+}
+
+// Why a GIF's frames stop where they do, in the summary's words; empty for a whole stream.
+std::string gifEndNote(const GIFStream& stream) {
+    std::string after = "after frame " + std::to_string(stream.wholeFrames);
+    switch (stream.end) {
+    case GIFStream::End::Trailer:
+        return "";
+    case GIFStream::End::CutShort:
+        // Cut inside a frame that gave no rows, or between frames.
+        if (stream.frames > stream.wholeFrames)
+            return "the file ends inside frame " + std::to_string(stream.frames);
+        return "the file ends " + after;
+    case GIFStream::End::UnknownBlock:
+        return "the file breaks " + after + ": an unknown block";
+    case GIFStream::End::DamagedBlock:
+        return "the file breaks " + after + ": a damaged block";
+    }
+    return "";
+}
 
 struct DeclaredImage {
     uint64_t width = 0;
@@ -215,19 +273,17 @@ std::string noSizeReason(const DemoFile& file) {
     return "no size: the file is damaged or cut short";
 }
 
-// Bytes as whole megabytes, rounded up: "needs 701 MB" is never less than it needs.
-std::string megabytes(uint64_t bytes) {
-    return groupedNumber(bytes / 1000000 + (bytes % 1000000 != 0)) + " MB";
-}
-
 } // namespace
 
 DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
     : m_name(file.name), m_format(file.format), m_observer(std::make_unique<Observer>()),
       m_image(BitmapImage::create(m_observer.get())) {
     auto start = std::chrono::steady_clock::now();
-    RefPtr<SharedBuffer> data = SharedBuffer::create();
     const std::vector<char>& bytes = file.bytes;
+    bool gif = file.format == Tessaron::ImageFormat::GIF;
+    // Counted before the image is asked for its frames, which makes a record of each.
+    GIFStream stream = gif ? readGIFStream(bytes) : GIFStream();
+    RefPtr<SharedBuffer> data = SharedBuffer::create();
     for (size_t offset = 0; offset < bytes.size(); offset += cChunkSize) {
         size_t length = std::min(cChunkSize, bytes.size() - offset);
         data->append(bytes.data() + offset, static_cast<int>(length));
@@ -243,53 +299,68 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
         m_height = m_image->size().height();
         // Every frame is a whole canvas of pixels, kept until the image goes.
         uint64_t framePixels = static_cast<uint64_t>(m_width) * static_cast<uint64_t>(m_height);
-        size_t count = m_image->frameCount();
-        // The budget counts bytes, four to a pixel: the frames, what the decoder holds while
-        // it decodes, and the file's bytes twice (as read, and as the image's data).
+        uint64_t fileFrames = gif ? stream.frames : m_image->frameCount();
+        // The budget counts bytes, four to a pixel: the frames and what each costs beside its
+        // pixels, the records of every frame the file holds, what the decoder holds while it
+        // decodes, and the file's bytes twice (as read, and as the image's data).
         uint64_t budgetBytes = pixelBudgetBytes(pixelBudget);
         DeclaredImage declared = declaredImage(file);
-        uint64_t heldBytes = declared.workingBytes + 2 * static_cast<uint64_t>(bytes.size());
-        uint64_t firstNeeds = framePixels * 4 + heldBytes;
+        uint64_t heldBytes = declared.workingBytes + 2 * static_cast<uint64_t>(bytes.size()) +
+                             fileFrames * cFrameRecordBytes;
+        uint64_t frameBytes = framePixels * 4 + cDecodedFrameBytes;
+        uint64_t firstNeeds = heldBytes + frameBytes;
+        std::string needsFor = declared.workingKind ? std::string(declared.workingKind)
+                               : fileFrames > 1
+                                   ? "the first of its " + groupedNumber(fileFrames) + " frames"
+                                   : std::string("it");
+        bool refused = true;
         if (m_width > cWidestSurfaceRow) {
             m_problem = "rows wider than an SDL 1.2 surface can hold (" +
                         groupedNumber(cWidestSurfaceRow) + ")";
-            count = 0;
-        } else if (count && file.format == Tessaron::ImageFormat::JPEG &&
+        } else if (fileFrames && file.format == Tessaron::ImageFormat::JPEG &&
                    declared.workingBytes >
                        static_cast<uint64_t>(Tessaron::JPEGImageDecoder::cMaxLibraryMemory)) {
-            m_problem = "refused: needs " + megabytes(declared.workingBytes) +
-                        " for a progressive JPEG's coefficients, more than the JPEG decoder "
-                        "allows (" +
-                        megabytes(Tessaron::JPEGImageDecoder::cMaxLibraryMemory) + ")";
-            count = 0;
-        } else if (count && framePixels > pixelBudget) {
+            m_problem =
+                "refused: needs " + byteSize(declared.workingBytes, Rounding::Up) +
+                " for a progressive JPEG's coefficients, more than the JPEG decoder allows (" +
+                byteSize(Tessaron::JPEGImageDecoder::cMaxLibraryMemory, Rounding::Down) + ")";
+        } else if (fileFrames && framePixels > pixelBudget) {
             m_problem = "refused: larger than the demo's decoded-pixel budget (" +
                         groupedNumber(pixelBudget) + " pixels, --max-pixels)";
-            count = 0;
-        } else if (count && firstNeeds > budgetBytes) {
-            m_problem = "refused: needs " + megabytes(firstNeeds) + " to decode " +
-                        (declared.workingKind ? declared.workingKind : "it") +
-                        ", more than the decoded-pixel budget allows (" + megabytes(budgetBytes) +
-                        ", 4 bytes a pixel, --max-pixels)";
-            count = 0;
+        } else if (fileFrames && firstNeeds > budgetBytes) {
+            m_problem = "refused: needs " + byteSize(firstNeeds, Rounding::Up) + " to decode " +
+                        needsFor + ", more than the decoded-pixel budget allows (" +
+                        byteSize(budgetBytes, Rounding::Down) + ", 4 bytes a pixel, --max-pixels)";
+        } else {
+            refused = false;
         }
+        size_t count = refused ? 0 : m_image->frameCount();
         uint64_t neededBytes = heldBytes;
         for (size_t index = 0; index < count; ++index) {
-            if (neededBytes + framePixels * 4 > budgetBytes) {
+            if (neededBytes + frameBytes > budgetBytes) {
                 m_problem = "only " + std::to_string(index) + " of " + std::to_string(count) +
                             " frames decoded: the decoded-pixel budget (" +
                             groupedNumber(pixelBudget) + " pixels, --max-pixels) is spent";
                 break;
             }
             SDL_Surface* surface = m_image->frameAtIndex(index);
-            if (!surface)
+            if (!surface) {
+                // A frame that gave no rows: the stream ends or breaks inside it.
+                if (m_problem.empty())
+                    m_problem = gifEndNote(stream);
+                if (m_problem.empty() && index)
+                    m_problem = "frame " + std::to_string(index + 1) + " could not be decoded";
                 break;
-            neededBytes += framePixels * 4;
+            }
+            neededBytes += frameBytes;
             ++m_frameCount;
             m_decodedBytes += static_cast<size_t>(surface->w) * surface->h * 4;
             if (!m_image->frameIsCompleteAtIndex(index) && m_problem.empty())
                 m_problem = "frame " + std::to_string(index + 1) + " is incomplete";
         }
+        // Whole frames, and then a stream that does not end at its trailer.
+        if (m_frameCount && m_frameCount == count && m_problem.empty())
+            m_problem = gifEndNote(stream);
         if (!m_frameCount && m_problem.empty())
             m_problem = "no frame could be decoded";
     }

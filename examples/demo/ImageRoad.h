@@ -27,16 +27,31 @@ inline constexpr uint64_t pixelBudgetBytes(uint64_t pixels) {
     return pixels > UINT64_MAX / 4 ? UINT64_MAX : pixels * 4;
 }
 
+// What a frame costs beside its pixels, measured in the GIF decoder as the demo drives it (an
+// animation of 4,000,000 frames of 1 x 1): the records the decoder and the image keep of every
+// frame the file holds, decoded or not (70 bytes), and what decoding a frame adds (300 bytes:
+// the surface over its pixels and the allocator's share of the small blocks). The budget counts
+// both, with room, so that an animation of many tiny frames stays within it.
+inline constexpr uint64_t cFrameRecordBytes = 80;
+inline constexpr uint64_t cDecodedFrameBytes = 320;
+
 // The widest row an SDL 1.2 surface can hold: its pitch is 16-bit, four bytes a pixel.
 inline constexpr int cWidestSurfaceRow = 16383;
 
 // 536870911 as "536,870,911".
 std::string groupedNumber(uint64_t);
 
+// Bytes as a message shows them: "701 MB", below a megabyte "40 KB", below a kilobyte
+// "400 bytes" (decimal units). What is needed is rounded up and what is allowed down, so that
+// neither reads as less, or more, than it is.
+enum class Rounding { Up, Down };
+std::string byteSize(uint64_t bytes, Rounding);
+
 class DecodedImage {
 public:
-    // Decodes frames while they, the decoder's working memory and the file's bytes stay within
-    // the budget; an image whose first frame does not fit is refused, saying what it needs.
+    // Decodes frames while they, what is kept of every frame, the decoder's working memory and
+    // the file's bytes stay within the budget; an image whose first frame does not fit is
+    // refused, saying what it needs. A GIF that ends or breaks early says where.
     explicit DecodedImage(const DemoFile&, uint64_t pixelBudget = cDefaultPixelBudget);
     ~DecodedImage();
     DecodedImage(const DecodedImage&) = delete;

@@ -582,7 +582,9 @@ TEST_F(DemoTest, RefusedImagesSayWhy) {
     EXPECT_NE(tableLine(tight.out, "small.jpg").find("(10,000 pixels, --max-pixels)"),
               std::string::npos)
         << tight.out;
-    EXPECT_NE(tableLine(runDemo("--max-pixels=20000 small.jpg").out, "small.jpg").find("1 "),
+    // Its 20,000 pixels and the file's bytes held while it decodes fit in 30,000 pixels' bytes.
+    EXPECT_NE(tableLine(runDemo("--max-pixels=30000 small.jpg").out, "small.jpg")
+                  .find("200x100       1 "),
               std::string::npos);
     EXPECT_EQ(runDemo("--max-pixels lots small.jpg").status, 2);
     EXPECT_EQ(runDemo("--max-pixels 0 small.jpg").status, 2);

@@ -118,20 +118,28 @@ std::string interlacedPNGDeclaring(uint32_t width, uint32_t height) {
     return bytes;
 }
 
-// What the README promises: at the default budget a run peaks below 430 MB (ru_maxrss counts
-// kilobytes of 1024 bytes), however many images it is given. AddressSanitizer's shadow memory
-// and allocator add about half as much again.
+// AddressSanitizer's shadow memory and allocator add about half as much again to what a run
+// holds.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024 * 3 / 2;
+constexpr bool cUnderAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024 * 3 / 2;
+constexpr bool cUnderAddressSanitizer = true;
 #else
-constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024;
+constexpr bool cUnderAddressSanitizer = false;
 #endif
 #else
-constexpr long cStatedPeakKilobytes = 430L * 1000 * 1000 / 1024;
+constexpr bool cUnderAddressSanitizer = false;
 #endif
+
+// Kilobytes of 1024 bytes, as ru_maxrss counts them, that a run may hold for the given bytes.
+constexpr long heldKilobytes(long bytes) {
+    return cUnderAddressSanitizer ? bytes / 1024 * 3 / 2 : bytes / 1024;
+}
+
+// What the README promises: at the default budget a run peaks below 430 MB, however many images
+// it is given.
+constexpr long cStatedPeakKilobytes = heldKilobytes(430L * 1000 * 1000);
 
 // Each image leaves only its label behind once drawn: 64 animations peak where one does,
 // although their rows of the sheet would take 190 MB and the sheet as much again.
@@ -167,7 +175,7 @@ TEST_F(ImageRoadTest, HugeImagesNeedingMoreThanTheirFrameAreRefusedWithWhatTheyN
                       "decoded-pixel budget allows (400 MB, 4 bytes a pixel, --max-pixels)"},
         // 1186 x 1186 blocks of 128 bytes for each of three components.
         {"p444.jpg", "refused: needs 541 MB for a progressive JPEG's coefficients, more than the "
-                     "JPEG decoder allows (537 MB)"},
+                     "JPEG decoder allows (536 MB)"},
         {"p420.jpg", "refused: needs 701 MB to decode a progressive JPEG"},
     };
     for (const auto& image : refused) {
@@ -195,6 +203,78 @@ TEST_F(ImageRoadTest, AnImageAtTheDefaultBudgetPeaksWithinTheStatedFigure) {
         << large.out;
     EXPECT_GT(large.peakKilobytes, 225L * 1000 * 1000 / 1024);
     EXPECT_LT(large.peakKilobytes, cStatedPeakKilobytes);
+}
+
+// Every frame costs a few hundred bytes beside its pixels, which for frames of 1 x 1 is a hundred
+// times their pixels: 200,000 of them held 75 MB where their pixels count 0.8 MB. The budget
+// counts that cost, so the run stays within it (over a run of one such frame), and a small
+// budget reads in kilobytes.
+TEST_F(ImageRoadTest, AnimationsOfManyTinyFramesStayWithinTheBudget) {
+    write("one.gif", flatFramesGIF(1, 1, 1, 10));
+    DemoRun one = runMeasured({"one.gif"});
+    ASSERT_EQ(one.status, 0) << one.out;
+
+    const long budgetPixels = 10000000;
+    write("tiny.gif", flatFramesGIF(1, 1, 200000, 10));
+    DemoRun tiny = runMeasured({"--max-pixels", std::to_string(budgetPixels), "tiny.gif"});
+    ASSERT_EQ(tiny.status, 0) << tiny.out;
+    std::string line = tableLine(tiny.out, "tiny.gif");
+    EXPECT_NE(line.find(" of 200000 frames decoded: the decoded-pixel budget"), std::string::npos)
+        << line;
+    EXPECT_LT(tiny.peakKilobytes, one.peakKilobytes + heldKilobytes(budgetPixels * 4))
+        << "one frame: " << one.peakKilobytes << " KB, 200,000: " << tiny.peakKilobytes << " KB";
+
+    // 400 pixels need 1.6 KB, and the file's 520 bytes twice and a frame's own 400 bytes more.
+    write("small.gif", flatFramesGIF(20, 20, 1, 10));
+    DemoRun small = runMeasured({"--max-pixels", "500", "small.gif"});
+    EXPECT_NE(tableLine(small.out, "small.gif")
+                  .find("refused: needs 4 KB to decode it, more than the decoded-pixel budget "
+                        "allows (2 KB, 4 bytes a pixel, --max-pixels)"),
+              std::string::npos)
+        << small.out;
+    DemoRun tinier = runMeasured({"--max-pixels", "100", "small.gif"});
+    EXPECT_NE(tableLine(tinier.out, "small.gif").find("budget allows (400 bytes, "),
+              std::string::npos)
+        << tinier.out;
+}
+
+// A GIF that ends or breaks before its trailer says where, whether or not the frames before are
+// whole: the decoder stops there without a word.
+TEST_F(ImageRoadTest, DamagedAnimationsSayWhereTheFileEndsOrBreaks) {
+    const std::string whole = flatFramesGIF(53, 37, 4, 10);
+    // Each frame starts with its graphic control: the introducer, then its label 0xF9.
+    std::vector<size_t> frameStarts;
+    for (size_t at = whole.find("\x21\xF9"); at != std::string::npos;
+         at = whole.find("\x21\xF9", at + 1))
+        frameStarts.push_back(at);
+    ASSERT_EQ(frameStarts.size(), 4u);
+    std::string flipped = whole;
+    flipped[frameStarts[1]] = '\xA1'; // an unknown block after frame 1
+    // Past the graphic control, the descriptor and the code size: inside the first data
+    // sub-block, before any row.
+    write("cut-in-2.gif", whole.substr(0, frameStarts[1] + 8 + 10 + 1 + 20));
+    write("cut-after-3.gif", whole.substr(0, frameStarts[3] + 3));
+    write("flipped.gif", flipped);
+    write("whole.gif", whole);
+    DemoRun run = runMeasured({"cut-in-2.gif", "cut-after-3.gif", "flipped.gif", "whole.gif"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    static const struct {
+        const char* file;
+        const char* framesAndNote;
+    } cases[] = {
+        {"cut-in-2.gif", "53x37       1"},
+        {"cut-in-2.gif", "the file ends inside frame 2"},
+        {"cut-after-3.gif", "53x37       3"},
+        {"cut-after-3.gif", "the file ends after frame 3"},
+        {"flipped.gif", "53x37       1"},
+        {"flipped.gif", "the file breaks after frame 1: an unknown block"},
+        {"whole.gif", "53x37       4"},
+    };
+    for (const auto& expected : cases) {
+        std::string line = tableLine(run.out, expected.file);
+        EXPECT_NE(line.find(expected.framesAndNote), std::string::npos) << line;
+    }
+    EXPECT_EQ(tableLine(run.out, "whole.gif").find("the file"), std::string::npos);
 }
 
 // An animation's frames are shown as its timer advances them, on a clock the demo moves: three
