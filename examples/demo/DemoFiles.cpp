@@ -234,7 +234,7 @@ bool xbmDeclaredSize(const char* bytes, size_t size, uint64_t& width, uint64_t& 
     return true;
 }
 
-static uint32_t littleEndianAt(const char* bytes, size_t at, int length) {
+uint32_t littleEndianAt(const char* bytes, size_t at, int length) {
     uint32_t value = 0;
     for (int i = length - 1; i >= 0; --i)
         value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);

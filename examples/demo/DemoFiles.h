@@ -70,6 +70,9 @@ size_t xbmDefineOffset(const char* bytes, size_t size);
 // that start at its first "#define". False when they do not start so.
 bool xbmDeclaredSize(const char* bytes, size_t size, uint64_t& width, uint64_t& height);
 
+// The unsigned little-endian number of `length` (at most 4) bytes at `at`.
+uint32_t littleEndianAt(const char* bytes, size_t at, int length);
+
 // Whether the first bytes of a file of `fileSize` bytes, found to be of the format by the first
 // bytes alone, carry a signature no text starts with by chance: PNG's eight bytes, GIF87a or
 // GIF89a, JPEG's FF D8 FF, a BMP header of a size the decoder reads and whose pixels start past

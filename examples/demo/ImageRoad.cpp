@@ -123,13 +123,6 @@ uint32_t bigEndian(const std::vector<char>& bytes, size_t at, int length) {
     return value;
 }
 
-uint32_t littleEndian(const std::vector<char>& bytes, size_t at, int length) {
-    uint32_t value = 0;
-    for (int i = length - 1; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // libjpeg keeps a multi-scan image's coefficients whole: 64 of 2 bytes for each 8 x 8 block of
 // each component, the blocks counted in whole sampling units.
 uint64_t jpegCoefficientBytes(const std::vector<char>& bytes, size_t frameHeader,
@@ -194,19 +187,19 @@ DeclaredImage declaredImage(const DemoFile& file) {
         break;
     case Tessaron::ImageFormat::GIF:
         if (bytes.size() >= 10) {
-            declared.width = littleEndian(bytes, 6, 2);
-            declared.height = littleEndian(bytes, 8, 2);
+            declared.width = littleEndianAt(bytes.data(), 6, 2);
+            declared.height = littleEndianAt(bytes.data(), 8, 2);
         }
         break;
     case Tessaron::ImageFormat::BMP:
-        if (bytes.size() >= 26 && littleEndian(bytes, 14, 4) == 12) {
-            declared.width = littleEndian(bytes, 18, 2);
-            declared.height = littleEndian(bytes, 20, 2);
+        if (bytes.size() >= 26 && littleEndianAt(bytes.data(), 14, 4) == 12) {
+            declared.width = littleEndianAt(bytes.data(), 18, 2);
+            declared.height = littleEndianAt(bytes.data(), 20, 2);
         } else if (bytes.size() >= 26) {
-            declared.width = static_cast<uint32_t>(
-                std::abs(static_cast<int64_t>(static_cast<int32_t>(littleEndian(bytes, 18, 4)))));
-            declared.height = static_cast<uint32_t>(
-                std::abs(static_cast<int64_t>(static_cast<int32_t>(littleEndian(bytes, 22, 4)))));
+            declared.width = static_cast<uint32_t>(std::abs(
+                static_cast<int64_t>(static_cast<int32_t>(littleEndianAt(bytes.data(), 18, 4)))));
+            declared.height = static_cast<uint32_t>(std::abs(
+                static_cast<int64_t>(static_cast<int32_t>(littleEndianAt(bytes.data(), 22, 4)))));
         }
         break;
     case Tessaron::ImageFormat::JPEG:
