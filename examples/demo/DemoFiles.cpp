@@ -294,6 +294,10 @@ bool liesInFolder(const std::string& path, const std::string& realFolder) {
         return false;
     std::string resolved = real;
     free(real);
+    return isWithinFolder(resolved, realFolder);
+}
+
+bool isWithinFolder(const std::string& resolved, const std::string& realFolder) {
     return resolved == realFolder ||
            (resolved.size() > realFolder.size() && resolved.starts_with(realFolder) &&
             (realFolder == "/" || resolved[realFolder.size()] == '/'));

@@ -83,6 +83,8 @@ bool hasStrongImageSignature(Tessaron::ImageFormat, const char* head, size_t hea
 
 // The real path of `path` lies in the folder whose real path is `realFolder`, or is it.
 bool liesInFolder(const std::string& path, const std::string& realFolder);
+// The same for a path already resolved.
+bool isWithinFolder(const std::string& resolved, const std::string& realFolder);
 
 // The MIME type for a text file name, or null when the name is not of a text kind the demo
 // decodes.

@@ -1,5 +1,7 @@
 #include "demo/DemoOutput.h"
 
+#include "demo/DemoFiles.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -175,18 +177,19 @@ bool OutputFolder::readManifest(std::vector<std::string>& entries, std::string& 
         error = path + ": " + (errno == ELOOP ? cNotRegular : strerror(errno));
         return false;
     }
+    const std::string notTheDemos =
+        path + ": not a list the demo wrote, so not the demo's to write over (move it away to run)";
     struct stat info;
     std::string bytes;
     bool regular = !fstat(fd, &info) && S_ISREG(info.st_mode);
-    bool read = regular && info.st_size <= cMaxManifestBytes && readAll(fd, bytes);
+    bool tooLarge = regular && info.st_size > cMaxManifestBytes;
+    bool read = regular && !tooLarge && readAll(fd, bytes);
     int reason = errno;
     close(fd);
-    if (!regular) {
-        error = path + ": " + cNotRegular;
-        return false;
-    }
-    if (info.st_size <= cMaxManifestBytes && !read) {
-        error = path + ": " + strerror(reason);
+    if (!regular || tooLarge || !read) {
+        error = !regular   ? path + ": " + cNotRegular
+                : tooLarge ? notTheDemos
+                           : path + ": " + strerror(reason);
         return false;
     }
     // An entry cut short by a failed write has no NUL after it, and is left out.
@@ -201,9 +204,8 @@ bool OutputFolder::readManifest(std::vector<std::string>& entries, std::string& 
     bool earlierList = !bytes.empty() && bytes.back() == '\0';
     for (const std::string& entry : entries)
         earlierList = earlierList && isOutputEntry(entry);
-    if (!earlierList || info.st_size > cMaxManifestBytes) {
-        error = path + ": not a list the demo wrote, so not the demo's to write over (move it "
-                       "away to run)";
+    if (!earlierList) {
+        error = notTheDemos;
         return false;
     }
     return true;
@@ -245,7 +247,7 @@ bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealP
         std::string real = m_realPath + "/" + entry;
         bool keep = false;
         for (const std::string& kept : keptRealPaths)
-            keep = keep || real == kept || real.starts_with(kept + "/");
+            keep = keep || isWithinFolder(real, kept);
         if (keep)
             stayListed.push_back(entry);
         else if (unlinkat(folder, name.c_str(), 0) && errno != ENOENT)
