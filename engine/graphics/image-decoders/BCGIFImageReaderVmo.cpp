@@ -226,9 +226,7 @@ GIFImageReader::Step GIFImageReader::dispatch(const unsigned char* block, bool b
         }
         int next = state == SkipSubBlockSize      ? SkipSubBlock
                    : state == CommentSubBlockSize ? CommentData
-                   // A looping sub-block needs its id and 16-bit count.
-                   : count >= 3 ? LoopingSubBlock
-                                : SkipSubBlock;
+                                                  : LoopingSubBlock;
         go(count, next);
         break;
     }
@@ -251,7 +249,10 @@ GIFImageReader::Step GIFImageReader::dispatch(const unsigned char* block, bool b
     case LoopingSubBlock:
         switch (block[0] & 7) {
         case 1:
-            loopCount = static_cast<int>(littleEndian16(block + 1));
+            // A block too short to hold the 16-bit count is passed over alone: the sub-blocks
+            // after it are still looping sub-blocks.
+            if (count >= 3)
+                loopCount = static_cast<int>(littleEndian16(block + 1));
             go(1, LoopingSubBlockSize);
             break;
         case 2:

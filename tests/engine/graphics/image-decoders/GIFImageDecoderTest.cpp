@@ -11,7 +11,10 @@
 #include <SDL_video.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
+#include <unistd.h>
 
 using namespace Tessaron;
 using namespace GIFTest;
@@ -319,6 +322,101 @@ TEST(GIFImageDecoder, RepetitionCountFromTheLoopingExtension) {
             ASSERT_EQ(d.frames.size(), 1u);
             EXPECT_EQ(d.frames[0].pixels, (std::vector<uint32_t>{opaque(blue), opaque(white)}));
         }
+    }
+}
+
+// Pillow's loop count of each file ("None" without one), a line each. Pillow reads only the
+// first sub-block after the identifier, so it can stand beside the reader only where that
+// block holds the whole count and no later one follows.
+std::vector<std::string> pillowLoopCounts(const std::vector<Bytes>& gifs) {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gif-loop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string script = "import sys\nfrom PIL import Image\nfor path in sys.argv[1:]:\n"
+                         "    print(Image.open(path).info.get('loop'))\n";
+    std::string command = "/usr/bin/python3 -c \"" + script + "\"";
+    for (size_t i = 0; i < gifs.size(); ++i) {
+        std::filesystem::path path = folder / (std::to_string(i) + ".gif");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(gifs[i].data()),
+                   static_cast<std::streamsize>(gifs[i].size()));
+        command += " " + path.string();
+    }
+    std::vector<std::string> counts;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, pipe))
+            counts.push_back(std::string(line, std::strcspn(line, "\n")));
+        pclose(pipe);
+    }
+    std::filesystem::remove_all(folder);
+    return counts;
+}
+
+// The looping extension's sub-blocks are read one after another until the empty one: a block
+// too short for its count is passed over alone, a buffering hint of any length is ignored, and
+// any other id fails the stream, whichever blocks came before. The same answer whole, in pieces
+// of every size and cut once anywhere.
+TEST(GIFImageDecoder, LoopingSubBlocksAreReadInTurn) {
+    struct Case {
+        const char* name;
+        Bytes subBlocks; // after "NETSCAPE2.0", sizes included, up to the empty block
+        int repetitionCount;
+        bool failed;
+        bool pillowAgrees;
+    } cases[] = {
+        {"short count block, then a count", {1, 2, 3, 1, 5, 0, 0}, 5, false, false},
+        {"short hint, then a count", {2, 2, 0, 3, 1, 5, 0, 0}, 5, false, false},
+        {"2 bytes of a count, then a count", {2, 1, 7, 3, 1, 5, 0, 0}, 5, false, false},
+        {"short count block, then id 3", {1, 2, 3, 3, 0, 0, 0}, cAnimationLoopOnce, true, false},
+        {"a short block of id 3", {1, 3, 0}, cAnimationLoopOnce, true, false},
+        {"a count, then a short count block", {3, 1, 5, 0, 1, 1, 0}, 5, false, true},
+        {"a count, then id 0", {3, 1, 5, 0, 1, 0, 0}, 5, true, false},
+        {"two counts: the later stands", {3, 1, 5, 0, 3, 1, 9, 0, 0}, 9, false, false},
+        {"a count block longer than 3", {4, 1, 5, 0, 0xAA, 0}, 5, false, true},
+        {"forever", {3, 1, 0, 0, 0}, 0, false, true},
+    };
+    std::vector<Bytes> gifs;
+    std::vector<Bytes> pillowGIFs;
+    std::vector<const Case*> pillowCases;
+    for (const Case& c : cases) {
+        Bytes extension = {0x21, 0xFF, 11};
+        extension.insert(extension.end(), {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'});
+        extension.insert(extension.end(), c.subBlocks.begin(), c.subBlocks.end());
+        gifs.push_back(
+            GIFWriter().header(1, 1, rgbw).raw(extension).image(1, 1, {2}).trailer().bytes());
+        if (c.pillowAgrees) {
+            pillowGIFs.push_back(gifs.back());
+            pillowCases.push_back(&c);
+        }
+    }
+    for (size_t i = 0; i < gifs.size(); ++i) {
+        const Case& c = cases[i];
+        const Bytes& gif = gifs[i];
+        SCOPED_TRACE(c.name);
+        DecodedGIF whole = decode(gif);
+        EXPECT_EQ(whole.repetitionCount, c.repetitionCount);
+        EXPECT_EQ(whole.failed, c.failed);
+        if (!c.failed) {
+            ASSERT_EQ(whole.frames.size(), 1u);
+            EXPECT_EQ(whole.frames[0].pixels, std::vector<uint32_t>{opaque(blue)});
+        }
+        for (size_t piece = 1; piece < gif.size(); ++piece) {
+            DecodedGIF chunked = decode(gif, piece);
+            EXPECT_EQ(chunked.repetitionCount, c.repetitionCount) << "pieces of " << piece;
+            EXPECT_EQ(chunked.failed, c.failed) << "pieces of " << piece;
+            DecodedGIF split = decodeSplit(gif, piece);
+            EXPECT_EQ(split.repetitionCount, c.repetitionCount) << "cut after " << piece;
+            EXPECT_EQ(split.failed, c.failed) << "cut after " << piece;
+        }
+    }
+
+    std::vector<std::string> pillow = pillowLoopCounts(pillowGIFs);
+    ASSERT_EQ(pillow.size(), pillowGIFs.size()) << "/usr/bin/python3 with PIL is the oracle";
+    for (size_t i = 0; i < pillow.size(); ++i) {
+        int expected = pillowCases[i]->repetitionCount;
+        EXPECT_EQ(pillow[i], expected == cAnimationLoopOnce ? "None" : std::to_string(expected))
+            << pillowCases[i]->name;
     }
 }
 
