@@ -87,23 +87,47 @@ GIFStream readGIFStream(const std::vector<char>& bytes) {
     return stream;
 }
 
+const char* const cNoFrameNote = "no frame could be decoded";
+
 // Why a GIF's frames stop where they do, in the summary's words; empty for a whole stream.
 std::string gifEndNote(const GIFStream& stream) {
+    if (stream.end == GIFStream::End::Trailer)
+        return "";
+    std::string inside = "inside frame " + std::to_string(stream.frames);
+    // Cut inside a frame that gave no rows, rather than between frames.
+    bool cutInside = stream.end == GIFStream::End::CutShort && stream.frames > stream.wholeFrames;
+    if (!stream.wholeFrames) {
+        // Nothing comes "after frame 0": the stream stops before any frame is whole.
+        if (cutInside)
+            return std::string(cNoFrameNote) + ": the file ends " + inside;
+        return stream.end == GIFStream::End::DamagedBlock
+                   ? std::string(cNoFrameNote) + ": a damaged block"
+                   : std::string(cNoFrameNote);
+    }
     std::string after = "after frame " + std::to_string(stream.wholeFrames);
     switch (stream.end) {
     case GIFStream::End::Trailer:
-        return "";
+        break;
     case GIFStream::End::CutShort:
-        // Cut inside a frame that gave no rows, or between frames.
-        if (stream.frames > stream.wholeFrames)
-            return "the file ends inside frame " + std::to_string(stream.frames);
-        return "the file ends " + after;
+        return "the file ends " + (cutInside ? inside : after);
     case GIFStream::End::UnknownBlock:
         return "the file breaks " + after + ": an unknown block";
     case GIFStream::End::DamagedBlock:
         return "the file breaks " + after + ": a damaged block";
     }
     return "";
+}
+
+// Why the frame at `index` gave nothing; empty when the stream does not tell. The end of the
+// stream explains only the frame it stops in: a frame the stream holds whole has damaged data
+// of its own, and the end, if any, comes later.
+std::string missingFrameNote(const GIFStream& stream, size_t index) {
+    std::string end = gifEndNote(stream);
+    if (index >= stream.wholeFrames)
+        return end;
+    std::string missing = index ? "frame " + std::to_string(index + 1) + " could not be decoded"
+                                : std::string(cNoFrameNote);
+    return end.empty() ? missing : missing + "; later, " + end;
 }
 
 struct DeclaredImage {
@@ -338,9 +362,9 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
             }
             SDL_Surface* surface = m_image->frameAtIndex(index);
             if (!surface) {
-                // A frame that gave no rows: the stream ends or breaks inside it.
+                // A frame that gave no rows: damaged, or the stream ends or breaks inside it.
                 if (m_problem.empty())
-                    m_problem = gifEndNote(stream);
+                    m_problem = missingFrameNote(stream, index);
                 if (m_problem.empty() && index)
                     m_problem = "frame " + std::to_string(index + 1) + " could not be decoded";
                 break;
@@ -355,7 +379,7 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
         if (m_frameCount && m_frameCount == count && m_problem.empty())
             m_problem = gifEndNote(stream);
         if (!m_frameCount && m_problem.empty())
-            m_problem = "no frame could be decoded";
+            m_problem = cNoFrameNote;
     }
     m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -2,8 +2,10 @@
 // images made here (with libpng and libjpeg, or byte by byte), its peak resident size read from
 // the kernel's account of the child, its summary from what it printed.
 
+#include "demo/ImageRoad.h"
 #include "bdf/bdf.h"
 #include "demo/ContactSheet.h"
+#include "demo/TextRoad.h"
 #include "tests/examples/demo/DemoTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +277,72 @@ TEST_F(ImageRoadTest, DamagedAnimationsSayWhereTheFileEndsOrBreaks) {
         EXPECT_NE(line.find(expected.framesAndNote), std::string::npos) << line;
     }
     EXPECT_EQ(tableLine(run.out, "whole.gif").find("the file"), std::string::npos);
+}
+
+// What the summary shows of a GIF decoded in this process as the demo decodes it.
+struct GIFRow {
+    size_t frames;
+    std::string note;
+};
+
+GIFRow gifRow(const std::string& bytes, uint64_t pixelBudget = cDefaultPixelBudget) {
+    DemoFile file;
+    file.name = "made.gif";
+    file.format = Tessaron::ImageFormat::GIF;
+    file.bytes.assign(bytes.begin(), bytes.end());
+    DecodedImage image(file, pixelBudget);
+    return {image.frameCount(), image.problem()};
+}
+
+std::string fromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t at = 0; at + 1 < hex.size(); at += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    return bytes;
+}
+
+// A file with two faults: the end of the stream explains only the frame the file ends or breaks
+// inside; a frame the stream holds whole that gives nothing is named, and the end comes after.
+// With no whole frame, nothing is said to come "after frame 0".
+TEST(ImageRoadNotes, EachFaultIsSaidOfTheFrameItHit) {
+    // A 2 x 1 screen over a two-entry map, then frames of minimum code size 2.
+    const std::string header = fromHex("47494638396102000100800000000000ffffff");
+    const std::string frame = "2c000000000200010000";
+    // Clear, 0, 1, end: both pixels.
+    const std::string whole = fromHex(frame + "0202440a00");
+    // Clear, 0, end, with a pixel of the row left: the data are damaged.
+    const std::string damaged = fromHex(frame + "0202440100");
+    // The code size, then nothing.
+    const std::string cut = fromHex(frame + "02");
+    // The first frame's code size of 12 lies past the demo's first piece, behind two full maps.
+    std::string map256(768, '\0');
+    const std::string codeSize12 = std::string("GIF89a\x01\x00\x01\x00\x87\x00\x00", 13) + map256 +
+                                   fromHex("2c0000000001000100") + "\x87" + map256 +
+                                   fromHex("0c024401003b");
+    static_assert(cChunkSize < 13 + 768 + 10 + 768, "the code size must come in a later piece");
+    const struct {
+        const char* name;
+        std::string gif;
+        size_t frames;
+        const char* note;
+    } cases[] = {
+        {"damaged frame 2, cut inside frame 4", header + whole + damaged + whole + cut, 1,
+         "frame 2 could not be decoded; later, the file ends inside frame 4"},
+        {"damaged frame 2, then the trailer", header + whole + damaged + whole + ";", 1,
+         "frame 2 could not be decoded"},
+        {"damaged frame 1, cut inside frame 3", header + damaged + whole + cut, 0,
+         "no frame could be decoded; later, the file ends inside frame 3"},
+        {"cut inside frame 4", header + whole + whole + whole + cut, 3,
+         "the file ends inside frame 4"},
+        {"code size 12 in frame 1", codeSize12, 0, "no frame could be decoded: a damaged block"},
+        {"cut inside frame 1", header + cut, 0,
+         "no frame could be decoded: the file ends inside frame 1"},
+    };
+    for (const auto& c : cases) {
+        GIFRow row = gifRow(c.gif);
+        EXPECT_EQ(row.frames, c.frames) << c.name;
+        EXPECT_EQ(row.note, c.note) << c.name;
+    }
 }
 
 // An animation's frames are shown as its timer advances them, on a clock the demo moves: three
