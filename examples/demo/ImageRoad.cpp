@@ -356,8 +356,24 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
         for (size_t index = 0; index < count; ++index) {
             if (neededBytes + frameBytes > budgetBytes) {
                 m_problem = "only " + std::to_string(index) + " of " + std::to_string(count) +
-                            " frames decoded: the decoded-pixel budget (" +
-                            groupedNumber(pixelBudget) + " pixels, --max-pixels) is spent";
+                            " frames decoded: the decoded-pixel budget (";
+                // Tiny frames cost far more beside their pixels than in them: then the budget
+                // reads in bytes, and the note says what spent it.
+                uint64_t ownBytes = fileFrames * cFrameRecordBytes + index * cDecodedFrameBytes;
+                uint64_t pixelBytes = index * framePixels * 4;
+                if (ownBytes > pixelBytes) {
+                    m_problem += byteSize(budgetBytes, Rounding::Down) +
+                                 ", 4 bytes a pixel, --max-pixels) is spent, by the frames' own "
+                                 "bytes (" +
+                                 byteSize(ownBytes, Rounding::Up) + ": " +
+                                 std::to_string(cFrameRecordBytes) +
+                                 " for each frame the file holds, " +
+                                 std::to_string(cDecodedFrameBytes) +
+                                 " for each decoded) more than by their pixels (" +
+                                 byteSize(pixelBytes, Rounding::Up) + ")";
+                } else {
+                    m_problem += groupedNumber(pixelBudget) + " pixels, --max-pixels) is spent";
+                }
                 break;
             }
             SDL_Surface* surface = m_image->frameAtIndex(index);

@@ -221,7 +221,9 @@ TEST_F(ImageRoadTest, AnimationsOfManyTinyFramesStayWithinTheBudget) {
     DemoRun tiny = runMeasured({"--max-pixels", std::to_string(budgetPixels), "tiny.gif"});
     ASSERT_EQ(tiny.status, 0) << tiny.out;
     std::string line = tableLine(tiny.out, "tiny.gif");
-    EXPECT_NE(line.find(" of 200000 frames decoded: the decoded-pixel budget"), std::string::npos)
+    EXPECT_NE(line.find(" of 200000 frames decoded: the decoded-pixel budget (40 MB, 4 bytes a "
+                        "pixel, --max-pixels) is spent, by the frames' own bytes"),
+              std::string::npos)
         << line;
     EXPECT_LT(tiny.peakKilobytes, one.peakKilobytes + heldKilobytes(budgetPixels * 4))
         << "one frame: " << one.peakKilobytes << " KB, 200,000: " << tiny.peakKilobytes << " KB";
@@ -343,6 +345,22 @@ TEST(ImageRoadNotes, EachFaultIsSaidOfTheFrameItHit) {
         EXPECT_EQ(row.frames, c.frames) << c.name;
         EXPECT_EQ(row.note, c.note) << c.name;
     }
+}
+
+// The budget note says what spent the budget: for frames of 1 x 1 their own bytes, not their
+// pixels; for large frames their pixels.
+TEST(ImageRoadNotes, TheBudgetNoteSaysWhatSpentIt) {
+    // 200 KB hold the file's 25 KB twice and 80 bytes for each of the 1,000 frames, then 324
+    // for each decoded: 215 frames, whose own bytes are 148,800 and their pixels 860.
+    GIFRow tiny = gifRow(flatFramesGIF(1, 1, 1000, 10), 50000);
+    EXPECT_EQ(tiny.frames, 215u);
+    EXPECT_EQ(tiny.note, "only 215 of 1000 frames decoded: the decoded-pixel budget (200 KB, 4 "
+                         "bytes a pixel, --max-pixels) is spent, by the frames' own bytes (149 KB: "
+                         "80 for each frame the file holds, 320 for each decoded) more than by "
+                         "their pixels (860 bytes)");
+    GIFRow large = gifRow(flatFramesGIF(200, 200, 4, 10), 200000);
+    EXPECT_EQ(large.note, "only 2 of 4 frames decoded: the decoded-pixel budget (200,000 pixels, "
+                          "--max-pixels) is spent");
 }
 
 // An animation's frames are shown as its timer advances them, on a clock the demo moves: three
