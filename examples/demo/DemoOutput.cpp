@@ -3,6 +3,7 @@
 #include "demo/DemoFiles.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,10 @@ const char* const cManifestName = ".manifest";
 // behind is the next run's to remove.
 const char* const cNewManifestName = ".manifest.new";
 // The first entry of every manifest: a file at the manifest's name without it is not the demo's.
-const char* const cManifestMark = "velmora-demo output list 1";
+// Each entry after it gives the file's identity when written before its name.
+const char* const cManifestMark = "velmora-demo output list 2";
+// The mark of an earlier version's list, whose entries are names alone.
+const char* const cNamesOnlyMark = "velmora-demo output list 1";
 const off_t cMaxManifestBytes = 16 << 20;
 const char* const cTextFolder = "text/";
 // Temporaries are named apart from any text, so that a name the file system can hold always
@@ -36,6 +40,12 @@ bool isOutputEntry(const std::string& entry) {
     std::string name = entry.starts_with(cTextFolder) ? entry.substr(strlen(cTextFolder)) : entry;
     return !name.empty() && name != "." && name != ".." && name != cManifestName &&
            name.find('/') == std::string::npos;
+}
+
+// The demo's temporaries: no one else names a file so, so a listed one is the demo's by its name.
+bool isTemporaryEntry(const std::string& entry) {
+    std::string name = entry.starts_with(cTextFolder) ? entry.substr(strlen(cTextFolder)) : entry;
+    return name == cNewManifestName || name.starts_with(cDraftPrefix);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -96,6 +106,93 @@ int renameToFreeName(int folder, const std::string& from, const std::string& to)
     return 0;
 }
 
+// A whole number of digits alone that 64 bits hold.
+bool readNumber(const std::string& text, uint64_t& number) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    number = strtoull(text.c_str(), nullptr, 10);
+    return errno != ERANGE;
+}
+
+} // namespace
+
+// A file the manifest lists and, for a whole file, what it was when the run wrote it, so that a
+// file put at its name since, or changed there, is told from it. Temporaries are listed by name
+// alone: they grow after they are listed.
+struct ListedFile {
+    std::string entry; // a name at the top of the folder, or text/ and a name
+    bool identified = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    uint64_t seconds = 0; // of the last modification
+    uint64_t nanoseconds = 0;
+
+    static ListedFile of(const std::string& entry, const struct stat& info) {
+        return {entry,
+                true,
+                static_cast<uint64_t>(info.st_dev),
+                static_cast<uint64_t>(info.st_ino),
+                static_cast<uint64_t>(info.st_size),
+                static_cast<uint64_t>(info.st_mtim.tv_sec),
+                static_cast<uint64_t>(info.st_mtim.tv_nsec)};
+    }
+    bool sameAs(const struct stat& info) const {
+        ListedFile now = of(entry, info);
+        return identified && device == now.device && inode == now.inode && size == now.size &&
+               seconds == now.seconds && nanoseconds == now.nanoseconds;
+    }
+    // "DEVICE INODE SIZE SECONDS.NANOSECONDS NAME", or "- - - - NAME" for a file listed by name.
+    std::string text() const {
+        if (!identified)
+            return "- - - - " + entry;
+        char fraction[16];
+        snprintf(fraction, sizeof fraction, "%09llu", static_cast<unsigned long long>(nanoseconds));
+        return std::to_string(device) + " " + std::to_string(inode) + " " + std::to_string(size) +
+               " " + std::to_string(seconds) + "." + fraction + " " + entry;
+    }
+    // False when the text is not one text() gives: such an entry is not the demo's.
+    bool read(const std::string& from) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (int field = 0; field < 4; ++field) {
+            size_t space = from.find(' ', start);
+            if (space == std::string::npos)
+                return false;
+            fields.push_back(from.substr(start, space - start));
+            start = space + 1;
+        }
+        entry = from.substr(start);
+        identified = fields[0] != "-";
+        if (!identified)
+            return fields[1] == "-" && fields[2] == "-" && fields[3] == "-";
+        size_t dot = fields[3].find('.');
+        if (dot == std::string::npos)
+            return false;
+        return readNumber(fields[0], device) && readNumber(fields[1], inode) &&
+               readNumber(fields[2], size) && readNumber(fields[3].substr(0, dot), seconds) &&
+               readNumber(fields[3].substr(dot + 1), nanoseconds);
+    }
+};
+
+namespace {
+
+// Whether the file at a listed name is still the one a run wrote there. A list of an earlier
+// version names its files alone; each was renamed into place before its entry was written, so
+// a file of the demo's has not changed status since that list was last written, while one put
+// at the name (created, moved or copied there) or changed since has.
+bool isEarlierRunsFile(const ListedFile& listed, const struct stat& info,
+                       const timespec& listWritten) {
+    if (listed.identified)
+        return listed.sameAs(info);
+    if (isTemporaryEntry(listed.entry))
+        return true;
+    const timespec& changed = info.st_ctim;
+    return changed.tv_sec < listWritten.tv_sec ||
+           (changed.tv_sec == listWritten.tv_sec && changed.tv_nsec <= listWritten.tv_nsec);
+}
+
 } // namespace
 
 OutputFolder::~OutputFolder() {
@@ -117,7 +214,16 @@ bool OutputFolder::open(const std::string& path, std::string& error) {
     }
     m_folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0) {
-        error = path + ": " + (errno == ENOTDIR ? "exists and is not a folder" : strerror(errno));
+        int reason = errno;
+        char target[PATH_MAX];
+        ssize_t length = reason == ENOENT ? readlink(path.c_str(), target, sizeof target) : -1;
+        // Where output goes is the user's choice: the folder a link names is not made for them.
+        error = path + ": " +
+                (length >= 0 ? "a link to nothing: it points to " +
+                                   std::string(target, static_cast<size_t>(length)) +
+                                   ", which does not exist"
+                 : reason == ENOTDIR ? "exists and is not a folder"
+                                     : strerror(reason));
         return false;
     }
     char* real = realpath(path.c_str(), nullptr);
@@ -166,8 +272,10 @@ void OutputFolder::openTextFolder() {
                                          : m_textReason + ", so texts are not written");
 }
 
-// The earlier run's list; false when what holds the manifest's name is not one.
-bool OutputFolder::readManifest(std::vector<std::string>& entries, std::string& error) {
+// The earlier run's list and when it was last written; false when what holds the manifest's
+// name is not one.
+bool OutputFolder::readManifest(std::vector<ListedFile>& entries, timespec& listWritten,
+                                std::string& error) {
     std::string path = shown(false, cManifestName);
     // Not blocking, in case a named pipe holds the name.
     int fd = openat(m_folder, cManifestName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -192,18 +300,31 @@ bool OutputFolder::readManifest(std::vector<std::string>& entries, std::string& 
                            : path + ": " + strerror(reason);
         return false;
     }
+    listWritten = info.st_mtim;
     // An entry cut short by a failed write has no NUL after it, and is left out.
+    std::vector<std::string> texts;
     for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos;
          start = end + 1)
-        entries.push_back(bytes.substr(start, end - start));
-    if (!entries.empty() && entries.front() == cManifestMark) {
-        entries.erase(entries.begin());
+        texts.push_back(bytes.substr(start, end - start));
+    if (!texts.empty() && texts.front() == cManifestMark) {
+        for (size_t index = 1; index < texts.size(); ++index) {
+            ListedFile listed;
+            // One the demo did not write names nothing of the demo's.
+            if (listed.read(texts[index]))
+                entries.push_back(listed);
+        }
         return true;
     }
-    // A list from before the mark: names of the demo's files, each ended by a NUL.
-    bool earlierList = !bytes.empty() && bytes.back() == '\0';
-    for (const std::string& entry : entries)
-        earlierList = earlierList && isOutputEntry(entry);
+    bool namesOnly = !texts.empty() && texts.front() == cNamesOnlyMark;
+    if (namesOnly)
+        texts.erase(texts.begin());
+    // A list from before the mark: names of the demo's files, each ended by a NUL. One that
+    // never got its first entry is empty.
+    bool earlierList = namesOnly || bytes.empty() || !texts.empty();
+    for (const std::string& text : texts) {
+        earlierList = earlierList && (namesOnly || isOutputEntry(text));
+        entries.push_back({text});
+    }
     if (!earlierList) {
         error = notTheDemos;
         return false;
@@ -212,18 +333,30 @@ bool OutputFolder::readManifest(std::vector<std::string>& entries, std::string& 
 }
 
 bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
-                                       std::vector<std::string>& notRemoved, std::string& error) {
-    openTextFolder();
-    std::vector<std::string> entries;
-    if (!readManifest(entries, error))
+                                       std::vector<std::string>& notRemoved,
+                                       std::vector<std::string>& notTheDemos, std::string& error) {
+    std::vector<ListedFile> entries;
+    timespec listWritten = {};
+    if (!readManifest(entries, listWritten, error))
         return false;
-    std::vector<std::string> stayListed;
-    auto cannotRemove = [&](const std::string& entry, const std::string& reason) {
-        notRemoved.push_back(shown(false, entry) + ": " + reason);
-        stayListed.push_back(entry);
+    // Nothing is removed before this run's list is started: a folder that takes no new file
+    // would otherwise lose the earlier output and keep no list of what is left.
+    bool leftoverListed = false;
+    for (const ListedFile& listed : entries)
+        leftoverListed = leftoverListed || listed.entry == cNewManifestName;
+    if (!startManifest(leftoverListed, error))
+        return false;
+    openTextFolder();
+    std::vector<ListedFile> stayListed;
+    size_t removed = 0;
+    auto cannotRemove = [&](const ListedFile& listed, const std::string& reason) {
+        notRemoved.push_back(shown(false, listed.entry) + ": " + reason);
+        stayListed.push_back(listed);
     };
-    for (const std::string& entry : entries) {
-        if (!isOutputEntry(entry))
+    for (const ListedFile& listed : entries) {
+        const std::string& entry = listed.entry;
+        // The new list stands at .manifest.new by now.
+        if (!isOutputEntry(entry) || entry == cNewManifestName)
             continue;
         bool inText = entry.starts_with(cTextFolder);
         std::string name = inText ? entry.substr(strlen(cTextFolder)) : entry;
@@ -231,57 +364,93 @@ bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealP
         if (folder < 0) {
             // A link or a file now holds text/'s name: what the entry named is not there.
             if (m_textIsOurs)
-                cannotRemove(entry, m_textReason);
+                cannotRemove(listed, m_textReason);
             continue;
         }
         struct stat info;
         if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW)) {
             if (errno != ENOENT)
-                cannotRemove(entry, strerror(errno));
+                cannotRemove(listed, strerror(errno));
             continue;
         }
-        // A link or folder in its place is someone else's.
-        if (!S_ISREG(info.st_mode))
+        // A link or folder in its place is someone else's, and so is a file put there since.
+        if (!S_ISREG(info.st_mode) || !isEarlierRunsFile(listed, info, listWritten)) {
+            notTheDemos.push_back(shown(false, entry));
             continue;
+        }
         // Neither text/ nor the file is a link, so this is the file's real path.
         std::string real = m_realPath + "/" + entry;
         bool keep = false;
         for (const std::string& kept : keptRealPaths)
             keep = keep || isWithinFolder(real, kept);
         if (keep)
-            stayListed.push_back(entry);
-        else if (unlinkat(folder, name.c_str(), 0) && errno != ENOENT)
-            cannotRemove(entry, strerror(errno));
+            stayListed.push_back(ListedFile::of(entry, info));
+        else if (!unlinkat(folder, name.c_str(), 0))
+            ++removed;
+        else if (errno != ENOENT)
+            cannotRemove(ListedFile::of(entry, info), strerror(errno));
     }
-    return startManifest(stayListed, error);
+    if (finishManifest(stayListed, error))
+        return true;
+    if (removed)
+        error += " (" + std::to_string(removed) + " of the earlier run's files were removed)";
+    return false;
 }
 
-bool OutputFolder::startManifest(const std::vector<std::string>& entries, std::string& error) {
+bool OutputFolder::startManifest(bool leftoverListed, std::string& error) {
     HeldSignals held;
-    m_manifest = openat(m_folder, cNewManifestName,
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    for (bool tried = !leftoverListed;; tried = true) {
+        m_manifest = openat(m_folder, cNewManifestName,
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_manifest >= 0 || errno != EEXIST || tried)
+            break;
+        // One left by a run stopped before it finished its list, which the list it was to
+        // replace names; only a regular file is the demo's.
+        struct stat info;
+        if (fstatat(m_folder, cNewManifestName, &info, AT_SYMLINK_NOFOLLOW) ||
+            !S_ISREG(info.st_mode) || unlinkat(m_folder, cNewManifestName, 0)) {
+            errno = EEXIST;
+            break;
+        }
+    }
     if (m_manifest < 0) {
         error = shown(false, cNewManifestName) + ": " +
                 (errno == EEXIST ? "in the way, and not a file the demo wrote (move it away to run)"
-                                 : strerror(errno));
+                                 : std::string(strerror(errno)) +
+                                       " (this run could not list what it writes, so it removed "
+                                       "and wrote nothing)");
         return false;
     }
-    bool started = record(cManifestMark, error) && record(cNewManifestName, error);
-    for (const std::string& entry : entries)
-        started = started && record(entry, error);
-    if (started && renameat(m_folder, cNewManifestName, m_folder, cManifestName)) {
+    if (writeEntry(cManifestMark, error) && record({cNewManifestName}, error))
+        return true;
+    unlinkat(m_folder, cNewManifestName, 0);
+    close(m_manifest);
+    m_manifest = -1;
+    return false;
+}
+
+bool OutputFolder::finishManifest(const std::vector<ListedFile>& entries, std::string& error) {
+    HeldSignals held;
+    bool finished = true;
+    for (const ListedFile& listed : entries)
+        finished = finished && record(listed, error);
+    if (finished && renameat(m_folder, cNewManifestName, m_folder, cManifestName)) {
         error = shown(false, cManifestName) + ": " + strerror(errno);
-        started = false;
+        finished = false;
     }
-    if (!started) {
+    if (!finished) {
         unlinkat(m_folder, cNewManifestName, 0);
         close(m_manifest);
         m_manifest = -1;
     }
-    return started;
+    return finished;
 }
 
-bool OutputFolder::record(const std::string& entry, std::string& error) {
+bool OutputFolder::record(const ListedFile& listed, std::string& error) {
+    return writeEntry(listed.text(), error);
+}
+
+bool OutputFolder::writeEntry(const std::string& entry, std::string& error) {
     if (m_listed.contains(entry))
         return true;
     if (m_manifest < 0 || m_manifestFailed || !writeAll(m_manifest, entry + '\0')) {
@@ -312,7 +481,7 @@ bool OutputFolder::startDraft(bool inText, const std::string& name, Draft& draft
             error = shown(inText, name) + ": " + strerror(errno);
             return false;
         }
-        if (!record(inText ? cTextFolder + temporary : temporary, error)) {
+        if (!record({inText ? cTextFolder + temporary : temporary}, error)) {
             close(fd);
             unlinkat(folder, temporary.c_str(), 0);
             return false;
@@ -328,8 +497,12 @@ bool OutputFolder::place(Draft& draft, const std::string& name, std::string& wri
     size_t dot = name.rfind('.');
     std::string stem = dot == std::string::npos || !dot ? name : name.substr(0, dot);
     std::string extension = stem.size() == name.size() ? "" : name.substr(dot);
-    for (int copy = 1;; ++copy) {
-        written = copy == 1 ? name : stem + "-" + std::to_string(copy) + extension;
+    // The copies up to the last one placed are taken: each is tried once in a run.
+    int& nextCopy =
+        m_nextCopy.try_emplace(draft.inText ? cTextFolder + name : name, 1).first->second;
+    for (;; ++nextCopy) {
+        written = nextCopy == 1 ? name : stem + "-" + std::to_string(nextCopy) + extension;
+        ++m_namesTried;
         HeldSignals held;
         int reason = renameToFreeName(folder, draft.name, written);
         if (reason == EEXIST)
@@ -339,7 +512,13 @@ bool OutputFolder::place(Draft& draft, const std::string& name, std::string& wri
             discard(draft);
             return false;
         }
-        if (!record(draft.inText ? cTextFolder + written : written, error)) {
+        ++nextCopy;
+        std::string entry = draft.inText ? cTextFolder + written : written;
+        struct stat info;
+        ListedFile listed = fstatat(folder, written.c_str(), &info, AT_SYMLINK_NOFOLLOW)
+                                ? ListedFile{entry}
+                                : ListedFile::of(entry, info);
+        if (!record(listed, error)) {
             unlinkat(folder, written.c_str(), 0);
             return false;
         }

@@ -1,15 +1,20 @@
 #pragma once
 // The demo's output folder. What a run writes there is listed in the folder's manifest
-// (.manifest) as it is made, so that the next run removes exactly that: a file a user put in the
-// folder is never removed or written over. Below the folder nothing is reached through a link:
+// (.manifest) as it is made, with what the file is when whole, so that the next run removes
+// exactly that while it is still that file: a file a user put in the folder, at a listed name
+// too, is never removed or written over. Below the folder nothing is reached through a link:
 // every file is made, renamed and removed relative to the folder's descriptor or to that of its
 // text/ folder, opened without following links. One run at a time holds the folder.
 
+#include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Demo {
+
+struct ListedFile; // an entry of the manifest
 
 class OutputFolder {
 public:
@@ -29,14 +34,17 @@ public:
     // The folder's real path, which an input must not lie in.
     const std::string& realPath() const { return m_realPath; }
 
-    // Makes text/ where it is missing, removes what the manifest lists (regular files only) and
-    // starts this run's manifest. What lies in one of the kept paths (real paths: inputs the run
-    // refused for lying in the folder) stays listed, and so does a file that cannot be removed,
-    // which `notRemoved` names with the system's reason. False, with the reason in `error` and
-    // nothing removed or written, when the manifest is not the demo's or a new one cannot be
-    // started.
+    // Starts this run's manifest, makes text/ where it is missing and removes what the earlier
+    // manifest lists (regular files only) that is still the file a run wrote there: the same
+    // device, inode, size and modification time. A listed file that is not (a user's, put in
+    // its place or changed since) stays, is no longer listed, and `notTheDemos` names it. What
+    // lies in one of the kept paths (real paths: inputs the run refused for lying in the folder)
+    // stays listed, and so does a file that cannot be removed, which `notRemoved` names with the
+    // system's reason. False, with the reason in `error`, when the manifest is not the demo's or a
+    // new one cannot be started: then nothing was removed.
     bool removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
-                             std::vector<std::string>& notRemoved, std::string& error);
+                             std::vector<std::string>& notRemoved,
+                             std::vector<std::string>& notTheDemos, std::string& error);
     // Why texts cannot be written into text/ (a link or a file there, say); empty when they can.
     const std::string& textFolderProblem() const { return m_textProblem; }
 
@@ -53,6 +61,9 @@ public:
     // (one the demo did not write, or one this run wrote), the name with "-2", "-3", ... before
     // the extension; `written` is the name given. A draft that cannot be placed is removed.
     bool place(Draft&, const std::string& name, std::string& written, std::string& error);
+    // The names place() has tried so far, taken or not: a name's copies are tried from the
+    // number after its last one, so that N files of one name cost N tries, not N^2 / 2.
+    size_t namesTried() const { return m_namesTried; }
     // Removes a draft that is not to be placed, closing its descriptor if still open.
     void discard(Draft&);
 
@@ -67,9 +78,11 @@ private:
     bool writeWhole(bool inText, const std::string& name, const std::string& bytes,
                     std::string& written, std::string& error);
     void openTextFolder();
-    bool readManifest(std::vector<std::string>& entries, std::string& error);
-    bool startManifest(const std::vector<std::string>& entries, std::string& error);
-    bool record(const std::string& entry, std::string& error);
+    bool readManifest(std::vector<ListedFile>& entries, timespec& listWritten, std::string& error);
+    bool startManifest(bool leftoverListed, std::string& error);
+    bool finishManifest(const std::vector<ListedFile>& entries, std::string& error);
+    bool record(const ListedFile&, std::string& error);
+    bool writeEntry(const std::string& entry, std::string& error);
     std::string shown(bool inText, const std::string& name) const;
 
     std::string m_path;
@@ -82,6 +95,9 @@ private:
     int m_manifest = -1;
     bool m_manifestFailed = false; // a failed write may have cut an entry short: nothing follows
     std::set<std::string> m_listed;
+    // The next copy number to try for each name placed, "text/" before a text's.
+    std::map<std::string, int> m_nextCopy;
+    size_t m_namesTried = 0;
 };
 
 } // namespace Demo

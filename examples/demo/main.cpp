@@ -84,7 +84,7 @@ void printHelp() {
            "  %s      the contact sheet\n"
            "  text/NAME              each text, as UTF-8\n"
            "  charsets.txt           which charset each text was found to be in, how, and\n"
-           "                         from which file\n"
+           "                         from which file (none when no text is written)\n"
            "and prints a summary table and the text widths. Only regular files and folders\n"
            "are read; a folder stands for the files directly in it. A file's kind is told\n"
            "from its name and first bytes before it is read. A file named as a text is an\n"
@@ -98,11 +98,14 @@ void printHelp() {
            "reason. Files inside ./%s are refused.\n"
            "\n"
            "A run first removes the files an earlier run wrote in ./%s, as its list\n"
-           ".manifest names them, and nothing else; one it cannot remove is named and stays\n"
-           "listed. Each file is written under a temporary name and renamed when whole;\n"
-           "where a file the demo did not write, or another text, holds the name, it is\n"
-           "written as NAME-2 and so on, and the closing lines say where. One run at a time\n"
-           "uses the folder: a second waits, saying so, until the first ends.\n"
+           ".manifest names them with each file's device, inode, size and modification\n"
+           "time, and nothing else; one it cannot remove is named and stays listed, and one\n"
+           "put in a listed file's place or changed since is named and kept as yours.\n"
+           "Nothing is removed when the run cannot start its new list. Each file is\n"
+           "written under a temporary name and renamed when whole; where a file the demo\n"
+           "did not write, or another text, holds the name, it is written as NAME-2 and so\n"
+           "on, and the closing lines say where. One run at a time uses the folder: a\n"
+           "second waits, saying so, until the first ends.\n"
            "\n"
            "Without files it runs on the bundled samples in\n"
            "  %s\n"
@@ -424,12 +427,13 @@ bool readPixelBudget(const std::string& text, uint64_t& budget, std::string& pro
 }
 
 struct CommandLine {
+    bool help = false; // the rest is not read
     bool window = false;
     uint64_t pixelBudget = cDefaultPixelBudget;
     std::vector<std::string> paths; // the bundled samples when none are given
 };
 
-// The options and paths; false, with the exit status, when the run ends here: after --help, or
+// The options and paths; false, with the exit status, when the run ends here: for --help, or
 // on a bad command line.
 bool readCommandLine(int argc, char** argv, CommandLine& commandLine, int& exitStatus) {
     bool optionsEnded = false;
@@ -438,8 +442,8 @@ bool readCommandLine(int argc, char** argv, CommandLine& commandLine, int& exitS
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
-            printHelp();
-            exitStatus = fflush(stdout) || ferror(stdout) ? 1 : 0;
+            commandLine.help = true;
+            exitStatus = 0;
             return false;
         } else if (!optionsEnded && argument == "--window") {
             commandLine.window = true;
@@ -574,7 +578,8 @@ bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<
         }
     }
     std::vector<std::string> notRemoved;
-    if (!run.output.removeEarlierOutput(refusedInputs, notRemoved, error)) {
+    std::vector<std::string> notTheDemos;
+    if (!run.output.removeEarlierOutput(refusedInputs, notRemoved, notTheDemos, error)) {
         reportError(error);
         return false;
     }
@@ -582,6 +587,12 @@ bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<
         reportError("cannot remove an earlier run's " + file + " (it stays listed in " +
                     cOutputFolder + "/.manifest for the next run)");
         run.failed = true;
+    }
+    // Keeping a user's file is what the folder promises, so the run does not fail for it.
+    for (const std::string& file : notTheDemos) {
+        reportError(file +
+                    ": not the file an earlier run wrote there (put there or changed since), "
+                    "so it stays as yours; this run's goes beside it");
     }
     return true;
 }
@@ -823,8 +834,9 @@ void printWhereOutputWent(const WrittenSheet& sheet, const RoadResults& roads,
         texts += " (" + std::to_string(roads.textsNotWritten) + " of " +
                  std::to_string(roads.textsWritten + roads.textsNotWritten) + " not written)";
     printf("Texts as UTF-8: %s, %s\n", texts.c_str(),
-           charsetsPath.empty() ? "charsets.txt not written (see the message above)"
-                                : ("charsets in " + charsetsPath).c_str());
+           !roads.textsWritten    ? "so no charsets.txt"
+           : charsetsPath.empty() ? "charsets.txt not written (see the message above)"
+                                  : ("charsets in " + charsetsPath).c_str());
     printBytes(roads.cookieReports);
 }
 
@@ -844,6 +856,15 @@ private:
     int m_error = 0;
 };
 
+// False, having said why, when what was printed did not all arrive.
+bool outputArrived(bool stdoutClosed, const CheckedOutput& out) {
+    if (!stdoutClosed && !out.error())
+        return true;
+    reportError(std::string("cannot write the output: ") +
+                (stdoutClosed ? "standard output is closed" : strerror(out.error())));
+    return false;
+}
+
 void printReports(Run& run, const RoadResults& roads, const WrittenSheet& sheet,
                   const std::string& charsetsPath) {
     CheckedOutput out;
@@ -861,11 +882,16 @@ void printReports(Run& run, const RoadResults& roads, const WrittenSheet& sheet,
     out.print([] { printBytes(sheetFormRoadReport()); });
     out.print([] { printBytes(editingRoadReport()); });
     out.print([] { fflush(stdout); });
-    if (run.stdoutClosed || out.error()) {
-        reportError(std::string("cannot write the output: ") +
-                    (run.stdoutClosed ? "standard output is closed" : strerror(out.error())));
+    if (!outputArrived(run.stdoutClosed, out))
         run.failed = true;
-    }
+}
+
+// --help's exit status.
+int showHelp(bool stdoutClosed) {
+    CheckedOutput out;
+    out.print([] { printHelp(); });
+    out.print([] { fflush(stdout); });
+    return outputArrived(stdoutClosed, out) ? 0 : 1;
 }
 
 // Shows the window, if there is one, and lets SDL go; the exit status.
@@ -888,7 +914,7 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     int exitStatus = 0;
     if (!readCommandLine(argc, argv, commandLine, exitStatus))
-        return stdoutClosed ? 1 : exitStatus;
+        return commandLine.help ? showHelp(stdoutClosed) : exitStatus;
 
     Run run;
     run.stdoutClosed = stdoutClosed;
@@ -905,7 +931,8 @@ int main(int argc, char** argv) {
 
     RoadResults roads;
     takeFiles(run, files, roads);
-    std::string charsetsPath = writeCharsets(run, roads.charsets);
+    // Without a text there is nothing to say which charset it was in.
+    std::string charsetsPath = roads.textsWritten ? writeCharsets(run, roads.charsets) : "";
     WrittenSheet sheet = writeSheet(run, roads);
     SDL_Surface* windowSheet =
         sheet.written && run.window ? drawSheetForWindow(run, sheet.layout, roads) : nullptr;

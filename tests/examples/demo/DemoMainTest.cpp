@@ -25,6 +25,13 @@ TEST_F(DemoCommandLine, AFailedWriteToStandardOutputFailsTheRun) {
               std::string::npos)
         << result.err;
 
+    // --help once ended with 1 and no word of why.
+    RunResult help = run({"--help"}, full);
+    EXPECT_EQ(help.status, 1) << help.err;
+    EXPECT_NE(help.err.find("velmora-demo: cannot write the output: No space left on device"),
+              std::string::npos)
+        << help.err;
+
     RunResult written = run({"note.txt"});
     EXPECT_EQ(written.status, 0) << written.err;
     // The output starts with the table's head, not an empty line.
@@ -42,7 +49,15 @@ TEST_F(DemoCommandLine, ClosedStandardStreamsAreNoOutputFilesNumbers) {
     EXPECT_NE(report.err.find("velmora-demo: cannot write the output: standard output is closed"),
               std::string::npos)
         << report.err;
-    EXPECT_EQ(run({"--help"}, closedOut).status, 1);
+    // --help said nothing, and a bad command line ended with 1 where the rule is 2.
+    RunResult help = run({"--help"}, closedOut);
+    EXPECT_EQ(help.status, 1);
+    EXPECT_NE(help.err.find("velmora-demo: cannot write the output: standard output is closed"),
+              std::string::npos)
+        << help.err;
+    RunResult bad = run({"--no-such-option"}, closedOut);
+    EXPECT_EQ(bad.status, 2) << bad.err;
+    EXPECT_NE(bad.err.find("unknown option --no-such-option"), std::string::npos) << bad.err;
 
     RunOptions closedErr;
     closedErr.stderrClosed = true;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -42,9 +43,28 @@ protected:
     void startRun(Demo::OutputFolder& output) {
         std::string error;
         std::vector<std::string> notRemoved;
+        std::vector<std::string> notTheDemos;
         ASSERT_TRUE(output.open(at("out"), error)) << error;
-        ASSERT_TRUE(output.removeEarlierOutput({}, notRemoved, error)) << error;
+        ASSERT_TRUE(output.removeEarlierOutput({}, notRemoved, notTheDemos, error)) << error;
         EXPECT_EQ(notRemoved, std::vector<std::string>{});
+        EXPECT_EQ(notTheDemos, std::vector<std::string>{});
+    }
+    // Writes the file until the system has it changed after `earlier` was last modified: a
+    // clock that ticks by milliseconds can give both one time.
+    void putAfter(const std::string& name, const std::string& bytes, const std::string& earlier) {
+        struct stat before;
+        ASSERT_EQ(stat(at(earlier).c_str(), &before), 0);
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            put(name, bytes);
+            struct stat after;
+            ASSERT_EQ(stat(at(name).c_str(), &after), 0);
+            if (after.st_ctim.tv_sec > before.st_mtim.tv_sec ||
+                (after.st_ctim.tv_sec == before.st_mtim.tv_sec &&
+                 after.st_ctim.tv_nsec > before.st_mtim.tv_nsec))
+                return;
+            usleep(1000);
+        }
+        FAIL() << name << " is never newer than " << earlier;
     }
     // A run of the folder's writer as the demo makes it: earlier output removed, texts written.
     std::vector<std::string> writeRun(const std::vector<std::string>& texts) {
@@ -105,6 +125,20 @@ TEST_F(OutputFolderTest, OnlyWhatTheLastRunWroteIsRemoved) {
     writeRun({});
     EXPECT_EQ(readWhole(at("target.txt")), "outside");
     EXPECT_EQ(readWhole(at("out/keep.png")), "the user's picture");
+
+    // Nor does one whose entries give the identity of a file outside.
+    struct stat target;
+    ASSERT_EQ(stat(at("target.txt").c_str(), &target), 0);
+    std::string identity = std::to_string(target.st_dev) + " " + std::to_string(target.st_ino) +
+                           " " + std::to_string(target.st_size) + " " +
+                           std::to_string(target.st_mtim.tv_sec) + "." +
+                           std::to_string(target.st_mtim.tv_nsec) + " ";
+    manifest = std::string("velmora-demo output list 2") + '\0';
+    for (const char* entry : {"../target.txt", "text/../../target.txt"})
+        manifest += identity + entry + '\0' + "- - - - " + entry + '\0';
+    put("out/.manifest", manifest);
+    writeRun({});
+    EXPECT_EQ(readWhole(at("target.txt")), "outside");
 }
 
 // The demo's own names hold a link, a folder or a file of someone else's: nothing is written
@@ -147,12 +181,88 @@ TEST_F(OutputFolderTest, WhatHoldsTheDemosOwnNamesIsNotWrittenOverOrThrough) {
             put("out/.manifest", "charsets-2.txt\n");
         Demo::OutputFolder stopped;
         std::vector<std::string> notRemoved;
+        std::vector<std::string> notTheDemos;
         ASSERT_TRUE(stopped.open(at("out"), error)) << error;
-        EXPECT_FALSE(stopped.removeEarlierOutput({}, notRemoved, error));
+        EXPECT_FALSE(stopped.removeEarlierOutput({}, notRemoved, notTheDemos, error));
         EXPECT_NE(error.find(manifest.reason), std::string::npos) << error;
         EXPECT_EQ(readWhole(at("target.txt")), "outside");
         EXPECT_EQ(readWhole(at("out/charsets-2.txt")), "list");
     }
+}
+
+// Lists of earlier versions name their files alone. One left empty, or with its last entry cut
+// by a failed write, stopped the run until moved away; a file put at a name they list was
+// removed. A listed file goes when nothing has made, moved or changed it since the list was last
+// written; the cut entry is left out.
+TEST_F(OutputFolderTest, ListsOfEarlierVersionsAreReadByTheirNames) {
+    const std::string mark = std::string("velmora-demo output list 1") + '\0';
+    const std::string whole = std::string("old.png") + '\0' + "text/old.txt" + '\0' + "new.png";
+    static const std::set<std::string> none;
+    const struct {
+        const char* what;
+        std::string manifest;
+        bool read;
+        std::set<std::string> removed;
+        bool newNamed; // new.png is named as the user's
+    } cases[] = {
+        {"names alone", whole + '\0', true, {"old.png", "text/old.txt"}, true},
+        {"names after the mark", mark + whole + '\0', true, {"old.png", "text/old.txt"}, true},
+        {"empty", "", true, none, false},
+        {"the last entry cut", whole, true, {"old.png", "text/old.txt"}, false},
+        {"the last entry cut after the mark",
+         mark + "old.png" + '\0' + "text/ol",
+         true,
+         {"old.png"},
+         false},
+        {"one entry, cut: a user's file as likely", "old.png", false, none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system(("rm -rf '" + at("out") + "'").c_str()), 0);
+        ASSERT_EQ(mkdir(at("out").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(at("out/text").c_str(), 0755), 0);
+        put("out/old.png", "the demo's");
+        put("out/text/old.txt", "the demo's");
+        put("out/.manifest", c.manifest);
+        putAfter("out/new.png", "the user's", "out/.manifest");
+
+        Demo::OutputFolder output;
+        std::string error;
+        std::vector<std::string> notRemoved;
+        std::vector<std::string> notTheDemos;
+        ASSERT_TRUE(output.open(at("out"), error)) << error;
+        EXPECT_EQ(output.removeEarlierOutput({}, notRemoved, notTheDemos, error), c.read) << error;
+        for (const char* name : {"old.png", "text/old.txt", "new.png"})
+            EXPECT_EQ(exists("out/" + std::string(name)), !c.removed.contains(name)) << name;
+        EXPECT_EQ(readWhole(at("out/new.png")), "the user's");
+        EXPECT_EQ(notTheDemos, c.newNamed ? std::vector<std::string>{at("out/new.png")}
+                                          : std::vector<std::string>{});
+        EXPECT_EQ(notRemoved, std::vector<std::string>{});
+    }
+}
+
+// Each further text of a name tried NAME, NAME-2, ... from the start, a failed rename each, so
+// 2,000 folders of an index.html cost two million tries. A name's copies go on from its last.
+TEST_F(OutputFolderTest, TextsOfOneNameCostATryEach) {
+    ASSERT_EQ(mkdir(at("out").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(at("out/text").c_str(), 0755), 0);
+    put("out/text/index-3.html", "the user's");
+    Demo::OutputFolder output;
+    startRun(output);
+    std::string error;
+    std::string written;
+    for (int copy = 1; copy <= 300; ++copy) {
+        ASSERT_TRUE(output.writeText("index.html", "a page", written, error)) << error;
+        if (copy == 3) {
+            EXPECT_EQ(written, "index-4.html");
+        }
+    }
+    EXPECT_EQ(written, "index-301.html");
+    ASSERT_TRUE(output.writeText("other.html", "a page", written, error)) << error;
+    EXPECT_EQ(written, "other.html");
+    // One for each text, and one for the user's index-3.html.
+    EXPECT_EQ(output.namesTried(), 302u);
+    EXPECT_EQ(readWhole(at("out/text/index-3.html")), "the user's");
 }
 
 // A text whose name had no room for its "-2" failed, and its draft was left behind.
@@ -232,15 +342,15 @@ TEST_F(OutputFolderTest, AFileThatCannotBeRemovedIsNamedAndStaysListed) {
                                "Permission denied (it stays listed"),
               std::string::npos)
         << blocked.err;
-    EXPECT_NE(readWhole(at("demo-out/.manifest")).find(std::string(1, '\0') + "text/uk-utf-8.html"),
-              std::string::npos);
+    EXPECT_NE(
+        readWhole(at("demo-out/.manifest")).find(" text/uk-utf-8.html" + std::string(1, '\0')),
+        std::string::npos);
     // The new text could not be written either, and its row and the closing lines say so.
     EXPECT_NE(tableLine(blocked.out, "uk-utf-8.html")
                   .find("not written: demo-out/text/uk-utf-8.html: Permission denied"),
               std::string::npos)
         << blocked.out;
-    EXPECT_NE(blocked.out.find("Texts as UTF-8: none written, charsets in "
-                               "demo-out/charsets.txt"),
+    EXPECT_NE(blocked.out.find("Texts as UTF-8: none written, so no charsets.txt"),
               std::string::npos)
         << blocked.out;
 
@@ -251,6 +361,86 @@ TEST_F(OutputFolderTest, AFileThatCannotBeRemovedIsNamedAndStaysListed) {
     EXPECT_EQ(tableLine(later.out, "uk-utf-8.html").find("written as"), std::string::npos)
         << later.out;
     EXPECT_FALSE(exists("demo-out/text/uk-utf-8-2.html"));
+}
+
+// A run that cannot start its list once went on to remove: as a user without root, after
+// `chmod 555 demo-out` the earlier texts went (text/ could still be written), and the run failed
+// saying only ".manifest.new: Permission denied". Root meets the same failure where a folder
+// stands at the new list's name.
+TEST_F(OutputFolderTest, ARunThatCannotStartItsListRemovesNothing) {
+    const std::string texts = VELMORA_DEMO_SAMPLES_DIR "/texts";
+    DemoRunning::RunOptions nobody;
+    nobody.withoutRoot = true;
+    RunResult first = run({texts}, nobody);
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const std::set<std::string> written = listing("demo-out/text");
+    const std::string manifest = readWhole(at("demo-out/.manifest"));
+    ASSERT_EQ(chmod(at("demo-out").c_str(), 0555), 0);
+    RunResult blocked = run({texts}, nobody);
+    EXPECT_EQ(blocked.status, 1) << blocked.out << blocked.err;
+    EXPECT_NE(blocked.err.find("demo-out/.manifest.new: Permission denied (this run could not "
+                               "list what it writes, so it removed and wrote nothing)"),
+              std::string::npos)
+        << blocked.err;
+    EXPECT_EQ(listing("demo-out/text"), written);
+    EXPECT_EQ(readWhole(at("demo-out/.manifest")), manifest);
+
+    ASSERT_EQ(chmod(at("demo-out").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(at("demo-out/.manifest.new").c_str(), 0755), 0);
+    RunResult inTheWay = run({texts});
+    EXPECT_EQ(inTheWay.status, 1) << inTheWay.out << inTheWay.err;
+    EXPECT_NE(inTheWay.err.find("demo-out/.manifest.new: in the way"), std::string::npos)
+        << inTheWay.err;
+    EXPECT_EQ(listing("demo-out/text"), written);
+    EXPECT_EQ(readWhole(at("demo-out/.manifest")), manifest);
+
+    // A new list that a stopped run left half made is the demo's, which its list names.
+    ASSERT_EQ(rmdir(at("demo-out/.manifest.new").c_str()), 0);
+    put("demo-out/.manifest.new", "half a list");
+    RunResult after = run({texts});
+    EXPECT_EQ(after.status, 0) << after.out << after.err;
+    EXPECT_FALSE(exists("demo-out/.manifest.new"));
+    EXPECT_EQ(listing("demo-out/text"), written);
+}
+
+// A file of the user's at a name the last run listed was removed by the next, with status 0 and
+// no word, though a file put in demo-out/ stays.
+TEST_F(OutputFolderTest, AUsersFileAtANameTheLastRunListedStays) {
+    const std::string image = VELMORA_DEMO_SAMPLES_DIR "/images/photo-opaque.png";
+    const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
+    RunResult first = run({image, text});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    ASSERT_EQ(rename(at("demo-out/contact-sheet.png").c_str(), at("kept.png").c_str()), 0);
+    put("demo-out/contact-sheet.png", "mine");
+    // The same file, changed where it lies.
+    std::ofstream(at("demo-out/text/uk-utf-8.html"), std::ios::app) << "my note";
+    const std::string changed = readWhole(at("demo-out/text/uk-utf-8.html"));
+
+    RunResult second = run({image, text});
+    EXPECT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_EQ(readWhole(at("demo-out/contact-sheet.png")), "mine");
+    EXPECT_EQ(readWhole(at("demo-out/text/uk-utf-8.html")), changed);
+    for (const std::string file : {"demo-out/contact-sheet.png", "demo-out/text/uk-utf-8.html"}) {
+        EXPECT_NE(second.err.find(file + ": not the file an earlier run wrote there (put there or "
+                                         "changed since), so it stays as yours"),
+                  std::string::npos)
+            << second.err;
+    }
+    EXPECT_NE(second.out.find("Contact sheet: demo-out/contact-sheet-2.png ("), std::string::npos)
+        << second.out;
+    EXPECT_NE(tableLine(second.out, "uk-utf-8.html").find("written as text/uk-utf-8-2.html"),
+              std::string::npos)
+        << second.out;
+
+    // They are the user's now: the run after leaves them unlisted, in silence, and removes only
+    // what the last run wrote.
+    RunResult third = run({image});
+    EXPECT_EQ(third.status, 0) << third.out << third.err;
+    EXPECT_EQ(third.err, "");
+    EXPECT_EQ(readWhole(at("demo-out/contact-sheet.png")), "mine");
+    EXPECT_EQ(readWhole(at("demo-out/text/uk-utf-8.html")), changed);
+    EXPECT_FALSE(exists("demo-out/text/uk-utf-8-2.html"));
+    EXPECT_FALSE(exists("demo-out/contact-sheet-3.png"));
 }
 
 // `demo; demo demo-out/text/uk-utf-8.html` once removed its own input first and failed with
@@ -317,12 +507,13 @@ TEST_F(OutputFolderTest, TheDemoLeavesWhatALinkedTextFolderReaches) {
 // promised it stays; a user's .manifest was taken for the demo's list.
 TEST_F(OutputFolderTest, TheDemoWritesBesideAUsersFileAtItsOwnNames) {
     const std::string image = VELMORA_DEMO_SAMPLES_DIR "/images/photo-opaque.png";
+    const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
     ASSERT_EQ(mkdir(at("demo-out").c_str(), 0755), 0);
     put("demo-out/charsets.txt", "mine");
     put("demo-out/contact-sheet.png", "pic");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        RunResult beside = run({image});
+        RunResult beside = run({image, text});
         EXPECT_EQ(beside.status, 0) << beside.out << beside.err;
         EXPECT_EQ(readWhole(at("demo-out/charsets.txt")), "mine");
         EXPECT_EQ(readWhole(at("demo-out/contact-sheet.png")), "pic");

@@ -419,7 +419,7 @@ TEST_F(DemoTest, AnInterruptedSheetLeavesNoPartOfItUnderItsName) {
     writeBytes(m_folder + "/busy.jpg", jpegBytes(2000, 2000));
     std::vector<std::string> busy(64, "busy.jpg");
     pid_t demo = startDemo(busy);
-    // Without texts charsets.txt is empty: the draft that grows is the sheet's.
+    // Without texts there is no charsets.txt: the draft that grows is the sheet's.
     const std::string draft = m_folder + "/demo-out/.demo-part-1";
     struct stat info;
     bool seen = false;
@@ -618,6 +618,16 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
         << blocked.out;
     unlink((m_folder + "/demo-out").c_str());
 
+    // A link to nothing was "No such file or directory".
+    ASSERT_EQ(symlink("gone/out", (m_folder + "/demo-out").c_str()), 0);
+    DemoRun dangling = runDemo("");
+    EXPECT_EQ(dangling.status, 1);
+    EXPECT_NE(dangling.out.find(
+                  "demo-out: a link to nothing: it points to gone/out, which does not exist"),
+              std::string::npos)
+        << dangling.out;
+    unlink((m_folder + "/demo-out").c_str());
+
     // A folder at the sheet's name is not the demo's: the sheet goes beside it, and the closing
     // line names where.
     ASSERT_EQ(mkdir((m_folder + "/demo-out").c_str(), 0755), 0);
@@ -630,6 +640,12 @@ TEST_F(DemoTest, OutputNamesItsFilesTruly) {
         << beside.out;
     // A file the demo did not write stays.
     EXPECT_EQ(readWhole(m_folder + "/demo-out/text/old.txt"), "not the demo's");
+    // Without a text there is no charsets.txt: an empty one was written and named.
+    EXPECT_NE(beside.out.find("Texts as UTF-8: none written, so no charsets.txt\n"),
+              std::string::npos)
+        << beside.out;
+    struct stat info;
+    EXPECT_NE(stat((m_folder + "/demo-out/charsets.txt").c_str(), &info), 0);
     ASSERT_EQ(rmdir((m_folder + "/demo-out/contact-sheet.png").c_str()), 0);
 
     // Texts of one name from two folders, and names in other scripts, can be told apart and
