@@ -2,9 +2,9 @@
 // lines, and a request's walk over one domain's cookie map beside the same walk over a
 // std::unordered_map.
 #include "core/platform/KURL.h"
-#include "loader/network/Cookie.h"
-#include "loader/network/CookieMap.h"
-#include "loader/network/CookieParser.h"
+#include "network/Cookie.h"
+#include "network/CookieMap.h"
+#include "network/CookieParser.h"
 #include "zarn/CurrentTime.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // fread loop over the same file with the same buffer. The file is written once and stays in
 // the page cache, so both rows measure the reading path, not the disk.
 
-#include "core/loader/network/ResourceRequest.h"
-#include "loader/network/FormData.h"
-#include "loader/network/FormDataStream.h"
-#include "loader/network/ResourceHandle.h"
+#include "core/network/ResourceRequest.h"
+#include "network/FormData.h"
+#include "network/FormDataStream.h"
+#include "network/ResourceHandle.h"
 
 #include <benchmark/benchmark.h>
 

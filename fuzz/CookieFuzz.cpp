@@ -4,10 +4,10 @@
 // them and builds the Cookie header for the same URL.
 #include "FuzzText.h"
 
-#include "core/loader/network/CookieManager.h"
+#include "core/network/CookieManager.h"
 #include "core/platform/KURL.h"
-#include "loader/network/Cookie.h"
-#include "loader/network/CookieParser.h"
+#include "network/Cookie.h"
+#include "network/CookieParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "loader/cache/CachedCSSStyleSheet.h"
+#include "cache/CachedCSSStyleSheet.h"
 
-#include "core/loader/network/HTTPParsers.h"
-#include "loader/cache/CachedResourceClient.h"
+#include "cache/CachedResourceClient.h"
+#include "core/network/HTTPParsers.h"
 
 namespace Tessaron {
 

@@ -3,7 +3,7 @@
 // them with its own text decoder (byte-order mark, "@charset" rule or the HTTP charset), hands
 // the text to every client and drops it again; later readers decode the bytes anew.
 
-#include "core/loader/cache/CachedResource.h"
+#include "core/cache/CachedResource.h"
 #include "platform/text/TextResourceDecoder.h"
 #include "zarn/RefPtr.h"
 

@@ -1,7 +1,7 @@
-#include "loader/cache/CachedFont.h"
+#include "cache/CachedFont.h"
 
-#include "core/loader/cache/Cache.h"
-#include "loader/cache/CachedResourceClient.h"
+#include "cache/CachedResourceClient.h"
+#include "core/cache/Cache.h"
 
 namespace Tessaron {
 

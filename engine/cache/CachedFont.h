@@ -3,8 +3,8 @@
 // bytes are there the font backend makes its record on first use, and the record goes again
 // when no client is left.
 
+#include "core/cache/CachedResource.h"
 #include "core/graphics/fonts/FontCustomPlatformData.h"
-#include "core/loader/cache/CachedResource.h"
 #include "zarn/OwnPtr.h"
 
 namespace Tessaron {

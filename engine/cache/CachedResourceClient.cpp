@@ -1,4 +1,4 @@
-#include "loader/cache/CachedResourceClient.h"
+#include "cache/CachedResourceClient.h"
 
 namespace Tessaron {
 

@@ -1,6 +1,6 @@
-#include "loader/cache/CachedResourceHandle.h"
+#include "cache/CachedResourceHandle.h"
 
-#include "core/loader/cache/CachedResource.h"
+#include "core/cache/CachedResource.h"
 #include "zarn/Assertions.h"
 
 namespace Tessaron {

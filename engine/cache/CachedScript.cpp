@@ -1,6 +1,6 @@
-#include "loader/cache/CachedScript.h"
+#include "cache/CachedScript.h"
 
-#include "loader/cache/CachedResourceClient.h"
+#include "cache/CachedResourceClient.h"
 
 namespace Tessaron {
 

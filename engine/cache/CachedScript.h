@@ -2,7 +2,7 @@
 // CachedScript: a fetched script. It keeps its bytes and decodes them on demand; the text lives
 // until the next timer pass after it was last asked for, then goes again.
 
-#include "core/loader/cache/CachedResource.h"
+#include "core/cache/CachedResource.h"
 #include "platform/Timer.h"
 #include "platform/text/TextResourceDecoder.h"
 #include "zarn/RefPtr.h"

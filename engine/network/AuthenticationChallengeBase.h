@@ -3,10 +3,10 @@
 // credential proposed, how often answering has failed, the response and error that came with
 // the request. A default challenge is null.
 
-#include "core/loader/network/Credential.h"
-#include "core/loader/network/ProtectionSpace.h"
-#include "core/loader/network/ResourceError.h"
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/Credential.h"
+#include "core/network/ProtectionSpace.h"
+#include "core/network/ResourceError.h"
+#include "core/network/ResourceResponse.h"
 
 namespace Tessaron {
 

@@ -1,4 +1,4 @@
-#include "loader/network/AuthenticationChallengeBase.h"
+#include "network/AuthenticationChallengeBase.h"
 
 namespace Tessaron {
 

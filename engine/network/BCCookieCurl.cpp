@@ -1,6 +1,6 @@
 // The platform half of Cookie: expiry dates are read by libcurl's date parser, which takes the
 // forms servers send (RFC 1123, RFC 850, asctime) and many looser ones.
-#include "loader/network/Cookie.h"
+#include "network/Cookie.h"
 
 #include "platform/text/CString.h"
 

@@ -1,8 +1,8 @@
-#include "loader/network/FormDataStream.h"
+#include "network/FormDataStream.h"
 
-#include "core/loader/network/ResourceRequest.h"
-#include "loader/network/FormData.h"
-#include "loader/network/ResourceHandle.h"
+#include "core/network/ResourceRequest.h"
+#include "network/FormData.h"
+#include "network/ResourceHandle.h"
 #include "platform/FileSystem.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "loader/network/FormData.h"
+#include "network/FormData.h"
 
 #include "core/loader/page/ChromeClient.h"
 #include "platform/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "loader/network/HTTPHeaderMap.h"
+#include "network/HTTPHeaderMap.h"
 
 #include "zarn/OwnPtr.h"
 #include "zarn/StringHashFunctions.h"

@@ -1,9 +1,9 @@
-#include "loader/network/ResourceHandle.h"
+#include "network/ResourceHandle.h"
 
-#include "core/loader/network/ResourceHandleClient.h"
-#include "core/loader/network/ResourceRequest.h"
+#include "core/network/ResourceHandleClient.h"
+#include "core/network/ResourceRequest.h"
 #include "core/platform/KURL.h"
-#include "loader/network/ResourceHandleState.h"
+#include "network/ResourceHandleState.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "loader/network/Cookie.h"
+#include "network/Cookie.h"
 
 #include "zarn/CurrentTime.h"
 

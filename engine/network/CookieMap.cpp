@@ -1,7 +1,7 @@
-#include "loader/network/CookieMap.h"
+#include "network/CookieMap.h"
 
-#include "core/loader/network/CookieManager.h"
-#include "loader/network/Cookie.h"
+#include "core/network/CookieManager.h"
+#include "network/Cookie.h"
 #include "zarn/Assertions.h"
 #include "zarn/CurrentTime.h"
 

@@ -1,6 +1,6 @@
-#include "loader/network/CookieParser.h"
+#include "network/CookieParser.h"
 
-#include "loader/network/Cookie.h"
+#include "network/Cookie.h"
 #include "zarn/ASCIICType.h"
 #include "zarn/CurrentTime.h"
 #include "zarn/OwnPtr.h"

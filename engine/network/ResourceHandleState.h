@@ -2,12 +2,12 @@
 // The private block of a resource handle. The fields marked as the transfer half's belong to
 // that half; this side only sets them to their starting values.
 
-#include "core/loader/network/ResourceRequest.h"
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/ResourceRequest.h"
+#include "core/network/ResourceResponse.h"
 #include "core/platform/text/String.h"
-#include "loader/network/AuthenticationChallengeBase.h"
-#include "loader/network/FormDataStream.h"
-#include "loader/network/ResourceHandle.h"
+#include "network/AuthenticationChallengeBase.h"
+#include "network/FormDataStream.h"
+#include "network/ResourceHandle.h"
 #include "platform/Timer.h"
 #include "zarn/FastMalloc.h"
 

@@ -1,11 +1,11 @@
 #include "demo/CookieRoad.h"
 #include "demo/VisibleText.h"
 
-#include "core/loader/network/CookieManager.h"
+#include "core/network/CookieManager.h"
 #include "core/platform/KURL.h"
-#include "loader/network/Cookie.h"
-#include "loader/network/CookieMap.h"
-#include "loader/network/CookieParser.h"
+#include "network/Cookie.h"
+#include "network/CookieMap.h"
+#include "network/CookieParser.h"
 #include "platform/text/CString.h"
 #include "zarn/CurrentTime.h"
 

@@ -1,10 +1,10 @@
 #include "demo/SheetFormRoad.h"
 
-#include "core/loader/cache/Cache.h"
+#include "cache/CachedCSSStyleSheet.h"
+#include "cache/CachedResourceClient.h"
+#include "cache/CachedResourceHandle.h"
+#include "core/cache/Cache.h"
 #include "core/loader/forms/FormSubmitter.h"
-#include "loader/cache/CachedCSSStyleSheet.h"
-#include "loader/cache/CachedResourceClient.h"
-#include "loader/cache/CachedResourceHandle.h"
 #include "platform/text/CString.h"
 
 #include <cstdio>

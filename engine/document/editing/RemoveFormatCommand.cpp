@@ -1,10 +1,10 @@
 #include "document/editing/RemoveFormatCommand.h"
 
+#include "core/cache/Frame.h"
 #include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "core/document/dom/Range.h"
 #include "core/document/editing/SelectionController.h"
 #include "core/document/editing/VisibleUnits.h"
-#include "core/loader/cache/Frame.h"
 #include "zarn/Vector.h"
 
 namespace Tessaron {

@@ -1,5 +1,7 @@
 #include "document/rendering/HitTestResult.h"
 
+#include "core/cache/CachedImage.h"
+#include "core/cache/Frame.h"
 #include "core/document/dom/Document.h"
 #include "core/document/dom/Element.h"
 #include "core/document/editing/SelectionController.h"
@@ -7,8 +9,6 @@
 #include "core/document/html/HTMLFormControlElement.h"
 #include "core/document/rendering/RenderBox.h"
 #include "core/graphics/widgets/ScrollView.h"
-#include "core/loader/cache/CachedImage.h"
-#include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "document/style/CSSHelper.h"
 #include "loader/frames/FrameTree.h"

@@ -1,12 +1,12 @@
 #include "document/rendering/RenderMarquee.h"
 
+#include "core/cache/Frame.h"
 #include "core/document/dom/Document.h"
 #include "core/document/html/HTMLMarqueeElement.h"
 #include "core/document/rendering/RenderBox.h"
 #include "core/document/rendering/RenderLayer.h"
 #include "core/document/style/RenderStyle.h"
 #include "core/graphics/widgets/ScrollView.h"
-#include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 
 #include <algorithm>

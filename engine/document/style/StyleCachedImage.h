@@ -3,9 +3,9 @@
 // resource (the resource counts its handles and may delete itself when the last one goes) and
 // forwards every question to it; its identity is the resource.
 
-#include "core/loader/cache/CachedImage.h"
+#include "cache/CachedResourceHandle.h"
+#include "core/cache/CachedImage.h"
 #include "document/style/StyleImage.h"
-#include "loader/cache/CachedResourceHandle.h"
 
 namespace Tessaron {
 

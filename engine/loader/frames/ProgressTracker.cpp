@@ -1,7 +1,7 @@
 #include "loader/frames/ProgressTracker.h"
 
-#include "core/loader/network/ResourceResponse.h"
 #include "core/loader/page/Frame.h"
+#include "core/network/ResourceResponse.h"
 #include "zarn/CurrentTime.h"
 
 #include <algorithm>

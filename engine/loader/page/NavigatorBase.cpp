@@ -1,6 +1,6 @@
 #include "loader/page/NavigatorBase.h"
 
-#include "core/loader/network/NetworkStateNotifier.h"
+#include "core/network/NetworkStateNotifier.h"
 
 #include <sys/utsname.h>
 

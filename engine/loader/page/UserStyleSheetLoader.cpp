@@ -1,6 +1,6 @@
 #include "loader/page/UserStyleSheetLoader.h"
 
-#include "core/loader/cache/DocLoader.h"
+#include "core/cache/DocLoader.h"
 #include "core/loader/page/Frame.h"
 
 namespace Tessaron {

@@ -3,10 +3,10 @@
 // the document's frame. The document counts the sheet as pending from the request until the
 // text arrives or the loader goes.
 
+#include "cache/CachedCSSStyleSheet.h"
+#include "cache/CachedResourceClient.h"
+#include "cache/CachedResourceHandle.h"
 #include "core/document/dom/Document.h"
-#include "loader/cache/CachedCSSStyleSheet.h"
-#include "loader/cache/CachedResourceClient.h"
-#include "loader/cache/CachedResourceHandle.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

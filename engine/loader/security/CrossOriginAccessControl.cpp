@@ -1,10 +1,10 @@
 #include "loader/security/CrossOriginAccessControl.h"
 
-#include "core/loader/network/HTTPParsers.h"
-#include "core/loader/network/ResourceResponse.h"
 #include "core/loader/security/SecurityOrigin.h"
+#include "core/network/HTTPParsers.h"
+#include "core/network/ResourceResponse.h"
 #include "core/platform/text/StringHash.h"
-#include "loader/network/HTTPHeaderMap.h"
+#include "network/HTTPHeaderMap.h"
 #include "zarn/HashSet.h"
 #include "zarn/Threading.h"
 

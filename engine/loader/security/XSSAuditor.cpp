@@ -6,7 +6,7 @@
 #include "core/loader/page/Settings.h"
 #include "core/loader/security/PreloadScanner.h"
 #include "core/platform/KURL.h"
-#include "loader/network/FormData.h"
+#include "network/FormData.h"
 #include "platform/text/CString.h"
 #include "platform/text/SegmentedString.h"
 #include "platform/text/TextEncoding.h"

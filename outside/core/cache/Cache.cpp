@@ -1,9 +1,9 @@
-#include "core/loader/cache/Cache.h"
+#include "core/cache/Cache.h"
 
-#include "core/loader/cache/CachedResource.h"
-#include "core/loader/cache/DocLoader.h"
+#include "cache/CachedCSSStyleSheet.h"
+#include "core/cache/CachedResource.h"
+#include "core/cache/DocLoader.h"
 #include "core/platform/KURL.h"
-#include "loader/cache/CachedCSSStyleSheet.h"
 
 namespace Tessaron {
 

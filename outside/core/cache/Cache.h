@@ -2,7 +2,7 @@
 // Stand-in: the memory cache's resources by URL, their size total and its loader; no eviction.
 // remove() takes a resource out, which then lives only as long as its clients and handles.
 
-#include "core/loader/cache/Loader.h"
+#include "core/cache/Loader.h"
 #include "core/platform/text/String.h"
 #include "core/platform/text/StringHash.h"
 #include "zarn/HashMap.h"

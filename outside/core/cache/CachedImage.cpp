@@ -1,7 +1,7 @@
-#include "core/loader/cache/CachedImage.h"
+#include "core/cache/CachedImage.h"
 
+#include "cache/CachedResourceClient.h"
 #include "graphics/image/BitmapImage.h"
-#include "loader/cache/CachedResourceClient.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // asks for is scaled by the zoom multiplier, except along a dimension the image gives
 // relatively.
 
+#include "core/cache/CachedResource.h"
 #include "core/graphics/geometry/IntSize.h"
-#include "core/loader/cache/CachedResource.h"
 #include "graphics/image/Image.h"
 #include "zarn/RefPtr.h"
 

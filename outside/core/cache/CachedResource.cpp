@@ -1,8 +1,8 @@
-#include "core/loader/cache/CachedResource.h"
+#include "core/cache/CachedResource.h"
 
-#include "core/loader/cache/Cache.h"
-#include "loader/cache/CachedResourceClient.h"
-#include "loader/cache/CachedResourceHandle.h"
+#include "cache/CachedResourceClient.h"
+#include "cache/CachedResourceHandle.h"
+#include "core/cache/Cache.h"
 
 namespace Tessaron {
 

@@ -9,7 +9,7 @@
 // handle, no request in flight, not in the memory cache and not part of a revalidation.
 // Removing the last client or letting go of the last handle asks for that.
 
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/ResourceResponse.h"
 #include "core/platform/text/String.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/FastMalloc.h"

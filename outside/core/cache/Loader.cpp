@@ -1,7 +1,7 @@
-#include "core/loader/cache/Loader.h"
+#include "core/cache/Loader.h"
 
-#include "core/loader/cache/Cache.h"
-#include "core/loader/cache/CachedResource.h"
+#include "core/cache/Cache.h"
+#include "core/cache/CachedResource.h"
 
 namespace Tessaron {
 

@@ -1,8 +1,8 @@
 #include "core/loader/FrameLoader.h"
 
 #include "core/loader/ResourceLoader.h"
-#include "core/loader/network/ResourceError.h"
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/ResourceError.h"
+#include "core/network/ResourceResponse.h"
 
 namespace Tessaron {
 

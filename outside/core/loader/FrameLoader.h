@@ -4,7 +4,7 @@
 // its document loader, the client that the embedder supplies, and the load state progress
 // estimation reads (requests still pending, whether the first layout is done), as tests set it.
 
-#include "core/loader/network/ResourceRequest.h"
+#include "core/network/ResourceRequest.h"
 #include "core/platform/KURL.h"
 #include "core/recorders/PageCallRecorder.h"
 #include "zarn/FastMalloc.h"

@@ -2,7 +2,7 @@
 
 #include "core/loader/FrameLoader.h"
 #include "core/loader/page/Frame.h"
-#include "loader/network/ResourceHandle.h"
+#include "network/ResourceHandle.h"
 
 namespace Tessaron {
 

@@ -7,10 +7,10 @@
 // Counted. load makes a resource handle, whose start transfers nothing
 // (ResourceHandleTransfer.h).
 
-#include "core/loader/network/ResourceError.h"
-#include "core/loader/network/ResourceHandleClient.h"
-#include "core/loader/network/ResourceRequest.h"
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/ResourceError.h"
+#include "core/network/ResourceHandleClient.h"
+#include "core/network/ResourceRequest.h"
+#include "core/network/ResourceResponse.h"
 #include "platform/SharedBuffer.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/RefCounted.h"

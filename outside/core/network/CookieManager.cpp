@@ -1,9 +1,9 @@
-#include "core/loader/network/CookieManager.h"
+#include "core/network/CookieManager.h"
 
 #include "core/platform/KURL.h"
-#include "loader/network/Cookie.h"
-#include "loader/network/CookieMap.h"
-#include "loader/network/CookieParser.h"
+#include "network/Cookie.h"
+#include "network/CookieMap.h"
+#include "network/CookieParser.h"
 #include "zarn/ASCIICType.h"
 #include "zarn/Assertions.h"
 

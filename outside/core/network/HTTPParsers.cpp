@@ -1,4 +1,4 @@
-#include "core/loader/network/HTTPParsers.h"
+#include "core/network/HTTPParsers.h"
 
 #include "zarn/Vector.h"
 

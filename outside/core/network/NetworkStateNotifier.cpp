@@ -1,4 +1,4 @@
-#include "core/loader/network/NetworkStateNotifier.h"
+#include "core/network/NetworkStateNotifier.h"
 
 namespace Tessaron {
 

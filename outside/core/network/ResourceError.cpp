@@ -1,4 +1,4 @@
-#include "core/loader/network/ResourceError.h"
+#include "core/network/ResourceError.h"
 
 namespace Tessaron {
 

@@ -1,7 +1,7 @@
-#include "core/loader/network/ResourceHandleTransfer.h"
+#include "core/network/ResourceHandleTransfer.h"
 
-#include "loader/network/ResourceHandle.h"
-#include "loader/network/ResourceHandleState.h"
+#include "network/ResourceHandle.h"
+#include "network/ResourceHandleState.h"
 
 namespace Tessaron {
 

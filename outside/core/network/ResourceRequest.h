@@ -4,8 +4,8 @@
 
 #include "core/platform/KURL.h"
 #include "core/platform/text/String.h"
-#include "loader/network/FormData.h"
-#include "loader/network/HTTPHeaderMap.h"
+#include "network/FormData.h"
+#include "network/HTTPHeaderMap.h"
 #include "zarn/RefPtr.h"
 
 namespace Tessaron {

@@ -1,4 +1,4 @@
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/ResourceResponse.h"
 
 namespace Tessaron {
 

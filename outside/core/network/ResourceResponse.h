@@ -4,7 +4,7 @@
 
 #include "core/platform/KURL.h"
 #include "core/platform/text/String.h"
-#include "loader/network/HTTPHeaderMap.h"
+#include "network/HTTPHeaderMap.h"
 
 namespace Tessaron {
 

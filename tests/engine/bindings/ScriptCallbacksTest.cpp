@@ -13,7 +13,7 @@
 #include "core/loader/page/Page.h"
 #include "core/loader/page/ScriptController.h"
 #include "core/platform/HTMLNames.h"
-#include "loader/network/FormData.h"
+#include "network/FormData.h"
 #include "platform/text/TextResourceDecoder.h"
 #include "qvl/ArgList.h"
 #include "qvl/Error.h"

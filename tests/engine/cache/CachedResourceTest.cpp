@@ -1,11 +1,11 @@
 // The cached resource base with the handle that counts its holders: the counted client set and
 // its walk, when a resource may delete itself, revalidation moving handles and clients, the
 // purgeable block, the load through the memory cache's loader, and the cache's size total.
-#include "core/loader/cache/CachedResource.h"
+#include "core/cache/CachedResource.h"
 
-#include "core/loader/cache/Cache.h"
-#include "loader/cache/CachedResourceClient.h"
-#include "loader/cache/CachedResourceHandle.h"
+#include "cache/CachedResourceClient.h"
+#include "cache/CachedResourceHandle.h"
+#include "core/cache/Cache.h"
 
 #include <gtest/gtest.h>
 

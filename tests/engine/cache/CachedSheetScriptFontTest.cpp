@@ -2,15 +2,15 @@
 // loader with a recording client: partial data, the MIME rules of a style sheet, the URL the
 // clients get after a redirect, charsets through the real decoder, the script's decoded text
 // across timer passes, purgeable bytes read back, the font's deferred fetch and its backend.
-#include "core/loader/cache/Cache.h"
-#include "core/loader/cache/DocLoader.h"
+#include "cache/CachedCSSStyleSheet.h"
+#include "cache/CachedFont.h"
+#include "cache/CachedResourceClient.h"
+#include "cache/CachedResourceHandle.h"
+#include "cache/CachedScript.h"
+#include "core/cache/Cache.h"
+#include "core/cache/DocLoader.h"
 #include "core/loader/page/Frame.h"
 #include "core/platform/EventLoop.h"
-#include "loader/cache/CachedCSSStyleSheet.h"
-#include "loader/cache/CachedFont.h"
-#include "loader/cache/CachedResourceClient.h"
-#include "loader/cache/CachedResourceHandle.h"
-#include "loader/cache/CachedScript.h"
 #include "loader/page/UserStyleSheetLoader.h"
 #include "tests/support/TestStrings.h"
 

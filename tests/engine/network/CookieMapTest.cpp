@@ -1,9 +1,9 @@
 // The cookie map of one domain (keys, oldest tracking, expiry during a request) and the cookie
 // manager over the maps (domain matching, eviction, the Cookie header).
-#include "loader/network/CookieMap.h"
-#include "core/loader/network/CookieManager.h"
+#include "network/CookieMap.h"
+#include "core/network/CookieManager.h"
 #include "core/platform/KURL.h"
-#include "loader/network/Cookie.h"
+#include "network/Cookie.h"
 #include "platform/text/CString.h"
 #include "zarn/CurrentTime.h"
 

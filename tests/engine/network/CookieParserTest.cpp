@@ -1,8 +1,8 @@
 // Cookie text into cookies: the parser's table of cases, lines, the size limit, expiry
 // attributes, and dates and sample headers beside Python's http.cookiejar and libcurl.
-#include "loader/network/CookieParser.h"
+#include "network/CookieParser.h"
 #include "core/platform/KURL.h"
-#include "loader/network/Cookie.h"
+#include "network/Cookie.h"
 #include "platform/text/CString.h"
 #include "tests/support/TestStrings.h"
 #include "zarn/CurrentTime.h"

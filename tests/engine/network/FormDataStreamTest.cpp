@@ -1,13 +1,13 @@
 // The upload stream: reads element by element, files in bytes of at most the read size, empty
 // elements skipped, failures kept apart from the end of the body; and a real POST through
 // libcurl's read callback, whose received body a Python server echoes back.
-#include "loader/network/FormDataStream.h"
+#include "network/FormDataStream.h"
 
-#include "core/loader/network/ResourceRequest.h"
 #include "core/loader/page/ChromeClient.h"
-#include "loader/network/FormData.h"
-#include "loader/network/ResourceHandle.h"
-#include "tests/engine/loader/LoaderTestSupport.h"
+#include "core/network/ResourceRequest.h"
+#include "network/FormData.h"
+#include "network/ResourceHandle.h"
+#include "tests/engine/network/NetworkTestSupport.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -165,7 +165,7 @@ class EchoServer {
 public:
     explicit EchoServer(int requests) {
         std::string command = "/usr/bin/python3 " VELMORA_SOURCE_DIR
-                              "/tests/engine/loader/network/echo_server.py " +
+                              "/tests/engine/network/echo_server.py " +
                               std::to_string(requests);
         m_pipe = popen(command.c_str(), "r");
         if (m_pipe && fscanf(m_pipe, "%d", &m_port) != 1)

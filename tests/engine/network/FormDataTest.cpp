@@ -1,9 +1,9 @@
 // Request bodies: how elements are built, flattened and copied, and the life of replacement
 // files made for uploads.
-#include "loader/network/FormData.h"
+#include "network/FormData.h"
 
 #include "core/loader/page/ChromeClient.h"
-#include "tests/engine/loader/LoaderTestSupport.h"
+#include "tests/engine/network/NetworkTestSupport.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Header maps: the header name's own case folding, and the copies that cross threads.
-#include "loader/network/HTTPHeaderMap.h"
+#include "network/HTTPHeaderMap.h"
 
 #include "tests/support/TestStrings.h"
 #include "zarn/OwnPtr.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the loader tests.
+// Shared pieces of the network tests.
 
 #include "tests/engine/platform/ScratchDirectory.h"
 #include "zarn/Vector.h"

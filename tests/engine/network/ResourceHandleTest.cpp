@@ -1,13 +1,13 @@
 // Resource handles: which ports are refused, failures that reach the client only in the next
 // timer pass, the request copy without credentials, content sniffing, and challenges.
-#include "loader/network/ResourceHandle.h"
+#include "network/ResourceHandle.h"
 
-#include "core/loader/network/ResourceHandleClient.h"
-#include "core/loader/network/ResourceHandleTransfer.h"
-#include "core/loader/network/ResourceRequest.h"
+#include "core/network/ResourceHandleClient.h"
+#include "core/network/ResourceHandleTransfer.h"
+#include "core/network/ResourceRequest.h"
 #include "core/platform/EventLoop.h"
-#include "loader/network/AuthenticationChallengeBase.h"
-#include "loader/network/ResourceHandleState.h"
+#include "network/AuthenticationChallengeBase.h"
+#include "network/ResourceHandleState.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "core/document/rendering/RenderArena.h"
 #include "core/document/rendering/RenderView.h"
 
+#include "core/cache/DocLoader.h"
 #include "core/document/dom/CharacterData.h"
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/Element.h"
 #include "core/document/dom/Event.h"
 #include "core/document/html/HTMLElementFactory.h"
-#include "core/loader/cache/DocLoader.h"
 #include "core/platform/EventNames.h"
 #include "core/platform/HTMLNames.h"
 #include "core/recorders/PageCallRecorder.h"

@@ -1,6 +1,7 @@
 // The paragraph-level building operations of CompositeEditCommand, over the render-less
 // paragraph model of VisibleUnits.h.
 
+#include "core/cache/Frame.h"
 #include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "core/document/dom/CharacterData.h"
 #include "core/document/dom/DocumentFragment.h"
@@ -9,7 +10,6 @@
 #include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
 #include "core/document/editing/VisibleUnits.h"
-#include "core/loader/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "document/editing/RemoveNodePreservingChildrenCommand.h"
 

@@ -1,7 +1,7 @@
 #include "core/document/editing/EditCommand.h"
 
+#include "core/cache/Frame.h"
 #include "core/document/editing/SelectionController.h"
-#include "core/loader/cache/Frame.h"
 
 namespace Tessaron {
 

@@ -1,9 +1,9 @@
 #include "core/document/editing/Editor.h"
 
+#include "core/cache/Frame.h"
 #include "core/document/css/CSSMutableStyleDeclaration.h"
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/editing/VisibleUnits.h"
-#include "core/loader/cache/Frame.h"
 #include "document/editing/CreateLinkCommand.h"
 #include "document/editing/FormatBlockCommand.h"
 #include "document/editing/MoveSelectionCommand.h"

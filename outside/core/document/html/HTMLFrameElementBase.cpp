@@ -1,6 +1,6 @@
 #include "core/document/html/HTMLFrameElementBase.h"
 
-#include "core/loader/cache/Frame.h"
+#include "core/cache/Frame.h"
 #include "core/platform/HTMLNames.h"
 #include "document/style/CSSHelper.h"
 

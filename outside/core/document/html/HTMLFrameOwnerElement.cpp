@@ -1,6 +1,6 @@
 #include "core/document/html/HTMLFrameOwnerElement.h"
 
-#include "core/loader/cache/Frame.h"
+#include "core/cache/Frame.h"
 
 namespace Tessaron {
 

@@ -1,11 +1,11 @@
 // Box, block, list item and view renderers (stand-ins; see their headers).
 #include "core/document/rendering/RenderBox.h"
 
+#include "core/cache/CachedImage.h"
 #include "core/document/dom/Document.h"
 #include "core/document/rendering/InlineBox.h"
 #include "core/document/rendering/RenderBlock.h"
 #include "core/document/rendering/RenderView.h"
-#include "core/loader/cache/CachedImage.h"
 #include "document/style/StyleImage.h"
 
 namespace Tessaron {

@@ -3,8 +3,8 @@
 // A box's rectangle is relative to its parent's box; its inline-box wrapper stands for it when
 // it sits on a line. List markers and images are boxes without children.
 
+#include "cache/CachedResourceHandle.h"
 #include "core/document/rendering/RenderObject.h"
-#include "loader/cache/CachedResourceHandle.h"
 
 #include <cstdint>
 

@@ -14,10 +14,10 @@
 // it from its parent and destroys its leftover children. A renderer made with plain `new` (the
 // editing tests' shells) is owned by its maker.
 
+#include "cache/CachedResourceClient.h"
 #include "core/graphics/Length.h"
 #include "core/graphics/geometry/IntPoint.h"
 #include "core/graphics/geometry/IntRect.h"
-#include "loader/cache/CachedResourceClient.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/OwnPtr.h"
 #include "zarn/PassRefPtr.h"

@@ -3,9 +3,9 @@
 // The cursor images of a style: each a hot spot and a handle on the cached image, in order of
 // preference. Counted and shared by the styles that inherit it.
 
+#include "cache/CachedResourceHandle.h"
+#include "core/cache/CachedImage.h"
 #include "core/graphics/geometry/IntPoint.h"
-#include "core/loader/cache/CachedImage.h"
-#include "loader/cache/CachedResourceHandle.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"
 #include "zarn/RefCounted.h"

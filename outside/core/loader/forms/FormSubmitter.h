@@ -7,7 +7,7 @@
 
 #include "core/loader/forms/FormFile.h"
 #include "core/platform/text/String.h"
-#include "loader/network/FormData.h"
+#include "network/FormData.h"
 #include "platform/text/TextEncoding.h"
 #include "zarn/RefPtr.h"
 #include "zarn/Vector.h"

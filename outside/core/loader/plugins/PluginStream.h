@@ -4,9 +4,9 @@
 // view (the manual load); it tells its client when the stream has ended. Handing the data to
 // the plugin's own stream functions is not stood in for.
 
-#include "core/loader/network/ResourceError.h"
-#include "core/loader/network/ResourceRequest.h"
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/ResourceError.h"
+#include "core/network/ResourceRequest.h"
+#include "core/network/ResourceResponse.h"
 #include "loader/plugins/NetscapePlugInStreamLoader.h"
 #include "zarn/FastMalloc.h"
 #include "zarn/PassRefPtr.h"

@@ -4,9 +4,9 @@
 #include "tests/support/DOMFixture.h"
 #include "tests/support/RenderFixture.h"
 
+#include "core/cache/CachedImage.h"
 #include "core/document/dom/CharacterData.h"
 #include "core/graphics/widgets/ScrollView.h"
-#include "core/loader/cache/CachedImage.h"
 #include "core/loader/page/Frame.h"
 #include "core/loader/page/Page.h"
 #include "document/rendering/HitTestResult.h"

@@ -1,9 +1,9 @@
 // Style images over cached image resources: forwarding to the resource, identity, the handle
 // they hold, and cursor lists of such resources in the inherited record.
 #include "document/style/StyleCachedImage.h"
+#include "core/cache/CachedImage.h"
 #include "core/document/css/CSSPrimitiveValue.h"
 #include "core/document/rendering/RenderObject.h"
-#include "core/loader/cache/CachedImage.h"
 #include "document/style/StyleInheritedData.h"
 #include "platform/SharedBuffer.h"
 

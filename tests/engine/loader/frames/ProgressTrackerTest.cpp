@@ -1,7 +1,7 @@
 #include "loader/frames/ProgressTracker.h"
 #include "loader/frames/NavigationAction.h"
 
-#include "core/loader/network/ResourceResponse.h"
+#include "core/network/ResourceResponse.h"
 #include "tests/engine/loader/PageFixture.h"
 #include "zarn/CurrentTime.h"
 

@@ -1,7 +1,7 @@
 #include "loader/page/WindowFeatures.h"
 #include "loader/page/NavigatorBase.h"
 
-#include "core/loader/network/NetworkStateNotifier.h"
+#include "core/network/NetworkStateNotifier.h"
 #include "platform/text/CString.h"
 
 #include <gtest/gtest.h>

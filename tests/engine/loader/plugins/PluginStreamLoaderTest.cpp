@@ -9,7 +9,7 @@
 #include "core/loader/plugins/PluginDatabase.h"
 #include "core/loader/plugins/PluginStream.h"
 #include "core/loader/plugins/PluginView.h"
-#include "loader/network/AuthenticationChallengeBase.h"
+#include "network/AuthenticationChallengeBase.h"
 #include "platform/text/CString.h"
 
 #include <gtest/gtest.h>

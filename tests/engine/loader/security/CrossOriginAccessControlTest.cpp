@@ -1,9 +1,9 @@
 // Cross-origin rules: simple requests, readable response headers and the access check.
 #include "loader/security/CrossOriginAccessControl.h"
 
-#include "core/loader/network/ResourceResponse.h"
 #include "core/loader/security/SecurityOrigin.h"
-#include "loader/network/HTTPHeaderMap.h"
+#include "core/network/ResourceResponse.h"
+#include "network/HTTPHeaderMap.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>

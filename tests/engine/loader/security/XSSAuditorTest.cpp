@@ -7,7 +7,7 @@
 #include "core/loader/page/Page.h"
 #include "core/loader/page/ScriptController.h"
 #include "core/loader/security/PreloadScanner.h"
-#include "loader/network/FormData.h"
+#include "network/FormData.h"
 #include "platform/text/SegmentedString.h"
 #include "platform/text/TextEncoding.h"
 #include "platform/text/TextResourceDecoder.h"
