@@ -319,6 +319,22 @@ TEST(Layering, TheTableOfAreasReadsWhole) {
     }
 }
 
+// The folders tell the order: a folder inside another belongs to the same area or a higher one,
+// so that a reader who goes up the tree never steps down the areas.
+TEST(Layering, NoAreaLiesInsideTheFolderOfAHigherArea) {
+    for (size_t lower = 0; lower < areas().size(); ++lower) {
+        for (size_t higher = lower + 1; higher < areas().size(); ++higher) {
+            for (const std::string& inner : areas()[lower].folders) {
+                for (const std::string& outer : areas()[higher].folders) {
+                    EXPECT_FALSE(isUnder(inner, outer))
+                        << areas()[lower].name << "'s folder " << inner << " lies inside " << outer
+                        << " of the higher area " << areas()[higher].name;
+                }
+            }
+        }
+    }
+}
+
 TEST(Layering, EveryEngineAndCoreFileHasAnArea) {
     int files = 0;
     for (const auto& [file, includes] : tree().files()) {
