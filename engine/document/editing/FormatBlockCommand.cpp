@@ -25,7 +25,9 @@ bool FormatBlockCommand::modifyRange() {
     VisiblePosition visibleStart = endingSelection().visibleStart();
     VisiblePosition visibleEnd = endingSelection().visibleEnd();
     VisiblePosition startOfLastParagraph = startOfParagraph(visibleEnd);
-    if (startOfParagraph(visibleStart) == startOfLastParagraph)
+    // An end with no caret stop in editable content has no last paragraph to walk to: the
+    // first paragraph is formatted alone, as a caret in it would be.
+    if (startOfLastParagraph.isNull() || startOfParagraph(visibleStart) == startOfLastParagraph)
         return false;
     // The last paragraph's start is taken once, before anything changes; moving paragraphs can
     // take its node out of the document, so the walk also stops then, and when it would not go
@@ -96,6 +98,8 @@ void FormatBlockCommand::doApply() {
 
     VisiblePosition paragraphStart = startOfParagraph(visibleStart);
     VisiblePosition paragraphEnd = endOfParagraph(visibleStart);
+    if (paragraphStart.isNull() || paragraphEnd.isNull())
+        return;
     VisiblePosition blockStart = startOfBlock(visibleStart);
     VisiblePosition blockEnd = endOfBlock(visibleStart);
     RefPtr<Element> blockNode = createHTMLElement(document(), blockName);

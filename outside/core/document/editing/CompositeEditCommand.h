@@ -104,7 +104,8 @@ private:
 
 // A new br element of the document.
 PassRefPtr<Element> createBreakElement(Document*);
-// The list item around the caret when the caret is its only position; null otherwise.
+// The list item (a block child of a list) around the caret when it holds no character and the
+// caret is its only position; null otherwise.
 Node* enclosingEmptyListItem(const VisiblePosition&);
 // The nearest link element (an a element with an href) around the position's node.
 Element* enclosingAnchorElement(const Position&);

@@ -37,6 +37,14 @@ bool holdsContent(const Node* node) {
     return false;
 }
 
+bool holdsCharacters(const Node* node) {
+    for (const Node* n = node->firstChild(); n; n = n->traverseNextNode(node)) {
+        if (n->isTextNode() && n->maxCharacterOffset() > 0)
+            return true;
+    }
+    return false;
+}
+
 // The first node a walk over [start, end] meets.
 Node* firstNodeAt(const Position& start) {
     Node* node = start.node();
@@ -69,6 +77,32 @@ bool isEditableChild(const Node* node) {
     return node->parentNode() && node->parentNode()->isContentEditable();
 }
 
+bool isEditableLink(const Element* anchor) {
+    return anchor->isContentEditable() && isEditableChild(anchor);
+}
+
+// The outermost element around `node` (itself included) that may not be edited though its
+// parent may: a non-editable island inside editable content, null when there is none.
+Node* enclosingIsland(Node* node) {
+    Node* island = nullptr;
+    for (; node && node->parentNode(); node = node->parentNode()) {
+        if (!node->isContentEditable() && node->parentNode()->isContentEditable())
+            island = node;
+    }
+    return island;
+}
+
+// The place just outside the island that holds `position`: after it when the position is at
+// the island's end, before it otherwise; the position itself when it lies in no island.
+Position outsideIsland(const Position& position) {
+    Node* island = enclosingIsland(position.node());
+    if (!island)
+        return position;
+    Position end = position.downstream();
+    bool atEnd = end.node() == island && end.offset() >= static_cast<int>(island->childNodeCount());
+    return atEnd ? positionAfterNode(island) : positionBeforeNode(island);
+}
+
 } // namespace
 
 PassRefPtr<Element> createBreakElement(Document* document) {
@@ -80,7 +114,10 @@ Node* enclosingEmptyListItem(const VisiblePosition& caret) {
     Node* item = caret.deepEquivalent().node();
     while (item && !isListElement(item->parentNode()))
         item = item->parentNode();
-    if (!item || firstPositionInNode(item) != caret || lastPositionInNode(item) != caret)
+    // Text or an inline element straight in a list is no item; and one character has a single
+    // caret stop too, so a lone stop does not make an item empty.
+    if (!item || !isBlockElement(item) || holdsCharacters(item) ||
+        firstPositionInNode(item) != caret || lastPositionInNode(item) != caret)
         return nullptr;
     return item;
 }
@@ -119,7 +156,8 @@ void CompositeEditCommand::insertNodeAfter(PassRefPtr<Node> insertChildArg,
 void CompositeEditCommand::insertNodeAt(PassRefPtr<Node> insertChildArg,
                                         const Position& editingPosition) {
     RefPtr<Node> insertChild = insertChildArg;
-    Position position = rangeCompliantEquivalent(editingPosition);
+    // Nothing goes inside content the user may not edit.
+    Position position = rangeCompliantEquivalent(outsideIsland(editingPosition));
     Node* refChild = position.node();
     if (!insertChild || !refChild)
         return;
@@ -213,10 +251,21 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         return;
     Position start = selection.start().upstream();
     Position end = selection.end().downstream();
-    if (start.isNull() || end.isNull() || comparePositions(start, end) >= 0)
+    if (start.isNull() || end.isNull())
         return;
-    bool oneParagraph = startOfParagraph(VisiblePosition(selection.start())) ==
-                        startOfParagraph(VisiblePosition(selection.end()));
+    // Only the part of the range inside its editable root is deleted: what lies outside may
+    // not be edited, nor take what the merge moves.
+    Element* root = start.node()->rootEditableElement();
+    if (!root)
+        root = end.node()->rootEditableElement();
+    if (root && !root->contains(start.node()))
+        start = Position(root, 0);
+    if (root && !root->contains(end.node()))
+        end = Position(root, static_cast<int>(root->childNodeCount()));
+    if (comparePositions(start, end) >= 0)
+        return;
+    bool oneParagraph =
+        startOfParagraph(VisiblePosition(start)) == startOfParagraph(VisiblePosition(end));
 
     // Points that the removal leaves in place: where the caret goes, and what follows the range.
     Position caret = start;
@@ -232,17 +281,27 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     removeRange(start, end);
     setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
 
-    if (!mergeBlocksAfterDelete || oneParagraph || !after || !after->inDocument())
+    if (!mergeBlocksAfterDelete || oneParagraph || !after || !after->inDocument() ||
+        (root && !root->contains(after.get())))
         return;
     VisiblePosition caretPosition = canonicalPosition(caret);
     VisiblePosition rest = canonicalPosition(
         after->isCharacterDataNode() ? Position(after.get(), 0) : positionBeforeNode(after.get()));
     if (caretPosition.isNull() || rest.isNull() ||
         startOfParagraph(rest) == startOfParagraph(caretPosition) ||
-        !rest.deepEquivalent().node()->isContentEditable())
+        !rest.deepEquivalent().node()->isContentEditable() ||
+        !caretPosition.deepEquivalent().node()->isContentEditable())
         return;
     moveParagraph(startOfParagraph(rest), endOfParagraph(rest), caretPosition);
-    if (caret.node()->inDocument())
+    // The rest went to the caret's stop, which need not be the place the caret was kept at (a
+    // place after an empty inline element falls on the stop before it): the caret goes to the
+    // start of the moved content, so that what comes next lands between what was before the
+    // selection and what was after it.
+    if (!endingSelection().isNone() && endingSelection().start().node() &&
+        endingSelection().start().node()->inDocument() &&
+        comparePositions(endingSelection().start(), endingSelection().end()) < 0)
+        setEndingSelection(VisibleSelection(endingSelection().start(), DOWNSTREAM));
+    else if (caret.node()->inDocument())
         setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
 }
 
@@ -268,8 +327,12 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     }
 
     VisiblePosition beforeParagraph = start.previous();
-    Position rangeStart = start.deepEquivalent().upstream();
+    // A non-editable island at either end moves whole: the deletion below removes only what
+    // lies wholly inside the range, so a copy of part of it would leave the island twice.
+    Position rangeStart = outsideIsland(start.deepEquivalent().upstream());
     Position rangeEnd = end.deepEquivalent().downstream();
+    if (Node* island = enclosingIsland(rangeEnd.node()))
+        rangeEnd = positionAfterNode(island);
     RefPtr<DocumentFragment> fragment;
     if (start != end) {
         fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents();
@@ -389,11 +452,14 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
         return;
     VisiblePosition visibleStart = canonicalPosition(original.start());
     VisiblePosition visibleEnd = canonicalPosition(original.end());
+    // A link the user may not edit (outside the editable root, or an island) stays as it is.
     RefPtr<Element> startAnchor = enclosingAnchorElement(original.start());
-    if (startAnchor && firstPositionInNode(startAnchor.get()) != visibleStart)
+    if (startAnchor && isEditableLink(startAnchor.get()) &&
+        firstPositionInNode(startAnchor.get()) != visibleStart)
         pushAnchorElementDown(startAnchor.get());
     RefPtr<Element> endAnchor = enclosingAnchorElement(original.end());
-    if (endAnchor && endAnchor->inDocument() && lastPositionInNode(endAnchor.get()) != visibleEnd)
+    if (endAnchor && endAnchor->inDocument() && isEditableLink(endAnchor.get()) &&
+        lastPositionInNode(endAnchor.get()) != visibleEnd)
         pushAnchorElementDown(endAnchor.get());
     setEndingSelection(original);
 }
@@ -457,7 +523,8 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
     }
     bool plain = !frame || !frame->typingStyle();
 
-    if (plain && !text.contains('\n') && position.node()->isTextNode()) {
+    if (plain && !text.contains('\n') && position.node()->isTextNode() &&
+        !enclosingIsland(position.node())) {
         Text* node = static_cast<Text*>(position.node());
         unsigned offset = static_cast<unsigned>(position.offset());
         insertTextIntoNode(node, offset, text);

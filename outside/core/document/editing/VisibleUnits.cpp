@@ -80,12 +80,26 @@ public:
 
 private:
     // A place after the last caret stop of an editable region falls on the first stop after the
-    // region; the caret stays inside, on the region's last stop, as editing there must not
-    // reach content the user may not edit.
+    // region, or on a stop of a non-editable island that ends the region; the caret stays
+    // inside, on the region's last editable stop, as editing there must not reach content the
+    // user may not edit.
     void keepInEditableRoot(const Element* root) {
         if (!root || m_index < 0 || rootOf(m_index) == root)
             return;
-        m_index = m_index > 0 && rootOf(m_index - 1) == root ? m_index - 1 : -1;
+        int i = m_index - 1;
+        if (!editableStopFollows(root, m_index)) {
+            while (i >= 0 && rootOf(i) != root && root->contains(m_stops[i].position.node()))
+                --i;
+        }
+        m_index = i >= 0 && rootOf(i) == root ? i : -1;
+    }
+    // Whether a stop of the root's own editable content lies at or after `i`.
+    bool editableStopFollows(const Element* root, int i) const {
+        for (; i < size() && root->contains(m_stops[i].position.node()); ++i) {
+            if (rootOf(i) == root)
+                return true;
+        }
+        return false;
     }
     const Element* rootOf(int i) const { return m_stops[i].position.node()->rootEditableElement(); }
 
