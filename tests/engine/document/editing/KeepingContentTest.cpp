@@ -202,6 +202,15 @@ TEST(KeepingContent, NonEditableIslandsMoveWholeOrStay) {
         {"div[contenteditable](p(\"ab\" span[contenteditable=false](\"c\" b)))", "\"ab\"@1",
          nullptr, "format h1",
          "div[contenteditable=\"\"](h1(\"ab\" span[contenteditable=false](\"c\" b) br))"},
+        // Typed text and a link at a caret inside an island go beside it, after it at its end.
+        {"div[contenteditable](p(\"a\" span[contenteditable=false](\"cd\")))", "\"cd\"@1", nullptr,
+         "type Q", "div[contenteditable=\"\"](p(\"a\" \"Q\" span[contenteditable=false](\"cd\")))"},
+        {"div[contenteditable](p(\"a\" span[contenteditable=false](\"cd\")))", "\"cd\"@2", nullptr,
+         "type Q", "div[contenteditable=\"\"](p(\"a\" span[contenteditable=false](\"cd\") \"Q\"))"},
+        {"div[contenteditable](p(\"a\" span[contenteditable=false](\"cd\")))", "\"cd\"@1", nullptr,
+         "link u",
+         "div[contenteditable=\"\"](p(\"a\" a[href=u](\"u\") "
+         "span[contenteditable=false](\"cd\")))"},
         // Partly selected, the island stays whole and nothing is joined to the caret.
         {"div[contenteditable](p(\"ab\" span[contenteditable=false](\"cd\") \"e\") p(\"f\"))",
          "\"ab\"@1", "\"cd\"@1", "type Q",
