@@ -48,7 +48,8 @@ protected:
     void insertNodeAfter(PassRefPtr<Node> insertChild, PassRefPtr<Node> refChild);
     // Inserts at a position: before the child at the offset of a container (appended past the
     // last), before or after a text node at its ends and between its halves inside it, before a
-    // br or similar element at offset 0 and after it otherwise.
+    // br or similar element at offset 0 and after it otherwise. A position inside a non-editable
+    // island of editable content stands for the place before the island (after it at its end).
     void insertNodeAt(PassRefPtr<Node>, const Position&);
     void appendNode(PassRefPtr<Node>, PassRefPtr<Element> parent);
     void insertTextIntoNode(PassRefPtr<Text>, unsigned offset, const String&);
@@ -61,16 +62,17 @@ protected:
     void removeNodeAndPruneAncestors(PassRefPtr<Node>, Node* keep = nullptr);
 
     // Deletes the ending selection when it is a range and leaves a caret where it began. The
-    // range grows over the inline elements it starts or ends. With `mergeBlocksAfterDelete`, a
-    // range that ran over paragraphs joins what is left of the last one to the first. The smart,
-    // replace and special-element flags change nothing in this model.
+    // range grows over the inline elements it starts or ends, and is cut to its editable root.
+    // With `mergeBlocksAfterDelete`, a range that ran over paragraphs joins what is left of the
+    // last one to the first, within the root, and the caret goes to the start of what was
+    // joined. The smart, replace and special-element flags change nothing in this model.
     void deleteSelection(bool smartDelete = false, bool mergeBlocksAfterDelete = true,
                          bool replace = false, bool expandForSpecialElements = true);
-    // Moves the paragraph content from `start` to `end` (with the inline elements around it) to
-    // `destination`: copied, deleted, the emptied paragraph's br or block removed, then inserted
-    // by a replace step. With `preserveSelection` the ending selection keeps its place in the
-    // moved content; `preserveStyle` false asks the replace step to match the destination style
-    // (no change in this model).
+    // Moves the paragraph content from `start` to `end` (with the inline elements around it, and
+    // a non-editable island at either end whole) to `destination`: copied, deleted, the emptied
+    // paragraph's br or block removed, then inserted by a replace step. With `preserveSelection`
+    // the ending selection keeps its place in the moved content; `preserveStyle` false asks the
+    // replace step to match the destination style (no change in this model).
     void moveParagraph(const VisiblePosition& start, const VisiblePosition& end,
                        const VisiblePosition& destination, bool preserveSelection = false,
                        bool preserveStyle = true);
@@ -78,7 +80,8 @@ protected:
     // element (the element itself for the first run); text is split at the ends first.
     void applyStyledElement(PassRefPtr<Element>);
     // A link around either end of the selection that is only partly selected is pushed down:
-    // its content is wrapped in copies of it and the link itself removed.
+    // its content is wrapped in copies of it and the link itself removed. A link the user may
+    // not edit is left alone.
     void pushPartiallySelectedAnchorElementsDown();
     // With the caret alone in an empty list item, moves it out of its list into a new block (a
     // list item when the list sits in another list, a div otherwise). False when there is no
