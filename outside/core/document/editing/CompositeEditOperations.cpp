@@ -92,6 +92,15 @@ Node* enclosingIsland(Node* node) {
     return island;
 }
 
+// The editable root that holds `node`, also when the node lies in an island inside it.
+Element* editableRootAround(Node* node) {
+    for (; node; node = node->parentNode()) {
+        if (node->isContentEditable())
+            return node->rootEditableElement();
+    }
+    return nullptr;
+}
+
 // The place just outside the island that holds `position`: after it when the position is at
 // the island's end, before it otherwise; the position itself when it lies in no island.
 Position outsideIsland(const Position& position) {
@@ -255,15 +264,24 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         return;
     // Only the part of the range inside its editable root is deleted: what lies outside may
     // not be edited, nor take what the merge moves.
-    Element* root = start.node()->rootEditableElement();
+    Element* root = editableRootAround(start.node());
     if (!root)
-        root = end.node()->rootEditableElement();
-    if (root && !root->contains(start.node()))
+        root = editableRootAround(end.node());
+    bool cut = false;
+    if (root && !root->contains(start.node())) {
         start = Position(root, 0);
-    if (root && !root->contains(end.node()))
+        cut = true;
+    }
+    if (root && !root->contains(end.node())) {
         end = Position(root, static_cast<int>(root->childNodeCount()));
-    if (comparePositions(start, end) >= 0)
+        cut = true;
+    }
+    if (comparePositions(start, end) >= 0) {
+        // Nothing of the root was selected: the caret still goes inside it.
+        if (cut)
+            setEndingSelection(VisibleSelection(start, DOWNSTREAM));
         return;
+    }
     bool oneParagraph =
         startOfParagraph(VisiblePosition(start)) == startOfParagraph(VisiblePosition(end));
 

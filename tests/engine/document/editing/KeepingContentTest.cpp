@@ -230,6 +230,14 @@ TEST(KeepingContent, NothingOutsideTheRootChanges) {
          "body(div[contenteditable=\"\"](\"a\" a[href=v](\"b\")) a[href=u](\"cd\"))"},
         {"body(div[contenteditable](\"ab\") p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
          "body(div[contenteditable=\"\"](\"a\") p(\"cd\"))"},
+        // No character of the root selected: the caret still goes inside it.
+        {"body(p(\"ab\") div[contenteditable](\"cd\"))", "\"ab\"@1", "div@0", "type Q",
+         "body(p(\"ab\") div[contenteditable=\"\"](\"Q\" \"cd\"))"},
+        {"body(p(\"ab\" span[contenteditable=false](\"x\")) div[contenteditable](\"cd\" "
+         "span[contenteditable=false](\"ef\")))",
+         "\"x\"@0", "\"ef\"@1", "type Q",
+         "body(p(\"ab\" span[contenteditable=false](\"x\")) div[contenteditable=\"\"](\"Q\" "
+         "span[contenteditable=false](\"ef\")))"},
         // Remove format still types the plain text of the whole selection.
         {"body(div[contenteditable](\"ab\") p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "remove format",
          "body(div[contenteditable=\"\"](\"a\" \"b\" br \"c\") p(\"cd\"))"},
