@@ -1,7 +1,8 @@
-// Paragraph-level editing commands (format block, move selection, create link, remove format)
-// chosen by the bytes over contenteditable fixtures with any selection and destination: each is
-// applied, undone, redone and undone again. Tree links stay consistent, undo gives back the
-// document before, redo the document after.
+// Paragraph-level editing commands and the composite steps they are built on, chosen by the
+// bytes over generated editable documents with any selection and destination: after each, the
+// editable root's text is what the command must leave, nothing outside the root or inside a
+// non-editable island changed, tree links hold, and undo, redo and undo again give back the
+// document before, after and before.
 #include "FuzzBytes.h"
 
 #include "tests/support/ParagraphEditing.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr int maxCommands = 8;
     EditingScene::Choices choices(data, size);
     for (int i = 0; i < maxCommands && (i == 0 || !choices.exhausted()); ++i) {
-        std::string failure = ParagraphEditing::runRandomCommand(choices);
+        std::string failure = ParagraphEditing::runRandomCommands(choices);
         check(failure.empty(), "%s", failure.c_str());
     }
     return 0;

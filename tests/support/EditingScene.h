@@ -114,13 +114,15 @@ inline bool linksConsistent(const Node* root) {
 }
 
 // The fixture form with each element's attributes sorted: undoing the removal of an attribute
-// puts it back last, and attribute order means nothing to a document.
-inline std::string canonical(const Node* node) {
+// puts it back last, and attribute order means nothing to a document. The children of `hole`
+// show as "..." (to compare what lies around an element, whatever happens inside it).
+inline std::string canonical(const Node* node, const Node* hole = nullptr) {
     if (!node || !node->isContainerNode())
         return DOMFixture::serialize(node);
-    std::string children;
-    for (const Node* child = node->firstChild(); child; child = child->nextSibling())
-        children += (children.empty() ? "" : " ") + canonical(child);
+    std::string children = node == hole ? "..." : "";
+    for (const Node* child = node->firstChild(); child && node != hole;
+         child = child->nextSibling())
+        children += (children.empty() ? "" : " ") + canonical(child, hole);
     if (!node->isElementNode())
         return children;
     const Element* element = static_cast<const Element*>(node);

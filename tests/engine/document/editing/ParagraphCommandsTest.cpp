@@ -10,9 +10,15 @@
 #include "tests/support/ParagraphEditing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -334,18 +340,55 @@ TEST(RemoveFormat, NeedsAFrameAndAnEditableRoot) {
 
 namespace {
 
+// While it lives, a crash prints the case of the round running, so that a crash is a ready
+// repro too.
+class CrashCasePrinter {
+public:
+    CrashCasePrinter() {
+        s_case = &m_case;
+        for (int signal : signals)
+            std::signal(signal, print);
+    }
+    ~CrashCasePrinter() {
+        for (int signal : signals)
+            std::signal(signal, SIG_DFL);
+        s_case = nullptr;
+    }
+
+    std::string* trace() { return &m_case; }
+    void startRound(uint32_t seed, uint32_t round) {
+        std::snprintf(s_round, sizeof(s_round), "\nseed %u, round %u crashed: ", seed, round);
+        m_case.clear();
+    }
+
+private:
+    static constexpr int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+
+    static void print(int signal) {
+        ssize_t written = write(2, s_round, strlen(s_round));
+        written = write(2, s_case->data(), s_case->size());
+        written = write(2, "\n", 1);
+        (void)written;
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+
+    static inline const std::string* s_case = nullptr;
+    static inline char s_round[64] = "";
+    std::string m_case;
+};
+
 TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
-    // Seeded byte strings choose fixture, selection and command.
-    uint32_t state = 12345;
-    for (int round = 0; round < 3000; ++round) {
-        uint8_t bytes[16];
-        for (uint8_t& byte : bytes) {
-            state = state * 1103515245u + 12345u;
-            byte = static_cast<uint8_t>(state >> 16);
-        }
-        EditingScene::Choices choices(bytes, sizeof(bytes));
-        std::string failure = ParagraphEditing::runRandomCommand(choices);
-        ASSERT_EQ(failure, "") << "round " << round;
+    // Each round: a generated document, one to three commands over generated selections, each
+    // checked against the model of the text it must leave, then undone and redone.
+    constexpr uint32_t seed = 1;
+    CrashCasePrinter crashes;
+    for (uint32_t round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bytes = roundBytes(seed, round);
+        EditingScene::Choices choices(bytes.data(), bytes.size());
+        crashes.startRound(seed, round);
+        std::string failure = runRandomCommands(choices, crashes.trace());
+        ASSERT_TRUE(failure.empty()) << "seed " << seed << ", round " << round << ": " << failure;
     }
 }
 
