@@ -82,13 +82,15 @@ private:
     // A place after the last caret stop of an editable region falls on the first stop after the
     // region, or on a stop of a non-editable island that ends the region; the caret stays
     // inside, on the region's last editable stop, as editing there must not reach content the
-    // user may not edit.
+    // user may not edit. That stop is the one just before, or just before the island's
+    // paragraph: one further back lies before other content and is no stand-in for the place.
     void keepInEditableRoot(const Element* root) {
         if (!root || m_index < 0 || rootOf(m_index) == root)
             return;
         int i = m_index - 1;
         if (!editableStopFollows(root, m_index)) {
-            while (i >= 0 && rootOf(i) != root && root->contains(m_stops[i].position.node()))
+            while (i >= 0 && rootOf(i) != root && root->contains(m_stops[i].position.node()) &&
+                   m_stops[i].paragraph == m_stops[m_index].paragraph)
                 --i;
         }
         m_index = i >= 0 && rootOf(i) == root ? i : -1;

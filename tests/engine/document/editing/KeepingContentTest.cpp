@@ -146,6 +146,13 @@ TEST(KeepingContent, APlaceAfterTheRootFallsOnItsLastEditableStop) {
          "div@2", nullptr, "format h1",
          "body(div[contenteditable=\"\"](p(h1(\"ab\" br)) span[contenteditable=false](\"c\")) "
          "p(\"d\"))"},
+        // Islands of other paragraphs before the place: no stop stands for it, and what is
+        // typed back goes to the place itself, not to the empty item before them.
+        {"div[contenteditable](ul(li) span[contenteditable=false](\"d\") "
+         "div[contenteditable=false](p(\"ef\")) b(\"g\"))",
+         "div@3", "div@4", "remove format",
+         "div[contenteditable=\"\"](ul(li) span[contenteditable=false](\"d\") "
+         "div[contenteditable=false](p(\"ef\")) \"g\")"},
         // An island wholly inside the selection goes with it, as a selected image would.
         {"body(div[contenteditable](p(\"ab\") span[contenteditable=false](\"c\")))", "\"ab\"@1",
          "div@2", "type Q", "body(div[contenteditable=\"\"](p(\"aQ\")))"},
