@@ -83,9 +83,9 @@ protected:
     // its content is wrapped in copies of it and the link itself removed. A link the user may
     // not edit is left alone.
     void pushPartiallySelectedAnchorElementsDown();
-    // With the caret alone in an empty list item, moves it out of its list into a new block (a
-    // list item when the list sits in another list, a div otherwise). False when there is no
-    // such item.
+    // With the caret alone in an empty list item (at it, not only on its caret stop), moves it
+    // out of its list into a new block (a list item when the list sits in another list, a div
+    // otherwise). False when there is no such item.
     bool breakOutOfEmptyListItem();
     // Types text at the ending selection (deleting a range first): line feeds become br elements.
     // With a typing style on the frame the text goes outside the inline elements around the caret

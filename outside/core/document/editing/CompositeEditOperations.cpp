@@ -498,7 +498,11 @@ bool CompositeEditCommand::breakOutOfEmptyListItem() {
     if (caret.isNull())
         return false;
     RefPtr<Node> item = enclosingEmptyListItem(caret);
-    if (!item)
+    // The caret's stop can lie before the place itself (after islands that end the root): the
+    // item is left only when the caret is at it.
+    Position place = endingSelection().start();
+    if (!item || comparePositions(positionBeforeNode(item.get()), place) > 0 ||
+        comparePositions(place, positionAfterNode(item.get())) > 0)
         return false;
     RefPtr<ContainerNode> list = item->parentNode();
     ContainerNode* listParent = list->parentNode();

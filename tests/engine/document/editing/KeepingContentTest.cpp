@@ -2,7 +2,6 @@
 // selection stays after what is typed in its place, non-editable islands are moved whole or left
 // whole, nothing outside the editable root changes, and only empty list items are left. Each row
 // gives the whole markup after the command; undo, redo and undo again are checked for every row.
-#include "core/document/editing/CompositeEditCommand.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
 #include "tests/support/ParagraphEditing.h"
 
@@ -16,25 +15,6 @@ namespace {
 
 using namespace Tessaron;
 using namespace ParagraphEditing;
-
-// The composite steps the commands are built on, applied alone as an editor would for a key.
-class DeleteStep final : public CompositeEditCommand {
-public:
-    explicit DeleteStep(Document* document) : CompositeEditCommand(document) {}
-
-private:
-    void doApply() override { deleteSelection(); }
-};
-
-class TypeStep final : public CompositeEditCommand {
-public:
-    TypeStep(Document* document, const char* text)
-        : CompositeEditCommand(document), m_text(String::fromUTF8(text)) {}
-
-private:
-    void doApply() override { inputText(m_text); }
-    String m_text;
-};
 
 // `"ab"@1` is a place in the first text "ab"; `li@0` one in the first li element.
 Position place(EditingFrame& f, const std::string& spec) {
@@ -60,23 +40,21 @@ struct Row {
     const char* expected;
 };
 
-// Commands by name: "type X", "replace X", "delete", "format TAG", "remove format", "link URL",
+// Commands by name: "type Q", "replace X", "delete", "format TAG", "remove format", "link URL",
 // "move X to PLACE".
 bool run(EditingFrame& f, const std::string& command) {
     Editor& editor = f.editor();
     auto argument = [&](size_t from) { return command.substr(from); };
-    if (command.rfind("type ", 0) == 0) {
-        editor.applyCommand(adoptRef(new TypeStep(f.document(), argument(5).c_str())));
+    // The composite steps the commands are built on, applied alone as an editor would for a key.
+    if (command == "type Q" || command == "delete") {
+        editor.applyCommand(CompositeStep::create(
+            f.document(), command == "delete" ? CommandKind::Delete : CommandKind::Type));
         return true;
     }
     if (command.rfind("replace ", 0) == 0) {
         std::string fragment = "\"" + argument(8) + "\"";
         editor.applyCommand(ReplaceSelectionCommand::create(
             f.document(), DOMFixture::makeFragment(f.document(), fragment.c_str())));
-        return true;
-    }
-    if (command == "delete") {
-        editor.applyCommand(adoptRef(new DeleteStep(f.document())));
         return true;
     }
     if (command.rfind("format ", 0) == 0)
@@ -167,8 +145,8 @@ TEST(KeepingContent, TypedTextReplacesTheSelectionInPlace) {
          "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"ab\" br \"c\" \"d\" b))"},
-        {"div[contenteditable](i(\"f\") \"g\" ol(li(\"jk\")) \"no\")", "div@1", "li@0", "type K",
-         "div[contenteditable=\"\"](i(\"f\" \"K\" \"jk\" br) \"no\")"},
+        {"div[contenteditable](i(\"f\") \"g\" ol(li(\"jk\")) \"no\")", "div@1", "li@0", "type Q",
+         "div[contenteditable=\"\"](i(\"f\" \"Q\" \"jk\" br) \"no\")"},
         // The merge takes the destination's text, so the fragment goes where the caret was left.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
          "move Q to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
@@ -190,6 +168,11 @@ TEST(KeepingContent, OnlyEmptyListItemsAreLeft) {
          "div[contenteditable=\"\"](ul(\"e\") p(\"x\"))"},
         {"div[contenteditable](ul(li(\"a\") b) p(\"x\"))", "b@0", nullptr, "remove format",
          "div[contenteditable=\"\"](ul(li(\"a\") b) p(\"x\"))"},
+        // The place after an island that ends the root has the empty item's stop, not the item.
+        {"div[contenteditable](ul(li) div(i(span[contenteditable=false](\"lm\") \"n\")) \"r\")",
+         "i@1", "\"r\"@1", "remove format",
+         "div[contenteditable=\"\"](ul(li) div(i(span[contenteditable=false](\"lm\")) \"n\" br "
+         "\"r\"))"},
         {"div[contenteditable](ul(li(\"a\") li(br)) p(\"x\"))", "br@0", nullptr, "remove format",
          "div[contenteditable=\"\"](ul(li(\"a\")) div(br) p(\"x\"))"},
     });
