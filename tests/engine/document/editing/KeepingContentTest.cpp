@@ -169,6 +169,9 @@ TEST(KeepingContent, OnlyEmptyListItemsAreLeft) {
         {"div[contenteditable](ul(li(\"a\") b) p(\"x\"))", "b@0", nullptr, "remove format",
          "div[contenteditable=\"\"](ul(li(\"a\") b) p(\"x\"))"},
         // The place after an island that ends the root has the empty item's stop, not the item.
+        {"div[contenteditable](ul(li) span[contenteditable=false](\"a\") \"b\")", "\"b\"@0",
+         "\"b\"@1", "remove format",
+         "div[contenteditable=\"\"](ul(li) span[contenteditable=false](\"a\") \"b\")"},
         {"div[contenteditable](ul(li) div(i(span[contenteditable=false](\"lm\") \"n\")) \"r\")",
          "i@1", "\"r\"@1", "remove format",
          "div[contenteditable=\"\"](ul(li) div(i(span[contenteditable=false](\"lm\")) \"n\" br "
