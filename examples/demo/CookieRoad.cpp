@@ -1,4 +1,5 @@
 #include "demo/CookieRoad.h"
+#include "demo/EngineText.h"
 #include "demo/VisibleText.h"
 
 #include "core/network/CookieManager.h"
@@ -6,7 +7,6 @@
 #include "network/Cookie.h"
 #include "network/CookieMap.h"
 #include "network/CookieParser.h"
-#include "platform/text/CString.h"
 #include "zarn/CurrentTime.h"
 
 #include <cerrno>
@@ -23,13 +23,6 @@ using Tessaron::Cookie;
 using Tessaron::CookieParser;
 using Tessaron::KURL;
 using Tessaron::String;
-
-static std::string utf8(const String& text) {
-    if (text.isEmpty())
-        return {};
-    Tessaron::CString bytes = text.utf8();
-    return std::string(bytes.data(), bytes.length());
-}
 
 static String fromUTF8(const std::string& text) {
     String decoded = String::fromUTF8(text.data(), text.size());
@@ -61,9 +54,9 @@ static std::string expiryText(const Cookie& cookie, double now) {
 
 // A cookie as the parser read it: its name, value and attributes.
 static std::string describe(const Cookie& cookie, double now) {
-    std::string text = visibleText(utf8(cookie.name()) + "=" + utf8(cookie.value())) + "  domain " +
-                       visibleText(utf8(cookie.domain())) + ", path " +
-                       visibleText(utf8(cookie.path())) + ", " + expiryText(cookie, now);
+    std::string text = visibleText(toUTF8(cookie.name()) + "=" + toUTF8(cookie.value())) +
+                       "  domain " + visibleText(toUTF8(cookie.domain())) + ", path " +
+                       visibleText(toUTF8(cookie.path())) + ", " + expiryText(cookie, now);
     if (cookie.isSecure())
         text += ", secure";
     if (cookie.isHttpOnly())
@@ -158,7 +151,7 @@ struct StoreCall {
 };
 
 static StoreCall readStoreCall(const String& call) {
-    std::string text = utf8(call);
+    std::string text = toUTF8(call);
     StoreCall parts;
     size_t space = text.find(' ');
     size_t semicolon = text.find(';', space);
@@ -176,7 +169,7 @@ static StoreCall readStoreCall(const String& call) {
 // Whether the call is about the cookie's own name, path and domain, the domain matched as the
 // manager matches its maps' domains.
 static bool sameCookie(const StoreCall& call, const Cookie& cookie) {
-    return call.name == utf8(cookie.name()) && call.path == utf8(cookie.path()) &&
+    return call.name == toUTF8(cookie.name()) && call.path == toUTF8(cookie.path()) &&
            fromUTF8(call.domain).lower() == cookie.domain().lower();
 }
 
@@ -186,8 +179,8 @@ static std::string notStoredReason(const KURL& response, const Cookie& cookie) {
         return "the response's URL is not valid";
     if (response.host().isEmpty())
         return "the response's URL has no host";
-    return "host " + visibleText(utf8(response.host())) + " may not set cookies for domain " +
-           visibleText(utf8(cookie.domain()));
+    return "host " + visibleText(toUTF8(response.host())) + " may not set cookies for domain " +
+           visibleText(toUTF8(cookie.domain()));
 }
 
 static std::string evictionReason(bool domainFull) {
@@ -279,7 +272,7 @@ CookieReport runCookieTranscript(const DemoFile& file) {
                 break;
             }
             response = KURL(fromUTF8(argument));
-            report.text += "\nresponse from " + visibleText(utf8(response.string())) +
+            report.text += "\nresponse from " + visibleText(toUTF8(response.string())) +
                            (response.isValid() ? "\n" : "  (not a valid URL)\n");
             break;
         case Directive::SetCookie: {
@@ -289,7 +282,7 @@ CookieReport runCookieTranscript(const DemoFile& file) {
             }
             clock.advance();
             String header = fromUTF8(argument);
-            report.text += "  Set-Cookie: " + visibleText(utf8(header)) + "\n";
+            report.text += "  Set-Cookie: " + visibleText(toUTF8(header)) + "\n";
             // The manager reads a header as lines cut at every CR and LF, one cookie each.
             for (int start = 0;;) {
                 int cut = header.find('\r', start);
@@ -319,9 +312,9 @@ CookieReport runCookieTranscript(const DemoFile& file) {
             }
             clock.advance();
             KURL url(fromUTF8(argument));
-            std::string header = utf8(manager.getCookies(url));
+            std::string header = toUTF8(manager.getCookies(url));
             ++report.requests;
-            report.text += "request to " + visibleText(utf8(url.string())) +
+            report.text += "request to " + visibleText(toUTF8(url.string())) +
                            (url.isValid() ? "" : "  (not a valid URL)") +
                            "\n  Cookie: " + (header.empty() ? "(none)" : visibleText(header)) +
                            "\n";

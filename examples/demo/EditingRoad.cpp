@@ -1,4 +1,5 @@
 #include "demo/EditingRoad.h"
+#include "demo/EngineText.h"
 
 #include "core/document/dom/Attribute.h"
 #include "core/document/dom/CharacterData.h"
@@ -9,20 +10,12 @@
 #include "core/loader/page/Page.h"
 #include "core/platform/HTMLNames.h"
 #include "document/dom/NamedNodeMap.h"
-#include "platform/text/CString.h"
 
 using namespace Tessaron;
 
 namespace Demo {
 
 namespace {
-
-std::string utf8(const String& string) {
-    if (string.isEmpty())
-        return std::string();
-    CString bytes = string.utf8();
-    return std::string(bytes.data(), bytes.length());
-}
 
 String escaped(const String& text) {
     String out = text;
@@ -36,19 +29,19 @@ String escaped(const String& text) {
 void writeMarkup(const Node* parent, std::string& out) {
     for (const Node* node = parent->firstChild(); node; node = node->nextSibling()) {
         if (node->isTextNode()) {
-            out += utf8(escaped(node->nodeValue()));
+            out += toUTF8(escaped(node->nodeValue()));
             continue;
         }
         if (!node->isElementNode())
             continue;
         const Element* element = static_cast<const Element*>(node);
-        std::string name = utf8(element->localName().string());
+        std::string name = toUTF8(element->localName().string());
         out += "<" + name;
         if (NamedNodeMap* map = element->attributes(true)) {
             for (unsigned i = 0; i < map->length(); ++i) {
                 Attribute* attribute = map->attributeItem(i);
-                out += " " + utf8(attribute->name().toString()) + "=\"" +
-                       utf8(escaped(attribute->value().string())) + "\"";
+                out += " " + toUTF8(attribute->name().toString()) + "=\"" +
+                       toUTF8(escaped(attribute->value().string())) + "\"";
             }
         }
         out += ">";

@@ -1,4 +1,5 @@
 #include "demo/FrameRoad.h"
+#include "demo/EngineText.h"
 
 #include "core/loader/frames/HistoryItem.h"
 #include "core/loader/page/Frame.h"
@@ -6,7 +7,6 @@
 #include "loader/frames/BackForwardList.h"
 #include "loader/frames/FrameTree.h"
 #include "loader/frames/PageGroup.h"
-#include "platform/text/CString.h"
 
 #include <cstring>
 
@@ -17,10 +17,7 @@ namespace Demo {
 namespace {
 
 std::string text(const String& string) {
-    if (string.isNull())
-        return "(no name)";
-    CString bytes = string.utf8();
-    return std::string(bytes.data(), bytes.length());
+    return string.isNull() ? "(no name)" : toUTF8(string);
 }
 
 std::string frameName(const Frame* frame) {

@@ -1,4 +1,5 @@
 #include "demo/LinkRoad.h"
+#include "demo/EngineText.h"
 
 #include "core/document/dom/Document.h"
 #include "core/document/dom/Element.h"
@@ -11,7 +12,6 @@
 #include "core/platform/HTMLNames.h"
 #include "document/rendering/HitTestResult.h"
 #include "loader/frames/FrameTree.h"
-#include "platform/text/CString.h"
 
 using namespace Tessaron;
 
@@ -20,10 +20,7 @@ namespace Demo {
 namespace {
 
 std::string text(const String& string) {
-    if (string.isNull())
-        return "(none)";
-    CString bytes = string.utf8();
-    return std::string(bytes.data(), bytes.length());
+    return string.isNull() ? "(none)" : toUTF8(string);
 }
 
 } // namespace

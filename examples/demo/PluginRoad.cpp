@@ -1,4 +1,5 @@
 #include "demo/PluginRoad.h"
+#include "demo/EngineText.h"
 
 #include "core/loader/FrameLoader.h"
 #include "core/loader/page/Frame.h"
@@ -8,7 +9,6 @@
 #include "core/loader/plugins/PluginView.h"
 #include "loader/plugins/PluginData.h"
 #include "loader/plugins/PluginMainThreadScheduler.h"
-#include "platform/text/CString.h"
 #include "zarn/MainThread.h"
 
 #include <cstdarg>
@@ -21,11 +21,6 @@ using namespace Tessaron;
 namespace Demo {
 
 namespace {
-
-std::string text(const String& s) {
-    CString bytes = s.utf8();
-    return bytes.isNull() ? std::string() : std::string(bytes.data(), bytes.length());
-}
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
@@ -103,13 +98,13 @@ std::string pluginRoadReport(const std::string& pluginDirectory) {
     if (data->plugins().isEmpty())
         return report + "  none found\n";
     for (const PluginInfo* plugin : data->plugins()) {
-        report += format("  %s (%s): %s\n", text(plugin->name).c_str(), text(plugin->file).c_str(),
-                         text(plugin->desc).c_str());
+        report += format("  %s (%s): %s\n", toUTF8(plugin->name).c_str(),
+                         toUTF8(plugin->file).c_str(), toUTF8(plugin->desc).c_str());
         for (const MimeClassInfo* mime : plugin->mimes)
             report +=
-                format("    %s [%s] %s\n", text(mime->type).c_str(),
-                       mime->suffixes.isNull() ? "no extensions" : text(mime->suffixes).c_str(),
-                       text(mime->desc).c_str());
+                format("    %s [%s] %s\n", toUTF8(mime->type).c_str(),
+                       mime->suffixes.isNull() ? "no extensions" : toUTF8(mime->suffixes).c_str(),
+                       toUTF8(mime->desc).c_str());
     }
     PluginPackage* package = database->plugins()[0];
     report += format("  module version 0x%08X from the description\n", package->moduleVersion());

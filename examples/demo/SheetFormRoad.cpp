@@ -1,11 +1,11 @@
 #include "demo/SheetFormRoad.h"
+#include "demo/EngineText.h"
 
 #include "cache/CachedCSSStyleSheet.h"
 #include "cache/CachedResourceClient.h"
 #include "cache/CachedResourceHandle.h"
 #include "core/cache/Cache.h"
 #include "core/loader/forms/FormSubmitter.h"
-#include "platform/text/CString.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -17,10 +17,7 @@ namespace Demo {
 namespace {
 
 std::string text(const String& string) {
-    if (string.isNull())
-        return "(null)";
-    CString bytes = string.utf8();
-    return std::string(bytes.data(), bytes.length());
+    return string.isNull() ? "(null)" : toUTF8(string);
 }
 
 // Bytes shown as they go on the wire: CR and LF as \r and \n, other control bytes as hex.

@@ -1,6 +1,6 @@
 #include "demo/TextRoad.h"
+#include "demo/EngineText.h"
 
-#include "platform/text/CString.h"
 #include "platform/text/TextResourceDecoder.h"
 
 #include <algorithm>
@@ -54,13 +54,6 @@ static const char* sourceName(TextResourceDecoder::EncodingSource source, bool b
     return "unknown";
 }
 
-static void appendUTF8(std::string& out, const Tessaron::String& text) {
-    if (text.isEmpty())
-        return;
-    Tessaron::CString bytes = text.utf8();
-    out.append(bytes.data(), bytes.length());
-}
-
 DecodedText decodeText(const DemoFile& file) {
     DecodedText result;
     auto start = std::chrono::steady_clock::now();
@@ -69,10 +62,10 @@ DecodedText decodeText(const DemoFile& file) {
         TextResourceDecoder::create(file.mimeType, Tessaron::TextEncoding("windows-1252"), true);
     for (size_t offset = 0; offset < file.bytes.size(); offset += cChunkSize) {
         size_t length = std::min(cChunkSize, file.bytes.size() - offset);
-        appendUTF8(result.utf8,
-                   decoder->decode(file.bytes.data() + offset, static_cast<unsigned>(length)));
+        result.utf8 +=
+            toUTF8(decoder->decode(file.bytes.data() + offset, static_cast<unsigned>(length)));
     }
-    appendUTF8(result.utf8, decoder->flush());
+    result.utf8 += toUTF8(decoder->flush());
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

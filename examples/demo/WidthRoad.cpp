@@ -1,4 +1,5 @@
 #include "demo/WidthRoad.h"
+#include "demo/EngineText.h"
 
 #include "core/graphics/fonts/FontSelector.h"
 #include "core/graphics/fonts/TextRun.h"
@@ -8,7 +9,6 @@
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/FontDescription.h"
 #include "graphics/fonts/StringTruncator.h"
-#include "platform/text/CString.h"
 
 #include <cstdio>
 
@@ -40,13 +40,6 @@ const Font& demoFont() {
         return made;
     }();
     return font;
-}
-
-std::string toUTF8(const String& text) {
-    if (text.isEmpty())
-        return {};
-    Tessaron::CString bytes = text.utf8();
-    return std::string(bytes.data(), bytes.length());
 }
 
 } // namespace
