@@ -1,8 +1,6 @@
 #include "demo/ContactSheet.h"
 
 #include "bdf/bdf.h"
-#include "demo/DemoFiles.h"
-#include "demo/ImageRoad.h"
 #include "demo/VisibleText.h"
 
 #include <SDL/SDL.h>
@@ -30,12 +28,6 @@ constexpr int cCheckSize = 8;
 constexpr int cLabelCharWidth = 6;
 
 } // namespace
-
-SheetEntry sheetEntryFor(const DecodedImage& image) {
-    if (!image.frameCount())
-        return {};
-    return {image.width(), image.height(), image.frameCount()};
-}
 
 double scaleFactorFor(int width, int height) {
     return std::max(width, height) <= 64 ? 2 : 0.5;

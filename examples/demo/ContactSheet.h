@@ -12,8 +12,6 @@ struct BDF_Font;
 
 namespace Demo {
 
-class DecodedImage;
-
 struct Rect {
     int x = 0;
     int y = 0;
@@ -60,9 +58,6 @@ inline constexpr size_t cMaxStripFrames = 6;
 double scaleFactorFor(int width, int height);
 
 const char* sheetColumnTitle(SheetColumn);
-
-// What the layout needs of an image: an image without a frame gets a row with its label only.
-SheetEntry sheetEntryFor(const DecodedImage&);
 
 SheetLayout layoutContactSheet(const std::vector<SheetEntry>&, int labelHeight);
 

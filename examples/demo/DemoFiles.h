@@ -17,6 +17,9 @@ namespace Demo {
 // refused for their size.
 inline constexpr uint64_t cMaxTextBytes = 16 << 20;
 inline constexpr uint64_t cMaxTranscriptBytes = 1 << 20;
+// A common network segment: the roads hand a file's bytes to the engine in chunks this size,
+// which split characters and declarations as real deliveries do.
+inline constexpr size_t cChunkSize = 1460;
 // The first bytes read to tell an image's format; an X bitmap's leading comment must end within
 // them.
 inline constexpr size_t cSniffBytes = 4096;
@@ -94,11 +97,6 @@ std::string textKindList();
 
 // The skip reason of a file of no kind the demo carries.
 std::string unknownKindReason();
-
-// Terminal columns of UTF-8 text: wide East Asian characters take two, combining marks none.
-size_t displayWidth(const std::string& utf8);
-// The text followed by spaces up to the width in columns.
-std::string padded(const std::string& utf8, size_t width);
 
 const char* imageFormatName(Tessaron::ImageFormat);
 

@@ -3,7 +3,7 @@
 #include "core/graphics/GraphicsContext.h"
 #include "core/graphics/ImageObserver.h"
 #include "core/platform/EventLoop.h"
-#include "demo/TextRoad.h"
+#include "demo/TerminalText.h"
 #include "graphics/image-decoders/GIFImageReader.h"
 #include "graphics/image-decoders/ImageDecoder.h"
 #include "graphics/image-decoders/JPEGImageDecoder.h"
@@ -40,24 +40,6 @@ public:
     bool wantsAnimationPaused(const Tessaron::Image*) override { return false; }
     void noteAnimationStep(const Tessaron::Image*) override {}
 };
-
-std::string groupedNumber(uint64_t number) {
-    std::string digits = std::to_string(number);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
-std::string byteSize(uint64_t bytes, Rounding rounding) {
-    auto in = [&](uint64_t unit) {
-        return bytes / unit + (rounding == Rounding::Up && bytes % unit != 0);
-    };
-    if (bytes >= 1000000)
-        return groupedNumber(in(1000000)) + " MB";
-    if (bytes >= 1000)
-        return groupedNumber(in(1000)) + " KB";
-    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-}
 
 namespace {
 
@@ -489,6 +471,12 @@ void DecodedImage::drawAnimationStrip(GraphicsContext& context, const std::vecto
         draw(context, cells[index], 1, 1);
     }
     m_image->stopAnimation();
+}
+
+SheetEntry sheetEntryFor(const DecodedImage& image) {
+    if (!image.frameCount())
+        return {};
+    return {image.width(), image.height(), image.frameCount()};
 }
 
 } // namespace Demo

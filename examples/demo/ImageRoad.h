@@ -38,15 +38,6 @@ inline constexpr uint64_t cDecodedFrameBytes = 320;
 // The widest row an SDL 1.2 surface can hold: its pitch is 16-bit, four bytes a pixel.
 inline constexpr int cWidestSurfaceRow = 16383;
 
-// 536870911 as "536,870,911".
-std::string groupedNumber(uint64_t);
-
-// Bytes as a message shows them: "701 MB", below a megabyte "40 KB", below a kilobyte
-// "400 bytes" (decimal units). What is needed is rounded up and what is allowed down, so that
-// neither reads as less, or more, than it is.
-enum class Rounding { Up, Down };
-std::string byteSize(uint64_t bytes, Rounding);
-
 class DecodedImage {
 public:
     // Decodes frames while they, what is kept of every frame, the decoder's working memory and
@@ -92,5 +83,9 @@ private:
     size_t m_decodedBytes = 0;
     std::string m_problem;
 };
+
+// What the sheet's layout needs of an image: an image without a frame gets a row with its label
+// only.
+SheetEntry sheetEntryFor(const DecodedImage&);
 
 } // namespace Demo

@@ -8,10 +8,6 @@
 
 namespace Demo {
 
-// A common network segment: chunks this size split characters and declarations as real
-// deliveries do.
-inline constexpr size_t cChunkSize = 1460;
-
 struct DecodedText {
     std::string utf8;
     std::string charset; // the encoding's canonical name

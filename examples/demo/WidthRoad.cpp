@@ -4,7 +4,7 @@
 #include "core/graphics/fonts/FontSelector.h"
 #include "core/graphics/fonts/TextRun.h"
 #include "core/platform/text/String.h"
-#include "demo/DemoFiles.h"
+#include "demo/TerminalText.h"
 #include "demo/VisibleText.h"
 #include "graphics/fonts/Font.h"
 #include "graphics/fonts/FontDescription.h"

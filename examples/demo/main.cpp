@@ -21,6 +21,7 @@
 #include "demo/PluginRoad.h"
 #include "demo/ScriptRoad.h"
 #include "demo/SheetFormRoad.h"
+#include "demo/TerminalText.h"
 #include "demo/TextRoad.h"
 #include "demo/VisibleText.h"
 #include "demo/WidthRoad.h"
@@ -214,10 +215,6 @@ void reportError(const std::string& message) {
         fprintf(stderr, "\r\033[K");
     s_progressShown = false;
     fprintf(stderr, "velmora-demo: %s\n", visibleText(message).c_str());
-}
-
-std::string sizeText(int width, int height) {
-    return std::to_string(width) + "x" + std::to_string(height);
 }
 
 std::string imageLabel(const DecodedImage& image) {

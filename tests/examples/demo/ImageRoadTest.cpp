@@ -5,7 +5,7 @@
 #include "demo/ImageRoad.h"
 #include "bdf/bdf.h"
 #include "demo/ContactSheet.h"
-#include "demo/TextRoad.h"
+#include "demo/DemoFiles.h"
 #include "tests/examples/demo/DemoTestSupport.h"
 
 #include <gtest/gtest.h>
