@@ -7,13 +7,11 @@
 // the test plugin is found, listed, loaded and given calls from another thread.
 
 #include "bdf/bdf.h"
-#include "core/graphics/GraphicsContext.h"
 #include "demo/CallbackRoad.h"
 #include "demo/ContactSheet.h"
 #include "demo/CookieRoad.h"
 #include "demo/DemoFiles.h"
 #include "demo/DemoOutput.h"
-#include "demo/DrawnRowStore.h"
 #include "demo/EditingRoad.h"
 #include "demo/FrameRoad.h"
 #include "demo/ImageRoad.h"
@@ -21,6 +19,7 @@
 #include "demo/PluginRoad.h"
 #include "demo/ScriptRoad.h"
 #include "demo/SheetFormRoad.h"
+#include "demo/SheetWriter.h"
 #include "demo/TerminalText.h"
 #include "demo/TextRoad.h"
 #include "demo/VisibleText.h"
@@ -215,137 +214,6 @@ void reportError(const std::string& message) {
         fprintf(stderr, "\r\033[K");
     s_progressShown = false;
     fprintf(stderr, "velmora-demo: %s\n", visibleText(message).c_str());
-}
-
-std::string imageLabel(const DecodedImage& image) {
-    std::string label = image.name() + "  " + imageFormatName(image.format());
-    if (image.width())
-        label += "  " + sizeText(image.width(), image.height());
-    if (image.frameCount())
-        label += "  " + std::to_string(image.frameCount()) +
-                 (image.frameCount() == 1 ? " frame" : " frames");
-    if (!image.problem().empty())
-        label += "  (" + image.problem() + ")";
-    return label;
-}
-
-void drawHeader(SDL_Surface* sheet, const BDF_Font* font, const SheetLayout& layout) {
-    for (int column = ActualSizeColumn; column <= FramesColumn; ++column) {
-        drawLabel(sheet, font, sheetColumnTitle(SheetColumn(column)), layout.columnX[column],
-                  layout.headerBaseline);
-    }
-}
-
-// An image's row drawn on a surface of its own as soon as it is decoded, so that its frames
-// can be freed before the next image; the surface waits in the row store, and the sheet takes
-// the cells once every row is known.
-struct DrawnRow {
-    std::string label;
-    SheetEntry entry;
-    SheetRow cells; // where the cells are on the kept surface
-    long kept = -1; // its slot in the row store; -1 for an image without a frame
-};
-
-// Returns what the animation strip had to say, if anything.
-std::string drawImageCells(SDL_Surface* surface, const SheetRow& row, DecodedImage& image) {
-    Tessaron::GraphicsContext context(surface);
-    for (const Rect* cell : {&row.actualSize, &row.scaled, &row.halfOpacity})
-        fillCheckerboard(surface, *cell);
-    for (const Rect& cell : row.frames)
-        fillCheckerboard(surface, cell);
-    image.draw(context, row.actualSize, 1, 1);
-    image.draw(context, row.scaled, scaleFactorFor(image.width(), image.height()), 1);
-    image.draw(context, row.halfOpacity, 1, 0.5f);
-    std::string note;
-    if (!row.frames.empty())
-        image.drawAnimationStrip(context, row.frames, note);
-    return note;
-}
-
-// Draws the image's cells on a surface of the row's own size; the note says what the
-// animation strip had to say, or why the row could not be drawn.
-DrawnRow drawRow(DecodedImage& image, int labelLineHeight, DrawnRowStore& store,
-                 std::string& note) {
-    DrawnRow drawn;
-    drawn.label = imageLabel(image);
-    drawn.entry = sheetEntryFor(image);
-    if (!drawn.entry.frameCount)
-        return drawn;
-    SheetLayout own = layoutContactSheet({drawn.entry}, labelLineHeight);
-    drawn.cells = own.rows.at(0);
-    SDL_Surface* pixels = createSheetSurface(own);
-    if (!pixels) {
-        note = "not drawn: no room for its cells";
-        return drawn;
-    }
-    note = drawImageCells(pixels, drawn.cells, image);
-    std::string error;
-    drawn.kept = store.keep(pixels, error);
-    if (drawn.kept < 0)
-        note += (note.empty() ? "not drawn: " : "; not drawn: ") + error;
-    return drawn;
-}
-
-void copyCell(SDL_Surface* from, const Rect& source, SDL_Surface* to, const Rect& destination) {
-    SDL_Rect fromRect = {static_cast<Sint16>(source.x), static_cast<Sint16>(source.y),
-                         static_cast<Uint16>(source.width), static_cast<Uint16>(source.height)};
-    SDL_Rect toRect = {static_cast<Sint16>(destination.x), static_cast<Sint16>(destination.y), 0,
-                       0};
-    SDL_BlitSurface(from, &fromRect, to, &toRect);
-}
-
-// The row, label and cells, on a part of the sheet whose first line is `top`.
-void placeRow(SDL_Surface* part, int top, const BDF_Font* font, SheetRow row, const DrawnRow& drawn,
-              const DrawnRowStore& store) {
-    drawLabel(part, font, drawn.label, row.labelX, row.labelBaseline - top, row.labelWidth);
-    SDL_Surface* pixels = store.take(drawn.kept);
-    if (!pixels)
-        return;
-    for (Rect* cell : {&row.actualSize, &row.scaled, &row.halfOpacity})
-        cell->y -= top;
-    for (Rect& cell : row.frames)
-        cell.y -= top;
-    copyCell(pixels, drawn.cells.actualSize, part, row.actualSize);
-    copyCell(pixels, drawn.cells.scaled, part, row.scaled);
-    copyCell(pixels, drawn.cells.halfOpacity, part, row.halfOpacity);
-    for (size_t index = 0; index < row.frames.size() && index < drawn.cells.frames.size(); ++index)
-        copyCell(pixels, drawn.cells.frames[index], part, row.frames[index]);
-    SDL_FreeSurface(pixels);
-}
-
-// The sheet a band at a time, the header's and then one for each row, each band drawn, written
-// and freed before the next: the whole sheet is never in memory.
-bool writeSheetInBands(const SheetLayout& layout, const BDF_Font* font, int labelLineHeight,
-                       const std::vector<DrawnRow>& drawnRows, const DrawnRowStore& store, int fd,
-                       const std::string& path, std::string& error) {
-    std::vector<int> bandTops = {0};
-    for (const SheetRow& row : layout.rows)
-        bandTops.push_back(row.labelBaseline - labelLineHeight);
-    bandTops.push_back(layout.height);
-    SheetPNGWriter writer;
-    if (!writer.open(fd, path, layout.width, layout.height, error))
-        return false;
-    for (size_t band = 0; band + 1 < bandTops.size(); ++band) {
-        SheetLayout part;
-        part.width = layout.width;
-        part.height = bandTops[band + 1] - bandTops[band];
-        SDL_Surface* surface = createSheetSurface(part);
-        if (!surface) {
-            error = std::string("no room for a band of the sheet: ") + SDL_GetError();
-            return false;
-        }
-        if (!band) {
-            drawHeader(surface, font, layout);
-        } else {
-            placeRow(surface, bandTops[band], font, layout.rows[band - 1], drawnRows[band - 1],
-                     store);
-        }
-        bool written = writer.writeRows(surface, error);
-        SDL_FreeSurface(surface);
-        if (!written)
-            return false;
-    }
-    return writer.finish(error);
 }
 
 // The video driver SDL runs on, or "none".
@@ -620,9 +488,10 @@ std::vector<std::string> shownNames(const std::vector<DemoPath>& files) {
 
 // What the files' roads leave for the steps after them.
 struct RoadResults {
+    explicit RoadResults(const Run& run) : sheet(run.font, run.labelLineHeight) {}
+
+    SheetWriter sheet;
     std::vector<SummaryRow> summary;
-    std::vector<DrawnRow> drawnRows;
-    DrawnRowStore rowStore;
     size_t imageCount = 0;
     size_t textsWritten = 0;
     size_t textsNotWritten = 0;
@@ -652,10 +521,9 @@ void takeImage(Run& run, DemoFile& file, Progress progress, SummaryRow& row, Roa
     row.decodedBytes = image.decodedBytes();
     row.note = image.problem();
     ++roads.imageCount;
-    if (roads.drawnRows.size() < cMaxSheetRows) {
+    if (roads.sheet.hasRoom()) {
         showProgress(progress.done, progress.total, "drawing " + file.path);
-        std::string note;
-        roads.drawnRows.push_back(drawRow(image, run.labelLineHeight, roads.rowStore, note));
+        std::string note = roads.sheet.addRow(image);
         if (!note.empty())
             appendNote(row.note, note);
     }
@@ -772,19 +640,15 @@ struct WrittenSheet {
 };
 
 WrittenSheet writeSheet(Run& run, const RoadResults& roads) {
-    std::vector<SheetEntry> entries;
-    for (const DrawnRow& drawn : roads.drawnRows)
-        entries.push_back(drawn.entry);
     WrittenSheet sheet;
-    sheet.layout = layoutContactSheet(entries, run.labelLineHeight);
+    sheet.layout = roads.sheet.layout();
     std::string error;
     // Written under a temporary name, and named only when whole.
     OutputFolder::Draft draft;
     std::string written;
     sheet.written = run.output.startDraft(false, cSheetName, draft, error) &&
-                    writeSheetInBands(sheet.layout, run.font, run.labelLineHeight, roads.drawnRows,
-                                      roads.rowStore, std::exchange(draft.fd, -1),
-                                      run.output.path() + "/" + cSheetName, error) &&
+                    roads.sheet.writePNG(sheet.layout, std::exchange(draft.fd, -1),
+                                         run.output.path() + "/" + cSheetName, error) &&
                     run.output.place(draft, cSheetName, written, error);
     if (sheet.written)
         sheet.path = run.output.path() + "/" + written;
@@ -801,16 +665,12 @@ WrittenSheet writeSheet(Run& run, const RoadResults& roads) {
 // The whole sheet on one surface, which only a window needs; null, having said why, when there
 // is no room for it.
 SDL_Surface* drawSheetForWindow(Run& run, const SheetLayout& layout, const RoadResults& roads) {
-    SDL_Surface* sheet = createSheetSurface(layout);
+    SDL_Surface* sheet = roads.sheet.drawWhole(layout);
     if (!sheet) {
         reportError("no window: no room for a " + sizeText(layout.width, layout.height) +
                     " sheet: " + SDL_GetError());
         run.failed = true;
-        return nullptr;
     }
-    drawHeader(sheet, run.font, layout);
-    for (size_t index = 0; index < layout.rows.size(); ++index)
-        placeRow(sheet, 0, run.font, layout.rows[index], roads.drawnRows[index], roads.rowStore);
     return sheet;
 }
 
@@ -926,14 +786,13 @@ int main(int argc, char** argv) {
     }
     loadLabelFont(run);
 
-    RoadResults roads;
+    RoadResults roads(run);
     takeFiles(run, files, roads);
     // Without a text there is nothing to say which charset it was in.
     std::string charsetsPath = roads.textsWritten ? writeCharsets(run, roads.charsets) : "";
     WrittenSheet sheet = writeSheet(run, roads);
     SDL_Surface* windowSheet =
         sheet.written && run.window ? drawSheetForWindow(run, sheet.layout, roads) : nullptr;
-    roads.drawnRows.clear();
 
     printReports(run, roads, sheet, charsetsPath);
     return finish(run, windowSheet);
