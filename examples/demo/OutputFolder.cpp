@@ -1,4 +1,4 @@
-#include "demo/DemoOutput.h"
+#include "demo/OutputFolder.h"
 
 #include "demo/DemoFiles.h"
 

@@ -1,7 +1,7 @@
 // The demo's output folder: a run removes what the one before it wrote and nothing else, and
 // an input that lies inside the folder is refused before anything is read or removed.
 
-#include "demo/DemoOutput.h"
+#include "demo/OutputFolder.h"
 
 #include "tests/examples/demo/DemoRunner.h"
 
@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace DemoOutputTests {
+namespace OutputFolderTests {
 
 using DemoRunning::readWhole;
 using DemoRunning::RunResult;
@@ -559,4 +559,4 @@ TEST_F(OutputFolderTest, RunsAtOnceTakeTheFolderInTurn) {
     }
 }
 
-} // namespace DemoOutputTests
+} // namespace OutputFolderTests
