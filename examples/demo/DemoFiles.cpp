@@ -287,21 +287,6 @@ bool hasStrongImageSignature(ImageFormat format, const char* head, size_t headSi
     return false;
 }
 
-bool liesInFolder(const std::string& path, const std::string& realFolder) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real)
-        return false;
-    std::string resolved = real;
-    free(real);
-    return isWithinFolder(resolved, realFolder);
-}
-
-bool isWithinFolder(const std::string& resolved, const std::string& realFolder) {
-    return resolved == realFolder ||
-           (resolved.size() > realFolder.size() && resolved.starts_with(realFolder) &&
-            (realFolder == "/" || resolved[realFolder.size()] == '/'));
-}
-
 // The road from the name and the first bytes, the limits from the size; then the whole file
 // for a road that takes it, as long as the file system said it was.
 static bool readKnownFile(int fd, const struct stat& info, uint64_t imageBudgetBytes,

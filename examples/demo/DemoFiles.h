@@ -84,11 +84,6 @@ uint32_t littleEndianAt(const char* bytes, size_t at, int length);
 bool hasStrongImageSignature(Tessaron::ImageFormat, const char* head, size_t headSize,
                              uint64_t fileSize);
 
-// The real path of `path` lies in the folder whose real path is `realFolder`, or is it.
-bool liesInFolder(const std::string& path, const std::string& realFolder);
-// The same for a path already resolved.
-bool isWithinFolder(const std::string& resolved, const std::string& realFolder);
-
 // The MIME type for a text file name, or null when the name is not of a text kind the demo
 // decodes.
 const char* textMimeTypeForName(const std::string& name);

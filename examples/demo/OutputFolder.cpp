@@ -1,7 +1,5 @@
 #include "demo/OutputFolder.h"
 
-#include "demo/DemoFiles.h"
-
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -34,18 +32,43 @@ const char* const cTextFolder = "text/";
 const char* const cDraftPrefix = ".demo-part-";
 const char* const cNotRegular = "not a regular file, so not the demo's to write over";
 
+using Place = OutputFolder::Place;
+
+// A manifest entry: a name at the top of the folder, or "text/" and a name.
+std::string entryOf(Place place, const std::string& name) {
+    return place == Place::Text ? cTextFolder + name : name;
+}
+
+struct PlacedName {
+    Place place;
+    std::string name;
+};
+
+PlacedName placedName(const std::string& entry) {
+    if (entry.starts_with(cTextFolder))
+        return {Place::Text, entry.substr(strlen(cTextFolder))};
+    return {Place::Top, entry};
+}
+
 // An entry names a file the demo writes: one of its own at the top, or a text directly in
 // text/. Anything else in a manifest is not the demo's and is left alone.
 bool isOutputEntry(const std::string& entry) {
-    std::string name = entry.starts_with(cTextFolder) ? entry.substr(strlen(cTextFolder)) : entry;
+    std::string name = placedName(entry).name;
     return !name.empty() && name != "." && name != ".." && name != cManifestName &&
            name.find('/') == std::string::npos;
 }
 
 // The demo's temporaries: no one else names a file so, so a listed one is the demo's by its name.
 bool isTemporaryEntry(const std::string& entry) {
-    std::string name = entry.starts_with(cTextFolder) ? entry.substr(strlen(cTextFolder)) : entry;
+    std::string name = placedName(entry).name;
     return name == cNewManifestName || name.starts_with(cDraftPrefix);
+}
+
+// The resolved path is the real folder or lies in it.
+bool isWithinFolder(const std::string& resolved, const std::string& realFolder) {
+    return resolved == realFolder ||
+           (resolved.size() > realFolder.size() && resolved.starts_with(realFolder) &&
+            (realFolder == "/" || resolved[realFolder.size()] == '/'));
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -193,6 +216,15 @@ bool isEarlierRunsFile(const ListedFile& listed, const struct stat& info,
            (changed.tv_sec == listWritten.tv_sec && changed.tv_nsec <= listWritten.tv_nsec);
 }
 
+// Whether the earlier list names a new list, left by a run stopped before it finished its own.
+bool listsLeftoverManifest(const std::vector<ListedFile>& entries) {
+    for (const ListedFile& listed : entries) {
+        if (listed.entry == cNewManifestName)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 OutputFolder::~OutputFolder() {
@@ -202,8 +234,16 @@ OutputFolder::~OutputFolder() {
     }
 }
 
-std::string OutputFolder::shown(bool inText, const std::string& name) const {
-    return m_path + "/" + (inText ? cTextFolder : "") + name;
+std::string OutputFolder::shown(const std::string& entry) const {
+    return m_path + "/" + entry;
+}
+
+std::string OutputFolder::shown(Place where, const std::string& name) const {
+    return shown(entryOf(where, name));
+}
+
+int OutputFolder::folderOf(Place where) const {
+    return where == Place::Text ? m_text : m_folder;
 }
 
 bool OutputFolder::open(const std::string& path, std::string& error) {
@@ -236,16 +276,47 @@ bool OutputFolder::open(const std::string& path, std::string& error) {
     return true;
 }
 
-bool OutputFolder::lock(bool wait, bool& busy, std::string& error) {
-    busy = false;
-    while (flock(m_folder, LOCK_EX | (wait ? 0 : LOCK_NB))) {
+bool OutputFolder::contains(const std::string& path) const {
+    struct stat folder;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return false;
+    std::string at = real;
+    free(real);
+    if (fstat(m_folder, &folder))
+        return false;
+    // The path itself, then each folder above it.
+    for (;;) {
+        struct stat info;
+        if (!stat(at.c_str(), &info) && info.st_dev == folder.st_dev &&
+            info.st_ino == folder.st_ino)
+            return true;
+        if (at == "/")
+            return false;
+        size_t slash = at.find_last_of('/');
+        at = slash ? at.substr(0, slash) : "/";
+    }
+}
+
+// 0 once the folder is held, or the system's reason, which `error` says.
+int OutputFolder::holdFolder(int how, std::string& error) {
+    while (flock(m_folder, LOCK_EX | how)) {
         if (errno == EINTR)
             continue;
-        busy = errno == EWOULDBLOCK;
-        error = m_path + ": cannot hold the folder for this run: " + strerror(errno);
-        return false;
+        int reason = errno;
+        error = m_path + ": cannot hold the folder for this run: " + strerror(reason);
+        return reason;
     }
-    return true;
+    return 0;
+}
+
+OutputFolder::Hold OutputFolder::tryLock(std::string& error) {
+    int reason = holdFolder(LOCK_NB, error);
+    return !reason ? Hold::Held : reason == EWOULDBLOCK ? Hold::Busy : Hold::Failed;
+}
+
+bool OutputFolder::waitForLock(std::string& error) {
+    return !holdFolder(0, error);
 }
 
 void OutputFolder::openTextFolder() {
@@ -253,7 +324,7 @@ void OutputFolder::openTextFolder() {
     if (mkdirat(m_folder, name.c_str(), 0777) && errno != EEXIST) {
         m_textIsOurs = false; // there is no text/, so nothing of the demo's in it
         m_textReason = strerror(errno);
-        m_textProblem = shown(false, name) + ": " + m_textReason + ", so texts are not written";
+        m_textProblem = shown(name) + ": " + m_textReason + ", so texts are not written";
         return;
     }
     m_text = openat(m_folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -265,7 +336,7 @@ void OutputFolder::openTextFolder() {
         !fstatat(m_folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) && S_ISLNK(info.st_mode);
     m_textIsOurs = !link && reason != ENOTDIR;
     m_textReason = strerror(reason);
-    m_textProblem = shown(false, name) + ": " +
+    m_textProblem = shown(name) + ": " +
                     (link                ? "a link, not the demo's folder, so texts are not "
                                            "written through it (remove the link to have them)"
                      : reason == ENOTDIR ? "not a folder, so texts are not written"
@@ -276,7 +347,7 @@ void OutputFolder::openTextFolder() {
 // name is not one.
 bool OutputFolder::readManifest(std::vector<ListedFile>& entries, timespec& listWritten,
                                 std::string& error) {
-    std::string path = shown(false, cManifestName);
+    std::string path = shown(cManifestName);
     // Not blocking, in case a named pipe holds the name.
     int fd = openat(m_folder, cManifestName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
@@ -332,69 +403,80 @@ bool OutputFolder::readManifest(std::vector<ListedFile>& entries, timespec& list
     return true;
 }
 
+// How the removal goes, entry by entry.
+struct OutputFolder::Removal {
+    timespec listWritten; // when the earlier list was last written
+    const std::vector<std::string>& keptRealPaths;
+    std::vector<std::string>& notRemoved;
+    std::vector<std::string>& notTheDemos;
+    std::vector<ListedFile> stayListed; // what the new list names for the next run
+    size_t removed = 0;
+};
+
 bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
                                        std::vector<std::string>& notRemoved,
                                        std::vector<std::string>& notTheDemos, std::string& error) {
-    std::vector<ListedFile> entries;
+    std::vector<ListedFile> earlier;
     timespec listWritten = {};
-    if (!readManifest(entries, listWritten, error))
+    if (!readManifest(earlier, listWritten, error))
         return false;
     // Nothing is removed before this run's list is started: a folder that takes no new file
     // would otherwise lose the earlier output and keep no list of what is left.
-    bool leftoverListed = false;
-    for (const ListedFile& listed : entries)
-        leftoverListed = leftoverListed || listed.entry == cNewManifestName;
-    if (!startManifest(leftoverListed, error))
+    if (!startManifest(listsLeftoverManifest(earlier), error))
         return false;
     openTextFolder();
-    std::vector<ListedFile> stayListed;
-    size_t removed = 0;
-    auto cannotRemove = [&](const ListedFile& listed, const std::string& reason) {
-        notRemoved.push_back(shown(false, listed.entry) + ": " + reason);
-        stayListed.push_back(listed);
-    };
-    for (const ListedFile& listed : entries) {
-        const std::string& entry = listed.entry;
-        // The new list stands at .manifest.new by now.
-        if (!isOutputEntry(entry) || entry == cNewManifestName)
-            continue;
-        bool inText = entry.starts_with(cTextFolder);
-        std::string name = inText ? entry.substr(strlen(cTextFolder)) : entry;
-        int folder = inText ? m_text : m_folder;
-        if (folder < 0) {
-            // A link or a file now holds text/'s name: what the entry named is not there.
-            if (m_textIsOurs)
-                cannotRemove(listed, m_textReason);
-            continue;
-        }
-        struct stat info;
-        if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW)) {
-            if (errno != ENOENT)
-                cannotRemove(listed, strerror(errno));
-            continue;
-        }
-        // A link or folder in its place is someone else's, and so is a file put there since.
-        if (!S_ISREG(info.st_mode) || !isEarlierRunsFile(listed, info, listWritten)) {
-            notTheDemos.push_back(shown(false, entry));
-            continue;
-        }
-        // Neither text/ nor the file is a link, so this is the file's real path.
-        std::string real = m_realPath + "/" + entry;
-        bool keep = false;
-        for (const std::string& kept : keptRealPaths)
-            keep = keep || isWithinFolder(real, kept);
-        if (keep)
-            stayListed.push_back(ListedFile::of(entry, info));
-        else if (!unlinkat(folder, name.c_str(), 0))
-            ++removed;
-        else if (errno != ENOENT)
-            cannotRemove(ListedFile::of(entry, info), strerror(errno));
-    }
-    if (finishManifest(stayListed, error))
+    Removal removal = {listWritten, keptRealPaths, notRemoved, notTheDemos, {}, 0};
+    for (const ListedFile& listed : earlier)
+        removeListedFile(listed, removal);
+    if (finishManifest(removal.stayListed, error))
         return true;
-    if (removed)
-        error += " (" + std::to_string(removed) + " of the earlier run's files were removed)";
+    if (removal.removed)
+        error +=
+            " (" + std::to_string(removal.removed) + " of the earlier run's files were removed)";
     return false;
+}
+
+// Removed while it is still the file a run wrote there; one that cannot be removed, or lies in
+// a kept path, stays listed.
+void OutputFolder::removeListedFile(const ListedFile& listed, Removal& removal) {
+    const std::string& entry = listed.entry;
+    // The new list stands at .manifest.new by now.
+    if (!isOutputEntry(entry) || entry == cNewManifestName)
+        return;
+    auto cannotRemove = [&](const ListedFile& stays, const std::string& reason) {
+        removal.notRemoved.push_back(shown(entry) + ": " + reason);
+        removal.stayListed.push_back(stays);
+    };
+    PlacedName placed = placedName(entry);
+    int folder = folderOf(placed.place);
+    if (folder < 0) {
+        // A link or a file now holds text/'s name: what the entry named is not there.
+        if (m_textIsOurs)
+            cannotRemove(listed, m_textReason);
+        return;
+    }
+    struct stat info;
+    if (fstatat(folder, placed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW)) {
+        if (errno != ENOENT)
+            cannotRemove(listed, strerror(errno));
+        return;
+    }
+    // A link or folder in its place is someone else's, and so is a file put there since.
+    if (!S_ISREG(info.st_mode) || !isEarlierRunsFile(listed, info, removal.listWritten)) {
+        removal.notTheDemos.push_back(shown(entry));
+        return;
+    }
+    // Neither text/ nor the file is a link, so this is the file's real path.
+    std::string real = m_realPath + "/" + entry;
+    bool keep = false;
+    for (const std::string& kept : removal.keptRealPaths)
+        keep = keep || isWithinFolder(real, kept);
+    if (keep)
+        removal.stayListed.push_back(ListedFile::of(entry, info));
+    else if (!unlinkat(folder, placed.name.c_str(), 0))
+        ++removal.removed;
+    else if (errno != ENOENT)
+        cannotRemove(ListedFile::of(entry, info), strerror(errno));
 }
 
 bool OutputFolder::startManifest(bool leftoverListed, std::string& error) {
@@ -414,7 +496,7 @@ bool OutputFolder::startManifest(bool leftoverListed, std::string& error) {
         }
     }
     if (m_manifest < 0) {
-        error = shown(false, cNewManifestName) + ": " +
+        error = shown(cNewManifestName) + ": " +
                 (errno == EEXIST ? "in the way, and not a file the demo wrote (move it away to run)"
                                  : std::string(strerror(errno)) +
                                        " (this run could not list what it writes, so it removed "
@@ -435,7 +517,7 @@ bool OutputFolder::finishManifest(const std::vector<ListedFile>& entries, std::s
     for (const ListedFile& listed : entries)
         finished = finished && record(listed, error);
     if (finished && renameat(m_folder, cNewManifestName, m_folder, cManifestName)) {
-        error = shown(false, cManifestName) + ": " + strerror(errno);
+        error = shown(cManifestName) + ": " + strerror(errno);
         finished = false;
     }
     if (!finished) {
@@ -454,7 +536,7 @@ bool OutputFolder::writeEntry(const std::string& entry, std::string& error) {
     if (m_listed.contains(entry))
         return true;
     if (m_manifest < 0 || m_manifestFailed || !writeAll(m_manifest, entry + '\0')) {
-        error = shown(false, cManifestName) + ": " +
+        error = shown(cManifestName) + ": " +
                 (m_manifest < 0 || m_manifestFailed ? "could not be written" : strerror(errno));
         m_manifestFailed = true;
         return false;
@@ -463,9 +545,9 @@ bool OutputFolder::writeEntry(const std::string& entry, std::string& error) {
     return true;
 }
 
-bool OutputFolder::startDraft(bool inText, const std::string& name, Draft& draft,
+bool OutputFolder::startDraft(Place where, const std::string& name, Draft& draft,
                               std::string& error) {
-    int folder = inText ? m_text : m_folder;
+    int folder = folderOf(where);
     if (folder < 0) {
         error = m_textProblem;
         return false;
@@ -478,28 +560,27 @@ bool OutputFolder::startDraft(bool inText, const std::string& name, Draft& draft
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            error = shown(inText, name) + ": " + strerror(errno);
+            error = shown(where, name) + ": " + strerror(errno);
             return false;
         }
-        if (!record({inText ? cTextFolder + temporary : temporary}, error)) {
+        if (!record({entryOf(where, temporary)}, error)) {
             close(fd);
             unlinkat(folder, temporary.c_str(), 0);
             return false;
         }
-        draft = {fd, inText, temporary};
+        draft = {fd, where, temporary};
         return true;
     }
 }
 
 bool OutputFolder::place(Draft& draft, const std::string& name, std::string& written,
                          std::string& error) {
-    int folder = draft.inText ? m_text : m_folder;
+    int folder = folderOf(draft.place);
     size_t dot = name.rfind('.');
     std::string stem = dot == std::string::npos || !dot ? name : name.substr(0, dot);
     std::string extension = stem.size() == name.size() ? "" : name.substr(dot);
     // The copies up to the last one placed are taken: each is tried once in a run.
-    int& nextCopy =
-        m_nextCopy.try_emplace(draft.inText ? cTextFolder + name : name, 1).first->second;
+    int& nextCopy = m_nextCopy.try_emplace(entryOf(draft.place, name), 1).first->second;
     for (;; ++nextCopy) {
         written = nextCopy == 1 ? name : stem + "-" + std::to_string(nextCopy) + extension;
         ++m_namesTried;
@@ -508,12 +589,12 @@ bool OutputFolder::place(Draft& draft, const std::string& name, std::string& wri
         if (reason == EEXIST)
             continue;
         if (reason) {
-            error = shown(draft.inText, written) + ": " + strerror(reason);
+            error = shown(draft.place, written) + ": " + strerror(reason);
             discard(draft);
             return false;
         }
         ++nextCopy;
-        std::string entry = draft.inText ? cTextFolder + written : written;
+        std::string entry = entryOf(draft.place, written);
         struct stat info;
         ListedFile listed = fstatat(folder, written.c_str(), &info, AT_SYMLINK_NOFOLLOW)
                                 ? ListedFile{entry}
@@ -530,16 +611,16 @@ void OutputFolder::discard(Draft& draft) {
     if (draft.fd >= 0)
         close(draft.fd);
     draft.fd = -1;
-    int folder = draft.inText ? m_text : m_folder;
+    int folder = folderOf(draft.place);
     if (!draft.name.empty() && folder >= 0)
         unlinkat(folder, draft.name.c_str(), 0);
     draft.name.clear();
 }
 
-bool OutputFolder::writeWhole(bool inText, const std::string& name, const std::string& bytes,
+bool OutputFolder::writeWhole(Place where, const std::string& name, const std::string& bytes,
                               std::string& written, std::string& error) {
     Draft draft;
-    if (!startDraft(inText, name, draft, error))
+    if (!startDraft(where, name, draft, error))
         return false;
     bool wrote = writeAll(draft.fd, bytes);
     int reason = errno;
@@ -549,7 +630,7 @@ bool OutputFolder::writeWhole(bool inText, const std::string& name, const std::s
     }
     draft.fd = -1;
     if (!wrote) {
-        error = shown(inText, name) + ": " + strerror(reason);
+        error = shown(where, name) + ": " + strerror(reason);
         discard(draft);
         return false;
     }
@@ -558,12 +639,12 @@ bool OutputFolder::writeWhole(bool inText, const std::string& name, const std::s
 
 bool OutputFolder::writeText(const std::string& name, const std::string& bytes,
                              std::string& written, std::string& error) {
-    return writeWhole(true, name, bytes, written, error);
+    return writeWhole(Place::Text, name, bytes, written, error);
 }
 
 bool OutputFolder::writeFile(const std::string& name, const std::string& bytes,
                              std::string& written, std::string& error) {
-    return writeWhole(false, name, bytes, written, error);
+    return writeWhole(Place::Top, name, bytes, written, error);
 }
 
 } // namespace Demo

@@ -27,12 +27,17 @@ public:
     // output goes is the user's choice. False, with the reason in `error`, when it cannot (a file
     // of the folder's name is in the way, say).
     bool open(const std::string& path, std::string& error);
-    // Holds the folder for this run until the process ends. Without `wait`, false with `busy`
-    // set when another run holds it.
-    bool lock(bool wait, bool& busy, std::string& error);
+    // Holds the folder for this run until the process ends: Held, Busy when another run holds
+    // it, or Failed with the reason in `error`.
+    enum class Hold { Held, Busy, Failed };
+    Hold tryLock(std::string& error);
+    // Holds the folder once the run that holds it ends; false, with the reason in `error`, when
+    // it cannot.
+    bool waitForLock(std::string& error);
     const std::string& path() const { return m_path; }
-    // The folder's real path, which an input must not lie in.
-    const std::string& realPath() const { return m_realPath; }
+    // Whether the path, its links followed, is the opened folder or lies in it: asked of the
+    // folder's device and inode, however the path reaches it.
+    bool contains(const std::string& path) const;
 
     // Starts this run's manifest, makes text/ where it is missing and removes what the earlier
     // manifest lists (regular files only) that is still the file a run wrote there: the same
@@ -48,15 +53,18 @@ public:
     // Why texts cannot be written into text/ (a link or a file there, say); empty when they can.
     const std::string& textFolderProblem() const { return m_textProblem; }
 
-    // A file being written under a temporary name, in the folder or in text/. It is listed before
-    // anything is written to it, so that what an interrupted run leaves is removed by the next.
+    // Where a file goes: at the top of the folder (the demo's own files), or in text/.
+    enum class Place { Top, Text };
+
+    // A file being written under a temporary name. It is listed before anything is written to
+    // it, so that what an interrupted run leaves is removed by the next.
     struct Draft {
         int fd = -1; // open for writing; whoever writes it closes it
-        bool inText = false;
+        Place place = Place::Top;
         std::string name; // the temporary's
     };
     // `name` is the name the file is meant to get, for messages.
-    bool startDraft(bool inText, const std::string& name, Draft&, std::string& error);
+    bool startDraft(Place, const std::string& name, Draft&, std::string& error);
     // Gives the written draft, its descriptor closed, its name or, where a file holds that name
     // (one the demo did not write, or one this run wrote), the name with "-2", "-3", ... before
     // the extension; `written` is the name given. A draft that cannot be placed is removed.
@@ -75,15 +83,23 @@ public:
                    std::string& error);
 
 private:
-    bool writeWhole(bool inText, const std::string& name, const std::string& bytes,
-                    std::string& written, std::string& error);
+    struct Removal; // how the removal of the earlier output goes
+
+    int holdFolder(int how, std::string& error);
+    bool writeWhole(Place, const std::string& name, const std::string& bytes, std::string& written,
+                    std::string& error);
     void openTextFolder();
     bool readManifest(std::vector<ListedFile>& entries, timespec& listWritten, std::string& error);
     bool startManifest(bool leftoverListed, std::string& error);
+    void removeListedFile(const ListedFile&, Removal&);
     bool finishManifest(const std::vector<ListedFile>& entries, std::string& error);
     bool record(const ListedFile&, std::string& error);
     bool writeEntry(const std::string& entry, std::string& error);
-    std::string shown(bool inText, const std::string& name) const;
+    // The descriptor of the place's folder; -1 when text/ could not be had.
+    int folderOf(Place) const;
+    // A path as messages show it: the folder's as given, and the entry's.
+    std::string shown(const std::string& entry) const;
+    std::string shown(Place, const std::string& name) const;
 
     std::string m_path;
     std::string m_realPath;

@@ -405,22 +405,20 @@ std::string insideOutputReason() {
 // False, having said why, when the folder cannot be had.
 bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<DemoPath>& files) {
     std::string error;
-    bool busy = false;
     if (!run.output.open(cOutputFolder, error)) {
         reportError(error);
         return false;
     }
-    if (!run.output.lock(false, busy, error)) {
-        if (!busy) {
-            reportError(error);
-            return false;
-        }
+    OutputFolder::Hold hold = run.output.tryLock(error);
+    if (hold == OutputFolder::Hold::Busy) {
         reportError(std::string(cOutputFolder) +
                     "/ is in use by another run of the demo: waiting for it to end");
-        if (!run.output.lock(true, busy, error)) {
-            reportError(error);
-            return false;
-        }
+        hold =
+            run.output.waitForLock(error) ? OutputFolder::Hold::Held : OutputFolder::Hold::Failed;
+    }
+    if (hold == OutputFolder::Hold::Failed) {
+        reportError(error);
+        return false;
     }
     std::vector<std::string> refusedInputs; // real paths, kept from the removal below
     auto refuse = [&](const std::string& path) {
@@ -431,12 +429,12 @@ bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<
         }
     };
     for (const std::string& path : paths) {
-        if (liesInFolder(path, run.output.realPath())) {
+        if (run.output.contains(path)) {
             refuse(path);
             continue;
         }
         for (const DemoPath& item : expandPaths({path})) {
-            if (item.skipReason.empty() && liesInFolder(item.path, run.output.realPath()))
+            if (item.skipReason.empty() && run.output.contains(item.path))
                 refuse(item.path);
             else
                 files.push_back(item);
@@ -646,7 +644,7 @@ WrittenSheet writeSheet(Run& run, const RoadResults& roads) {
     // Written under a temporary name, and named only when whole.
     OutputFolder::Draft draft;
     std::string written;
-    sheet.written = run.output.startDraft(false, cSheetName, draft, error) &&
+    sheet.written = run.output.startDraft(OutputFolder::Place::Top, cSheetName, draft, error) &&
                     roads.sheet.writePNG(sheet.layout, std::exchange(draft.fd, -1),
                                          run.output.path() + "/" + cSheetName, error) &&
                     run.output.place(draft, cSheetName, written, error);

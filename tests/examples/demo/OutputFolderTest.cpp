@@ -156,7 +156,9 @@ TEST_F(OutputFolderTest, WhatHoldsTheDemosOwnNamesIsNotWrittenOverOrThrough) {
     EXPECT_TRUE(output.writeFile("charsets.txt", "list", written, error)) << error;
     EXPECT_EQ(written, "charsets-2.txt");
     Demo::OutputFolder::Draft sheet;
-    ASSERT_TRUE(output.startDraft(false, "contact-sheet.png", sheet, error)) << error;
+    ASSERT_TRUE(
+        output.startDraft(Demo::OutputFolder::Place::Top, "contact-sheet.png", sheet, error))
+        << error;
     ASSERT_EQ(close(sheet.fd), 0);
     EXPECT_TRUE(output.place(sheet, "contact-sheet.png", written, error)) << error;
     EXPECT_EQ(written, "contact-sheet-2.png");
@@ -309,10 +311,13 @@ TEST_F(OutputFolderTest, AnUnfinishedDraftIsRemovedByTheNextRun) {
         startRun(output);
         std::string error;
         Demo::OutputFolder::Draft text;
-        ASSERT_TRUE(output.startDraft(true, "page.html", text, error)) << error;
+        ASSERT_TRUE(output.startDraft(Demo::OutputFolder::Place::Text, "page.html", text, error))
+            << error;
         ASSERT_EQ(write(text.fd, "half", 4), 4);
         Demo::OutputFolder::Draft discarded;
-        ASSERT_TRUE(output.startDraft(false, "contact-sheet.png", discarded, error)) << error;
+        ASSERT_TRUE(output.startDraft(Demo::OutputFolder::Place::Top, "contact-sheet.png",
+                                      discarded, error))
+            << error;
         std::string discardedName = discarded.name;
         output.discard(discarded);
         EXPECT_FALSE(exists("out/" + discardedName));
