@@ -226,7 +226,7 @@ std::string videoDriver() {
 bool showWindow(SDL_Surface* sheet) {
     SDL_Surface* screen = SDL_SetVideoMode(sheet->w, sheet->h, 32, SDL_SWSURFACE);
     if (!screen) {
-        fprintf(stderr, "velmora-demo: no window: %s\n", SDL_GetError());
+        reportError(std::string("no window: ") + SDL_GetError());
         return false;
     }
     SDL_WM_SetCaption("velmora-demo: contact sheet", nullptr);
@@ -319,14 +319,12 @@ bool readCommandLine(int argc, char** argv, CommandLine& commandLine, int& exitS
                                                      : "";
             std::string problem;
             if (!readPixelBudget(value, commandLine.pixelBudget, problem)) {
-                fprintf(stderr, "velmora-demo: --max-pixels %s (see --help)\n",
-                        visibleText(problem).c_str());
+                reportError("--max-pixels " + problem + " (see --help)");
                 exitStatus = 2;
                 return false;
             }
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            fprintf(stderr, "velmora-demo: unknown option %s (see --help)\n",
-                    visibleText(argument).c_str());
+            reportError("unknown option " + argument + " (see --help)");
             exitStatus = 2;
             return false;
         } else {
@@ -352,8 +350,7 @@ struct Run {
 };
 
 void giveUpWindow(Run& run, const std::string& why) {
-    fprintf(stderr, "velmora-demo: --window: no display (%s); writing the sheet only\n",
-            why.c_str());
+    reportError("--window: no display (" + why + "); writing the sheet only");
     run.window = false;
     run.failed = true;
 }
@@ -388,7 +385,7 @@ bool startVideo(Run& run) {
         initialised = initVideo(signals);
     }
     if (!initialised) {
-        fprintf(stderr, "velmora-demo: SDL: %s\n", SDL_GetError());
+        reportError(std::string("SDL: ") + SDL_GetError());
         return false;
     }
     return true;
@@ -464,7 +461,7 @@ void loadLabelFont(Run& run) {
     std::string error;
     run.font = loadFont(labelFontPath(), error);
     if (!run.font) {
-        fprintf(stderr, "velmora-demo: no labels: %s\n", error.c_str());
+        reportError("no labels: " + error);
         run.failed = true;
     }
     run.labelLineHeight = labelHeight(run.font);
