@@ -3,17 +3,13 @@
 // Each Set-Cookie line is parsed for its response's URL and handed to the cookie manager; each
 // request gets the Cookie header the manager builds for its URL.
 //
-// A transcript (.cookies) holds one directive a line; "#" starts a comment:
-//   response URL         the URL whose response sends the Set-Cookie lines that follow
-//   Set-Cookie: TEXT     one header of that response
-//   at SECONDS           the time of the next line, as seconds after the transcript's start (a
-//                        finite decimal number, at most 1e15 either way)
-//   request URL          a request whose Cookie header is shown
-// Directive words and header names are read without regard to case. Without an "at" line each
-// Set-Cookie and request line happens a millisecond after the one before. A line the road
-// cannot read (an unknown directive, a response or request without a URL, a Set-Cookie before
-// any response, a clock that is no number, a NUL byte) ends the transcript; `problem` names
-// the line. Everything taken from the file is shown with its control characters escaped.
+// A transcript (.cookies) holds the directives --help lists, one a line: "response URL",
+// "Set-Cookie: TEXT", "at SECONDS" (a finite decimal number, at most 1e15 either way) and
+// "request URL", their words and header names in any case; "#" starts a comment. Without an
+// "at" line each Set-Cookie and request line happens a millisecond after the one before. A line
+// the road cannot read (an unknown directive, a response or request without a URL, a Set-Cookie
+// before any response, a clock that is no number, a NUL byte) ends the transcript; `problem`
+// names the line. Everything taken from the file is shown with its control characters escaped.
 
 #include "demo/DemoFiles.h"
 

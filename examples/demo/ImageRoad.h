@@ -18,9 +18,8 @@ class GraphicsContext;
 namespace Demo {
 
 // Decoded pixels one image may hold, all its frames together, unless --max-pixels says
-// otherwise. It is counted in bytes, four to a pixel (400 MB by default), and what the decoder
-// holds while decoding and the file's bytes count too. The demo draws each image as soon as it
-// is decoded and frees it then, so this bounds what the images hold at any time.
+// otherwise. DecodedImage counts it in bytes, four to a pixel, against the frames, what the
+// decoder holds while decoding and the file's bytes.
 inline constexpr uint64_t cDefaultPixelBudget = 100000000;
 // The budget in bytes, four to a pixel (saturating, for the largest budgets).
 inline constexpr uint64_t pixelBudgetBytes(uint64_t pixels) {

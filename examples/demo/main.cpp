@@ -1,10 +1,5 @@
-// velmora-demo: carries real files along the engine's roads. Images are decoded from
-// network-sized chunks and drawn on a contact sheet with bitmap-font labels; texts are decoded
-// with charset detection and written out as UTF-8; cookie transcripts set cookies and show the
-// Cookie header each request carries; text runs are measured with the engine's fonts and cut
-// to a width; frames of two pages find each other by name and a back-forward list is walked;
-// points of a block's lines are hit-tested and the link found names its address and frame;
-// the test plugin is found, listed, loaded and given calls from another thread.
+// velmora-demo: carries real files along the engine's roads. --help is the user's summary of
+// each road and of what a run writes; here stands the run's outline, each road in its own unit.
 
 #include "bdf/bdf.h"
 #include "demo/CallbackRoad.h"
