@@ -112,7 +112,7 @@ void printHelp() {
            "                  demo headless); without a display it says so, writes the sheet\n"
            "                  and exits with 1\n"
            "  --max-pixels N  decoded pixels one image may hold, all its frames together\n"
-           "                  (default %s, at most a quarter of 2^64), counted as 4 bytes\n"
+           "                  (default %s, below a quarter of 2^64), counted as 4 bytes\n"
            "                  each; each frame's own 400 bytes, what its decoder holds while\n"
            "                  decoding and the file's bytes count too. An image that needs\n"
            "                  more is refused, saying what it needs, and an animation\n"

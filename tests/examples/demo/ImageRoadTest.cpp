@@ -139,8 +139,8 @@ constexpr long heldKilobytes(long bytes) {
     return cUnderAddressSanitizer ? bytes / 1024 * 3 / 2 : bytes / 1024;
 }
 
-// What the README promises: at the default budget a run peaks below 430 MB, however many images
-// it is given.
+// What the demo's README promises: at the default budget a run peaks below 430 MB, however many
+// images it is given.
 constexpr long cStatedPeakKilobytes = heldKilobytes(430L * 1000 * 1000);
 
 // Each image leaves only its label behind once drawn: 64 animations peak where one does,

@@ -508,7 +508,7 @@ TEST_F(OutputFolderTest, TheDemoLeavesWhatALinkedTextFolderReaches) {
     EXPECT_EQ(linked.out.find("demo-out/text/"), std::string::npos) << linked.out;
 }
 
-// A file of the user's at one of the demo's own names was written over, though the README
+// A file of the user's at one of the demo's own names was written over, though the demo's README
 // promised it stays; a user's .manifest was taken for the demo's list.
 TEST_F(OutputFolderTest, TheDemoWritesBesideAUsersFileAtItsOwnNames) {
     const std::string image = VELMORA_DEMO_SAMPLES_DIR "/images/photo-opaque.png";
