@@ -380,10 +380,12 @@ private:
 
 TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
     // Each round: a generated document, one to three commands over generated selections, each
-    // checked against the model of the text it must leave, then undone and redone.
+    // checked against the model of the text it must leave, then undone and redone. The rarest
+    // shape among the faults the runner has found so far first came up at round 7,904 of this
+    // seed, hence 8,000 rounds.
     constexpr uint32_t seed = 1;
     CrashCasePrinter crashes;
-    for (uint32_t round = 0; round < 2000; ++round) {
+    for (uint32_t round = 0; round < 8000; ++round) {
         std::vector<uint8_t> bytes = roundBytes(seed, round);
         EditingScene::Choices choices(bytes.data(), bytes.size());
         crashes.startRound(seed, round);
