@@ -100,12 +100,12 @@ std::string gifEndNote(const GIFStream& stream) {
     return "";
 }
 
-// Why the frame at `index` gave nothing; empty when the stream does not tell. The end of the
-// stream explains only the frame it stops in: a frame the stream holds whole has damaged data
-// of its own, and the end, if any, comes later.
+// Why the frame at `index` gave nothing. The end of the stream explains only the frame it stops
+// in: a frame the stream holds whole has damaged data of its own, and the end, if any, comes
+// later.
 std::string missingFrameNote(const GIFStream& stream, size_t index) {
     std::string end = gifEndNote(stream);
-    if (index >= stream.wholeFrames)
+    if (index >= stream.wholeFrames && !end.empty())
         return end;
     std::string missing = index ? "frame " + std::to_string(index + 1) + " could not be decoded"
                                 : std::string(cNoFrameNote);
@@ -363,8 +363,6 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
                 // A frame that gave no rows: damaged, or the stream ends or breaks inside it.
                 if (m_problem.empty())
                     m_problem = missingFrameNote(stream, index);
-                if (m_problem.empty() && index)
-                    m_problem = "frame " + std::to_string(index + 1) + " could not be decoded";
                 break;
             }
             neededBytes += frameBytes;
