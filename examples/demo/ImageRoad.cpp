@@ -100,12 +100,14 @@ std::string gifEndNote(const GIFStream& stream) {
     return "";
 }
 
-// Why the frame at `index` gave nothing. The end of the stream explains only the frame it stops
-// in: a frame the stream holds whole has damaged data of its own, and the end, if any, comes
-// later.
+// Why the frame at `index` gave nothing. The end of the stream explains the frame it stops in,
+// and a damaged block every frame: it fails the decoder as a whole before any frame is decoded.
+// Otherwise a frame the stream holds whole has damaged data of its own, and the end, if any,
+// comes later.
 std::string missingFrameNote(const GIFStream& stream, size_t index) {
     std::string end = gifEndNote(stream);
-    if (index >= stream.wholeFrames && !end.empty())
+    bool endExplains = index >= stream.wholeFrames || stream.end == GIFStream::End::DamagedBlock;
+    if (endExplains && !end.empty())
         return end;
     std::string missing = index ? "frame " + std::to_string(index + 1) + " could not be decoded"
                                 : std::string(cNoFrameNote);

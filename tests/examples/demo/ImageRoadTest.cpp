@@ -8,6 +8,7 @@
 #include "demo/DemoFiles.h"
 #include "tests/examples/demo/DemoTestSupport.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
@@ -85,6 +86,16 @@ std::string flatFramesGIF(int width, int height, int frames, int hundredths) {
         gif += '\0';
     }
     return gif + "\x3B";
+}
+
+// Where each frame of flatFramesGIF starts: at its graphic control, the introducer and then its
+// label 0xF9.
+std::vector<size_t> flatFrameStarts(const std::string& gif) {
+    std::vector<size_t> starts;
+    for (size_t at = gif.find("\x21\xF9"); at != std::string::npos;
+         at = gif.find("\x21\xF9", at + 1))
+        starts.push_back(at);
+    return starts;
 }
 
 // An Adam7 PNG written by libpng at 16 x 16, its header then saying width x height (with the
@@ -246,11 +257,7 @@ TEST_F(ImageRoadTest, AnimationsOfManyTinyFramesStayWithinTheBudget) {
 // whole: the decoder stops there without a word.
 TEST_F(ImageRoadTest, DamagedAnimationsSayWhereTheFileEndsOrBreaks) {
     const std::string whole = flatFramesGIF(53, 37, 4, 10);
-    // Each frame starts with its graphic control: the introducer, then its label 0xF9.
-    std::vector<size_t> frameStarts;
-    for (size_t at = whole.find("\x21\xF9"); at != std::string::npos;
-         at = whole.find("\x21\xF9", at + 1))
-        frameStarts.push_back(at);
+    std::vector<size_t> frameStarts = flatFrameStarts(whole);
     ASSERT_EQ(frameStarts.size(), 4u);
     std::string flipped = whole;
     flipped[frameStarts[1]] = '\xA1'; // an unknown block after frame 1
@@ -303,10 +310,30 @@ std::string fromHex(const std::string& hex) {
     return bytes;
 }
 
-// A file with two faults: the end of the stream explains only the frame the file ends or breaks
-// inside; a frame the stream holds whole that gives nothing is named, and the end comes after.
-// With no whole frame, nothing is said to come "after frame 0".
-TEST(ImageRoadNotes, EachFaultIsSaidOfTheFrameItHit) {
+// The notes of the README's table of GIF notes, in its order: the first cell of each row.
+std::vector<std::string> readmeGIFNotes() {
+    std::ifstream readme(VELMORA_SOURCE_DIR "/examples/demo/README.md");
+    std::vector<std::string> notes;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| note | the file |") {
+            inTable = true;
+        } else if (inTable && !line.starts_with("|")) {
+            break;
+        } else if (inTable && line.starts_with("| `")) {
+            notes.push_back(line.substr(3, line.find('`', 3) - 3));
+        }
+    }
+    return notes;
+}
+
+// Every note of the README's table, each from a file that has the fault it names. The end of
+// the stream explains only the frame the file ends or breaks inside, and a damaged block every
+// frame, since it stops the decoder before any; a frame the stream holds whole that gives
+// nothing is named, and the end comes after. With no whole frame, nothing is said to come
+// "after frame 0". A stream that broke at a damaged block after a whole frame once read "no
+// frame could be decoded; later, the file breaks after frame 1".
+TEST(ImageRoadNotes, EachNoteOfTheReadmeIsSaidOfTheFaultItNames) {
     // A 2 x 1 screen over a two-entry map, then frames of minimum code size 2.
     const std::string header = fromHex("47494638396102000100800000000000ffffff");
     const std::string frame = "2c000000000200010000";
@@ -322,29 +349,48 @@ TEST(ImageRoadNotes, EachFaultIsSaidOfTheFrameItHit) {
                                    fromHex("2c0000000001000100") + "\x87" + map256 +
                                    fromHex("0c024401003b");
     static_assert(cChunkSize < 13 + 768 + 10 + 768, "the code size must come in a later piece");
+    // A 1 x 1 frame whole, a comment that carries frame 2 past the first piece, and frame 2 with
+    // a code size of 252.
+    std::string comment = "\x21\xFE";
+    for (int block = 0; block < 6; ++block)
+        comment += "\xFF" + std::string(255, 'x');
+    const std::string brokenAfter1 =
+        fromHex("47494638396101000100800000000000ffffff2c0000000001000100000202440100") + comment +
+        '\0' + fromHex("2c000000000100010000fc024401003b");
+    static_assert(cChunkSize < 34 + 2 + 6 * 256 + 1, "frame 2 must come in a later piece");
+    const std::string flat = flatFramesGIF(53, 37, 4, 10);
+    std::vector<size_t> frameStarts = flatFrameStarts(flat);
+    ASSERT_EQ(frameStarts.size(), 4u);
+    std::string unknownAfter1 = flat;
+    unknownAfter1[frameStarts[1]] = '\xA1';
     const struct {
-        const char* name;
+        const char* note;
         std::string gif;
         size_t frames;
-        const char* note;
     } cases[] = {
-        {"damaged frame 2, cut inside frame 4", header + whole + damaged + whole + cut, 1,
-         "frame 2 could not be decoded; later, the file ends inside frame 4"},
-        {"damaged frame 2, then the trailer", header + whole + damaged + whole + ";", 1,
-         "frame 2 could not be decoded"},
-        {"damaged frame 1, cut inside frame 3", header + damaged + whole + cut, 0,
-         "no frame could be decoded; later, the file ends inside frame 3"},
-        {"cut inside frame 4", header + whole + whole + whole + cut, 3,
-         "the file ends inside frame 4"},
-        {"code size 12 in frame 1", codeSize12, 0, "no frame could be decoded: a damaged block"},
-        {"cut inside frame 1", header + cut, 0,
-         "no frame could be decoded: the file ends inside frame 1"},
+        {"the file ends after frame 3", header + whole + whole + whole, 3},
+        {"the file ends inside frame 2", header + whole + cut, 1},
+        // Half of frame 2's codes, past its graphic control, descriptor and code size.
+        {"frame 2 is incomplete", flat.substr(0, frameStarts[1] + 8 + 10 + 1 + 1200), 2},
+        {"the file breaks after frame 1: an unknown block", unknownAfter1, 1},
+        {"the file breaks after frame 1: a damaged block", brokenAfter1, 0},
+        {"frame 2 could not be decoded", header + whole + damaged + whole + ";", 1},
+        {"frame 2 could not be decoded; later, the file ends inside frame 4",
+         header + whole + damaged + whole + cut, 1},
+        {"no frame could be decoded", header + damaged + ";", 0},
+        {"no frame could be decoded; later, the file ends inside frame 3",
+         header + damaged + whole + cut, 0},
+        {"no frame could be decoded: the file ends inside frame 1", header + cut, 0},
+        {"no frame could be decoded: a damaged block", codeSize12, 0},
     };
+    std::vector<std::string> tested;
     for (const auto& c : cases) {
         GIFRow row = gifRow(c.gif);
-        EXPECT_EQ(row.frames, c.frames) << c.name;
-        EXPECT_EQ(row.note, c.note) << c.name;
+        EXPECT_EQ(row.frames, c.frames) << c.note;
+        EXPECT_EQ(row.note, c.note);
+        tested.push_back(c.note);
     }
+    EXPECT_EQ(readmeGIFNotes(), tested) << "the README's table of GIF notes and this test's rows";
 }
 
 // The budget note says what spent the budget: for frames of 1 x 1 their own bytes, not their
