@@ -76,8 +76,12 @@ bool writeAll(int fd, const std::string& bytes) {
         ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote <= 0)
+        if (wrote <= 0) {
+            // A write that takes nothing sets no reason of its own.
+            if (!wrote)
+                errno = EIO;
             return false;
+        }
         done += static_cast<size_t>(wrote);
     }
     return true;
@@ -495,20 +499,25 @@ bool OutputFolder::startManifest(bool leftoverListed, std::string& error) {
             break;
         }
     }
-    if (m_manifest < 0) {
-        error = shown(cNewManifestName) + ": " +
-                (errno == EEXIST ? "in the way, and not a file the demo wrote (move it away to run)"
-                                 : std::string(strerror(errno)) +
-                                       " (this run could not list what it writes, so it removed "
-                                       "and wrote nothing)");
+    auto cannotList = [&](int reason) {
+        error =
+            shown(cNewManifestName) + ": " +
+            (reason == EEXIST ? "in the way, and not a file the demo wrote (move it away to run)"
+                              : std::string(strerror(reason)) +
+                                    " (this run could not list what it writes, so it removed "
+                                    "and wrote nothing)");
         return false;
-    }
+    };
+    if (m_manifest < 0)
+        return cannotList(errno);
     if (writeEntry(cManifestMark, error) && record({cNewManifestName}, error))
         return true;
+    // The new list's own first lines (a full disk, say): it is the file named.
+    int reason = errno;
     unlinkat(m_folder, cNewManifestName, 0);
     close(m_manifest);
     m_manifest = -1;
-    return false;
+    return cannotList(reason);
 }
 
 bool OutputFolder::finishManifest(const std::vector<ListedFile>& entries, std::string& error) {

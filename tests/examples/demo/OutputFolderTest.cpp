@@ -408,6 +408,37 @@ TEST_F(OutputFolderTest, ARunThatCannotStartItsListRemovesNothing) {
     EXPECT_EQ(listing("demo-out/text"), written);
 }
 
+// A full disk at the new list's first line was told as "demo-out/.manifest: No space left on
+// device": the wrong file, and not that nothing was removed or written. The disk is a small
+// tmpfs over demo-out/, mounted in a mount namespace of the runs' own, which goes with them.
+TEST_F(OutputFolderTest, AFullDiskAtTheListsFirstLineNamesTheNewListAndRemovesNothing) {
+    const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
+    ASSERT_EQ(mkdir(at("demo-out").c_str(), 0755), 0);
+    const std::string script =
+        "cd '" + m_folder +
+        "' && unshare --mount --propagation private sh -c '"
+        "mount -t tmpfs -o size=1m tmpfs demo-out || exit 100; "
+        "\"$0\" \"$1\" >first.out 2>first.err || exit 101; "
+        "cat /dev/zero >demo-out/filler 2>/dev/null; "
+        "ls -A demo-out demo-out/text >before.ls; cp demo-out/.manifest before.manifest; "
+        "\"$0\" \"$1\" >second.out 2>second.err; echo $? >second.status; "
+        "ls -A demo-out demo-out/text >after.ls; cp demo-out/.manifest after.manifest' "
+        "'" VELMORA_DEMO_PROGRAM "' '" +
+        text + "'";
+    ASSERT_EQ(std::system(script.c_str()), 0)
+        << "no tmpfs in a mount namespace of its own (the test needs root's mount rights): "
+        << readWhole(at("first.err"));
+    EXPECT_EQ(readWhole(at("second.status")), "1\n") << readWhole(at("second.err"));
+    EXPECT_NE(readWhole(at("second.err"))
+                  .find("demo-out/.manifest.new: No space left on device (this run could not "
+                        "list what it writes, so it removed and wrote nothing)"),
+              std::string::npos)
+        << readWhole(at("second.err"));
+    EXPECT_NE(readWhole(at("before.ls")).find("uk-utf-8.html"), std::string::npos);
+    EXPECT_EQ(readWhole(at("after.ls")), readWhole(at("before.ls")));
+    EXPECT_EQ(readWhole(at("after.manifest")), readWhole(at("before.manifest")));
+}
+
 // A file of the user's at a name the last run listed was removed by the next, with status 0 and
 // no word, though a file put in demo-out/ stays.
 TEST_F(OutputFolderTest, AUsersFileAtANameTheLastRunListedStays) {
