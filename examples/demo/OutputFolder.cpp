@@ -323,9 +323,10 @@ bool OutputFolder::waitForLock(std::string& error) {
     return !holdFolder(0, error);
 }
 
-void OutputFolder::openTextFolder() {
+void OutputFolder::openTextFolder(bool make) {
     std::string name(cTextFolder, strlen(cTextFolder) - 1);
-    if (mkdirat(m_folder, name.c_str(), 0777) && errno != EEXIST) {
+    m_textIsOurs = true;
+    if (make && mkdirat(m_folder, name.c_str(), 0777) && errno != EEXIST) {
         m_textIsOurs = false; // there is no text/, so nothing of the demo's in it
         m_textReason = strerror(errno);
         m_textProblem = shown(name) + ": " + m_textReason + ", so texts are not written";
@@ -335,6 +336,11 @@ void OutputFolder::openTextFolder() {
     if (m_text >= 0)
         return;
     int reason = errno;
+    if (!make && reason == ENOENT) {
+        // Made when the first text is written: a run without texts leaves no empty folder.
+        m_textIsOurs = false;
+        return;
+    }
     struct stat info;
     bool link =
         !fstatat(m_folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) && S_ISLNK(info.st_mode);
@@ -428,7 +434,7 @@ bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealP
     // would otherwise lose the earlier output and keep no list of what is left.
     if (!startManifest(listsLeftoverManifest(earlier), error))
         return false;
-    openTextFolder();
+    openTextFolder(false);
     Removal removal = {listWritten, keptRealPaths, notRemoved, notTheDemos, {}, 0};
     for (const ListedFile& listed : earlier)
         removeListedFile(listed, removal);
@@ -556,6 +562,8 @@ bool OutputFolder::writeEntry(const std::string& entry, std::string& error) {
 
 bool OutputFolder::startDraft(Place where, const std::string& name, Draft& draft,
                               std::string& error) {
+    if (where == Place::Text && m_text < 0 && m_textProblem.empty())
+        openTextFolder(true);
     int folder = folderOf(where);
     if (folder < 0) {
         error = m_textProblem;

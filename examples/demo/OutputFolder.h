@@ -39,14 +39,14 @@ public:
     // folder's device and inode, however the path reaches it.
     bool contains(const std::string& path) const;
 
-    // Starts this run's manifest, makes text/ where it is missing and removes what the earlier
-    // manifest lists (regular files only) that is still the file a run wrote there: the same
-    // device, inode, size and modification time. A listed file that is not (a user's, put in
-    // its place or changed since) stays, is no longer listed, and `notTheDemos` names it. What
-    // lies in one of the kept paths (real paths: inputs the run refused for lying in the folder)
-    // stays listed, and so does a file that cannot be removed, which `notRemoved` names with the
-    // system's reason. False, with the reason in `error`, when the manifest is not the demo's or a
-    // new one cannot be started: then nothing was removed.
+    // Starts this run's manifest, opens text/ where it is (the first text makes it) and removes
+    // what the earlier manifest lists (regular files only) that is still the file a run wrote
+    // there: the same device, inode, size and modification time. A listed file that is not (a
+    // user's, put in its place or changed since) stays, is no longer listed, and `notTheDemos`
+    // names it. What lies in one of the kept paths (real paths: inputs the run refused for lying
+    // in the folder) stays listed, and so does a file that cannot be removed, which `notRemoved`
+    // names with the system's reason. False, with the reason in `error`, when the manifest is not
+    // the demo's or a new one cannot be started: then nothing was removed.
     bool removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
                              std::vector<std::string>& notRemoved,
                              std::vector<std::string>& notTheDemos, std::string& error);
@@ -88,7 +88,9 @@ private:
     int holdFolder(int how, std::string& error);
     bool writeWhole(Place, const std::string& name, const std::string& bytes, std::string& written,
                     std::string& error);
-    void openTextFolder();
+    // Opens text/, made first when `make` says so; without it a missing text/ is left to the
+    // first text.
+    void openTextFolder(bool make);
     bool readManifest(std::vector<ListedFile>& entries, timespec& listWritten, std::string& error);
     bool startManifest(bool leftoverListed, std::string& error);
     void removeListedFile(const ListedFile&, Removal&);
@@ -105,7 +107,8 @@ private:
     std::string m_realPath;
     int m_folder = -1;
     int m_text = -1;
-    bool m_textIsOurs = true; // false when text/ is a link or not a folder: nothing there is ours
+    // False when text/ is missing, a link or not a folder: nothing there is ours.
+    bool m_textIsOurs = true;
     std::string m_textProblem;
     std::string m_textReason; // the system's, when text/ could not be opened
     int m_manifest = -1;

@@ -76,7 +76,8 @@ void printHelp() {
            "\n"
            "Writes into ./%s (made in the current folder; it may be a link, but no link\n"
            "in it is followed, and a text/ that is one is not written through):\n"
-           "  %s      the contact sheet\n"
+           "  %s      the contact sheet: the first %zu images, the rest only in\n"
+           "                         the summary\n"
            "  text/NAME              each text, as UTF-8\n"
            "  charsets.txt           which charset each text was found to be in, how, and\n"
            "                         from which file (none when no text is written)\n"
@@ -126,7 +127,7 @@ void printHelp() {
            "failing) not written, an earlier run's file not removed or no window shown, 2\n"
            "for a bad command line. Ctrl-C and SIGTERM stop it at once.\n",
            cChunkSize, textKindList().c_str(), static_cast<double>(cTruncationWidth), cOutputFolder,
-           cSheetName, std::to_string(cMaxTextBytes >> 20).c_str(),
+           cSheetName, cMaxSheetRows, std::to_string(cMaxTextBytes >> 20).c_str(),
            std::to_string(cMaxTranscriptBytes >> 20).c_str(), cOutputFolder, cOutputFolder,
            VELMORA_DEMO_SAMPLES_DIR, groupedNumber(cDefaultPixelBudget).c_str(), cOutputFolder);
 }

@@ -1,8 +1,10 @@
 // The demo's command line, exit status and terminal output as a user meets them.
 
+#include "demo/ContactSheet.h"
 #include "tests/examples/demo/DemoRunner.h"
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 namespace DemoMainTests {
@@ -111,6 +113,28 @@ TEST_F(DemoCommandLine, PixelBudgetsTooLargeSaySoAndGiveTheLargest) {
         EXPECT_EQ(result.status, c.status) << c.value << "\n" << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.value << "\n" << result.err;
     }
+}
+
+// The sheet's limit of 64 images was said only in the closing line of a run that passed it;
+// the README gave the frames decoded of its largest animation as "845,678", which the demo
+// prints as 845678.
+TEST_F(DemoCommandLine, HelpAndReadmeSayWhatTheSheetHoldsAndQuoteTheDemosFigures) {
+    const std::string limit = "the first " + std::to_string(Demo::cMaxSheetRows) + " images";
+    RunResult help = run({"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("contact-sheet.png      the contact sheet: " + limit),
+              std::string::npos)
+        << help.out;
+
+    const std::string readme = readWhole(VELMORA_SOURCE_DIR "/examples/demo/README.md");
+    size_t writes = readme.find("## What it writes");
+    ASSERT_NE(writes, std::string::npos);
+    const std::string section = readme.substr(writes, readme.find("\n## ", writes + 1) - writes);
+    EXPECT_NE(section.find("- `contact-sheet.png`, the sheet: " + limit), std::string::npos)
+        << section;
+    // The budget note of the demo's own wording, numbers as it prints them.
+    EXPECT_TRUE(std::regex_search(readme, std::regex("`only [0-9]+ of [0-9]+ frames decoded`")));
+    EXPECT_EQ(readme.find("845,678"), std::string::npos);
 }
 
 } // namespace DemoMainTests

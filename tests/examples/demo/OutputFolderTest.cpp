@@ -439,6 +439,24 @@ TEST_F(OutputFolderTest, AFullDiskAtTheListsFirstLineNamesTheNewListAndRemovesNo
     EXPECT_EQ(readWhole(at("after.manifest")), readWhole(at("before.manifest")));
 }
 
+// A run without texts made an empty demo-out/text/; the first text makes it now.
+TEST_F(OutputFolderTest, ARunWithoutTextsMakesNoTextFolder) {
+    const std::string image = VELMORA_DEMO_SAMPLES_DIR "/images/photo-opaque.png";
+    const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
+    RunResult images = run({image});
+    EXPECT_EQ(images.status, 0) << images.out << images.err;
+    EXPECT_TRUE(exists("demo-out/contact-sheet.png"));
+    EXPECT_FALSE(exists("demo-out/text"));
+
+    RunResult texts = run({image, text});
+    EXPECT_EQ(texts.status, 0) << texts.out << texts.err;
+    EXPECT_EQ(readWhole(at("demo-out/text/uk-utf-8.html")), readWhole(text));
+    // Its texts go with the next run, the folder they were in stays.
+    RunResult again = run({image});
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(listing("demo-out/text"), std::set<std::string>{});
+}
+
 // A file of the user's at a name the last run listed was removed by the next, with status 0 and
 // no word, though a file put in demo-out/ stays.
 TEST_F(OutputFolderTest, AUsersFileAtANameTheLastRunListedStays) {
