@@ -17,12 +17,14 @@ namespace {
 
 const char* const cManifestName = ".manifest";
 // The manifest is written whole under this name and renamed into place, so that a run that
-// stops midway leaves the earlier list as it was. Every manifest lists it, so that one left
-// behind is the next run's to remove.
+// stops midway leaves the earlier list as it was. Every manifest lists it first, by its own
+// device and inode, so that one left behind is known to the next run as the demo's.
 const char* const cNewManifestName = ".manifest.new";
 // The first entry of every manifest: a file at the manifest's name without it is not the demo's.
-// Each entry after it gives the file's identity when written before its name.
-const char* const cManifestMark = "velmora-demo output list 2";
+// Each entry after it gives the file's identity when listed before its name.
+const char* const cManifestMark = "velmora-demo output list 3";
+// The mark of the version before, whose entries give no status change time.
+const char* const cWithoutChangeMark = "velmora-demo output list 2";
 // The mark of an earlier version's list, whose entries are names alone.
 const char* const cNamesOnlyMark = "velmora-demo output list 1";
 const off_t cMaxManifestBytes = 16 << 20;
@@ -56,12 +58,6 @@ bool isOutputEntry(const std::string& entry) {
     std::string name = placedName(entry).name;
     return !name.empty() && name != "." && name != ".." && name != cManifestName &&
            name.find('/') == std::string::npos;
-}
-
-// The demo's temporaries: no one else names a file so, so a listed one is the demo's by its name.
-bool isTemporaryEntry(const std::string& entry) {
-    std::string name = placedName(entry).name;
-    return name == cNewManifestName || name.starts_with(cDraftPrefix);
 }
 
 // The resolved path is the real folder or lies in it.
@@ -144,46 +140,98 @@ bool readNumber(const std::string& text, uint64_t& number) {
 
 } // namespace
 
-// A file the manifest lists and, for a whole file, what it was when the run wrote it, so that a
-// file put at its name since, or changed there, is told from it. Temporaries are listed by name
-// alone: they grow after they are listed.
+// A point in time as the file system gives it.
+struct Stamp {
+    uint64_t seconds = 0;
+    uint64_t nanoseconds = 0;
+
+    static Stamp of(const timespec& time) {
+        return {static_cast<uint64_t>(time.tv_sec), static_cast<uint64_t>(time.tv_nsec)};
+    }
+    bool operator==(const Stamp&) const = default;
+    // "SECONDS.NANOSECONDS"
+    std::string text() const {
+        char fraction[16];
+        snprintf(fraction, sizeof fraction, "%09llu", static_cast<unsigned long long>(nanoseconds));
+        return std::to_string(seconds) + "." + fraction;
+    }
+    bool read(const std::string& from) {
+        size_t dot = from.find('.');
+        return dot != std::string::npos && readNumber(from.substr(0, dot), seconds) &&
+               readNumber(from.substr(dot + 1), nanoseconds);
+    }
+};
+
+// A file the manifest lists and what it was when the run listed it, so that a file put at its
+// name since, or changed there, is told from it. A whole file is known by its device, inode, size
+// and modification time, and by its status change time after the rename that put it in place,
+// which no user can set: a file put at the name with the listed size and time, at an inode the
+// file system gave again, or the file changed in place and its time put back, has a later one.
+// A temporary grows after it is listed, so only its device and inode are: it is made exclusively,
+// so they are its own.
 struct ListedFile {
+    enum class Kind {
+        Named,     // its name alone: an earlier version's entry, or one whose identity was not had
+        Temporary, // a file being written, or the new list
+        Whole,
+    };
     std::string entry; // a name at the top of the folder, or text/ and a name
-    bool identified = false;
+    Kind kind = Kind::Named;
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t size = 0;
-    uint64_t seconds = 0; // of the last modification
-    uint64_t nanoseconds = 0;
+    Stamp modified;
+    Stamp changed;
+    bool hasChanged = false; // an earlier version's whole file was listed without it
 
     static ListedFile of(const std::string& entry, const struct stat& info) {
         return {entry,
-                true,
+                Kind::Whole,
                 static_cast<uint64_t>(info.st_dev),
                 static_cast<uint64_t>(info.st_ino),
                 static_cast<uint64_t>(info.st_size),
-                static_cast<uint64_t>(info.st_mtim.tv_sec),
-                static_cast<uint64_t>(info.st_mtim.tv_nsec)};
+                Stamp::of(info.st_mtim),
+                Stamp::of(info.st_ctim),
+                true};
     }
-    bool sameAs(const struct stat& info) const {
-        ListedFile now = of(entry, info);
-        return identified && device == now.device && inode == now.inode && size == now.size &&
-               seconds == now.seconds && nanoseconds == now.nanoseconds;
+    static ListedFile named(const std::string& entry) {
+        ListedFile listed;
+        listed.entry = entry;
+        return listed;
     }
-    // "DEVICE INODE SIZE SECONDS.NANOSECONDS NAME", or "- - - - NAME" for a file listed by name.
+    static ListedFile temporary(const std::string& entry, const struct stat& info) {
+        ListedFile listed = named(entry);
+        listed.kind = Kind::Temporary;
+        listed.device = static_cast<uint64_t>(info.st_dev);
+        listed.inode = static_cast<uint64_t>(info.st_ino);
+        return listed;
+    }
+    bool sameFile(const struct stat& info) const {
+        return device == static_cast<uint64_t>(info.st_dev) &&
+               inode == static_cast<uint64_t>(info.st_ino);
+    }
+    // Whole: "DEVICE INODE SIZE MODIFIED CHANGED NAME", each time "SECONDS.NANOSECONDS";
+    // a temporary "DEVICE INODE - - - NAME"; a name alone "- - - - - NAME".
     std::string text() const {
-        if (!identified)
-            return "- - - - " + entry;
-        char fraction[16];
-        snprintf(fraction, sizeof fraction, "%09llu", static_cast<unsigned long long>(nanoseconds));
-        return std::to_string(device) + " " + std::to_string(inode) + " " + std::to_string(size) +
-               " " + std::to_string(seconds) + "." + fraction + " " + entry;
+        std::string file = std::to_string(device) + " " + std::to_string(inode) + " ";
+        switch (kind) {
+        case Kind::Named:
+            break;
+        case Kind::Temporary:
+            return file + "- - - " + entry;
+        case Kind::Whole:
+            return file + std::to_string(size) + " " + modified.text() + " " + changed.text() +
+                   " " + entry;
+        }
+        return "- - - - - " + entry;
     }
-    // False when the text is not one text() gives: such an entry is not the demo's.
-    bool read(const std::string& from) {
+    // Reads an entry of `fields` fields before the name: 5 as text() gives it, or 4 as the
+    // earlier version wrote it (a whole file without its status change time, or a name alone
+    // after four "-"). False when the text is not one of these: such an entry is not the demo's.
+    bool read(const std::string& from, int fieldCount) {
         std::vector<std::string> fields;
         size_t start = 0;
-        for (int field = 0; field < 4; ++field) {
+        for (int field = 0; field < fieldCount; ++field) {
             size_t space = from.find(' ', start);
             if (space == std::string::npos)
                 return false;
@@ -191,33 +239,102 @@ struct ListedFile {
             start = space + 1;
         }
         entry = from.substr(start);
-        identified = fields[0] != "-";
-        if (!identified)
-            return fields[1] == "-" && fields[2] == "-" && fields[3] == "-";
-        size_t dot = fields[3].find('.');
-        if (dot == std::string::npos)
+        auto dashes = [&](size_t first) {
+            for (size_t field = first; field < fields.size(); ++field) {
+                if (fields[field] != "-")
+                    return false;
+            }
+            return true;
+        };
+        if (dashes(0)) {
+            kind = Kind::Named;
+            return true;
+        }
+        if (!readNumber(fields[0], device) || !readNumber(fields[1], inode))
             return false;
-        return readNumber(fields[0], device) && readNumber(fields[1], inode) &&
-               readNumber(fields[2], size) && readNumber(fields[3].substr(0, dot), seconds) &&
-               readNumber(fields[3].substr(dot + 1), nanoseconds);
+        if (fieldCount == 5 && dashes(2)) {
+            kind = Kind::Temporary;
+            return true;
+        }
+        kind = Kind::Whole;
+        hasChanged = fieldCount == 5;
+        return readNumber(fields[2], size) && modified.read(fields[3]) &&
+               (!hasChanged || changed.read(fields[4]));
     }
 };
 
 namespace {
 
 // Whether the file at a listed name is still the one a run wrote there. A list of an earlier
-// version names its files alone; each was renamed into place before its entry was written, so
-// a file of the demo's has not changed status since that list was last written, while one put
-// at the name (created, moved or copied there) or changed since has.
+// version gives no status change time; each of its files was renamed into place before its entry
+// was written, so a file of the demo's has not changed status since that list was last written,
+// while one put at the name (created, moved or copied there) or changed since has. The same
+// holds of its names alone. A temporary the list names is the demo's while it is the file made,
+// and not once it was renamed into place: whatever holds its name then is someone else's.
 bool isEarlierRunsFile(const ListedFile& listed, const struct stat& info,
-                       const timespec& listWritten) {
-    if (listed.identified)
-        return listed.sameAs(info);
-    if (isTemporaryEntry(listed.entry))
-        return true;
+                       const timespec& listWritten, const std::set<std::string>& unplaced) {
+    using Kind = ListedFile::Kind;
+    // Compared as the system gives them: a time before 1970 is no later than any after it.
     const timespec& changed = info.st_ctim;
-    return changed.tv_sec < listWritten.tv_sec ||
-           (changed.tv_sec == listWritten.tv_sec && changed.tv_nsec <= listWritten.tv_nsec);
+    bool unchangedSinceListed =
+        changed.tv_sec < listWritten.tv_sec ||
+        (changed.tv_sec == listWritten.tv_sec && changed.tv_nsec <= listWritten.tv_nsec);
+    switch (listed.kind) {
+    case Kind::Temporary:
+        return unplaced.contains(ListedFile::temporary(listed.entry, info).text());
+    case Kind::Whole:
+        return listed.sameFile(info) && listed.size == static_cast<uint64_t>(info.st_size) &&
+               listed.modified == Stamp::of(info.st_mtim) &&
+               (listed.hasChanged ? listed.changed == Stamp::of(info.st_ctim)
+                                  : unchangedSinceListed);
+    case Kind::Named:
+        break;
+    }
+    return unchangedSinceListed;
+}
+
+// The temporaries of the list that were not renamed into place, as their entries read: a name may
+// be listed many times over, a file of its own each time, of which only the last may be left.
+std::set<std::string> unplacedTemporaries(const std::vector<ListedFile>& entries) {
+    std::set<std::pair<uint64_t, uint64_t>> placed;
+    for (const ListedFile& listed : entries) {
+        if (listed.kind == ListedFile::Kind::Whole)
+            placed.insert({listed.device, listed.inode});
+    }
+    std::set<std::string> unplaced;
+    for (const ListedFile& listed : entries) {
+        if (listed.kind == ListedFile::Kind::Temporary &&
+            !placed.contains({listed.device, listed.inode}))
+            unplaced.insert(listed.text());
+    }
+    return unplaced;
+}
+
+// Whether the file at the new list's name is a list a run started and did not finish: its first
+// entry names it with its own device and inode, as no copy of it, or file put there, can.
+bool isLeftoverList(int folder) {
+    int fd = openat(folder, cNewManifestName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    char start[4096];
+    ssize_t got = -1;
+    if (!fstat(fd, &info) && S_ISREG(info.st_mode)) {
+        do
+            got = pread(fd, start, sizeof start, 0);
+        while (got < 0 && errno == EINTR);
+    }
+    close(fd);
+    if (got <= 0)
+        return false;
+    std::string bytes(start, static_cast<size_t>(got));
+    std::string mark = std::string(cManifestMark) + '\0';
+    size_t end = bytes.find('\0', mark.size());
+    ListedFile first;
+    return bytes.starts_with(mark) && end != std::string::npos &&
+           first.read(bytes.substr(mark.size(), end - mark.size()), 5) &&
+           first.kind == ListedFile::Kind::Temporary && first.entry == cNewManifestName &&
+           first.sameFile(info);
 }
 
 // Whether the earlier list names a new list, left by a run stopped before it finished its own.
@@ -387,11 +504,12 @@ bool OutputFolder::readManifest(std::vector<ListedFile>& entries, timespec& list
     for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos;
          start = end + 1)
         texts.push_back(bytes.substr(start, end - start));
-    if (!texts.empty() && texts.front() == cManifestMark) {
+    bool withChange = !texts.empty() && texts.front() == cManifestMark;
+    if (withChange || (!texts.empty() && texts.front() == cWithoutChangeMark)) {
         for (size_t index = 1; index < texts.size(); ++index) {
             ListedFile listed;
             // One the demo did not write names nothing of the demo's.
-            if (listed.read(texts[index]))
+            if (listed.read(texts[index], withChange ? 5 : 4))
                 entries.push_back(listed);
         }
         return true;
@@ -404,7 +522,7 @@ bool OutputFolder::readManifest(std::vector<ListedFile>& entries, timespec& list
     bool earlierList = namesOnly || bytes.empty() || !texts.empty();
     for (const std::string& text : texts) {
         earlierList = earlierList && (namesOnly || isOutputEntry(text));
-        entries.push_back({text});
+        entries.push_back(ListedFile::named(text));
     }
     if (!earlierList) {
         error = notTheDemos;
@@ -415,11 +533,13 @@ bool OutputFolder::readManifest(std::vector<ListedFile>& entries, timespec& list
 
 // How the removal goes, entry by entry.
 struct OutputFolder::Removal {
-    timespec listWritten; // when the earlier list was last written
+    timespec listWritten;           // when the earlier list was last written
+    std::set<std::string> unplaced; // the list's temporaries still to be found, as listed
     const std::vector<std::string>& keptRealPaths;
     std::vector<std::string>& notRemoved;
     std::vector<std::string>& notTheDemos;
     std::vector<ListedFile> stayListed; // what the new list names for the next run
+    std::set<std::string> usersFiles;   // entries found to hold someone else's file
     size_t removed = 0;
 };
 
@@ -435,7 +555,14 @@ bool OutputFolder::removeEarlierOutput(const std::vector<std::string>& keptRealP
     if (!startManifest(listsLeftoverManifest(earlier), error))
         return false;
     openTextFolder(false);
-    Removal removal = {listWritten, keptRealPaths, notRemoved, notTheDemos, {}, 0};
+    Removal removal = {listWritten,
+                       unplacedTemporaries(earlier),
+                       keptRealPaths,
+                       notRemoved,
+                       notTheDemos,
+                       {},
+                       {},
+                       0};
     for (const ListedFile& listed : earlier)
         removeListedFile(listed, removal);
     if (finishManifest(removal.stayListed, error))
@@ -471,9 +598,12 @@ void OutputFolder::removeListedFile(const ListedFile& listed, Removal& removal) 
             cannotRemove(listed, strerror(errno));
         return;
     }
-    // A link or folder in its place is someone else's, and so is a file put there since.
-    if (!S_ISREG(info.st_mode) || !isEarlierRunsFile(listed, info, removal.listWritten)) {
-        removal.notTheDemos.push_back(shown(entry));
+    // A link or folder in its place is someone else's, and so is a file put there since. A name
+    // listed more than once (a temporary's) is named once.
+    if (!S_ISREG(info.st_mode) ||
+        !isEarlierRunsFile(listed, info, removal.listWritten, removal.unplaced)) {
+        if (removal.usersFiles.insert(entry).second)
+            removal.notTheDemos.push_back(shown(entry));
         return;
     }
     // Neither text/ nor the file is a link, so this is the file's real path.
@@ -497,10 +627,8 @@ bool OutputFolder::startManifest(bool leftoverListed, std::string& error) {
         if (m_manifest >= 0 || errno != EEXIST || tried)
             break;
         // One left by a run stopped before it finished its list, which the list it was to
-        // replace names; only a regular file is the demo's.
-        struct stat info;
-        if (fstatat(m_folder, cNewManifestName, &info, AT_SYMLINK_NOFOLLOW) ||
-            !S_ISREG(info.st_mode) || unlinkat(m_folder, cNewManifestName, 0)) {
+        // replace names, goes; anything else there is someone else's.
+        if (!isLeftoverList(m_folder) || unlinkat(m_folder, cNewManifestName, 0)) {
             errno = EEXIST;
             break;
         }
@@ -516,7 +644,9 @@ bool OutputFolder::startManifest(bool leftoverListed, std::string& error) {
     };
     if (m_manifest < 0)
         return cannotList(errno);
-    if (writeEntry(cManifestMark, error) && record({cNewManifestName}, error))
+    struct stat info;
+    if (!fstat(m_manifest, &info) && writeEntry(cManifestMark, error) &&
+        record(ListedFile::temporary(cNewManifestName, info), error))
         return true;
     // The new list's own first lines (a full disk, say): it is the file named.
     int reason = errno;
@@ -580,7 +710,12 @@ bool OutputFolder::startDraft(Place where, const std::string& name, Draft& draft
             error = shown(where, name) + ": " + strerror(errno);
             return false;
         }
-        if (!record({entryOf(where, temporary)}, error)) {
+        struct stat info;
+        bool listed = !fstat(fd, &info);
+        if (!listed)
+            error = shown(where, temporary) + ": " + strerror(errno);
+        listed = listed && record(ListedFile::temporary(entryOf(where, temporary), info), error);
+        if (!listed) {
             close(fd);
             unlinkat(folder, temporary.c_str(), 0);
             return false;
@@ -613,8 +748,9 @@ bool OutputFolder::place(Draft& draft, const std::string& name, std::string& wri
         ++nextCopy;
         std::string entry = entryOf(draft.place, written);
         struct stat info;
+        // Its status change time as the rename left it.
         ListedFile listed = fstatat(folder, written.c_str(), &info, AT_SYMLINK_NOFOLLOW)
-                                ? ListedFile{entry}
+                                ? ListedFile::named(entry)
                                 : ListedFile::of(entry, info);
         if (!record(listed, error)) {
             unlinkat(folder, written.c_str(), 0);

@@ -41,12 +41,14 @@ public:
 
     // Starts this run's manifest, opens text/ where it is (the first text makes it) and removes
     // what the earlier manifest lists (regular files only) that is still the file a run wrote
-    // there: the same device, inode, size and modification time. A listed file that is not (a
-    // user's, put in its place or changed since) stays, is no longer listed, and `notTheDemos`
-    // names it. What lies in one of the kept paths (real paths: inputs the run refused for lying
-    // in the folder) stays listed, and so does a file that cannot be removed, which `notRemoved`
-    // names with the system's reason. False, with the reason in `error`, when the manifest is not
-    // the demo's or a new one cannot be started: then nothing was removed.
+    // there: the same device, inode, size, modification and status change time, or for a
+    // temporary left unplaced the same device and inode. A listed file that is not (a user's, put
+    // in its place or changed since) stays, is no longer listed, and `notTheDemos` names it; a
+    // file of someone else's at the new list's name stops the run. What lies in one of the kept
+    // paths (real paths: inputs the run refused for lying in the folder) stays listed, and so does
+    // a file that cannot be removed, which `notRemoved` names with the system's reason. False, with
+    // the reason in `error`, when the manifest is not the demo's or a new one cannot be started:
+    // then nothing was removed.
     bool removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
                              std::vector<std::string>& notRemoved,
                              std::vector<std::string>& notTheDemos, std::string& error);
@@ -56,8 +58,9 @@ public:
     // Where a file goes: at the top of the folder (the demo's own files), or in text/.
     enum class Place { Top, Text };
 
-    // A file being written under a temporary name. It is listed before anything is written to
-    // it, so that what an interrupted run leaves is removed by the next.
+    // A file being written under a temporary name, made exclusively. It is listed, by its device
+    // and inode, before anything is written to it, so that what an interrupted run leaves is
+    // removed by the next.
     struct Draft {
         int fd = -1; // open for writing; whoever writes it closes it
         Place place = Place::Top;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <set>
 #include <string>
@@ -49,18 +50,20 @@ protected:
         EXPECT_EQ(notRemoved, std::vector<std::string>{});
         EXPECT_EQ(notTheDemos, std::vector<std::string>{});
     }
-    // Writes the file until the system has it changed after `earlier` was last modified: a
-    // clock that ticks by milliseconds can give both one time.
-    void putAfter(const std::string& name, const std::string& bytes, const std::string& earlier) {
+    // Writes the file until the system has it changed after `earlier` was last modified (or,
+    // with `afterChange`, last changed status): a clock that ticks by milliseconds can give both
+    // one time.
+    void putAfter(const std::string& name, const std::string& bytes, const std::string& earlier,
+                  bool afterChange = false) {
         struct stat before;
         ASSERT_EQ(stat(at(earlier).c_str(), &before), 0);
+        const timespec& then = afterChange ? before.st_ctim : before.st_mtim;
         for (int attempt = 0; attempt < 1000; ++attempt) {
             put(name, bytes);
             struct stat after;
             ASSERT_EQ(stat(at(name).c_str(), &after), 0);
-            if (after.st_ctim.tv_sec > before.st_mtim.tv_sec ||
-                (after.st_ctim.tv_sec == before.st_mtim.tv_sec &&
-                 after.st_ctim.tv_nsec > before.st_mtim.tv_nsec))
+            if (after.st_ctim.tv_sec > then.tv_sec ||
+                (after.st_ctim.tv_sec == then.tv_sec && after.st_ctim.tv_nsec > then.tv_nsec))
                 return;
             usleep(1000);
         }
@@ -243,6 +246,50 @@ TEST_F(OutputFolderTest, ListsOfEarlierVersionsAreReadByTheirNames) {
     }
 }
 
+// The version before gave each whole file's device, inode, size and modification time but not
+// its status change time, and its temporaries by name: such a file goes while those match and
+// nothing has changed its status since the list was last written. A file changed in place with
+// its time put back, or put at a temporary's name, after the list, was removed.
+TEST_F(OutputFolderTest, ListsOfTheVersionBeforeAreReadWithTheirLastWrite) {
+    ASSERT_EQ(mkdir(at("out").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(at("out/text").c_str(), 0755), 0);
+    std::string manifest = std::string("velmora-demo output list 2") + '\0';
+    for (const char* name : {"old.png", "text/old.txt", "text/changed.txt"}) {
+        put("out/" + std::string(name), "the demo's");
+        struct stat info;
+        ASSERT_EQ(stat(at("out/" + std::string(name)).c_str(), &info), 0);
+        char modified[32];
+        snprintf(modified, sizeof modified, "%lld.%09ld",
+                 static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec);
+        manifest += std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+                    std::to_string(info.st_size) + " " + modified + " " + name + '\0';
+    }
+    put("out/.demo-part-1", "half");
+    manifest += std::string("- - - - .demo-part-1") + '\0' + "- - - - .demo-part-2" + '\0';
+    put("out/.manifest", manifest);
+    putAfter("out/.demo-part-2", "the user's", "out/.manifest");
+    // Changed in place after the list, and its time put back.
+    struct stat written;
+    ASSERT_EQ(stat(at("out/text/changed.txt").c_str(), &written), 0);
+    putAfter("out/text/changed.txt", "the user's", "out/.manifest");
+    const timespec times[] = {written.st_atim, written.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, at("out/text/changed.txt").c_str(), times, 0), 0);
+
+    Demo::OutputFolder output;
+    std::string error;
+    std::vector<std::string> notRemoved;
+    std::vector<std::string> notTheDemos;
+    ASSERT_TRUE(output.open(at("out"), error)) << error;
+    EXPECT_TRUE(output.removeEarlierOutput({}, notRemoved, notTheDemos, error)) << error;
+    for (const char* gone : {"out/old.png", "out/text/old.txt", "out/.demo-part-1"})
+        EXPECT_FALSE(exists(gone)) << gone;
+    EXPECT_EQ(readWhole(at("out/text/changed.txt")), "the user's");
+    EXPECT_EQ(readWhole(at("out/.demo-part-2")), "the user's");
+    EXPECT_EQ(notTheDemos,
+              (std::vector<std::string>{at("out/text/changed.txt"), at("out/.demo-part-2")}));
+    EXPECT_EQ(notRemoved, std::vector<std::string>{});
+}
+
 // Each further text of a name tried NAME, NAME-2, ... from the start, a failed rename each, so
 // 2,000 folders of an index.html cost two million tries. A name's copies go on from its last.
 TEST_F(OutputFolderTest, TextsOfOneNameCostATryEach) {
@@ -399,9 +446,22 @@ TEST_F(OutputFolderTest, ARunThatCannotStartItsListRemovesNothing) {
     EXPECT_EQ(listing("demo-out/text"), written);
     EXPECT_EQ(readWhole(at("demo-out/.manifest")), manifest);
 
-    // A new list that a stopped run left half made is the demo's, which its list names.
+    // A file of someone else's there stays, and the run says so: the new list cannot start.
     ASSERT_EQ(rmdir(at("demo-out/.manifest.new").c_str()), 0);
     put("demo-out/.manifest.new", "half a list");
+    RunResult kept = run({texts});
+    EXPECT_EQ(kept.status, 1) << kept.out << kept.err;
+    EXPECT_NE(kept.err.find("demo-out/.manifest.new: in the way"), std::string::npos) << kept.err;
+    EXPECT_EQ(readWhole(at("demo-out/.manifest.new")), "half a list");
+    EXPECT_EQ(listing("demo-out/text"), written);
+
+    // A new list that a stopped run left half made is the demo's, which its list names: it opens
+    // naming itself by its own device and inode.
+    struct stat info;
+    ASSERT_EQ(stat(at("demo-out/.manifest.new").c_str(), &info), 0);
+    put("demo-out/.manifest.new", std::string("velmora-demo output list 3") + '\0' +
+                                      std::to_string(info.st_dev) + " " +
+                                      std::to_string(info.st_ino) + " - - - .manifest.new" + '\0');
     RunResult after = run({texts});
     EXPECT_EQ(after.status, 0) << after.out << after.err;
     EXPECT_FALSE(exists("demo-out/.manifest.new"));
@@ -495,6 +555,120 @@ TEST_F(OutputFolderTest, AUsersFileAtANameTheLastRunListedStays) {
     EXPECT_EQ(readWhole(at("demo-out/text/uk-utf-8.html")), changed);
     EXPECT_FALSE(exists("demo-out/text/uk-utf-8-2.html"));
     EXPECT_FALSE(exists("demo-out/contact-sheet-3.png"));
+}
+
+// Two ways a user's file matched a listed file's device, inode, size and modification time and
+// was removed with status 0 and no word: a file of the same size put in its place with its time
+// (`cp -p`, `touch -r`) at the inode the file system gave again, and the file's bytes changed in
+// place and its time put back. Neither keeps the status change time of the rename that placed the
+// listed file.
+TEST_F(OutputFolderTest, AUsersFileWithTheListedSizeAndTimeStays) {
+    const std::string image = VELMORA_DEMO_SAMPLES_DIR "/images/photo-opaque.png";
+    const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
+    RunResult first = run({image, text});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const std::string sheet = at("demo-out/contact-sheet.png");
+    const std::string page = at("demo-out/text/uk-utf-8.html");
+    struct stat sheetWritten;
+    struct stat pageWritten;
+    ASSERT_EQ(stat(sheet.c_str(), &sheetWritten), 0);
+    ASSERT_EQ(stat(page.c_str(), &pageWritten), 0);
+    // The changes below come after both renames by the file system's clock.
+    putAfter("probe", "", "demo-out/contact-sheet.png", true);
+    putAfter("probe", "", "demo-out/text/uk-utf-8.html", true);
+
+    // The text removed, and a file of its size and time put in its place.
+    const std::string mine(static_cast<size_t>(pageWritten.st_size), 'm');
+    ASSERT_EQ(unlink(page.c_str()), 0);
+    put("demo-out/text/uk-utf-8.html", mine);
+    const timespec pageTimes[] = {pageWritten.st_atim, pageWritten.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, page.c_str(), pageTimes, 0), 0);
+    struct stat put;
+    ASSERT_EQ(stat(page.c_str(), &put), 0);
+    // Where the file system gave another inode, the list is made to name the one it gave.
+    if (put.st_ino != pageWritten.st_ino) {
+        std::string manifest = readWhole(at("demo-out/.manifest"));
+        const std::string listedInode = " " + std::to_string(pageWritten.st_ino) + " ";
+        size_t entry = manifest.find(" text/uk-utf-8.html" + std::string(1, '\0'));
+        ASSERT_NE(entry, std::string::npos);
+        size_t field = manifest.rfind(listedInode, entry);
+        ASSERT_NE(field, std::string::npos);
+        manifest.replace(field, listedInode.size(), " " + std::to_string(put.st_ino) + " ");
+        this->put("demo-out/.manifest", manifest);
+    }
+
+    // The sheet's bytes changed in place, and its time put back.
+    std::string changed = readWhole(sheet);
+    changed.back() ^= 1;
+    int fd = open(sheet.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, &changed.back(), 1, static_cast<off_t>(changed.size() - 1)), 1);
+    ASSERT_EQ(close(fd), 0);
+    const timespec sheetTimes[] = {sheetWritten.st_atim, sheetWritten.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, sheet.c_str(), sheetTimes, 0), 0);
+
+    RunResult second = run({image, text});
+    EXPECT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_EQ(readWhole(page), mine);
+    EXPECT_EQ(readWhole(sheet), changed);
+    for (const std::string file : {"demo-out/contact-sheet.png", "demo-out/text/uk-utf-8.html"}) {
+        EXPECT_NE(second.err.find(file + ": not the file an earlier run wrote there (put there or "
+                                         "changed since), so it stays as yours"),
+                  std::string::npos)
+            << second.err;
+    }
+}
+
+// A user's file at a temporary's name, listed by name alone, was removed with status 0 and no
+// word: `echo mine >` each of demo-out/.manifest.new, demo-out/.demo-part-1 and
+// demo-out/text/.demo-part-1 after a run. A temporary is listed by its device and inode as made.
+TEST_F(OutputFolderTest, AUsersFileAtATemporarysNameStays) {
+    const std::string image = VELMORA_DEMO_SAMPLES_DIR "/images/photo-opaque.png";
+    const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
+    RunResult first = run({image, text});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const std::string manifest = readWhole(at("demo-out/.manifest"));
+    for (const char* name : {".manifest.new", ".demo-part-1", "text/.demo-part-1"})
+        EXPECT_NE(manifest.find(" " + std::string(name) + '\0'), std::string::npos) << name;
+    for (const char* name :
+         {"demo-out/.manifest.new", "demo-out/.demo-part-1", "demo-out/text/.demo-part-1"})
+        put(name, "mine");
+
+    // The new list cannot start where a file of someone else's is: the run stops, and says so.
+    RunResult stopped = run({image, text});
+    EXPECT_EQ(stopped.status, 1) << stopped.out << stopped.err;
+    EXPECT_NE(stopped.err.find("demo-out/.manifest.new: in the way, and not a file the demo "
+                               "wrote (move it away to run)"),
+              std::string::npos)
+        << stopped.err;
+    for (const char* name :
+         {"demo-out/.manifest.new", "demo-out/.demo-part-1", "demo-out/text/.demo-part-1"})
+        EXPECT_EQ(readWhole(at(name)), "mine") << name;
+
+    ASSERT_EQ(rename(at("demo-out/.manifest.new").c_str(), at("moved").c_str()), 0);
+    RunResult beside = run({image, text});
+    EXPECT_EQ(beside.status, 0) << beside.out << beside.err;
+    for (const char* name : {"demo-out/.demo-part-1", "demo-out/text/.demo-part-1"}) {
+        EXPECT_EQ(readWhole(at(name)), "mine") << name;
+        EXPECT_NE(beside.err.find(std::string(name) +
+                                  ": not the file an earlier run wrote there (put there or "
+                                  "changed since), so it stays as yours"),
+                  std::string::npos)
+            << beside.err;
+    }
+    // Said once, though the last run listed the name for each file it wrote.
+    EXPECT_EQ(beside.err.find("demo-out/.demo-part-1: not",
+                              beside.err.find("demo-out/.demo-part-1: not") + 1),
+              std::string::npos)
+        << beside.err;
+    EXPECT_EQ(readWhole(at("demo-out/text/uk-utf-8.html")), readWhole(text));
+
+    // They are unlisted now: the run after keeps them in silence.
+    RunResult after = run({image, text});
+    EXPECT_EQ(after.status, 0) << after.out << after.err;
+    EXPECT_EQ(after.err, "");
+    for (const char* name : {"demo-out/.demo-part-1", "demo-out/text/.demo-part-1"})
+        EXPECT_EQ(readWhole(at(name)), "mine") << name;
 }
 
 // `demo; demo demo-out/text/uk-utf-8.html` once removed its own input first and failed with
