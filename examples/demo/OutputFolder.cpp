@@ -681,7 +681,8 @@ bool OutputFolder::writeEntry(const std::string& entry, std::string& error) {
     if (m_listed.contains(entry))
         return true;
     if (m_manifest < 0 || m_manifestFailed || !writeAll(m_manifest, entry + '\0')) {
-        error = shown(cManifestName) + ": " +
+        // Entries go to the new list; .manifest is still the earlier run's until the rename.
+        error = shown(cNewManifestName) + ": " +
                 (m_manifest < 0 || m_manifestFailed ? "could not be written" : strerror(errno));
         m_manifestFailed = true;
         return false;
