@@ -325,7 +325,8 @@ private:
         }
         case 2: {
             const char* tag = m_choices.pick(2) ? "ul" : "ol";
-            std::string first = "li(" + line() + ")";
+            // An empty item among them now and then: leaving it splits the list.
+            std::string first = "li(" + line() + ")" + (m_choices.pick(3) ? "" : " li");
             std::string inner = "li(" + words() + " ul(li(" + words() + ") li(" + line() + ")))";
             return std::string(tag) + "(" + first + " " + inner + ")";
         }
