@@ -581,6 +581,7 @@ inline void extendCaretForDeletion(EditingFrame& f, const Command& command) {
     else
         f.select(caret.deepEquivalent(), other.deepEquivalent());
 }
+
 // The composite steps that no editor command runs alone, each as a command of its own.
 class CompositeStep final : public CompositeEditCommand {
 public:
@@ -1034,8 +1035,13 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
         e.text = texts(units);
         if (command.kind != CommandKind::FormatBlock || !inEditable)
             break;
-        e.unchanged = canonicalPosition(selection.start()).isNull();
-        e.checkFormat = !e.unchanged && root->contains(selection.end().node()) &&
+        // A start without a caret stop formats nothing at a caret; over a range the paragraphs
+        // after it are left to the command.
+        if (canonicalPosition(selection.start()).isNull()) {
+            e.unchanged = selection.isCaret();
+            break;
+        }
+        e.checkFormat = root->contains(selection.end().node()) &&
                         planFormatBlock(e.format, command.argument, units, selection, root);
         break;
     }
