@@ -46,10 +46,10 @@ inline Position namedPlace(ParagraphEditing::EditingFrame& f, const std::string&
     return Position();
 }
 
-// Commands by name: "type Q", "delete", "replace FRAGMENT", "format TAG", "remove format",
-// "link URL", "move FRAGMENT to PLACE" (fragments in fixture form), and the node-making steps
-// alone: "split text PLACE", "split element PLACE" (the element before its child at the offset),
-// "split containing PLACE". False for a command the editor refuses or one not known.
+// Commands by name: "type Q", "line break", "delete", "replace FRAGMENT", "format TAG", "remove
+// format", "link URL", "move FRAGMENT to PLACE" (fragments in fixture form), and the node-making
+// steps alone: "split text PLACE", "split element PLACE" (the element before its child at the
+// offset), "split containing PLACE". False for a command the editor refuses or one not known.
 inline bool runNamed(ParagraphEditing::EditingFrame& f, const std::string& command) {
     using ParagraphEditing::CommandKind;
     using ParagraphEditing::CompositeStep;
@@ -59,9 +59,11 @@ inline bool runNamed(ParagraphEditing::EditingFrame& f, const std::string& comma
         const std::string head(prefix);
         return command.rfind(head, 0) == 0 ? command.substr(head.size()) : std::string();
     };
-    if (command == "type Q" || command == "delete") {
-        editor.applyCommand(CompositeStep::create(
-            document, command == "delete" ? CommandKind::Delete : CommandKind::Type));
+    if (command == "type Q" || command == "line break" || command == "delete") {
+        editor.applyCommand(
+            CompositeStep::create(document, command == "delete"   ? CommandKind::Delete
+                                            : command == "type Q" ? CommandKind::Type
+                                                                  : CommandKind::LineBreak));
         return true;
     }
     if (command == "remove format")
