@@ -49,8 +49,7 @@ TEST(EditableRoot, ALinkWithoutAnEditableRootDoesNothing) {
 
 TEST(EditableRoot, TypingWithoutAnEditableRootDoesNothing) {
     const EditingRows::CommandRow rows[] = {
-        {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"ab\"@1", nullptr, "type Q",
-         nullptr},
+        {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"ab\"@1", nullptr, "type Q", nullptr},
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "body@1", nullptr, "type Q", nullptr},
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"ab\"@0", "\"ab\"@2", "type Q",
          nullptr},
