@@ -4,7 +4,7 @@
 // is undone and redone at once; after the sequence everything is undone in reverse and redone in
 // order, and undone again. Tree links stay consistent throughout; every undo-all gives back the
 // first scene, each step's redo gives the scene after its apply, and redo-all gives the last
-// scene unless a step of the sequence makes fresh nodes on each apply.
+// scene (a step that makes a node puts the same one back on redo, so later steps find it).
 #include "FuzzBytes.h"
 
 #include "tests/support/EditingScene.h"
@@ -26,11 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string initial = scene.serialize();
 
     std::vector<RefPtr<EditCommand>> commands;
-    bool redoesExactly = true;
     while (!choices.exhausted() && commands.size() < maxCommands) {
-        unsigned kind = 0;
-        RefPtr<EditCommand> command = scene.makeCommand(choices, EditingScene::KindCount, &kind);
-        redoesExactly = redoesExactly && !EditingScene::makesFreshNodes(kind);
+        RefPtr<EditCommand> command = scene.makeCommand(choices, EditingScene::KindCount);
         const std::string before = scene.serialize();
         command->apply();
         check(scene.linksConsistent());
@@ -55,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         command->reapply();
         check(scene.linksConsistent());
     }
-    check(!redoesExactly || scene.serialize() == last);
+    check(scene.serialize() == last);
     undoAll();
     return 0;
 }

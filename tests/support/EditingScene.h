@@ -75,13 +75,6 @@ enum Kind {
     KindCount,
 };
 
-// Kinds whose every apply makes new nodes (clones, text prefixes) instead of reusing those of the
-// first apply: a later step that reaches such a node (through a parent, say) acts on the old one
-// after a redo, so a sequence holding one need not redo to the same scene.
-inline bool makesFreshNodes(unsigned kind) {
-    return kind == SplitElement || kind == SplitTextNode || kind == SplitTextNodeContainingElement;
-}
-
 inline const char* kindName(unsigned kind) {
     static const char* const names[] = {
         "SplitElement",
@@ -194,28 +187,23 @@ public:
                EditingScene::linksConsistent(m_other.get());
     }
 
-    // A command of the kind the choices name (or of `kind` when it is below KindCount); the
-    // kind made goes to `made` when given.
-    RefPtr<EditCommand> makeCommand(Choices& choices, unsigned kind = KindCount,
-                                    unsigned* made = nullptr) {
+    // A command of the kind the choices name (or of `kind` when it is below KindCount).
+    RefPtr<EditCommand> makeCommand(Choices& choices, unsigned kind = KindCount) {
         if (kind >= KindCount)
             kind = choices.pick(KindCount);
-        if (made)
-            *made = kind;
         switch (kind) {
         case SplitElement: {
             RefPtr<Element> element = anyElement(choices);
             Node* ownChild = element && element->firstChild()
                                  ? element->childNode(choices.pick(element->childNodeCount()))
                                  : nullptr;
-            RefPtr<Node> child =
-                fromScene(ownChild) && choices.pick(4) ? ownChild : anyNode(choices);
+            RefPtr<Node> child = ownChild && choices.pick(4) ? ownChild : anyNode(choices);
             return SplitElementCommand::create(element, child);
         }
         case MergeIdenticalElements: {
             RefPtr<Element> first = anyElement(choices);
             Node* next = first ? first->nextSibling() : nullptr;
-            RefPtr<Element> second = fromScene(next) && next->isElementNode() && choices.pick(4)
+            RefPtr<Element> second = next && next->isElementNode() && choices.pick(4)
                                          ? static_cast<Element*>(next)
                                          : anyElement(choices);
             return MergeIdenticalElementsCommand::create(first, second);
@@ -231,7 +219,7 @@ public:
         case JoinTextNodes: {
             RefPtr<Text> first = anyText(choices);
             Node* next = first ? first->nextSibling() : nullptr;
-            RefPtr<Text> second = fromScene(next) && next->isTextNode() && choices.pick(4)
+            RefPtr<Text> second = next && next->isTextNode() && choices.pick(4)
                                       ? static_cast<Text*>(next)
                                       : anyText(choices);
             return JoinTextNodesCommand::create(first, second);
@@ -263,15 +251,6 @@ public:
     }
 
 private:
-    // Arguments come from the scene as it was made, never from nodes a command made: a redo
-    // makes fresh clones and text nodes, so a later step naming the old ones would do something
-    // else on redo.
-    bool fromScene(const Node* node) const {
-        return node && std::find_if(m_all.begin(), m_all.end(), [&](const RefPtr<Node>& held) {
-                           return held.get() == node;
-                       }) != m_all.end();
-    }
-
     // One more than the pool: the last choice is null.
     template <typename T> T* any(Choices& choices, const std::vector<RefPtr<T>>& pool) {
         unsigned index = choices.pick(static_cast<unsigned>(pool.size()) + 1);

@@ -1,6 +1,7 @@
 #include "document/editing/CreateLinkCommand.h"
 
 #include "core/document/dom/CharacterData.h"
+#include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleUnits.h"
 #include "core/document/html/HTMLAnchorElement.h"
 
@@ -22,7 +23,9 @@ EditAction CreateLinkCommand::editingAction() const {
 }
 
 void CreateLinkCommand::doApply() {
-    if (endingSelection().isNone())
+    // No link goes where no editable root holds the selection's start (a start in an island of
+    // the root still has one: the link goes beside the island).
+    if (endingSelection().isNone() || !editableRootAround(endingSelection().start().node()))
         return;
     RefPtr<HTMLAnchorElement> anchor = HTMLAnchorElement::create(document());
     anchor->setHref(AtomicString(m_url));

@@ -26,7 +26,9 @@ EditAction MoveSelectionCommand::editingAction() const {
 void MoveSelectionCommand::doApply() {
     VisibleSelection selection = endingSelection();
     Position position = m_destination;
-    if (!position.node())
+    // A destination the user may not edit (outside the editable root, or in an island inside
+    // it) takes nothing, so nothing is deleted either.
+    if (!position.node() || !position.node()->isContentEditable())
         return;
 
     // The deletion shortens the destination's text node when the selection ends in it before

@@ -13,8 +13,11 @@ SplitElementCommand::~SplitElementCommand() = default;
 void SplitElementCommand::doApply() {
     if (!m_element2 || !m_atChild)
         return;
-    // A fresh clone each time: redo does not reuse the one an undo took out.
-    RefPtr<Element> prefixElement = m_element2->cloneElementWithoutChildren();
+    // Redo puts back the clone of the first apply, which later steps of the history may hold;
+    // a clone that something else has since filled or placed is not taken.
+    RefPtr<Element> prefixElement = m_element1;
+    if (!prefixElement || prefixElement->parentNode() || prefixElement->firstChild())
+        prefixElement = m_element2->cloneElementWithoutChildren();
     if (m_atChild->parentNode() != m_element2)
         return;
     NodeSnapshot children;
@@ -27,13 +30,15 @@ void SplitElementCommand::doApply() {
     if (ec)
         return;
     m_element1 = prefixElement;
+    m_applied = true;
     for (const RefPtr<Node>& child : children)
         m_element1->appendChild(child, ec);
 }
 
 void SplitElementCommand::doUnapply() {
-    if (!m_element1)
+    if (!m_applied)
         return;
+    m_applied = false;
     NodeSnapshot children;
     snapshotChildren(m_element1.get(), nullptr, children);
     RefPtr<Node> refChild = m_element2->firstChild();
@@ -41,7 +46,6 @@ void SplitElementCommand::doUnapply() {
     for (const RefPtr<Node>& child : children)
         m_element2->insertBefore(child, refChild.get(), ec);
     m_element1->remove(ec);
-    m_element1 = nullptr;
 }
 
 } // namespace Tessaron

@@ -21,9 +21,14 @@ void SplitTextNodeCommand::doApply() {
     String prefix = m_text2->substringData(0, offset, ec);
     if (prefix.isEmpty())
         return;
-    RefPtr<Text> prefixText = Text::create(document(), prefix);
-    document()->copyMarkers(m_text2.get(), 0, offset, prefixText.get(), 0,
-                            DocumentMarker::AllMarkers);
+    // Redo takes the node of the first apply again, unless something else has since placed it or
+    // changed its text.
+    RefPtr<Text> prefixText = m_text1;
+    if (!prefixText || prefixText->parentNode() || prefixText->data() != prefix) {
+        prefixText = Text::create(document(), prefix);
+        document()->copyMarkers(m_text2.get(), 0, offset, prefixText.get(), 0,
+                                DocumentMarker::AllMarkers);
+    }
     ContainerNode* parent = m_text2->parentNode();
     if (!parent)
         return;
@@ -32,12 +37,14 @@ void SplitTextNodeCommand::doApply() {
         return;
     m_text2->deleteData(0, offset, ec);
     m_text1 = prefixText;
+    m_applied = true;
 }
 
 void SplitTextNodeCommand::doUnapply() {
-    RefPtr<Text> prefixText = m_text1.release();
-    if (!prefixText)
+    if (!m_applied)
         return;
+    m_applied = false;
+    RefPtr<Text> prefixText = m_text1;
     ExceptionCode ec = 0;
     m_text2->insertData(0, prefixText->data(), ec);
     if (ec)

@@ -92,15 +92,6 @@ Node* enclosingIsland(Node* node) {
     return island;
 }
 
-// The editable root that holds `node`, also when the node lies in an island inside it.
-Element* editableRootAround(Node* node) {
-    for (; node; node = node->parentNode()) {
-        if (node->isContentEditable())
-            return node->rootEditableElement();
-    }
-    return nullptr;
-}
-
 // The place just outside the island that holds `position`: after it when the position is at
 // the island's end, before it otherwise; the position itself when it lies in no island.
 Position outsideIsland(const Position& position) {
@@ -527,6 +518,11 @@ bool CompositeEditCommand::breakOutOfEmptyListItem() {
 
 void CompositeEditCommand::inputText(const String& text, bool selectInsertedText) {
     if (endingSelection().isNone())
+        return;
+    // Text goes only into editable content. A range that reaches a root is cut to it by the
+    // deletion, so the caret lands inside; one that no root holds at either end is left alone.
+    if (!editableRootAround(endingSelection().start().node()) &&
+        !editableRootAround(endingSelection().end().node()))
         return;
     if (endingSelection().isRange())
         deleteSelection(false, true, true, false);

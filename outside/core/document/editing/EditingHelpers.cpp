@@ -10,6 +10,14 @@ void snapshotChildren(const Node* parent, const Node* stop, NodeSnapshot& out) {
         out.append(child);
 }
 
+Element* editableRootAround(Node* node) {
+    for (; node; node = node->parentNode()) {
+        if (node->isContentEditable())
+            return node->rootEditableElement();
+    }
+    return nullptr;
+}
+
 PassRefPtr<HTMLElement> createHTMLElement(Document* document, const QualifiedName& tagName) {
     return HTMLElementFactory::createHTMLElement(tagName, document);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Stand-in: the small helpers the editing commands share: element makers and child snapshots.
+// Stand-in: the small helpers the editing commands share: element makers, child snapshots and the
+// editable root around a node.
 
 #include "core/document/dom/Element.h"
 #include "zarn/PassRefPtr.h"
@@ -17,6 +18,10 @@ using NodeSnapshot = Zarn::Vector<RefPtr<Node>>;
 // The children of `parent` from the first up to, not including, `stop` (all of them when `stop`
 // is null or not a child).
 void snapshotChildren(const Node* parent, const Node* stop, NodeSnapshot& out);
+
+// The editable root that holds `node`, also when the node lies in a non-editable island inside
+// it; null when the node lies in no editable content.
+Element* editableRootAround(Node*);
 
 // A new HTML element of the tag for `document`.
 PassRefPtr<HTMLElement> createHTMLElement(Document*, const QualifiedName& tagName);

@@ -1,6 +1,6 @@
 // The editing primitives: every kind over random scenes (undo restores, redo repeats), the cases
-// at their edges in one table, and what the table cannot show (fresh clones, markers, nodes moved
-// behind a command's back).
+// at their edges in one table, and what the table cannot show (the nodes redo puts back, markers,
+// nodes moved behind a command's back).
 #include "tests/support/EditingScene.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ std::vector<uint8_t> seededBytes(unsigned seed, size_t size = 64) {
 }
 
 // For every kind, primitives and composite steps alike: apply then undo gives back the scene
-// (also when apply did nothing), redo gives the scene after apply (fresh clones compare by
-// structure), and a second undo gives back the scene again. Links stay consistent throughout.
+// (also when apply did nothing), redo gives the scene after apply, and a second undo gives back the
+// scene again. Links stay consistent throughout.
 TEST(EditingProperties, UndoRestoresAndRedoRepeats) {
     for (unsigned kind = 0; kind < EditingScene::KindCount; ++kind) {
         for (unsigned seed = 0; seed < 150; ++seed) {
@@ -202,19 +202,68 @@ TEST(EditingPrimitives, EdgeCases) {
     }
 }
 
-TEST(EditingPrimitives, EachSplitMakesAFreshClone) {
-    RefPtr<Document> document = makeDocument("div(p#p(\"a\" b#b))");
+// The node an apply makes is the one every redo puts back, so that the recorded steps of a later
+// command that moved or removed it still apply to it.
+TEST(EditingPrimitives, RedoPutsBackTheNodeTheFirstApplyMade) {
+    const struct {
+        const char* what;
+        Maker make;
+        std::function<Node*(Element*)> made; // the node the apply made, from the p
+        const char* applied;
+    } cases[] = {
+        {"split element",
+         [](Document* d) { return SplitElementCommand::create(element(d, "p"), element(d, "b")); },
+         [](Element* p) { return p->previousSibling(); }, "div(p[id=p](\"a\") p[id=p](b[id=b]))"},
+        {"split text", [](Document* d) { return SplitTextNodeCommand::create(text(d, "p"), 1); },
+         [](Element* p) { return p->firstChild(); }, "div(p[id=p](\"a\" \"\" b[id=b]))"},
+        {"wrap",
+         [](Document* d) { return WrapContentsInDummySpanCommand::create(element(d, "p")); },
+         [](Element* p) { return p->lastChild(); }, "div(p[id=p](span(\"a\" b[id=b])))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Document> document = makeDocument("div(p#p(\"a\" b#b))");
+        RefPtr<Element> p = element(document.get(), "p");
+        RefPtr<EditCommand> command = c.make(document.get());
+        command->apply();
+        EXPECT_EQ(serialize(document.get()), c.applied);
+        RefPtr<Node> made = c.made(p.get());
+        for (int round = 0; round < 2; ++round) {
+            command->unapply();
+            EXPECT_FALSE(made->parentNode());
+            EXPECT_EQ(serialize(document.get()), "div(p[id=p](\"a\" b[id=b]))");
+            command->reapply();
+            EXPECT_EQ(c.made(p.get()), made.get());
+            EXPECT_EQ(serialize(document.get()), c.applied);
+        }
+    }
+}
+
+// A kept node that something else has since put in the tree is left where it is: redo makes a
+// new one, as the first apply did.
+TEST(EditingPrimitives, RedoLeavesAKeptNodePlacedElsewhere) {
+    RefPtr<Document> document = makeDocument("div#d(p#p(\"x\" b#b) p#q(\"ab\") i#i)");
     RefPtr<Element> p = element(document.get(), "p");
-    RefPtr<EditCommand> split = SplitElementCommand::create(p, element(document.get(), "b"));
-    split->apply();
-    RefPtr<Node> firstClone = p->previousSibling();
-    ASSERT_TRUE(firstClone && firstClone != p);
-    split->unapply();
-    EXPECT_FALSE(firstClone->parentNode());
-    EXPECT_FALSE(firstClone->firstChild());
-    split->reapply();
-    EXPECT_NE(p->previousSibling(), firstClone.get());
-    EXPECT_EQ(serialize(document.get()), "div(p[id=p](\"a\") p[id=p](b[id=b]))");
+    RefPtr<EditCommand> splitElement = SplitElementCommand::create(p, element(document.get(), "b"));
+    splitElement->apply();
+    RefPtr<Node> clone = p->previousSibling();
+    RefPtr<Text> ab = text(document.get(), "q");
+    RefPtr<EditCommand> splitText = SplitTextNodeCommand::create(ab, 1);
+    splitText->apply();
+    RefPtr<Node> head = ab->previousSibling();
+    splitText->unapply();
+    splitElement->unapply();
+    ExceptionCode ec = 0;
+    element(document.get(), "i")->appendChild(clone, ec);
+    element(document.get(), "i")->appendChild(head, ec);
+    splitElement->reapply();
+    splitText->reapply();
+    EXPECT_EQ(serialize(document.get()),
+              "div[id=d](p[id=p](\"x\") p[id=p](b[id=b]) p[id=q](\"a\" \"b\") "
+              "i[id=i](p[id=p] \"a\"))");
+    EXPECT_NE(p->previousSibling(), clone.get());
+    EXPECT_NE(ab->previousSibling(), head.get());
+    EXPECT_TRUE(EditingScene::linksConsistent(document.get()));
 }
 
 // Nodes taken out stay alive through the command alone.
