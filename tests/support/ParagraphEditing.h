@@ -567,11 +567,11 @@ inline std::vector<std::string> concat(std::vector<std::string> a,
 }
 
 // What a command must leave. Deletes: before + after; typing and a replace step: before + what
-// they insert + after; remove format: before + the plain text of the whole selection + after;
-// format block, a link over a range, bold and break-out: the text whole; a move: before + after
-// with the fragment's text once, wherever the move put it. Format block and remove format do
-// nothing for a selection that does not start in editable content, and so does a move without a
-// destination or bold without a range.
+// they insert + after; remove format: before + the plain text of the selection inside the root
+// + after; format block, a link over a range, bold and break-out: the text whole; a move:
+// before + after with the fragment's text once, wherever the move put it. Format block and remove
+// format do nothing for a selection that does not start in editable content, and so does a move
+// without a destination or bold without a range.
 struct Expectation {
     bool unchanged = false;
     std::vector<std::string> text;
@@ -615,7 +615,12 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
         e.text = concat(split.before, split.after);
         break;
     case CommandKind::RemoveFormat: {
+        // The text typed back is that of the range cut to the root, as the deletion cuts it.
         RefPtr<Range> range = selection.toNormalizedRange();
+        if (Element* root = selection.rootEditableElement();
+            range && root && !root->contains(range->endPosition().node()))
+            range = Range::create(f.document(), range->startPosition(),
+                                  Position(root, static_cast<int>(root->childNodeCount())));
         std::string plain = range ? DOMFixture::utf8(plainText(range.get())) : "";
         e.unchanged = !inEditable;
         e.text = concat(split.before, characters(plain), split.after);
