@@ -97,6 +97,10 @@ protected:
     void insertNodesAt(const NodeSnapshot&, const Position&, bool selectInserted);
 
 private:
+    // Splits the formatting elements around an inline place, and the plain inline elements
+    // between them, so that the place lies outside all of them; returns the place between the
+    // halves. Links and non-editable islands stay whole, so formatting outside them stays.
+    Position splitFormattingAround(const Position&);
     void selectInsertedNodes(Node* first, Node* last, bool selectInserted);
     void pushAnchorElementDown(Element*);
     void splitTextNodeKeepingNodes(Text*, unsigned offset);

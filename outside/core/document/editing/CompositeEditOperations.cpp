@@ -112,6 +112,30 @@ Position outsideIsland(const Position& position) {
     return atEnd ? positionAfterNode(island) : positionBeforeNode(island);
 }
 
+// Elements that only say how their text looks: the presentational tags, and any other inline
+// element but a link that carries a style attribute.
+bool isFormattingElement(const Node* node) {
+    static const QualifiedName* const tags[] = {
+        &bTag,    &iTag,   &uTag,     &sTag,   &strikeTag, &emTag, &strongTag,
+        &fontTag, &bigTag, &smallTag, &subTag, &supTag,    &ttTag,
+    };
+    if (!node->isElementNode())
+        return false;
+    for (const QualifiedName* tag : tags) {
+        if (isXHTMLTag(node, *tag))
+            return true;
+    }
+    return !isXHTMLTag(node, aTag) &&
+           !static_cast<const Element*>(node)->getAttribute(styleAttr).isEmpty();
+}
+
+// Inline elements typing may split to put text outside them: editable ones inside editable
+// content, but no link (its text stays linked) and nothing that is not edited inside.
+bool isSplittableInline(const Node* node) {
+    return node->isElementNode() && !isBlockElement(node) && !isXHTMLTag(node, aTag) &&
+           canHaveChildrenForEditing(node) && node->isContentEditable() && isEditableChild(node);
+}
+
 } // namespace
 
 PassRefPtr<Element> createBreakElement(Document* document) {
@@ -540,6 +564,7 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
     if (style) {
         Position outside = position.downstream();
         position = outside == position ? position.upstream() : outside;
+        position = splitFormattingAround(position);
         if (style->isEmpty())
             style = nullptr;
     }
@@ -581,6 +606,50 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
         nodes.append(span);
     }
     insertNodesAt(nodes, position, selectInsertedText);
+}
+
+Position CompositeEditCommand::splitFormattingAround(const Position& place) {
+    HTMLNames::init();
+    Position position = outsideIsland(place);
+    Node* node = position.node();
+    if (!node)
+        return position;
+    // The outermost formatting element around the place that can be reached through inline
+    // elements that may be split: a link or an island on the way keeps what is outside it.
+    Node* outermost = nullptr;
+    for (Node* n = node->isCharacterDataNode() ? node->parentNode() : node;
+         n && isSplittableInline(n); n = n->parentNode()) {
+        if (isFormattingElement(n))
+            outermost = n;
+    }
+    if (!outermost)
+        return position;
+    if (node->isCharacterDataNode()) {
+        int offset = position.offset();
+        if (offset > 0 && offset < node->maxCharacterOffset() && node->isTextNode()) {
+            splitTextNodeKeepingNodes(static_cast<Text*>(node), static_cast<unsigned>(offset));
+            offset = 0;
+        }
+        position = offset > 0 ? positionAfterNode(node) : positionBeforeNode(node);
+    }
+    // Each element from the place up to the outermost is split at the place, the part before it
+    // going into a copy in front, so the place ends up between the two halves of each.
+    while (true) {
+        RefPtr<Element> element = static_cast<Element*>(position.node());
+        int offset = position.offset();
+        int count = static_cast<int>(element->childNodeCount());
+        if (offset > 0 && offset < count) {
+            RefPtr<Node> child = element->childNode(static_cast<unsigned>(offset));
+            splitElement(element, child);
+            // Unsplit, the place stays where it is rather than move the text past its neighbours.
+            if (child->previousSibling())
+                return position;
+        }
+        position = offset > 0 && offset >= count ? positionAfterNode(element.get())
+                                                 : positionBeforeNode(element.get());
+        if (element == outermost)
+            return position;
+    }
 }
 
 void CompositeEditCommand::insertNodesAt(const NodeSnapshot& nodes, const Position& position,

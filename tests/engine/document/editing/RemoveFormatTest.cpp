@@ -1,5 +1,6 @@
-// Remove format types back exactly the text it deletes: text beyond the editable root is neither
-// deleted nor copied in.
+// Remove format types back exactly the text it deletes, with none of the formatting that held it:
+// text beyond the editable root is neither deleted nor copied in, and the typed text ends up
+// outside every formatting element around the selection (split around it), but inside a link.
 // Each row gives the whole markup after; undo, redo and undo again are checked for every row.
 #include "tests/support/ParagraphEditing.h"
 
@@ -53,25 +54,93 @@ void checkRemoveFormat(std::initializer_list<FormatRow> rows) {
 
 TEST(RemoveFormatRange, TextBeyondTheRootIsNotCopiedIn) {
     checkRemoveFormat({
-        {"body(div[contenteditable](p(\"ab\")) p(\"cd\"))", {"ab", 1}, {"cd", 1},
+        {"body(div[contenteditable](p(\"ab\")) p(\"cd\"))",
+         {"ab", 1},
+         {"cd", 1},
          "body(div[contenteditable=\"\"](p(\"a\" \"b\")) p(\"cd\"))"},
-        {"body(div[contenteditable](\"ab\") p(\"cd\"))", {"ab", 1}, {"cd", 1},
+        {"body(div[contenteditable](\"ab\") p(\"cd\"))",
+         {"ab", 1},
+         {"cd", 1},
          "body(div[contenteditable=\"\"](\"a\" \"b\") p(\"cd\"))"},
         // Into another editable root: each root is edited on its own.
-        {"body(div[contenteditable](\"ab\") div[contenteditable](\"cd\"))", {"ab", 1}, {"cd", 1},
+        {"body(div[contenteditable](\"ab\") div[contenteditable](\"cd\"))",
+         {"ab", 1},
+         {"cd", 1},
          "body(div[contenteditable=\"\"](\"a\" \"b\") div[contenteditable=\"\"](\"cd\"))"},
         // The rest of the root is deleted and typed back whole, its paragraphs too.
-        {"body(div[contenteditable](p(\"ab\") p(b(\"cd\"))) p(\"ef\"))", {"ab", 1}, {"ef", 1},
+        {"body(div[contenteditable](p(\"ab\") p(b(\"cd\"))) p(\"ef\"))",
+         {"ab", 1},
+         {"ef", 1},
          "body(div[contenteditable=\"\"](p(\"a\" \"b\" br \"cd\")) p(\"ef\"))"},
-        {"body#b(div[contenteditable](\"ab\") p(\"cd\"))", {"ab", 1}, {"#b", 2},
+        {"body#b(div[contenteditable](\"ab\") p(\"cd\"))",
+         {"ab", 1},
+         {"#b", 2},
          "body[id=b](div[contenteditable=\"\"](\"a\" \"b\") p(\"cd\"))"},
         // An island that ends the root lies wholly in the range the root keeps: it goes with the
         // deletion, and its text comes back as the deleted text does.
         {"body(div[contenteditable](p(\"ab\") span[contenteditable=false](\"c\")) p(\"d\"))",
-         {"ab", 1}, {"d", 1}, "body(div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\")) p(\"d\"))"},
+         {"ab", 1},
+         {"d", 1},
+         "body(div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\")) p(\"d\"))"},
         // A range that starts outside the root changes nothing.
-        {"body(p(\"ab\") div[contenteditable](\"cd\"))", {"ab", 1}, {"cd", 1},
+        {"body(p(\"ab\") div[contenteditable](\"cd\"))",
+         {"ab", 1},
+         {"cd", 1},
          "body(p(\"ab\") div[contenteditable=\"\"](\"cd\"))"},
+    });
+}
+
+TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
+    checkRemoveFormat({
+        {"div[contenteditable](p(b(\"abcd\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(b(\"a\") \"bc\" b(\"d\")))"},
+        {"div[contenteditable](p(span[style=\"color: red\"](\"abcd\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(span[style=\"color: red\"](\"a\") \"bc\" "
+         "span[style=\"color: red\"](\"d\")))"},
+        // A link stays a link: remove format takes formatting away, not links.
+        {"div[contenteditable](p(a[href=u](\"abcd\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(a[href=u](\"a\" \"bc\" \"d\")))"},
+        {"div[contenteditable](p(a[href=u](b(\"abcd\"))))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(a[href=u](b(\"a\") \"bc\" b(\"d\"))))"},
+        // Every formatting element around it is split, and the plain ones between them.
+        {"div[contenteditable](p(b(i(\"abcd\") \"ef\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(b(i(\"a\")) \"bc\" b(i(\"d\") \"ef\")))"},
+        {"div[contenteditable](p(u(span(em(\"abcd\")))))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(u(span(em(\"a\"))) \"bc\" u(span(em(\"d\")))))"},
+        // A plain span alone is no formatting and is left alone.
+        {"div[contenteditable](p(span(\"abcd\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(span(\"a\" \"bc\" \"d\")))"},
+        // In the root's own inheritable style.
+        {"div[contenteditable style=\"color: blue\"](p(font[color=red](\"abcd\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\" style=\"color: blue\"](p(font[color=red](\"a\") "
+         "span[style=\"color: blue;\"](\"bc\") font[color=red](\"d\")))"},
+        // An island beside the selection stays whole in its half.
+        {"div[contenteditable](p(b(\"ab\" span[contenteditable=false](\"x\") \"cd\")))",
+         {"ab", 1},
+         {"ab", 2},
+         "div[contenteditable=\"\"](p(b(\"a\") \"b\" b(span[contenteditable=false](\"x\") "
+         "\"cd\")))"},
+        // Over paragraphs: the typed text lands between what is left of the two.
+        {"div[contenteditable](p(b(\"ab\")) p(i(\"cd\")))",
+         {"ab", 1},
+         {"cd", 1},
+         "div[contenteditable=\"\"](p(b(\"a\") \"b\" br \"c\" i(\"d\")))"},
     });
 }
 
