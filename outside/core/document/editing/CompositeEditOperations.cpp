@@ -129,11 +129,35 @@ bool isFormattingElement(const Node* node) {
            !static_cast<const Element*>(node)->getAttribute(styleAttr).isEmpty();
 }
 
-// Inline elements typing may split to put text outside them: editable ones inside editable
-// content, but no link (its text stays linked) and nothing that is not edited inside.
+// Inline elements that editing may take apart or move: editable ones inside editable content
+// with content editing enters.
+bool isEditableInline(const Node* node) {
+    return node->isElementNode() && !isBlockElement(node) && canHaveChildrenForEditing(node) &&
+           node->isContentEditable() && isEditableChild(node);
+}
+
+// Inline elements typing may split to put text outside them: all but links, whose text stays
+// linked in one link.
 bool isSplittableInline(const Node* node) {
-    return node->isElementNode() && !isBlockElement(node) && !isXHTMLTag(node, aTag) &&
-           canHaveChildrenForEditing(node) && node->isContentEditable() && isEditableChild(node);
+    return isEditableInline(node) && !isXHTMLTag(node, aTag);
+}
+
+// Elements that typing keeps whole when it puts text outside the formatting around them: links,
+// and blocks whose content inline elements may wrap (not tables, their rows, or lists).
+bool staysWholeInFormatting(const Node* node) {
+    if (!node->isElementNode() || !node->isContentEditable() || !isEditableChild(node))
+        return false;
+    if (isXHTMLTag(node, aTag))
+        return true;
+    static const QualifiedName* const structural[] = {
+        &tableTag, &tbodyTag, &theadTag, &tfootTag, &trTag,
+        &ulTag,    &olTag,    &dlTag,    &dirTag,   &menuTag,
+    };
+    for (const QualifiedName* tag : structural) {
+        if (isXHTMLTag(node, *tag))
+            return false;
+    }
+    return isBlockElement(node) && canHaveChildrenForEditing(node);
 }
 
 } // namespace
@@ -611,17 +635,48 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
 Position CompositeEditCommand::splitFormattingAround(const Position& place) {
     HTMLNames::init();
     Position position = outsideIsland(place);
-    Node* node = position.node();
-    if (!node)
+    if (!position.node())
         return position;
-    // The outermost formatting element around the place that can be reached through inline
-    // elements that may be split: a link or an island on the way keeps what is outside it.
+    // Formatting is split up to the outermost formatting element around the place. An element
+    // that stays whole (a link, a block) with formatting above it is first pulled out of that
+    // formatting, which then lies inside it; the highest first, so that each pull leaves one
+    // such element fewer below the formatting. A pull that cannot be done leaves the formatting
+    // above the lowest whole element as it is.
     Node* outermost = nullptr;
-    for (Node* n = node->isCharacterDataNode() ? node->parentNode() : node;
-         n && isSplittableInline(n); n = n->parentNode()) {
-        if (isFormattingElement(n))
-            outermost = n;
+    for (unsigned pulls = 0;; ++pulls) {
+        Node* top = nullptr;
+        Node* wholeUnderTop = nullptr;
+        Node* lastWhole = nullptr;
+        Node* nearest = nullptr;
+        Node* node = position.node();
+        for (Node* n = node->isCharacterDataNode() ? node->parentNode() : node; n;
+             n = n->parentNode()) {
+            if (isSplittableInline(n)) {
+                if (!isFormattingElement(n))
+                    continue;
+                top = n;
+                wholeUnderTop = lastWhole;
+                if (!lastWhole)
+                    nearest = n;
+            } else if (staysWholeInFormatting(n)) {
+                lastWhole = n;
+            } else {
+                break;
+            }
+        }
+        outermost = nearest;
+        if (!wholeUnderTop) {
+            outermost = top;
+            break;
+        }
+        Element* whole = static_cast<Element*>(wholeUnderTop);
+        RefPtr<Element> innermost = static_cast<Element*>(whole->parentNode());
+        if (pulls > 64 || !pullOutOfFormatting(whole, static_cast<Element*>(top)))
+            break;
+        if (position.node() == whole)
+            position = Position(innermost, position.offset());
     }
+    Node* node = position.node();
     if (!outermost)
         return position;
     if (node->isCharacterDataNode()) {
@@ -649,6 +704,54 @@ Position CompositeEditCommand::splitFormattingAround(const Position& place) {
                                                  : positionBeforeNode(element.get());
         if (element == outermost)
             return position;
+    }
+}
+
+bool CompositeEditCommand::pullOutOfFormatting(Element* wholeArg, Element* topArg) {
+    RefPtr<Element> whole(wholeArg);
+    RefPtr<Element> top(topArg);
+    RefPtr<Element> innermost = static_cast<Element*>(whole->parentNode());
+    // First each element from its parent up to the top holds nothing but the way down to it:
+    // what lies before goes into a copy in front, what lies after into one behind.
+    for (RefPtr<Node> child = whole; child != top;) {
+        if (!child->parentNode() || !child->parentNode()->isElementNode())
+            return false;
+        RefPtr<Element> parent = static_cast<Element*>(child->parentNode());
+        if (child->previousSibling()) {
+            splitElement(parent, child);
+            if (child->previousSibling())
+                return false;
+        }
+        if (Node* next = child->nextSibling())
+            splitOffTail(parent.get(), next);
+        if (child->nextSibling())
+            return false;
+        child = parent;
+    }
+    // Then the element takes the top's place, and its children go into the innermost element.
+    removeNode(whole);
+    insertNodeBefore(whole, top);
+    removeNode(top);
+    NodeSnapshot children;
+    snapshotChildren(whole.get(), nullptr, children);
+    for (const RefPtr<Node>& child : children) {
+        removeNode(child);
+        appendNode(child, innermost);
+    }
+    appendNode(top, whole);
+    return top->parentNode() == whole;
+}
+
+// The tail goes into a copy made here, so that redo puts back the same node.
+void CompositeEditCommand::splitOffTail(Element* element, Node* from) {
+    RefPtr<Element> tail = element->cloneElementWithoutChildren();
+    insertNodeAfter(tail, element);
+    NodeSnapshot moved;
+    for (Node* node = from; node; node = node->nextSibling())
+        moved.append(node);
+    for (const RefPtr<Node>& node : moved) {
+        removeNode(node);
+        appendNode(node, tail);
     }
 }
 

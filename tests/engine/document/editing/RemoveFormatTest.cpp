@@ -110,6 +110,21 @@ TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
          {"abcd", 1},
          {"abcd", 3},
          "div[contenteditable=\"\"](p(a[href=u](b(\"a\") \"bc\" b(\"d\"))))"},
+        // Formatting above a link goes inside it, so that the link stays whole.
+        {"div[contenteditable](p(b(a[href=u](\"abcd\"))))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(a[href=u](b(\"a\") \"bc\" b(\"d\"))))"},
+        {"div[contenteditable](p(i(\"x\" b(\"y\" a[href=u](\"abcd\") \"z\"))))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(i(\"x\" b(\"y\")) a[href=u](i(b(\"a\")) \"bc\" "
+         "i(b(\"d\"))) i(b(\"z\"))))"},
+        // So does formatting above a block.
+        {"div[contenteditable](b(\"x\" h1(\"abcd\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](b(\"x\") h1(b(\"a\") \"bc\" b(\"d\")))"},
         // Every formatting element around it is split, and the plain ones between them.
         {"div[contenteditable](p(b(i(\"abcd\") \"ef\")))",
          {"abcd", 1},
