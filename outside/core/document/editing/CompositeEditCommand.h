@@ -99,8 +99,8 @@ protected:
 private:
     // Splits the formatting elements around an inline place, and the plain inline elements
     // between them, so that the place lies outside all of them; returns the place between the
-    // halves. Links and blocks stay whole: formatting above them goes inside them first.
-    // Formatting above a table, a list or a non-editable island stays.
+    // halves. Links and blocks stay whole: formatting above them goes inside them first, down
+    // to the innermost.
     Position splitFormattingAround(const Position&);
     // Moves `element` out of the inline elements from its parent up to `top`, which then hold
     // all of its children inside it; false when that could not be done.

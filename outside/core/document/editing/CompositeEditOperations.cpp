@@ -129,35 +129,18 @@ bool isFormattingElement(const Node* node) {
            !static_cast<const Element*>(node)->getAttribute(styleAttr).isEmpty();
 }
 
-// Inline elements that editing may take apart or move: editable ones inside editable content
-// with content editing enters.
-bool isEditableInline(const Node* node) {
-    return node->isElementNode() && !isBlockElement(node) && canHaveChildrenForEditing(node) &&
-           node->isContentEditable() && isEditableChild(node);
-}
-
-// Inline elements typing may split to put text outside them: all but links, whose text stays
-// linked in one link.
+// Inline elements typing may split to put text outside them: editable ones inside editable
+// content with content editing enters, but no link, whose text stays linked in one link.
 bool isSplittableInline(const Node* node) {
-    return isEditableInline(node) && !isXHTMLTag(node, aTag);
+    return node->isElementNode() && !isBlockElement(node) && !isXHTMLTag(node, aTag) &&
+           canHaveChildrenForEditing(node) && node->isContentEditable() && isEditableChild(node);
 }
 
-// Elements that typing keeps whole when it puts text outside the formatting around them: links,
-// and blocks whose content inline elements may wrap (not tables, their rows, or lists).
+// Elements that typing keeps whole when it puts text outside the formatting around them: links
+// and blocks.
 bool staysWholeInFormatting(const Node* node) {
-    if (!node->isElementNode() || !node->isContentEditable() || !isEditableChild(node))
-        return false;
-    if (isXHTMLTag(node, aTag))
-        return true;
-    static const QualifiedName* const structural[] = {
-        &tableTag, &tbodyTag, &theadTag, &tfootTag, &trTag,
-        &ulTag,    &olTag,    &dlTag,    &dirTag,   &menuTag,
-    };
-    for (const QualifiedName* tag : structural) {
-        if (isXHTMLTag(node, *tag))
-            return false;
-    }
-    return isBlockElement(node) && canHaveChildrenForEditing(node);
+    return node->isElementNode() && node->isContentEditable() && isEditableChild(node) &&
+           (isXHTMLTag(node, aTag) || isBlockElement(node)) && canHaveChildrenForEditing(node);
 }
 
 } // namespace

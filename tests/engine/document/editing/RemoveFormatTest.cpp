@@ -125,6 +125,10 @@ TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
          {"abcd", 1},
          {"abcd", 3},
          "div[contenteditable=\"\"](b(\"x\") h1(b(\"a\") \"bc\" b(\"d\")))"},
+        {"div[contenteditable](b(ul(li(\"x\") li(\"abcd\"))))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](ul(b(li(\"x\")) li(b(\"a\") \"bc\" b(\"d\"))))"},
         // Every formatting element around it is split, and the plain ones between them.
         {"div[contenteditable](p(b(i(\"abcd\") \"ef\")))",
          {"abcd", 1},
