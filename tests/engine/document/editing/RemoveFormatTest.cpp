@@ -102,10 +102,6 @@ TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
          "div[contenteditable=\"\"](p(span[style=\"color: red\"](\"a\") \"bc\" "
          "span[style=\"color: red\"](\"d\")))"},
         // A link stays a link: remove format takes formatting away, not links.
-        {"div[contenteditable](p(a[href=u](\"abcd\")))",
-         {"abcd", 1},
-         {"abcd", 3},
-         "div[contenteditable=\"\"](p(a[href=u](\"a\" \"bc\" \"d\")))"},
         {"div[contenteditable](p(a[href=u](b(\"abcd\"))))",
          {"abcd", 1},
          {"abcd", 3},
@@ -120,7 +116,7 @@ TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
          {"abcd", 3},
          "div[contenteditable=\"\"](p(i(\"x\" b(\"y\")) a[href=u](i(b(\"a\")) \"bc\" "
          "i(b(\"d\"))) i(b(\"z\"))))"},
-        // So does formatting above a block.
+        // Formatting above a block goes inside it too.
         {"div[contenteditable](b(\"x\" h1(\"abcd\")))",
          {"abcd", 1},
          {"abcd", 3},
@@ -143,6 +139,11 @@ TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
          {"abcd", 1},
          {"abcd", 3},
          "div[contenteditable=\"\"](p(span(\"a\" \"bc\" \"d\")))"},
+        // Nor is a link alone: the text stays in it.
+        {"div[contenteditable](p(a[href=u](\"abcd\")))",
+         {"abcd", 1},
+         {"abcd", 3},
+         "div[contenteditable=\"\"](p(a[href=u](\"a\" \"bc\" \"d\")))"},
         // In the root's own inheritable style.
         {"div[contenteditable style=\"color: blue\"](p(font[color=red](\"abcd\")))",
          {"abcd", 1},
