@@ -22,13 +22,19 @@ void RemoveFormatCommand::doApply() {
     if (!frame)
         return;
     const VisibleSelection& selection = frame->selection()->selection();
-    String text;
-    if (RefPtr<Range> range = selection.toNormalizedRange())
-        text = plainText(range.get());
-
     Element* root = selection.rootEditableElement();
     if (!root)
         return;
+    // The text typed back is what the deletion removes: the deletion keeps to the root, so text
+    // the range reaches beyond it stays where it is and must not come in a second time.
+    String text;
+    if (RefPtr<Range> range = selection.toNormalizedRange()) {
+        if (!root->contains(range->endPosition().node()))
+            range = Range::create(range->ownerDocument(), range->startPosition(),
+                                  Position(root, static_cast<int>(root->childNodeCount())));
+        text = plainText(range.get());
+    }
+
     RefPtr<CSSMutableStyleDeclaration> defaultStyle =
         CSSComputedStyleDeclaration::create(root)->copyInheritableProperties();
 

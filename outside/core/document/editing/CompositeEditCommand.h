@@ -97,6 +97,16 @@ protected:
     void insertNodesAt(const NodeSnapshot&, const Position&, bool selectInserted);
 
 private:
+    // Splits the formatting elements around an inline place, and the plain inline elements
+    // between them, so that the place lies outside all of them; returns the place between the
+    // halves. Links and blocks stay whole: formatting above them goes inside them first, down
+    // to the innermost.
+    Position splitFormattingAround(const Position&);
+    // Moves `element` out of the inline elements from its parent up to `top`, which then hold
+    // all of its children inside it; false when that could not be done.
+    bool pullOutOfFormatting(Element*, Element* top);
+    // Moves the children of the element from `from` on into a copy of it just after it.
+    void splitOffTail(Element*, Node* from);
     void selectInsertedNodes(Node* first, Node* last, bool selectInserted);
     void pushAnchorElementDown(Element*);
     void splitTextNodeKeepingNodes(Text*, unsigned offset);

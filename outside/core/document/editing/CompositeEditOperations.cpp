@@ -103,6 +103,37 @@ Position outsideIsland(const Position& position) {
     return atEnd ? positionAfterNode(island) : positionBeforeNode(island);
 }
 
+// Elements that only say how their text looks: the presentational tags, and any other inline
+// element but a link that carries a style attribute.
+bool isFormattingElement(const Node* node) {
+    static const QualifiedName* const tags[] = {
+        &bTag,    &iTag,   &uTag,     &sTag,   &strikeTag, &emTag, &strongTag,
+        &fontTag, &bigTag, &smallTag, &subTag, &supTag,    &ttTag,
+    };
+    if (!node->isElementNode())
+        return false;
+    for (const QualifiedName* tag : tags) {
+        if (isXHTMLTag(node, *tag))
+            return true;
+    }
+    return !isXHTMLTag(node, aTag) &&
+           !static_cast<const Element*>(node)->getAttribute(styleAttr).isEmpty();
+}
+
+// Inline elements typing may split to put text outside them: editable ones inside editable
+// content with content editing enters, but no link, whose text stays linked in one link.
+bool isSplittableInline(const Node* node) {
+    return node->isElementNode() && !isBlockElement(node) && !isXHTMLTag(node, aTag) &&
+           canHaveChildrenForEditing(node) && node->isContentEditable() && isEditableChild(node);
+}
+
+// Elements that typing keeps whole when it puts text outside the formatting around them: links
+// and blocks.
+bool staysWholeInFormatting(const Node* node) {
+    return node->isElementNode() && node->isContentEditable() && isEditableChild(node) &&
+           (isXHTMLTag(node, aTag) || isBlockElement(node)) && canHaveChildrenForEditing(node);
+}
+
 } // namespace
 
 PassRefPtr<Element> createBreakElement(Document* document) {
@@ -536,6 +567,7 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
     if (style) {
         Position outside = position.downstream();
         position = outside == position ? position.upstream() : outside;
+        position = splitFormattingAround(position);
         if (style->isEmpty())
             style = nullptr;
     }
@@ -577,6 +609,129 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
         nodes.append(span);
     }
     insertNodesAt(nodes, position, selectInsertedText);
+}
+
+Position CompositeEditCommand::splitFormattingAround(const Position& place) {
+    HTMLNames::init();
+    Position position = outsideIsland(place);
+    if (!position.node())
+        return position;
+    // Formatting is split up to the outermost formatting element around the place. An element
+    // that stays whole (a link, a block) with formatting above it is first pulled out of that
+    // formatting, which then lies inside it; the highest first, so that each pull leaves one
+    // such element fewer below the formatting. A pull that cannot be done leaves the formatting
+    // above the lowest whole element as it is.
+    Node* outermost = nullptr;
+    for (unsigned pulls = 0;; ++pulls) {
+        Node* top = nullptr;
+        Node* wholeUnderTop = nullptr;
+        Node* lastWhole = nullptr;
+        Node* nearest = nullptr;
+        Node* node = position.node();
+        for (Node* n = node->isCharacterDataNode() ? node->parentNode() : node; n;
+             n = n->parentNode()) {
+            if (isSplittableInline(n)) {
+                if (!isFormattingElement(n))
+                    continue;
+                top = n;
+                wholeUnderTop = lastWhole;
+                if (!lastWhole)
+                    nearest = n;
+            } else if (staysWholeInFormatting(n)) {
+                lastWhole = n;
+            } else {
+                break;
+            }
+        }
+        outermost = nearest;
+        if (!wholeUnderTop) {
+            outermost = top;
+            break;
+        }
+        Element* whole = static_cast<Element*>(wholeUnderTop);
+        RefPtr<Element> innermost = static_cast<Element*>(whole->parentNode());
+        if (pulls > 64 || !pullOutOfFormatting(whole, static_cast<Element*>(top)))
+            break;
+        if (position.node() == whole)
+            position = Position(innermost, position.offset());
+    }
+    Node* node = position.node();
+    if (!outermost)
+        return position;
+    if (node->isCharacterDataNode()) {
+        int offset = position.offset();
+        if (offset > 0 && offset < node->maxCharacterOffset() && node->isTextNode()) {
+            splitTextNodeKeepingNodes(static_cast<Text*>(node), static_cast<unsigned>(offset));
+            offset = 0;
+        }
+        position = offset > 0 ? positionAfterNode(node) : positionBeforeNode(node);
+    }
+    // Each element from the place up to the outermost is split at the place, the part before it
+    // going into a copy in front, so the place ends up between the two halves of each.
+    while (true) {
+        RefPtr<Element> element = static_cast<Element*>(position.node());
+        int offset = position.offset();
+        int count = static_cast<int>(element->childNodeCount());
+        if (offset > 0 && offset < count) {
+            RefPtr<Node> child = element->childNode(static_cast<unsigned>(offset));
+            splitElement(element, child);
+            // Unsplit, the place stays where it is rather than move the text past its neighbours.
+            if (child->previousSibling())
+                return position;
+        }
+        position = offset > 0 && offset >= count ? positionAfterNode(element.get())
+                                                 : positionBeforeNode(element.get());
+        if (element == outermost)
+            return position;
+    }
+}
+
+bool CompositeEditCommand::pullOutOfFormatting(Element* wholeArg, Element* topArg) {
+    RefPtr<Element> whole(wholeArg);
+    RefPtr<Element> top(topArg);
+    RefPtr<Element> innermost = static_cast<Element*>(whole->parentNode());
+    // First each element from its parent up to the top holds nothing but the way down to it:
+    // what lies before goes into a copy in front, what lies after into one behind.
+    for (RefPtr<Node> child = whole; child != top;) {
+        if (!child->parentNode() || !child->parentNode()->isElementNode())
+            return false;
+        RefPtr<Element> parent = static_cast<Element*>(child->parentNode());
+        if (child->previousSibling()) {
+            splitElement(parent, child);
+            if (child->previousSibling())
+                return false;
+        }
+        if (Node* next = child->nextSibling())
+            splitOffTail(parent.get(), next);
+        if (child->nextSibling())
+            return false;
+        child = parent;
+    }
+    // Then the element takes the top's place, and its children go into the innermost element.
+    removeNode(whole);
+    insertNodeBefore(whole, top);
+    removeNode(top);
+    NodeSnapshot children;
+    snapshotChildren(whole.get(), nullptr, children);
+    for (const RefPtr<Node>& child : children) {
+        removeNode(child);
+        appendNode(child, innermost);
+    }
+    appendNode(top, whole);
+    return top->parentNode() == whole;
+}
+
+// The tail goes into a copy made here, so that redo puts back the same node.
+void CompositeEditCommand::splitOffTail(Element* element, Node* from) {
+    RefPtr<Element> tail = element->cloneElementWithoutChildren();
+    insertNodeAfter(tail, element);
+    NodeSnapshot moved;
+    for (Node* node = from; node; node = node->nextSibling())
+        moved.append(node);
+    for (const RefPtr<Node>& node : moved) {
+        removeNode(node);
+        appendNode(node, tail);
+    }
 }
 
 void CompositeEditCommand::insertNodesAt(const NodeSnapshot& nodes, const Position& position,

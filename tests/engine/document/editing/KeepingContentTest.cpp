@@ -231,9 +231,9 @@ TEST(KeepingContent, NothingOutsideTheRootChanges) {
          "\"x\"@0", "\"ef\"@1", "type Q",
          "body(p(\"ab\" span[contenteditable=false](\"x\")) div[contenteditable=\"\"](\"Q\" "
          "span[contenteditable=false](\"ef\")))"},
-        // Remove format still types the plain text of the whole selection.
+        // Remove format types back only the text the deletion took, that of the root.
         {"body(div[contenteditable](\"ab\") p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "remove format",
-         "body(div[contenteditable=\"\"](\"a\" \"b\" br \"c\") p(\"cd\"))"},
+         "body(div[contenteditable=\"\"](\"a\" \"b\") p(\"cd\"))"},
         // Format block and remove format do nothing for a range that starts outside.
         {"body(p(\"ab\") div[contenteditable](\"cd\"))", "\"ab\"@1", "\"cd\"@1", "format h1",
          "body(p(\"ab\") div[contenteditable=\"\"](\"cd\"))"},
