@@ -1,0 +1,38 @@
+// Places that a command keeps while it changes the tree stay where they were among the content
+// around them: a move's destination through the deletion, a link's selection through the
+// push-down of the links it cuts, format block's ends through the paragraphs it moves. Each row
+// gives the whole markup after the command; undo, redo and undo again are checked for every row.
+#include "tests/support/EditingTable.h"
+
+namespace {
+
+using namespace EditingTable;
+
+TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) {
+    checkRows({
+        // The deletion joins "d" to the place before the empty b, where the selection began.
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
+         "move Q to p(body.0.0)@1", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "move Q to b@0",
+         "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+        // Children before an element's place go with the selection.
+        {"div[contenteditable](b \"K\")", "b@0", "\"K\"@0", "move Q to div@1", "div[contenteditable=\"\"](\"Q\" \"K\")"},
+        {"div[contenteditable](i div[contenteditable=false](\"a\") "
+         "div[contenteditable=false](\"b\"))",
+         "i@0", "div@2", "move Q to div@1", "div[contenteditable=\"\"](\"Q\" div[contenteditable=false](\"b\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1",
+         "move Q to div@2", "div[contenteditable=\"\"](p(\"a\" \"d\") \"Q\" p(\"ef\"))"},
+        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@2", "move Q to \"abcd\"@2",
+         "div[contenteditable=\"\"](p(\"a\" \"Q\" \"cd\"))"},
+        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@3", "move Q to \"abcd\"@2",
+         "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\"))"},
+        {"div[contenteditable](p(\"abcd\") p(\"ef\"))", "\"abcd\"@1", "\"abcd\"@2",
+         "move Q to p(body.0.1)@0", "div[contenteditable=\"\"](p(\"acd\") p(\"Q\" \"ef\"))"},
+        // The destination's node goes with the deletion's merge: the fragment goes where the
+        // deletion left the caret.
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
+         "move Q to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+    });
+}
+
+} // namespace
