@@ -5,6 +5,7 @@
 #include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "core/document/dom/CharacterData.h"
 #include "core/document/dom/DocumentFragment.h"
+#include "core/document/dom/LivePosition.h"
 #include "core/document/dom/Range.h"
 #include "core/document/editing/CompositeEditCommand.h"
 #include "core/document/editing/EditingHelpers.h"
@@ -110,6 +111,15 @@ Position outsideIsland(const Position& position) {
     Position end = position.downstream();
     bool atEnd = end.node() == island && end.offset() >= static_cast<int>(island->childNodeCount());
     return atEnd ? positionAfterNode(island) : positionBeforeNode(island);
+}
+
+// An end of a selection to keep while links around it are pushed down: a place among a link's
+// children (not in text) is taken as its caret stop, as the push moves those children into
+// copies of the link and a place between them would stay behind.
+Position endToKeep(const Position& end, const VisiblePosition& stop) {
+    if (end.node()->isCharacterDataNode() || stop.isNull() || !enclosingAnchorElement(end))
+        return end;
+    return stop.deepEquivalent();
 }
 
 } // namespace
@@ -472,14 +482,23 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
     VisiblePosition visibleEnd = canonicalPosition(original.end());
     // A link the user may not edit (outside the editable root, or an island) stays as it is.
     RefPtr<Element> startAnchor = enclosingAnchorElement(original.start());
-    if (startAnchor && isEditableLink(startAnchor.get()) &&
-        firstPositionInNode(startAnchor.get()) != visibleStart)
-        pushAnchorElementDown(startAnchor.get());
+    bool pushStart = startAnchor && isEditableLink(startAnchor.get()) &&
+                     firstPositionInNode(startAnchor.get()) != visibleStart;
     RefPtr<Element> endAnchor = enclosingAnchorElement(original.end());
-    if (endAnchor && endAnchor->inDocument() && isEditableLink(endAnchor.get()) &&
-        lastPositionInNode(endAnchor.get()) != visibleEnd)
+    auto pushEnd = [&] {
+        return endAnchor && endAnchor->inDocument() && isEditableLink(endAnchor.get()) &&
+               lastPositionInNode(endAnchor.get()) != visibleEnd;
+    };
+    if (!pushStart && !pushEnd())
+        return;
+    // The selection follows the push-down.
+    LivePosition start(endToKeep(original.start(), visibleStart));
+    LivePosition end(endToKeep(original.end(), visibleEnd));
+    if (pushStart)
+        pushAnchorElementDown(startAnchor.get());
+    if (pushEnd())
         pushAnchorElementDown(endAnchor.get());
-    setEndingSelection(original);
+    setEndingSelection(VisibleSelection(start.position(), end.position(), original.affinity()));
 }
 
 void CompositeEditCommand::pushAnchorElementDown(Element* anchor) {

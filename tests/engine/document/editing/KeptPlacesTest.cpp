@@ -16,10 +16,12 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "move Q to b@0",
          "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
         // Children before an element's place go with the selection.
-        {"div[contenteditable](b \"K\")", "b@0", "\"K\"@0", "move Q to div@1", "div[contenteditable=\"\"](\"Q\" \"K\")"},
+        {"div[contenteditable](b \"K\")", "b@0", "\"K\"@0", "move Q to div@1",
+         "div[contenteditable=\"\"](\"Q\" \"K\")"},
         {"div[contenteditable](i div[contenteditable=false](\"a\") "
          "div[contenteditable=false](\"b\"))",
-         "i@0", "div@2", "move Q to div@1", "div[contenteditable=\"\"](\"Q\" div[contenteditable=false](\"b\"))"},
+         "i@0", "div@2", "move Q to div@1",
+         "div[contenteditable=\"\"](\"Q\" div[contenteditable=false](\"b\"))"},
         {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1",
          "move Q to div@2", "div[contenteditable=\"\"](p(\"a\" \"d\") \"Q\" p(\"ef\"))"},
         {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@2", "move Q to \"abcd\"@2",
@@ -32,6 +34,26 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         // deletion left the caret.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
          "move Q to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+    });
+}
+
+TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
+    checkRows({
+        {"div[contenteditable](p(a[href=o](\"cd\") \" ef\"))", "a(body.0.0.0)@1", "\" ef\"@2",
+         "link u", "div[contenteditable=\"\"](p(a[href=o](\"cd\") a[href=u](\" e\") \"f\"))"},
+        {"div[contenteditable](p(a[href=o](\"cd\") \" ef\"))", "\"cd\"@2", "\" ef\"@2", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"cd\") a[href=u](\" e\") \"f\"))"},
+        {"div[contenteditable](p(\"ab\" a[href=o](\"cd\" \"ef\")))", "\"ab\"@1", "a@1", "link u",
+         "div[contenteditable=\"\"](p(\"a\" a[href=u](\"b\") a[href=o](a[href=u](\"cd\") "
+         "\"ef\")))"},
+        {"div[contenteditable](a[href=o](div(\"ab\") div(\"cd\")) \"efg\")", "\"cd\"@0", "div@2",
+         "link u",
+         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
+         "a[href=u](\"efg\"))"},
+        {"div[contenteditable](a[href=o](div(\"ab\") div(\"cd\")) \"efg\")", "\"cd\"@0",
+         "\"efg\"@3", "link u",
+         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
+         "a[href=u](\"efg\"))"},
     });
 }
 
