@@ -1,5 +1,6 @@
 #include "document/editing/FormatBlockCommand.h"
 
+#include "core/document/dom/LivePosition.h"
 #include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleUnits.h"
 #include "core/platform/HTMLNames.h"
@@ -9,6 +10,17 @@ namespace Tessaron {
 namespace {
 
 constexpr EditAction formatBlockAction = 33;
+
+// The caret position a place stands for (the first one at or after it), so that an end written
+// at an element (just before a block, after a paragraph's last child) means the paragraph it
+// shows in. A place whose stop lies before it (after the editable content) stays as it is.
+VisiblePosition caretStopAt(const VisiblePosition& position) {
+    VisiblePosition stop = canonicalPosition(position.deepEquivalent());
+    if (stop.isNull() ||
+        comparePositions(stop.deepEquivalent().downstream(), position.deepEquivalent()) < 0)
+        return position;
+    return VisiblePosition(stop.deepEquivalent(), position.affinity());
+}
 
 } // namespace
 
@@ -33,6 +45,9 @@ bool FormatBlockCommand::modifyRange() {
     // take its node out of the document, so the walk also stops then, and when it would not go
     // forwards.
     RefPtr<Node> lastParagraphNode = startOfLastParagraph.deepEquivalent().node();
+    // The ends are caret stops (doApply took them so), held through the moves.
+    LivePosition lastParagraph(startOfLastParagraph.deepEquivalent());
+    LivePosition end(visibleEnd.deepEquivalent());
 
     // Formats the paragraph at `paragraph` and gives the start of the one after it. An empty
     // block is not moved (only a new block goes before it), so the walk steps over it.
@@ -48,18 +63,19 @@ bool FormatBlockCommand::modifyRange() {
 
     VisiblePosition formatted;
     VisiblePosition nextParagraph = formatParagraphAt(visibleStart, formatted);
-    Position rangeStart = formatted.deepEquivalent();
-    while (!nextParagraph.isNull() && nextParagraph != startOfLastParagraph) {
+    LivePosition rangeStart(formatted.deepEquivalent());
+    while (!nextParagraph.isNull() && nextParagraph != VisiblePosition(lastParagraph.position())) {
         if (!nextParagraph.deepEquivalent().node()->inDocument() ||
             !lastParagraphNode->inDocument() ||
             comparePositions(nextParagraph.deepEquivalent(), formatted.deepEquivalent()) <= 0)
             break;
         nextParagraph = formatParagraphAt(nextParagraph, formatted);
     }
-    setEndingSelection(VisibleSelection(visibleEnd.deepEquivalent(), visibleEnd.affinity()));
+    setEndingSelection(VisibleSelection(end.position(), visibleEnd.affinity()));
     doApply();
     visibleEnd = endingSelection().visibleEnd();
-    setEndingSelection(VisibleSelection(rangeStart, visibleEnd.deepEquivalent(), DOWNSTREAM));
+    setEndingSelection(
+        VisibleSelection(rangeStart.position(), visibleEnd.deepEquivalent(), DOWNSTREAM));
     return true;
 }
 
@@ -67,8 +83,8 @@ void FormatBlockCommand::doApply() {
     if (endingSelection().isNone() || !endingSelection().rootEditableElement())
         return;
 
-    VisiblePosition visibleEnd = endingSelection().visibleEnd();
-    VisiblePosition visibleStart = endingSelection().visibleStart();
+    VisiblePosition visibleEnd = caretStopAt(endingSelection().visibleEnd());
+    VisiblePosition visibleStart = caretStopAt(endingSelection().visibleStart());
     // A range that only touches the start of the next paragraph leaves that paragraph alone.
     if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
         VisiblePosition before = visibleEnd.previous(true);
@@ -77,6 +93,13 @@ void FormatBlockCommand::doApply() {
                 ? VisibleSelection(visibleStart.deepEquivalent(), endingSelection().affinity())
                 : VisibleSelection(visibleStart.deepEquivalent(), before.deepEquivalent(),
                                    endingSelection().affinity()));
+    } else if (endingSelection().isRange()) {
+        setEndingSelection(VisibleSelection(visibleStart.deepEquivalent(),
+                                            visibleEnd.deepEquivalent(),
+                                            endingSelection().affinity()));
+    } else {
+        setEndingSelection(
+            VisibleSelection(visibleStart.deepEquivalent(), endingSelection().affinity()));
     }
 
     if (endingSelection().isRange() && modifyRange())

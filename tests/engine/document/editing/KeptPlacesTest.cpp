@@ -57,4 +57,22 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
     });
 }
 
+TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
+    checkRows({
+        {"div[contenteditable](\"cd\" br \"ef\" p(\"gh\"))", "\"cd\"@0", "div@3", "format h1",
+         "div[contenteditable=\"\"](h1(\"cd\" br) h1(\"ef\" br) p(\"gh\"))"},
+        {"div[contenteditable](\"cd\" br \"ef\" p(\"gh\"))", "\"cd\"@0", "\"ef\"@2", "format h1",
+         "div[contenteditable=\"\"](h1(\"cd\" br) h1(\"ef\" br) p(\"gh\"))"},
+        {"div[contenteditable](blockquote(p(\"ab\")) p(\"cd\"))", "blockquote@1", "\"cd\"@1",
+         "format blockquote",
+         "div[contenteditable=\"\"](blockquote(p(\"ab\")) blockquote(\"cd\" br))"},
+        {"div[contenteditable](blockquote(p(\"ab\")) p(\"cd\"))", "blockquote@1", nullptr,
+         "format blockquote",
+         "div[contenteditable=\"\"](blockquote(p(\"ab\")) blockquote(\"cd\" br))"},
+        {"div[contenteditable](blockquote(p(\"ab\")) p(\"cd\"))", "\"cd\"@0", nullptr,
+         "format blockquote",
+         "div[contenteditable=\"\"](blockquote(p(\"ab\")) blockquote(\"cd\" br))"},
+    });
+}
+
 } // namespace
