@@ -1,8 +1,10 @@
 // Paragraph-level editing commands and the composite steps they are built on, chosen by the
-// bytes over generated editable documents with any selection and destination: after each, the
-// editable root's text is what the command must leave, nothing outside the root or inside a
-// non-editable island changed, tree links hold, and undo, redo and undo again give back the
-// document before, after and before.
+// bytes over generated editable documents (small odd shapes and pages) with any selection and
+// destination, in histories with undo and redo among the commands: after each command, the
+// editable root's text is what the command must leave and the command did what it must (a
+// move's fragment at its destination, the selected paragraphs formatted, the selection linked,
+// the format removed), nothing outside the root or inside a non-editable island changed, tree
+// links hold; each undo and redo gives back its markup, byte for byte.
 #include "FuzzBytes.h"
 
 #include "tests/support/ParagraphEditing.h"

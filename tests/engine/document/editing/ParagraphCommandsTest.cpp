@@ -380,13 +380,15 @@ private:
 };
 
 TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
-    // Each round: a generated document, one to three commands over generated selections, each
-    // checked against the model of the text it must leave, then undone and redone. The rarest
-    // shape among the faults the runner has found so far first came up at round 7,904 of this
-    // seed, hence 8,000 rounds.
+    // Each round: a generated document and a history of commands over generated selections,
+    // with undo and redo among them, then everything undone and redone; each command checked
+    // against the model of what it must leave and do, each undo and redo against the markup it
+    // must give back. A round costs about 2 ms in a Debug build, hence 3,000 rounds (about 6 s);
+    // every class of fault the runner has found so far first comes up within the first 500
+    // rounds of this seed.
     constexpr uint32_t seed = 1;
     CrashCasePrinter crashes;
-    for (uint32_t round = 0; round < 8000; ++round) {
+    for (uint32_t round = 0; round < 3000; ++round) {
         std::vector<uint8_t> bytes = roundBytes(seed, round);
         EditingScene::Choices choices(bytes.data(), bytes.size());
         crashes.startRound(seed, round);
