@@ -11,15 +11,11 @@ namespace {
 
 constexpr EditAction formatBlockAction = 33;
 
-// The caret position a place stands for (the first one at or after it), so that an end written
-// at an element (just before a block, after a paragraph's last child) means the paragraph it
-// shows in. A place whose stop lies before it (after the editable content) stays as it is.
-VisiblePosition caretStopAt(const VisiblePosition& position) {
-    VisiblePosition stop = canonicalPosition(position.deepEquivalent());
-    if (stop.isNull() ||
-        comparePositions(stop.deepEquivalent().downstream(), position.deepEquivalent()) < 0)
-        return position;
-    return VisiblePosition(stop.deepEquivalent(), position.affinity());
+// The caret stop a place stands for, so that an end written at an element (just before a block,
+// after a block's last child) means the paragraph it shows in; a place no stop stands for stays.
+VisiblePosition caretStopOrPlace(const VisiblePosition& position) {
+    VisiblePosition stop = caretStopAt(position.deepEquivalent());
+    return stop.isNull() ? position : VisiblePosition(stop.deepEquivalent(), position.affinity());
 }
 
 } // namespace
@@ -50,9 +46,18 @@ bool FormatBlockCommand::modifyRange() {
     LivePosition end(visibleEnd.deepEquivalent());
 
     // Formats the paragraph at `paragraph` and gives the start of the one after it. An empty
-    // block is not moved (only a new block goes before it), so the walk steps over it.
+    // block is not moved (only a new block goes before it), so the walk steps over it. A
+    // paragraph that starts in a non-editable island is formatted from its first stop the user
+    // may edit.
     auto formatParagraphAt = [this](const VisiblePosition& paragraph, VisiblePosition& formatted) {
-        setEndingSelection(VisibleSelection(paragraph.deepEquivalent(), paragraph.affinity()));
+        VisiblePosition caret = paragraph;
+        const VisiblePosition last = endOfParagraph(paragraph);
+        while (!caret.isNull() && caret != last &&
+               !caret.deepEquivalent().node()->rootEditableElement())
+            caret = caret.next();
+        if (caret.isNull())
+            caret = paragraph;
+        setEndingSelection(VisibleSelection(caret.deepEquivalent(), caret.affinity()));
         doApply();
         formatted = endingSelection().visibleStart();
         VisiblePosition next = endOfParagraph(formatted).next();
@@ -83,8 +88,8 @@ void FormatBlockCommand::doApply() {
     if (endingSelection().isNone() || !endingSelection().rootEditableElement())
         return;
 
-    VisiblePosition visibleEnd = caretStopAt(endingSelection().visibleEnd());
-    VisiblePosition visibleStart = caretStopAt(endingSelection().visibleStart());
+    VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd());
+    VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart());
     // A range that only touches the start of the next paragraph leaves that paragraph alone.
     if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
         VisiblePosition before = visibleEnd.previous(true);
@@ -116,12 +121,15 @@ void FormatBlockCommand::doApply() {
 
     visibleStart = endingSelection().visibleStart();
     Element* enclosingBlock = enclosingBlockFlowElement(visibleStart);
-    if (!enclosingBlock || enclosingBlock->tagName().matches(blockName))
-        return;
-
     VisiblePosition paragraphStart = startOfParagraph(visibleStart);
     VisiblePosition paragraphEnd = endOfParagraph(visibleStart);
-    if (paragraphStart.isNull() || paragraphEnd.isNull())
+    if (!enclosingBlock || paragraphStart.isNull() || paragraphEnd.isNull())
+        return;
+    // The block of the paragraph formatted: the visible start's own when it is a caret stop;
+    // for a place no stop stands for (after the root's content), that of the paragraph it
+    // falls on.
+    Element* paragraphBlock = enclosingBlockFlowElement(paragraphStart);
+    if (!paragraphBlock || paragraphBlock->tagName().matches(blockName))
         return;
     VisiblePosition blockStart = startOfBlock(visibleStart);
     VisiblePosition blockEnd = endOfBlock(visibleStart);

@@ -378,9 +378,13 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         Node* node = caretAfterDelete.deepEquivalent().node();
         bool lineBreak = isXHTMLTag(node, brTag);
         bool emptyBlock = isBlockElement(node) && node != node->rootEditableElement();
+        // The caret's stop can be the empty paragraph after the emptied one (in a block that
+        // follows): that one stays.
+        Element* block = enclosingBlockFlowElement(caretAfterDelete);
+        bool own = block && block->contains(endingSelection().start().node());
         // The blocks around it go too when nothing else holds them open, but not one that
         // holds the destination: an emptied first paragraph is where a merge puts the rest.
-        if ((lineBreak || emptyBlock) && !node->contains(destinationNode))
+        if ((lineBreak || emptyBlock) && own && !node->contains(destinationNode))
             removeNodeAndPruneAncestors(node, destinationNode);
     }
     // Taking a block out can join the paragraph before it with the content after it.

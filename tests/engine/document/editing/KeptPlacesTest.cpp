@@ -72,6 +72,27 @@ TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
         {"div[contenteditable](blockquote(p(\"ab\")) p(\"cd\"))", "\"cd\"@0", nullptr,
          "format blockquote",
          "div[contenteditable=\"\"](blockquote(p(\"ab\")) blockquote(\"cd\" br))"},
+        // A paragraph that starts with an island is formatted from its first editable stop.
+        {"div[contenteditable](p(\"ab\") p(span[contenteditable=false](\"n\") \"o\") p(\"cd\"))",
+         "\"ab\"@0", "\"cd\"@1", "format h1",
+         "div[contenteditable=\"\"](h1(\"ab\" br) h1(span[contenteditable=false](\"n\") \"o\" br) "
+         "h1(\"cd\" br))"},
+        // The root's end stands for the last paragraph's end, not for the root (a div here).
+        {"div[contenteditable](p(\"ab\") p(\"cd\" b(\"ef\")))", "\"ab\"@0", "div@2", "format div",
+         "div[contenteditable=\"\"](div(\"ab\" br) div(\"cd\" b(\"ef\") br))"},
+        // Moving a paragraph leaves the empty item after it.
+        {"div[contenteditable](ol(li(\"ab\" br \"cd\") li li(\"ef\")))", "\"ab\"@0", "ol@2",
+         "format ul",
+         "div[contenteditable=\"\"](ol(li(ul(\"ab\" br) ul(\"cd\" br)) ul(br) li li(\"ef\")))"},
+        {"div[contenteditable](ol(li(\"ab\" br \"cd\") li li(\"ef\")))", "\"cd\"@0", nullptr,
+         "format ul", "div[contenteditable=\"\"](ol(li(\"ab\" br ul(\"cd\" br)) li li(\"ef\")))"},
+        // A place no stop stands for falls on the paragraph before it, whose own block counts.
+        {"div[contenteditable](\"c\" address(span[contenteditable=false](\"d\") b))", "b@0",
+         "div@2", "format div",
+         "div[contenteditable=\"\"](\"c\" address(span[contenteditable=false](\"d\") b))"},
+        {"div[contenteditable](pre(\"de\") span[contenteditable=false](\"j\"))", "div@2", nullptr,
+         "format div",
+         "div[contenteditable=\"\"](pre(div(\"de\" br)) span[contenteditable=false](\"j\"))"},
     });
 }
 
