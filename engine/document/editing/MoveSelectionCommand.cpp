@@ -2,6 +2,7 @@
 
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/LivePosition.h"
+#include "core/document/dom/Range.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
 #include "core/document/editing/VisibleUnits.h"
 
@@ -32,15 +33,21 @@ void MoveSelectionCommand::doApply() {
         return;
 
     // The fragment goes between what was before the destination and what was after it. A
-    // destination inside the selection, or before it with nothing between them, goes where the
-    // deletion leaves the caret: before what followed the selection, which the deletion may join
-    // there. Any other is kept through the deletion; when the deletion takes the destination's
-    // node, the fragment goes to the caret too.
-    VisiblePosition stop = canonicalPosition(position);
-    bool atSelection =
-        selection.isRange() && ((comparePositions(selection.start(), position) <= 0 &&
-                                 comparePositions(position, selection.end()) <= 0) ||
-                                (!stop.isNull() && stop == canonicalPosition(selection.start())));
+    // destination inside the selection, just before it (at its start's caret stop) or just after
+    // it (no text, br or island between them) goes where the deletion leaves the caret: before
+    // what followed the selection, which the deletion may join there. Any other is kept through
+    // the deletion; when the deletion takes the destination's node, the fragment goes to the
+    // caret too.
+    bool atSelection = false;
+    if (selection.isRange()) {
+        VisiblePosition stop = caretStopAt(position);
+        RefPtr<Range> afterEnd =
+            Range::create(position.node()->document(), selection.end(), position);
+        atSelection = comparePositions(selection.start(), position) <= 0 &&
+                      (comparePositions(position, selection.end()) <= 0 ||
+                       plainText(afterEnd.get()).isEmpty());
+        atSelection |= !stop.isNull() && stop == caretStopAt(selection.start());
+    }
     LivePosition kept(position);
 
     deleteSelection(m_smartMove, true, false, true);

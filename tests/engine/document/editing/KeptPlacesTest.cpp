@@ -34,6 +34,15 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         // deletion left the caret.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
          "move Q to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+        // After the selection, with an island between: kept, after the island.
+        {"div[contenteditable](br b(span[contenteditable=false](\"ab\")))", "div@1", "b@0",
+         "move Q to div@2",
+         "div[contenteditable=\"\"](br b(span[contenteditable=false](\"ab\")) \"Q\")"},
+        // Just after the selection, which ends in an empty item: before the text the deletion
+        // joins to the caret.
+        {"div[contenteditable](ul(li(\"ab\") li li(\"cd\" ul(li(\"ef\")))))", "\"ab\"@1",
+         "li(body.0.0.1)@0", "move Q to li(body.0.0.2)@0",
+         "div[contenteditable=\"\"](ul(li(\"a\" \"Q\" \"cd\") li li(ul(li(\"ef\")))))"},
     });
 }
 
