@@ -113,13 +113,25 @@ Position outsideIsland(const Position& position) {
     return atEnd ? positionAfterNode(island) : positionBeforeNode(island);
 }
 
-// An end of a selection to keep while links around it are pushed down: a place among a link's
-// children (not in text) is taken as its caret stop, as the push moves those children into
-// copies of the link and a place between them would stay behind.
-Position endToKeep(const Position& end, const VisiblePosition& stop) {
-    if (end.node()->isCharacterDataNode() || stop.isNull() || !enclosingAnchorElement(end))
+// An end of a selection to keep while links around it are pushed down, which moves the links'
+// children into copies of the links: a place among a link's children (not in text) would stay
+// behind. It is kept by the child next to it that editing enters (a start by the one after it, an
+// end by the one before it), which moves with the push; else by its caret stop, when one stands
+// for it.
+Position endToKeep(const Position& end, bool isStart) {
+    Node* container = end.node();
+    if (container->isCharacterDataNode() || !enclosingAnchorElement(end))
         return end;
-    return stop.deepEquivalent();
+    int offset = end.offset();
+    Node* child = isStart      ? container->childNode(static_cast<unsigned>(offset))
+                  : offset > 0 ? container->childNode(static_cast<unsigned>(offset - 1))
+                               : nullptr;
+    if (child && child->isCharacterDataNode())
+        return Position(child, isStart ? 0 : child->maxCharacterOffset());
+    if (child && canHaveChildrenForEditing(child) && child->isContentEditable())
+        return Position(child, isStart ? 0 : static_cast<int>(child->childNodeCount()));
+    VisiblePosition stop = caretStopAt(end);
+    return stop.isNull() ? end : stop.deepEquivalent();
 }
 
 } // namespace
@@ -496,8 +508,8 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
     if (!pushStart && !pushEnd())
         return;
     // The selection follows the push-down.
-    LivePosition start(endToKeep(original.start(), visibleStart));
-    LivePosition end(endToKeep(original.end(), visibleEnd));
+    LivePosition start(endToKeep(original.start(), true));
+    LivePosition end(endToKeep(original.end(), false));
     if (pushStart)
         pushAnchorElementDown(startAnchor.get());
     if (pushEnd())

@@ -63,6 +63,20 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
          "\"efg\"@3", "link u",
          "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
          "a[href=u](\"efg\"))"},
+        // An end after the content, whose caret stop lies before an island: kept where it is.
+        {"div[contenteditable](a[href=o](\"ab\" span(\" e\" span[contenteditable=false](\"fg\"))))",
+         "a@1", "a@2", "link u",
+         "div[contenteditable=\"\"](a[href=o](\"ab\" span(a[href=u](\" e\" "
+         "span[contenteditable=false](\"fg\")))))"},
+        {"div[contenteditable](b(\"k\" span[contenteditable=false](\"l\")) a[href=o])", "\"k\"@0",
+         "a@0", "link u",
+         "div[contenteditable=\"\"](b(a[href=u](\"k\" span[contenteditable=false](\"l\"))))"},
+        // An end between a pushed link's children goes with the child before it.
+        {"div[contenteditable](a[href=o](i(\"ab\" \"cd\") span[contenteditable=false](\"jk\") "
+         "\" l\"))",
+         "i@1", "a@1", "link u",
+         "div[contenteditable=\"\"](a[href=o](i(\"ab\" a[href=u](\"cd\")) "
+         "span[contenteditable=false](\"jk\") \" l\"))"},
     });
 }
 
