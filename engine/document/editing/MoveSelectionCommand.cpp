@@ -48,7 +48,12 @@ void MoveSelectionCommand::doApply() {
                        plainText(afterEnd.get()).isEmpty());
         atSelection |= !stop.isNull() && stop == caretStopAt(selection.start());
     }
-    LivePosition kept(position);
+    // One after the selection belongs with what follows it: what the deletion joins in front of
+    // it, from before it, stays in front of it.
+    LivePosition kept(position,
+                      selection.isRange() && comparePositions(selection.end(), position) < 0
+                          ? DOWNSTREAM
+                          : UPSTREAM);
 
     deleteSelection(m_smartMove, true, false, true);
 

@@ -7,9 +7,12 @@ namespace Tessaron {
 
 namespace {
 
-// A child inserted at `index` of `parent`: a point after it moves on.
-Position afterInsertion(const Position& point, const ContainerNode* parent, int index) {
-    if (point.node() != parent || point.offset() <= index)
+// A child inserted at `index` of `parent`: a point after it moves on, and one at it kept
+// downstream.
+Position afterInsertion(const Position& point, const ContainerNode* parent, int index,
+                        EAffinity affinity) {
+    if (point.node() != parent || point.offset() < index ||
+        (point.offset() == index && affinity == UPSTREAM))
         return point;
     return Position(point.node(), point.offset() + 1);
 }
@@ -24,11 +27,14 @@ Position afterRemoval(const Position& point, ContainerNode* parent, const Node* 
     return point;
 }
 
-// `count` units at `offset` replaced by `length` units.
+// `count` units at `offset` replaced by `length` units; units inserted at a point kept
+// downstream go before it.
 Position afterTextChange(const Position& point, const CharacterData* text, int offset, int count,
-                         int length) {
-    if (point.node() != text || point.offset() <= offset)
+                         int length, EAffinity affinity) {
+    if (point.node() != text || point.offset() < offset)
         return point;
+    if (point.offset() == offset)
+        return !count && affinity == DOWNSTREAM ? Position(point.node(), offset + length) : point;
     if (point.offset() <= offset + count)
         return Position(point.node(), offset);
     return Position(point.node(), point.offset() + length - count);
@@ -36,7 +42,8 @@ Position afterTextChange(const Position& point, const CharacterData* text, int o
 
 } // namespace
 
-LivePosition::LivePosition(const Position& position) : m_place(position) {
+LivePosition::LivePosition(const Position& position, EAffinity affinity)
+    : m_place(position), m_affinity(affinity) {
     if (Node* node = m_place.node())
         node->document()->registerLivePosition(this);
 }
@@ -53,8 +60,8 @@ Position LivePosition::position() const {
 }
 
 void LivePosition::childInserted(ContainerNode* parent, int index) {
-    m_place = afterInsertion(m_place, parent, index);
-    m_left = afterInsertion(m_left, parent, index);
+    m_place = afterInsertion(m_place, parent, index, m_affinity);
+    m_left = afterInsertion(m_left, parent, index, m_affinity);
 }
 
 void LivePosition::childWillBeRemoved(ContainerNode* parent, Node* child, int index) {
@@ -66,8 +73,8 @@ void LivePosition::childWillBeRemoved(ContainerNode* parent, Node* child, int in
 }
 
 void LivePosition::textReplaced(CharacterData* text, int offset, int count, int length) {
-    m_place = afterTextChange(m_place, text, offset, count, length);
-    m_left = afterTextChange(m_left, text, offset, count, length);
+    m_place = afterTextChange(m_place, text, offset, count, length, m_affinity);
+    m_left = afterTextChange(m_left, text, offset, count, length, m_affinity);
 }
 
 } // namespace Tessaron

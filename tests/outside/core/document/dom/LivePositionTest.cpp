@@ -34,6 +34,7 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
         int offset;
         std::function<void(Document*)> change;
         const char* expected;
+        EAffinity affinity = UPSTREAM;
     };
     auto element = [](Document* d, const char* id) -> Node* { return byId(d, id); };
     auto text = [](Document* d) { return static_cast<Text*>(byId(d, "b")->firstChild()); };
@@ -54,6 +55,18 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
              element(d, "r")->insertBefore(d->createTextNode("x"), element(d, "b"), ec);
          },
          "div#r@1"},
+        {"a child inserted at it kept downstream goes before it", "r", 1,
+         [&](Document* d) {
+             ExceptionCode ec = 0;
+             element(d, "r")->insertBefore(d->createTextNode("x"), element(d, "b"), ec);
+         },
+         "div#r@2", DOWNSTREAM},
+        {"text inserted at it kept downstream goes before it", "text", 1,
+         [&](Document* d) {
+             ExceptionCode ec = 0;
+             text(d)->insertData(1, "xy", ec);
+         },
+         "\"cxyde\"@3", DOWNSTREAM},
         {"a child removed before it", "r", 2, [&](Document* d) { remove(element(d, "a")); },
          "div#r@1"},
         {"text inserted before it", "text", 2,
@@ -89,7 +102,7 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
         ASSERT_TRUE(document);
         Node* node = std::string(c.place) == "text" ? text(document.get())
                                                     : element(document.get(), c.place);
-        LivePosition kept(Position(node, c.offset));
+        LivePosition kept(Position(node, c.offset), c.affinity);
         c.change(document.get());
         EXPECT_EQ(describePlace(kept.position()), c.expected);
     }
