@@ -115,23 +115,29 @@ Position outsideIsland(const Position& position) {
 
 // An end of a selection to keep while links around it are pushed down, which moves the links'
 // children into copies of the links: a place among a link's children (not in text) would stay
-// behind. It is kept by the child next to it that editing enters (a start by the one after it, an
-// end by the one before it), which moves with the push; else by its caret stop, when one stands
+// behind. It is kept in a leaf next to it, which the push moves along: a start at the first leaf
+// of the child after it, an end at the last leaf of the child before it (either on the other
+// side when there is no such child); in a link without children, by the caret stop that stands
 // for it.
 Position endToKeep(const Position& end, bool isStart) {
     Node* container = end.node();
     if (container->isCharacterDataNode() || !enclosingAnchorElement(end))
         return end;
-    int offset = end.offset();
-    Node* child = isStart      ? container->childNode(static_cast<unsigned>(offset))
-                  : offset > 0 ? container->childNode(static_cast<unsigned>(offset - 1))
-                               : nullptr;
-    if (child && child->isCharacterDataNode())
-        return Position(child, isStart ? 0 : child->maxCharacterOffset());
-    if (child && canHaveChildrenForEditing(child) && child->isContentEditable())
-        return Position(child, isStart ? 0 : static_cast<int>(child->childNodeCount()));
-    VisiblePosition stop = caretStopAt(end);
-    return stop.isNull() ? end : stop.deepEquivalent();
+    unsigned offset = static_cast<unsigned>(end.offset());
+    Node* after = container->childNode(offset);
+    Node* before = offset ? container->childNode(offset - 1) : nullptr;
+    bool forwards = isStart ? after != nullptr : !before;
+    Node* leaf = forwards ? after : before;
+    while (leaf && (forwards ? leaf->firstChild() : leaf->lastChild()))
+        leaf = forwards ? leaf->firstChild() : leaf->lastChild();
+    if (!leaf) {
+        VisiblePosition stop = caretStopAt(end);
+        return stop.isNull() ? end : stop.deepEquivalent();
+    }
+    if (leaf->isCharacterDataNode())
+        return Position(leaf, forwards ? 0 : leaf->maxCharacterOffset());
+    // An empty element: before it, or after it.
+    return Position(leaf, forwards || canHaveChildrenForEditing(leaf) ? 0 : 1);
 }
 
 } // namespace

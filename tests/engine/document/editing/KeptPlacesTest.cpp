@@ -66,11 +66,11 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
          "\"efg\"@3", "link u",
          "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
          "a[href=u](\"efg\"))"},
-        // An end after the content, whose caret stop lies before an island: kept where it is.
+        // An end after a link's content, ending in an island: kept in the island's text.
         {"div[contenteditable](a[href=o](\"ab\" span(\" e\" span[contenteditable=false](\"fg\"))))",
          "a@1", "a@2", "link u",
-         "div[contenteditable=\"\"](a[href=o](\"ab\" span(a[href=u](\" e\" "
-         "span[contenteditable=false](\"fg\")))))"},
+         "div[contenteditable=\"\"](a[href=o](\"ab\" span(a[href=u](\" e\") "
+         "span[contenteditable=false](\"fg\"))))"},
         {"div[contenteditable](b(\"k\" span[contenteditable=false](\"l\")) a[href=o])", "\"k\"@0",
          "a@0", "link u",
          "div[contenteditable=\"\"](b(a[href=u](\"k\" span[contenteditable=false](\"l\"))))"},
@@ -80,6 +80,19 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
          "i@1", "a@1", "link u",
          "div[contenteditable=\"\"](a[href=o](i(\"ab\" a[href=u](\"cd\")) "
          "span[contenteditable=false](\"jk\") \" l\"))"},
+        // Ends at a link's edges, next to an island or a link pushed down too.
+        {"div[contenteditable](span(a[href=o](span[contenteditable=false](\"ef\") \"g\") br) "
+         "\"h\")",
+         "a@0", "\"g\"@1", "link u",
+         "div[contenteditable=\"\"](span(a[href=o](span[contenteditable=false](\"ef\") "
+         "a[href=u](\"g\")) br) \"h\")"},
+        {"div[contenteditable](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") \"n\"))",
+         "p@0", "a@0", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") "
+         "\"n\"))"},
+        {"div[contenteditable](p a[href=o](a[href=o](\"f\" \"ghi\" \"j\")))", "a@0",
+         "a(body.0.1.0)@2", "link u",
+         "div[contenteditable=\"\"](p a[href=o](a[href=o](a[href=u](\"f\" \"ghi\") \"j\")))"},
     });
 }
 
