@@ -45,13 +45,15 @@ bool FormatBlockCommand::modifyRange() {
     LivePosition lastParagraph(startOfLastParagraph.deepEquivalent());
     LivePosition end(visibleEnd.deepEquivalent());
 
-    // Formats the paragraph at `paragraph` and gives the start of the one after it. An empty
-    // block is not moved (only a new block goes before it), so the walk steps over it. A
+    // Formats the paragraph at `paragraph` and gives the start of the one after it, taken
+    // before the move and held through it (an empty block is not moved, only a new block goes
+    // before it, and the moved paragraph's own new place may have no stop to walk on from). A
     // paragraph that starts in a non-editable island is formatted from its first stop the user
     // may edit.
     auto formatParagraphAt = [this](const VisiblePosition& paragraph, VisiblePosition& formatted) {
-        VisiblePosition caret = paragraph;
         const VisiblePosition last = endOfParagraph(paragraph);
+        LivePosition next(last.isNull() ? Position() : last.next().deepEquivalent());
+        VisiblePosition caret = paragraph;
         while (!caret.isNull() && caret != last &&
                !caret.deepEquivalent().node()->rootEditableElement())
             caret = caret.next();
@@ -60,10 +62,7 @@ bool FormatBlockCommand::modifyRange() {
         setEndingSelection(VisibleSelection(caret.deepEquivalent(), caret.affinity()));
         doApply();
         formatted = endingSelection().visibleStart();
-        VisiblePosition next = endOfParagraph(formatted).next();
-        if (next == paragraph && paragraph.deepEquivalent().node()->inDocument())
-            next = endOfParagraph(paragraph).next();
-        return next;
+        return VisiblePosition(next.position());
     };
 
     VisiblePosition formatted;

@@ -132,6 +132,12 @@ TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
         {"div[contenteditable](pre(\"de\") span[contenteditable=false](\"j\"))", "div@2", nullptr,
          "format div",
          "div[contenteditable=\"\"](pre(div(\"de\" br)) span[contenteditable=false](\"j\"))"},
+        // The walk goes on from the start of the next paragraph taken before each move.
+        {"div[contenteditable](pre(span[contenteditable=false](\"b\") \"ef\") "
+         "address(span[contenteditable=false](\"i\") \"mn\") p(\"w\"))",
+         "\"ef\"@0", "\"w\"@1", "format ul",
+         "div[contenteditable=\"\"](ul(span[contenteditable=false](\"b\") \"ef\" br) "
+         "ul(span[contenteditable=false](\"i\") \"mn\" br) ul(\"w\" br))"},
     });
 }
 
