@@ -12,9 +12,12 @@ namespace {
 constexpr EditAction formatBlockAction = 33;
 
 // The caret stop a place stands for, so that an end written at an element (just before a block,
-// after a block's last child) means the paragraph it shows in; a place no stop stands for stays.
-VisiblePosition caretStopOrPlace(const VisiblePosition& position) {
-    VisiblePosition stop = caretStopAt(position.deepEquivalent());
+// after a block's last child) means the paragraph it shows in. A range's ends are always taken
+// so; a caret that no stop stands for (after the root's content, past an island or a br) stays
+// where it is, and the paragraph it falls on is formatted next to it.
+VisiblePosition caretStopOrPlace(const VisiblePosition& position, bool inRange) {
+    const Position& place = position.deepEquivalent();
+    VisiblePosition stop = inRange ? canonicalPosition(place) : caretStopAt(place);
     return stop.isNull() ? position : VisiblePosition(stop.deepEquivalent(), position.affinity());
 }
 
@@ -87,8 +90,9 @@ void FormatBlockCommand::doApply() {
     if (endingSelection().isNone() || !endingSelection().rootEditableElement())
         return;
 
-    VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd());
-    VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart());
+    const bool range = endingSelection().isRange();
+    VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd(), range);
+    VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart(), range);
     // A range that only touches the start of the next paragraph leaves that paragraph alone.
     if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
         VisiblePosition before = visibleEnd.previous(true);
