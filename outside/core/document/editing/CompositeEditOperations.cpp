@@ -396,10 +396,13 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         Node* node = caretAfterDelete.deepEquivalent().node();
         bool lineBreak = isXHTMLTag(node, brTag);
         bool emptyBlock = isBlockElement(node) && node != node->rootEditableElement();
-        // The caret's stop can be the empty paragraph after the emptied one (in a block that
-        // follows): that one stays.
-        Element* block = enclosingBlockFlowElement(caretAfterDelete);
-        bool own = block && block->contains(endingSelection().start().node());
+        // The caret's stop can be the empty paragraph after the emptied one (a block that
+        // follows, or a br after the caret's block): that one stays.
+        Node* caretNode = endingSelection().start().node();
+        bool own = emptyBlock
+                       ? node->contains(caretNode)
+                       : enclosingBlockFlowElement(caretAfterDelete) ==
+                             enclosingBlockFlowElement(VisiblePosition(Position(caretNode, 0)));
         // The blocks around it go too when nothing else holds them open, but not one that
         // holds the destination: an emptied first paragraph is where a merge puts the rest.
         if ((lineBreak || emptyBlock) && own && !node->contains(destinationNode))

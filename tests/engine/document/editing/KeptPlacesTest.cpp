@@ -138,6 +138,11 @@ TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
          "\"ef\"@0", "\"w\"@1", "format ul",
          "div[contenteditable=\"\"](ul(span[contenteditable=false](\"b\") \"ef\" br) "
          "ul(span[contenteditable=false](\"i\") \"mn\" br) ul(\"w\" br))"},
+        // Nor the br after the block it leaves.
+        {"div[contenteditable](p(br \"e\") br dl(dt dd(\"fg\")))", "\"e\"@0", nullptr, "format h2",
+         "div[contenteditable=\"\"](p(br h2(\"e\" br)) br dl(dt dd(\"fg\")))"},
+        {"div[contenteditable](p(br \"e\") br dl(dt dd(\"fg\")))", "p@0", "dl@1", "format h2",
+         "div[contenteditable=\"\"](p(h2(br) h2(\"e\" br)) h2(br) dl(h2(br) dt dd(\"fg\")))"},
     });
 }
 
