@@ -117,8 +117,8 @@ Position outsideIsland(const Position& position) {
 // children into copies of the links: a place among a link's children (not in text) would stay
 // behind. It is kept in a leaf next to it, which the push moves along: a start at the first leaf
 // of the child after it, an end at the last leaf of the child before it (either on the other
-// side when there is no such child); in a link without children, by the caret stop that stands
-// for it.
+// side when there is no such child); in a link without children, or next to one, by the caret
+// stop that stands for it.
 Position endToKeep(const Position& end, bool isStart) {
     Node* container = end.node();
     if (container->isCharacterDataNode() || !enclosingAnchorElement(end))
@@ -130,14 +130,13 @@ Position endToKeep(const Position& end, bool isStart) {
     Node* leaf = forwards ? after : before;
     while (leaf && (forwards ? leaf->firstChild() : leaf->lastChild()))
         leaf = forwards ? leaf->firstChild() : leaf->lastChild();
-    if (!leaf) {
-        VisiblePosition stop = caretStopAt(end);
-        return stop.isNull() ? end : stop.deepEquivalent();
-    }
-    if (leaf->isCharacterDataNode())
+    if (leaf && leaf->isCharacterDataNode())
         return Position(leaf, forwards ? 0 : leaf->maxCharacterOffset());
-    // An empty element: before it, or after it.
-    return Position(leaf, forwards || canHaveChildrenForEditing(leaf) ? 0 : 1);
+    // An empty element: before it, or after it; but an empty link goes with the push.
+    if (leaf && !(leaf->isElementNode() && enclosingAnchorElement(Position(leaf, 0)) == leaf))
+        return Position(leaf, forwards || canHaveChildrenForEditing(leaf) ? 0 : 1);
+    VisiblePosition stop = caretStopAt(end);
+    return stop.isNull() ? end : stop.deepEquivalent();
 }
 
 } // namespace
@@ -523,7 +522,11 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
         pushAnchorElementDown(startAnchor.get());
     if (pushEnd())
         pushAnchorElementDown(endAnchor.get());
-    setEndingSelection(VisibleSelection(start.position(), end.position(), original.affinity()));
+    Position newStart = start.position();
+    Position newEnd = end.position();
+    if (comparePositions(newStart, newEnd) > 0)
+        newEnd = newStart;
+    setEndingSelection(VisibleSelection(newStart, newEnd, original.affinity()));
 }
 
 void CompositeEditCommand::pushAnchorElementDown(Element* anchor) {

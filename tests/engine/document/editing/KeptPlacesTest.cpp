@@ -93,6 +93,9 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
         {"div[contenteditable](p a[href=o](a[href=o](\"f\" \"ghi\" \"j\")))", "a@0",
          "a(body.0.1.0)@2", "link u",
          "div[contenteditable=\"\"](p a[href=o](a[href=o](a[href=u](\"f\" \"ghi\") \"j\")))"},
+        // From inside an empty link to just after it: nothing selected, nothing linked.
+        {"div[contenteditable](i(a[href=o](i(a[href=o]) span(\"de\"))))", "a(body.0.0.0.0.0)@0",
+         "a@1", "link u", "div[contenteditable=\"\"](i(a[href=o](i span(\"de\"))))"},
     });
 }
 
