@@ -12,12 +12,15 @@ namespace {
 constexpr EditAction formatBlockAction = 33;
 
 // The caret stop a place stands for, so that an end written at an element (just before a block,
-// after a block's last child) means the paragraph it shows in. A range's ends are always taken
-// so; a caret that no stop stands for (after the root's content, past an island or a br) stays
-// where it is, and the paragraph it falls on is formatted next to it.
+// after a block's last child) means the paragraph it shows in. A caret at the end of its editable
+// root that no stop stands for (past an island or a br) stays where it is, and the paragraph it
+// falls on is formatted next to it.
 VisiblePosition caretStopOrPlace(const VisiblePosition& position, bool inRange) {
     const Position& place = position.deepEquivalent();
-    VisiblePosition stop = inRange ? canonicalPosition(place) : caretStopAt(place);
+    Node* node = place.node();
+    bool atRootEnd = node == node->rootEditableElement() &&
+                     place.offset() >= static_cast<int>(node->childNodeCount());
+    VisiblePosition stop = !inRange && atRootEnd ? caretStopAt(place) : canonicalPosition(place);
     return stop.isNull() ? position : VisiblePosition(stop.deepEquivalent(), position.affinity());
 }
 

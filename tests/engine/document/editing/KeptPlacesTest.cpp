@@ -146,6 +146,11 @@ TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
          "div[contenteditable=\"\"](p(br h2(\"e\" br)) br dl(dt dd(\"fg\")))"},
         {"div[contenteditable](p(br \"e\") br dl(dt dd(\"fg\")))", "p@0", "dl@1", "format h2",
          "div[contenteditable=\"\"](p(h2(br) h2(\"e\" br)) h2(br) dl(h2(br) dt dd(\"fg\")))"},
+        // A caret after a block's content, past an island: its caret stop's paragraph.
+        {"div[contenteditable](dl(dt dd(i pre(\"lmn\" span[contenteditable=false](\"qr\")))))",
+         "dd@2", nullptr, "format dd",
+         "div[contenteditable=\"\"](dl(dt dd(i dd(\"lmn\" span[contenteditable=false](\"qr\") "
+         "br))))"},
     });
 }
 
