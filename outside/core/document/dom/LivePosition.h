@@ -4,10 +4,10 @@
 // A place kept while the tree changes. Text or children inserted before it move it on, removed
 // before it move it back; text removed around it leaves it where the removal began. What is
 // inserted at it goes after it, or before it for a place kept downstream (one that belongs with
-// what follows it). When its node (or an ancestor) leaves the document the place
-// stays in the node, so that a node moved elsewhere takes it along; while the node is out, the
-// place is where the node left, kept by the live range's rule (a point in a removed node goes
-// to where the node was). A text node cut in two keeps the points of both parts at the cut.
+// what follows it). When its node (or an ancestor) leaves the document the place stays in the
+// node, so that a node moved elsewhere takes it along; while the node is out, the place is where
+// the node left, kept by the live range's rule (a point in a removed node goes to where the node
+// was). A text node cut in two keeps the points of both parts at the cut.
 // Kept places are registered with their node's document, which tells them of every change.
 
 #include "core/document/dom/Position.h"
