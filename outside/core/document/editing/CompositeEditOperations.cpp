@@ -113,27 +113,50 @@ Position outsideIsland(const Position& position) {
     return atEnd ? positionAfterNode(island) : positionBeforeNode(island);
 }
 
+bool isEmptyLink(Node* node) {
+    return node->isElementNode() && !node->firstChild() &&
+           enclosingAnchorElement(Position(node, 0)) == node;
+}
+
+// The first leaf from `node` on in document order (the last one from it back, backwards) inside
+// `container`, passing over empty links, which a push takes away.
+Node* leafFrom(Node* node, const Node* container, bool forwards) {
+    while (node) {
+        if (Node* child = forwards ? node->firstChild() : node->lastChild()) {
+            node = child;
+            continue;
+        }
+        if (!isEmptyLink(node))
+            return node;
+        if (forwards) {
+            node = node->traverseNextSibling(container);
+            continue;
+        }
+        while (node != container && !node->previousSibling())
+            node = node->parentNode();
+        node = node != container ? node->previousSibling() : nullptr;
+    }
+    return nullptr;
+}
+
 // An end of a selection to keep while links around it are pushed down, which moves the links'
 // children into copies of the links: a place among a link's children (not in text) would stay
 // behind. It is kept in a leaf next to it, which the push moves along: a start at the first leaf
-// of the child after it, an end at the last leaf of the child before it (either on the other
-// side when there is no such child); in a link without children, or next to one, by the caret
-// stop that stands for it.
+// after it, an end at the last leaf before it (either on the other side when there is none);
+// in a link without other content, by the caret stop that stands for it.
 Position endToKeep(const Position& end, bool isStart) {
     Node* container = end.node();
     if (container->isCharacterDataNode() || !enclosingAnchorElement(end))
         return end;
     unsigned offset = static_cast<unsigned>(end.offset());
-    Node* after = container->childNode(offset);
-    Node* before = offset ? container->childNode(offset - 1) : nullptr;
+    Node* after = leafFrom(container->childNode(offset), container, true);
+    Node* before = offset ? leafFrom(container->childNode(offset - 1), container, false) : nullptr;
     bool forwards = isStart ? after != nullptr : !before;
     Node* leaf = forwards ? after : before;
-    while (leaf && (forwards ? leaf->firstChild() : leaf->lastChild()))
-        leaf = forwards ? leaf->firstChild() : leaf->lastChild();
     if (leaf && leaf->isCharacterDataNode())
         return Position(leaf, forwards ? 0 : leaf->maxCharacterOffset());
-    // An empty element: before it, or after it; but an empty link goes with the push.
-    if (leaf && !(leaf->isElementNode() && enclosingAnchorElement(Position(leaf, 0)) == leaf))
+    // An empty element: before it, or after it.
+    if (leaf)
         return Position(leaf, forwards || canHaveChildrenForEditing(leaf) ? 0 : 1);
     VisiblePosition stop = caretStopAt(end);
     return stop.isNull() ? end : stop.deepEquivalent();

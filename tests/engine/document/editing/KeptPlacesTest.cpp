@@ -96,6 +96,12 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
         // From inside an empty link to just after it: nothing selected, nothing linked.
         {"div[contenteditable](i(a[href=o](i(a[href=o]) span(\"de\"))))", "a(body.0.0.0.0.0)@0",
          "a@1", "link u", "div[contenteditable=\"\"](i(a[href=o](i span(\"de\"))))"},
+        // An end at a link's start, where an empty link comes first: kept past the empty link.
+        {"div[contenteditable](br br a[href=o](a[href=o] span[contenteditable=false](\"cd\") "
+         "\"efg\"))",
+         "br@0", "a@0", "link u",
+         "div[contenteditable=\"\"](a[href=u](br br) a[href=o](a[href=u](a[href=o]) "
+         "span[contenteditable=false](\"cd\") \"efg\"))"},
     });
 }
 
