@@ -581,6 +581,7 @@ inline void extendCaretForDeletion(EditingFrame& f, const Command& command) {
     else
         f.select(caret.deepEquivalent(), other.deepEquivalent());
 }
+
 // The composite steps that no editor command runs alone, each as a command of its own.
 class CompositeStep final : public CompositeEditCommand {
 public:
@@ -771,20 +772,35 @@ inline bool isFormatting(const Element* element) {
                 std::string::npos);
 }
 
-// What format block must do, by character of the root: whether its paragraph is one the
-// command formats (selected, and not already in a block of the tag), its paragraph, and how
-// many blocks of the tag held it before.
+// What format block must do to each character of the root: leave it in as many blocks of the
+// tag as before (its paragraph is not selected, or already in such a block), put it in one more
+// (the block made for its paragraph alone), or nothing the model can tell (an island, or a
+// character of a paragraph that starts in one, which stands for the place before it).
+enum class FormatDuty { Keep, Format, Free };
+
 struct FormatPlan {
     std::string tag;
-    std::vector<int> paragraph;
-    std::vector<int> depth;
-    std::vector<char> formatted;
+    std::vector<FormatDuty> duty;
+    std::vector<int> paragraph; // an index into the paragraphs' starts, per character
+    std::vector<int> depth;     // blocks of the tag around it before
 };
+
+// Whether the caret stop that `place` stands for lies before a character that lies before the
+// place: a place after the characters before an island that ends the root falls back on the
+// stop before the last of them, as the paragraph's stop after it is the island's.
+inline bool stopFallsShort(const VisiblePosition& stop, const Position& place, const Units& units) {
+    for (const Unit& unit : units) {
+        if (!unit.island && comparePositions(stop.deepEquivalent(), unit.start) <= 0 &&
+            comparePositions(unit.end, place) <= 0)
+            return true;
+    }
+    return false;
+}
 
 // The paragraphs of the selection as the command takes them: from the one of its start to the
 // one of its end, less the last when the range only touches its start. Each end stands for its
-// caret stop, also at an element's place; an end without one formats the first paragraph alone
-// (and a start without one, nothing). False when the model cannot tell: the range touches the
+// caret stop, also at an element's place; an end without one formats the first paragraph alone.
+// False when the model cannot tell: an end's stop falls short of it, or the range touches the
 // start of a paragraph with no editable stop before it.
 inline bool planFormatBlock(FormatPlan& plan, const std::string& tag, const Units& units,
                             const VisibleSelection& selection, Element* root) {
@@ -793,6 +809,9 @@ inline bool planFormatBlock(FormatPlan& plan, const std::string& tag, const Unit
     VisiblePosition end = selection.isRange() ? canonicalPosition(selection.end()) : start;
     if (end.isNull())
         end = start;
+    if (stopFallsShort(start, selection.start(), units) ||
+        stopFallsShort(end, selection.end(), units))
+        return false;
     if (end != start && isStartOfParagraph(end))
         end = end.previous(true);
     if (end.isNull())
@@ -800,62 +819,64 @@ inline bool planFormatBlock(FormatPlan& plan, const std::string& tag, const Unit
     const Position first = startOfParagraph(start).deepEquivalent();
     const Position last = startOfParagraph(end).deepEquivalent();
     auto hasTag = [&](Element* element) { return tagOf(element) == tag; };
-    Position paragraphStart;
+    std::vector<Position> starts;
     Node* lastNode = nullptr;
     Position own;
-    bool alreadyInOne = false;
+    FormatDuty duty = FormatDuty::Free;
     for (const Unit& unit : units) {
+        plan.depth.push_back(countAround(unit.node, root, hasTag));
         // A text node holds no br and no block: one paragraph for all its characters (and each
         // query walks the whole document).
-        if (unit.node != lastNode) {
+        if (!unit.island && unit.node != lastNode) {
             own = startOfParagraph(VisiblePosition(unit.start)).deepEquivalent();
-            Element* block = enclosingBlockFlowElement(canonicalPosition(own));
-            alreadyInOne = block && hasTag(block);
+            const bool selected =
+                comparePositions(first, own) <= 0 && comparePositions(own, last) <= 0;
+            Element* block = enclosingBlockFlowElement(VisiblePosition(own));
+            duty = own.isNull() || !own.node()->isContentEditable() ? FormatDuty::Free
+                   : selected && !(block && hasTag(block))          ? FormatDuty::Format
+                                                                    : FormatDuty::Keep;
+            if (std::find(starts.begin(), starts.end(), own) == starts.end())
+                starts.push_back(own);
         }
         lastNode = unit.node;
-        if (plan.paragraph.empty() || own != paragraphStart)
-            plan.paragraph.push_back(plan.paragraph.empty() ? 0 : plan.paragraph.back() + 1);
-        else
-            plan.paragraph.push_back(plan.paragraph.back());
-        paragraphStart = own;
-        plan.depth.push_back(countAround(unit.node, root, hasTag));
-        const bool selected = comparePositions(first, own) <= 0 && comparePositions(own, last) <= 0;
-        plan.formatted.push_back(!unit.island && selected && !alreadyInOne);
+        plan.duty.push_back(unit.island ? FormatDuty::Free : duty);
+        plan.paragraph.push_back(
+            unit.island
+                ? -1
+                : static_cast<int>(std::find(starts.begin(), starts.end(), own) - starts.begin()));
     }
     return true;
 }
 
 // Each paragraph formatted is whole in a block of the tag of its own, one deeper than before;
-// every other character is in as many blocks of the tag as before. Islands aside: one moves
-// with its paragraph or stands for the place before it.
+// every other character the model can tell of is in as many blocks of the tag as before.
 inline std::string checkFormatBlock(const FormatPlan& plan, const Units& units, Element* root) {
     auto hasTag = [&](Element* element) { return tagOf(element) == plan.tag; };
+    auto which = [&](size_t i) {
+        return "\"" + units[i].text + "\" (character " + std::to_string(i) + ")";
+    };
     for (size_t i = 0; i < units.size(); ++i) {
-        if (units[i].island)
-            continue;
         const int depth = countAround(units[i].node, root, hasTag);
-        const std::string which = "\"" + units[i].text + "\" (character " + std::to_string(i) + ")";
-        if (!plan.formatted[i]) {
-            if (depth != plan.depth[i])
-                return "format block paragraphs: " + which +
-                       " of a paragraph not to format is in " + std::to_string(depth) + " " +
-                       plan.tag + " where " + std::to_string(plan.depth[i]) + " was";
+        if (plan.duty[i] == FormatDuty::Keep && depth != plan.depth[i])
+            return "format block paragraphs: " + which(i) + " of a paragraph not to format is in " +
+                   std::to_string(depth) + " " + plan.tag + " where " +
+                   std::to_string(plan.depth[i]) + " was";
+        if (plan.duty[i] != FormatDuty::Format)
             continue;
-        }
         if (depth != plan.depth[i] + 1)
-            return "format block paragraphs: " + which +
-                   " of a selected paragraph is not in a new " + plan.tag;
+            return "format block paragraphs: " + which(i) + " of a selected paragraph is in " +
+                   std::to_string(depth) + " " + plan.tag + " where " +
+                   std::to_string(plan.depth[i] + 1) + " was due";
         Element* block = innermostAround(units[i].node, root, hasTag);
         for (size_t j = 0; j < units.size(); ++j) {
-            if (units[j].island)
+            if (plan.duty[j] == FormatDuty::Free)
                 continue;
             const bool own = plan.paragraph[j] == plan.paragraph[i];
             if (own ? innermostAround(units[j].node, root, hasTag) != block
                     : block->contains(units[j].node))
-                return "format block paragraphs: " + which + " and \"" + units[j].text +
-                       "\" (character " + std::to_string(j) + ") " +
-                       (own ? "of one paragraph are in different blocks"
-                            : "of two paragraphs are in one new block");
+                return "format block paragraphs: " + which(i) + " and " + which(j) +
+                       (own ? " of one paragraph are in different blocks"
+                            : " of two paragraphs are in one new block");
         }
     }
     return std::string();
@@ -1034,8 +1055,13 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
         e.text = texts(units);
         if (command.kind != CommandKind::FormatBlock || !inEditable)
             break;
-        e.unchanged = canonicalPosition(selection.start()).isNull();
-        e.checkFormat = !e.unchanged && root->contains(selection.end().node()) &&
+        // A start without a caret stop formats nothing at a caret; over a range the paragraphs
+        // after it are left to the command.
+        if (canonicalPosition(selection.start()).isNull()) {
+            e.unchanged = selection.isCaret();
+            break;
+        }
+        e.checkFormat = root->contains(selection.end().node()) &&
                         planFormatBlock(e.format, command.argument, units, selection, root);
         break;
     }

@@ -383,12 +383,12 @@ TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
     // Each round: a generated document and a history of commands over generated selections,
     // with undo and redo among them, then everything undone and redone; each command checked
     // against the model of what it must leave and do, each undo and redo against the markup it
-    // must give back. A round costs about 2 ms in a Debug build, hence 3,000 rounds (about 6 s);
-    // every class of fault the runner has found so far first comes up within the first 500
-    // rounds of this seed.
+    // must give back. A round costs about 2 ms in a Debug build: 2,000 rounds take about as long
+    // as the test took with one to three commands and no histories. Every class of fault the
+    // runner has found so far first comes up within the first 500 rounds of this seed.
     constexpr uint32_t seed = 1;
     CrashCasePrinter crashes;
-    for (uint32_t round = 0; round < 3000; ++round) {
+    for (uint32_t round = 0; round < 2000; ++round) {
         std::vector<uint8_t> bytes = roundBytes(seed, round);
         EditingScene::Choices choices(bytes.data(), bytes.size());
         crashes.startRound(seed, round);
