@@ -1,5 +1,6 @@
 #include "document/editing/FormatBlockCommand.h"
 
+#include "core/document/dom/LivePosition.h"
 #include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleUnits.h"
 #include "core/platform/HTMLNames.h"
@@ -9,6 +10,19 @@ namespace Tessaron {
 namespace {
 
 constexpr EditAction formatBlockAction = 33;
+
+// The caret stop a place stands for, so that an end written at an element (just before a block,
+// after a block's last child) means the paragraph it shows in. A caret at the end of its editable
+// root that no stop stands for (past an island or a br) stays where it is, and the paragraph it
+// falls on is formatted next to it.
+VisiblePosition caretStopOrPlace(const VisiblePosition& position, bool inRange) {
+    const Position& place = position.deepEquivalent();
+    Node* node = place.node();
+    bool atRootEnd = node == node->rootEditableElement() &&
+                     place.offset() >= static_cast<int>(node->childNodeCount());
+    VisiblePosition stop = !inRange && atRootEnd ? caretStopAt(place) : canonicalPosition(place);
+    return stop.isNull() ? position : VisiblePosition(stop.deepEquivalent(), position.affinity());
+}
 
 } // namespace
 
@@ -33,33 +47,45 @@ bool FormatBlockCommand::modifyRange() {
     // take its node out of the document, so the walk also stops then, and when it would not go
     // forwards.
     RefPtr<Node> lastParagraphNode = startOfLastParagraph.deepEquivalent().node();
+    // The ends are caret stops (doApply took them so), held through the moves.
+    LivePosition lastParagraph(startOfLastParagraph.deepEquivalent());
+    LivePosition end(visibleEnd.deepEquivalent());
 
-    // Formats the paragraph at `paragraph` and gives the start of the one after it. An empty
-    // block is not moved (only a new block goes before it), so the walk steps over it.
+    // Formats the paragraph at `paragraph` and gives the start of the one after it, taken
+    // before the move and held through it (an empty block is not moved, only a new block goes
+    // before it, and the moved paragraph's own new place may have no stop to walk on from). A
+    // paragraph that starts in a non-editable island is formatted from its first stop the user
+    // may edit.
     auto formatParagraphAt = [this](const VisiblePosition& paragraph, VisiblePosition& formatted) {
-        setEndingSelection(VisibleSelection(paragraph.deepEquivalent(), paragraph.affinity()));
+        const VisiblePosition last = endOfParagraph(paragraph);
+        LivePosition next(last.isNull() ? Position() : last.next().deepEquivalent());
+        VisiblePosition caret = paragraph;
+        while (!caret.isNull() && caret != last &&
+               !caret.deepEquivalent().node()->rootEditableElement())
+            caret = caret.next();
+        if (caret.isNull())
+            caret = paragraph;
+        setEndingSelection(VisibleSelection(caret.deepEquivalent(), caret.affinity()));
         doApply();
         formatted = endingSelection().visibleStart();
-        VisiblePosition next = endOfParagraph(formatted).next();
-        if (next == paragraph && paragraph.deepEquivalent().node()->inDocument())
-            next = endOfParagraph(paragraph).next();
-        return next;
+        return VisiblePosition(next.position());
     };
 
     VisiblePosition formatted;
     VisiblePosition nextParagraph = formatParagraphAt(visibleStart, formatted);
-    Position rangeStart = formatted.deepEquivalent();
-    while (!nextParagraph.isNull() && nextParagraph != startOfLastParagraph) {
+    LivePosition rangeStart(formatted.deepEquivalent());
+    while (!nextParagraph.isNull() && nextParagraph != VisiblePosition(lastParagraph.position())) {
         if (!nextParagraph.deepEquivalent().node()->inDocument() ||
             !lastParagraphNode->inDocument() ||
             comparePositions(nextParagraph.deepEquivalent(), formatted.deepEquivalent()) <= 0)
             break;
         nextParagraph = formatParagraphAt(nextParagraph, formatted);
     }
-    setEndingSelection(VisibleSelection(visibleEnd.deepEquivalent(), visibleEnd.affinity()));
+    setEndingSelection(VisibleSelection(end.position(), visibleEnd.affinity()));
     doApply();
     visibleEnd = endingSelection().visibleEnd();
-    setEndingSelection(VisibleSelection(rangeStart, visibleEnd.deepEquivalent(), DOWNSTREAM));
+    setEndingSelection(
+        VisibleSelection(rangeStart.position(), visibleEnd.deepEquivalent(), DOWNSTREAM));
     return true;
 }
 
@@ -67,8 +93,9 @@ void FormatBlockCommand::doApply() {
     if (endingSelection().isNone() || !endingSelection().rootEditableElement())
         return;
 
-    VisiblePosition visibleEnd = endingSelection().visibleEnd();
-    VisiblePosition visibleStart = endingSelection().visibleStart();
+    const bool range = endingSelection().isRange();
+    VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd(), range);
+    VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart(), range);
     // A range that only touches the start of the next paragraph leaves that paragraph alone.
     if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
         VisiblePosition before = visibleEnd.previous(true);
@@ -77,6 +104,13 @@ void FormatBlockCommand::doApply() {
                 ? VisibleSelection(visibleStart.deepEquivalent(), endingSelection().affinity())
                 : VisibleSelection(visibleStart.deepEquivalent(), before.deepEquivalent(),
                                    endingSelection().affinity()));
+    } else if (endingSelection().isRange()) {
+        setEndingSelection(VisibleSelection(visibleStart.deepEquivalent(),
+                                            visibleEnd.deepEquivalent(),
+                                            endingSelection().affinity()));
+    } else {
+        setEndingSelection(
+            VisibleSelection(visibleStart.deepEquivalent(), endingSelection().affinity()));
     }
 
     if (endingSelection().isRange() && modifyRange())
@@ -93,12 +127,15 @@ void FormatBlockCommand::doApply() {
 
     visibleStart = endingSelection().visibleStart();
     Element* enclosingBlock = enclosingBlockFlowElement(visibleStart);
-    if (!enclosingBlock || enclosingBlock->tagName().matches(blockName))
-        return;
-
     VisiblePosition paragraphStart = startOfParagraph(visibleStart);
     VisiblePosition paragraphEnd = endOfParagraph(visibleStart);
-    if (paragraphStart.isNull() || paragraphEnd.isNull())
+    if (!enclosingBlock || paragraphStart.isNull() || paragraphEnd.isNull())
+        return;
+    // The block of the paragraph formatted: the visible start's own when it is a caret stop;
+    // for a place no stop stands for (after the root's content), that of the paragraph it
+    // falls on.
+    Element* paragraphBlock = enclosingBlockFlowElement(paragraphStart);
+    if (!paragraphBlock || paragraphBlock->tagName().matches(blockName))
         return;
     VisiblePosition blockStart = startOfBlock(visibleStart);
     VisiblePosition blockEnd = endOfBlock(visibleStart);

@@ -1,7 +1,10 @@
 #include "document/editing/MoveSelectionCommand.h"
 
 #include "core/document/dom/DocumentFragment.h"
+#include "core/document/dom/LivePosition.h"
+#include "core/document/dom/Range.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
+#include "core/document/editing/VisibleUnits.h"
 
 namespace Tessaron {
 
@@ -31,22 +34,35 @@ void MoveSelectionCommand::doApply() {
     if (!position.node() || !position.node()->isContentEditable())
         return;
 
-    // The deletion shortens the destination's text node when the selection ends in it before
-    // the destination.
-    Node* node = position.node();
-    if (selection.end().node() == node && selection.end().offset() < position.offset()) {
-        int offset = position.offset() - selection.end().offset();
-        if (selection.start().node() == node)
-            offset += selection.start().offset();
-        position = Position(node, offset);
+    // The fragment goes between what was before the destination and what was after it. A
+    // destination inside the selection, just before it (at its start's caret stop) or just after
+    // it (no text, br or island between them) goes where the deletion leaves the caret: before
+    // what followed the selection, which the deletion may join there. Any other is kept through
+    // the deletion; when the deletion takes the destination's node, the fragment goes to the
+    // caret too.
+    bool atSelection = false;
+    if (selection.isRange()) {
+        VisiblePosition stop = caretStopAt(position);
+        RefPtr<Range> afterEnd =
+            Range::create(position.node()->document(), selection.end(), position);
+        atSelection = comparePositions(selection.start(), position) <= 0 &&
+                      (comparePositions(position, selection.end()) <= 0 ||
+                       plainText(afterEnd.get()).isEmpty());
+        atSelection |= !stop.isNull() && stop == caretStopAt(selection.start());
     }
+    // One after the selection belongs with what follows it: what the deletion joins in front of
+    // it, from before it, stays in front of it.
+    LivePosition kept(position,
+                      selection.isRange() && comparePositions(selection.end(), position) < 0
+                          ? DOWNSTREAM
+                          : UPSTREAM);
 
     deleteSelection(m_smartMove, true, false, true);
 
-    // When the deletion took the destination's node, the moved content goes where the deletion
-    // left the caret.
-    if (!position.node()->inDocument())
+    if (atSelection || !m_destination.node()->inDocument())
         position = endingSelection().start();
+    else
+        position = kept.position();
 
     setEndingSelection(VisibleSelection(position, endingSelection().affinity()));
     if (!position.node() || !position.node()->inDocument())

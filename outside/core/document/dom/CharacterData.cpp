@@ -17,7 +17,9 @@ void CharacterData::dataChanged() {
 
 void CharacterData::setData(const String& data, ExceptionCode& ec) {
     ec = 0;
+    unsigned oldLength = length();
     m_data = data.isNull() ? String("") : data;
+    document()->textReplaced(this, 0, oldLength, length());
     dataChanged();
 }
 
@@ -38,6 +40,7 @@ void CharacterData::appendData(const String& data, ExceptionCode& ec) {
     ec = 0;
     String text = m_data;
     text.append(data);
+    document()->textReplaced(this, length(), 0, data.length());
     m_data = text;
     dataChanged();
 }
@@ -62,6 +65,7 @@ void CharacterData::replaceData(unsigned offset, unsigned count, const String& d
     text.append(data);
     text.append(m_data.substring(end));
     m_data = text;
+    document()->textReplaced(this, offset, end - offset, data.length());
     dataChanged();
 }
 

@@ -95,6 +95,7 @@ void ContainerNode::linkChild(Node* child, Node* next) {
     Node* previous = next ? next->previousSibling() : m_lastChild;
     setNeighbours(previous, child);
     setNeighbours(child, next);
+    document()->childInserted(this, child);
     document()->incDOMTreeVersion();
 }
 
@@ -104,6 +105,7 @@ void ContainerNode::unlinkChild(Node* child) {
                                     : m_firstChild == child);
     ASSERT(child->nextSibling() ? child->nextSibling()->previousSibling() == child
                                 : m_lastChild == child);
+    document()->childWillBeRemoved(this, child);
     setNeighbours(child->previousSibling(), child->nextSibling());
     child->setPreviousSibling(nullptr);
     child->setNextSibling(nullptr);

@@ -10,6 +10,7 @@
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/Element.h"
 #include "core/document/dom/Event.h"
+#include "core/document/dom/LivePosition.h"
 #include "core/document/html/HTMLElementFactory.h"
 #include "core/platform/EventNames.h"
 #include "core/platform/HTMLNames.h"
@@ -73,6 +74,25 @@ DocLoader* Document::docLoader() {
 void Document::invalidateDynamicNodeLists() {
     for (DynamicNodeList* list : m_dynamicNodeLists)
         list->invalidateCache();
+}
+
+void Document::updateLivePositionsForInsertion(ContainerNode* parent, Node* child) {
+    int index = static_cast<int>(child->nodeIndex());
+    for (LivePosition* position : m_livePositions)
+        position->childInserted(parent, index);
+}
+
+void Document::updateLivePositionsForRemoval(ContainerNode* parent, Node* child) {
+    int index = static_cast<int>(child->nodeIndex());
+    for (LivePosition* position : m_livePositions)
+        position->childWillBeRemoved(parent, child, index);
+}
+
+void Document::updateLivePositionsForText(CharacterData* text, unsigned offset, unsigned count,
+                                          unsigned length) {
+    for (LivePosition* position : m_livePositions)
+        position->textReplaced(text, static_cast<int>(offset), static_cast<int>(count),
+                               static_cast<int>(length));
 }
 
 CollectionCache* Document::nameCollectionInfo(int type, const AtomicString& name) {

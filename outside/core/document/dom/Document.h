@@ -26,6 +26,7 @@ class Attr;
 struct CollectionCache;
 class CSSStyleSelector;
 class CDATASection;
+class CharacterData;
 class Comment;
 class DocLoader;
 class DocumentFragment;
@@ -33,6 +34,7 @@ class DynamicNodeList;
 class Element;
 class Frame;
 class KeyboardEvent;
+class LivePosition;
 class RenderArena;
 class RenderView;
 class Text;
@@ -126,6 +128,23 @@ public:
     // The live lists over nodes of this document (Node::registerDynamicNodeList).
     void registerDynamicNodeList(DynamicNodeList* list) { m_dynamicNodeLists.add(list); }
     void unregisterDynamicNodeList(DynamicNodeList* list) { m_dynamicNodeLists.remove(list); }
+
+    // The kept places in nodes of this document (LivePosition), told of every change of a child
+    // list (after an insertion, before a removal) and of every text change.
+    void registerLivePosition(LivePosition* position) { m_livePositions.add(position); }
+    void unregisterLivePosition(LivePosition* position) { m_livePositions.remove(position); }
+    void childInserted(ContainerNode* parent, Node* child) {
+        if (!m_livePositions.isEmpty())
+            updateLivePositionsForInsertion(parent, child);
+    }
+    void childWillBeRemoved(ContainerNode* parent, Node* child) {
+        if (!m_livePositions.isEmpty())
+            updateLivePositionsForRemoval(parent, child);
+    }
+    void textReplaced(CharacterData* text, unsigned offset, unsigned count, unsigned length) {
+        if (!m_livePositions.isEmpty())
+            updateLivePositionsForText(text, offset, count, length);
+    }
 
     // Text as the document's encoding shows it: some encodings show the backslash as a
     // currency sign.
@@ -235,6 +254,10 @@ protected:
 
 private:
     void invalidateDynamicNodeLists();
+    void updateLivePositionsForInsertion(ContainerNode* parent, Node* child);
+    void updateLivePositionsForRemoval(ContainerNode* parent, Node* child);
+    void updateLivePositionsForText(CharacterData*, unsigned offset, unsigned count,
+                                    unsigned length);
 
     Frame* m_frame = nullptr;
     RefPtr<Node> m_focusedNode;
@@ -250,6 +273,7 @@ private:
     mutable Zarn::HashCountedSet<String> m_duplicateIds;
     Zarn::HashMap<String, CollectionCache*> m_nameCollectionInfo[2];
     Zarn::HashSet<DynamicNodeList*> m_dynamicNodeLists;
+    Zarn::HashSet<LivePosition*> m_livePositions;
     DOMRecorder m_recorder;
     KURL m_url;
     bool m_usesFirstLineRules = false;

@@ -81,7 +81,8 @@ protected:
     void applyStyledElement(PassRefPtr<Element>);
     // A link around either end of the selection that is only partly selected is pushed down:
     // its content is wrapped in copies of it and the link itself removed. A link the user may
-    // not edit is left alone.
+    // not edit is left alone. The selection follows the content it held: an end among a link's
+    // children (not in text) goes with the child next to it, or to its caret stop.
     void pushPartiallySelectedAnchorElementsDown();
     // With the caret alone in an empty list item (at it, not only on its caret stop), moves it
     // out of its list into a new block (a list item when the list sits in another list, a div

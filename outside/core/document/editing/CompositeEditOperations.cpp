@@ -5,6 +5,7 @@
 #include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "core/document/dom/CharacterData.h"
 #include "core/document/dom/DocumentFragment.h"
+#include "core/document/dom/LivePosition.h"
 #include "core/document/dom/Range.h"
 #include "core/document/editing/CompositeEditCommand.h"
 #include "core/document/editing/EditingHelpers.h"
@@ -132,6 +133,55 @@ bool isSplittableInline(const Node* node) {
 bool staysWholeInFormatting(const Node* node) {
     return node->isElementNode() && node->isContentEditable() && isEditableChild(node) &&
            (isXHTMLTag(node, aTag) || isBlockElement(node)) && canHaveChildrenForEditing(node);
+}
+
+bool isEmptyLink(Node* node) {
+    return node->isElementNode() && !node->firstChild() &&
+           enclosingAnchorElement(Position(node, 0)) == node;
+}
+
+// The first leaf from `node` on in document order (the last one from it back, backwards) inside
+// `container`, passing over empty links, which a push takes away.
+Node* leafFrom(Node* node, const Node* container, bool forwards) {
+    while (node) {
+        if (Node* child = forwards ? node->firstChild() : node->lastChild()) {
+            node = child;
+            continue;
+        }
+        if (!isEmptyLink(node))
+            return node;
+        if (forwards) {
+            node = node->traverseNextSibling(container);
+            continue;
+        }
+        while (node != container && !node->previousSibling())
+            node = node->parentNode();
+        node = node != container ? node->previousSibling() : nullptr;
+    }
+    return nullptr;
+}
+
+// An end of a selection to keep while links around it are pushed down, which moves the links'
+// children into copies of the links: a place among a link's children (not in text) would stay
+// behind. It is kept in a leaf next to it, which the push moves along: a start at the first leaf
+// after it, an end at the last leaf before it (either on the other side when there is none);
+// in a link without other content, by the caret stop that stands for it.
+Position endToKeep(const Position& end, bool isStart) {
+    Node* container = end.node();
+    if (container->isCharacterDataNode() || !enclosingAnchorElement(end))
+        return end;
+    unsigned offset = static_cast<unsigned>(end.offset());
+    Node* after = leafFrom(container->childNode(offset), container, true);
+    Node* before = offset ? leafFrom(container->childNode(offset - 1), container, false) : nullptr;
+    bool forwards = isStart ? after != nullptr : !before;
+    Node* leaf = forwards ? after : before;
+    if (leaf && leaf->isCharacterDataNode())
+        return Position(leaf, forwards ? 0 : leaf->maxCharacterOffset());
+    // An empty element: before it, or after it.
+    if (leaf)
+        return Position(leaf, forwards || canHaveChildrenForEditing(leaf) ? 0 : 1);
+    VisiblePosition stop = caretStopAt(end);
+    return stop.isNull() ? end : stop.deepEquivalent();
 }
 
 } // namespace
@@ -390,9 +440,16 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         Node* node = caretAfterDelete.deepEquivalent().node();
         bool lineBreak = isXHTMLTag(node, brTag);
         bool emptyBlock = isBlockElement(node) && node != node->rootEditableElement();
+        // The caret's stop can be the empty paragraph after the emptied one (a block that
+        // follows, or a br after the caret's block): that one stays.
+        Node* caretNode = endingSelection().start().node();
+        bool own = emptyBlock
+                       ? node->contains(caretNode)
+                       : enclosingBlockFlowElement(caretAfterDelete) ==
+                             enclosingBlockFlowElement(VisiblePosition(Position(caretNode, 0)));
         // The blocks around it go too when nothing else holds them open, but not one that
         // holds the destination: an emptied first paragraph is where a merge puts the rest.
-        if ((lineBreak || emptyBlock) && !node->contains(destinationNode))
+        if ((lineBreak || emptyBlock) && own && !node->contains(destinationNode))
             removeNodeAndPruneAncestors(node, destinationNode);
     }
     // Taking a block out can join the paragraph before it with the content after it.
@@ -494,14 +551,27 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
     VisiblePosition visibleEnd = canonicalPosition(original.end());
     // A link the user may not edit (outside the editable root, or an island) stays as it is.
     RefPtr<Element> startAnchor = enclosingAnchorElement(original.start());
-    if (startAnchor && isEditableLink(startAnchor.get()) &&
-        firstPositionInNode(startAnchor.get()) != visibleStart)
-        pushAnchorElementDown(startAnchor.get());
+    bool pushStart = startAnchor && isEditableLink(startAnchor.get()) &&
+                     firstPositionInNode(startAnchor.get()) != visibleStart;
     RefPtr<Element> endAnchor = enclosingAnchorElement(original.end());
-    if (endAnchor && endAnchor->inDocument() && isEditableLink(endAnchor.get()) &&
-        lastPositionInNode(endAnchor.get()) != visibleEnd)
+    auto pushEnd = [&] {
+        return endAnchor && endAnchor->inDocument() && isEditableLink(endAnchor.get()) &&
+               lastPositionInNode(endAnchor.get()) != visibleEnd;
+    };
+    if (!pushStart && !pushEnd())
+        return;
+    // The selection follows the push-down.
+    LivePosition start(endToKeep(original.start(), true));
+    LivePosition end(endToKeep(original.end(), false));
+    if (pushStart)
+        pushAnchorElementDown(startAnchor.get());
+    if (pushEnd())
         pushAnchorElementDown(endAnchor.get());
-    setEndingSelection(original);
+    Position newStart = start.position();
+    Position newEnd = end.position();
+    if (comparePositions(newStart, newEnd) > 0)
+        newEnd = newStart;
+    setEndingSelection(VisibleSelection(newStart, newEnd, original.affinity()));
 }
 
 void CompositeEditCommand::pushAnchorElementDown(Element* anchor) {

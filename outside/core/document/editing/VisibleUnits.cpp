@@ -299,6 +299,14 @@ VisiblePosition canonicalPosition(const Position& position) {
     return stopAt(map, map.index(), DOWNSTREAM);
 }
 
+VisiblePosition caretStopAt(const Position& place) {
+    VisiblePosition stop = canonicalPosition(place);
+    if (stop.isNull() || comparePositions(place, stop.deepEquivalent()) <= 0)
+        return stop;
+    RefPtr<Range> between = Range::create(place.node()->document(), stop.deepEquivalent(), place);
+    return plainText(between.get()).isEmpty() ? stop : VisiblePosition();
+}
+
 VisiblePosition startOfParagraph(const VisiblePosition& position) {
     CaretMap map(position.deepEquivalent());
     if (map.index() < 0)

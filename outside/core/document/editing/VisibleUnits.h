@@ -31,6 +31,10 @@ bool canHaveChildrenForEditing(const Node*);
 
 // The caret position a position stands for; null when its node is not in a document.
 VisiblePosition canonicalPosition(const Position&);
+// The caret position a place stands for when it is kept across changes: the canonical one, but
+// null for a place after the last stop of its editable content with content between them (text,
+// a br or an island after that stop), which no stop stands for.
+VisiblePosition caretStopAt(const Position&);
 
 VisiblePosition startOfParagraph(const VisiblePosition&);
 VisiblePosition endOfParagraph(const VisiblePosition&);

@@ -201,7 +201,8 @@ TEST(MoveSelection, DestinationOffsetInTheSameTextNode) {
     // the destination lies in "abcdefgh" too, and the fragment is "Q".
     const Case cases[] = {
         {1, "abcdefgh", 3, 6, "p(\"xy\" \"adef\" \"Q\" \"gh\")"}, // 6 - 3 + 1
-        {1, "abcdefgh", 3, 3, "p(\"xy\" \"ade\" \"Q\" \"fgh\")"}, // end not before it: as given
+        // At the selection's end: where the selection was, before what followed it.
+        {1, "abcdefgh", 3, 3, "p(\"xy\" \"a\" \"Q\" \"defgh\")"},
         {1, "abcdefgh", 3, 1, "p(\"xy\" \"a\" \"Q\" \"defgh\")"},
         {1, "xy", 2, 5, "p(\"x\" \"cde\" \"Q\" \"fgh\")"}, // start elsewhere: 5 - 2
     };

@@ -1,0 +1,163 @@
+// Places that a command keeps while it changes the tree stay where they were among the content
+// around them: a move's destination through the deletion, a link's selection through the
+// push-down of the links it cuts, format block's ends through the paragraphs it moves. Each row
+// gives the whole markup after the command; undo, redo and undo again are checked for every row.
+#include "tests/support/EditingTable.h"
+
+namespace {
+
+using namespace EditingTable;
+
+TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) {
+    checkRows({
+        // The deletion joins "d" to the place before the empty b, where the selection began.
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
+         "move Q to p(body.0.0)@1", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "move Q to b@0",
+         "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+        // Children before an element's place go with the selection.
+        {"div[contenteditable](b \"K\")", "b@0", "\"K\"@0", "move Q to div@1",
+         "div[contenteditable=\"\"](\"Q\" \"K\")"},
+        {"div[contenteditable](i div[contenteditable=false](\"a\") "
+         "div[contenteditable=false](\"b\"))",
+         "i@0", "div@2", "move Q to div@1",
+         "div[contenteditable=\"\"](\"Q\" div[contenteditable=false](\"b\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1",
+         "move Q to div@2", "div[contenteditable=\"\"](p(\"a\" \"d\") \"Q\" p(\"ef\"))"},
+        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@2", "move Q to \"abcd\"@2",
+         "div[contenteditable=\"\"](p(\"a\" \"Q\" \"cd\"))"},
+        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@3", "move Q to \"abcd\"@2",
+         "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\"))"},
+        {"div[contenteditable](p(\"abcd\") p(\"ef\"))", "\"abcd\"@1", "\"abcd\"@2",
+         "move Q to p(body.0.1)@0", "div[contenteditable=\"\"](p(\"acd\") p(\"Q\" \"ef\"))"},
+        // The destination's node goes with the deletion's merge: the fragment goes where the
+        // deletion left the caret.
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
+         "move Q to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+        // After the selection, with an island between: kept, after the island.
+        {"div[contenteditable](br b(span[contenteditable=false](\"ab\")))", "div@1", "b@0",
+         "move Q to div@2",
+         "div[contenteditable=\"\"](br b(span[contenteditable=false](\"ab\")) \"Q\")"},
+        // Just after the selection, which ends in an empty item: before the text the deletion
+        // joins to the caret.
+        {"div[contenteditable](ul(li(\"ab\") li li(\"cd\" ul(li(\"ef\")))))", "\"ab\"@1",
+         "li(body.0.0.1)@0", "move Q to li(body.0.0.2)@0",
+         "div[contenteditable=\"\"](ul(li(\"a\" \"Q\" \"cd\") li li(ul(li(\"ef\")))))"},
+        // After the selection: the text the deletion joins back in front of it stays in front.
+        {"div[contenteditable](b(\"X\") h2(\"cde\"))", "div@1", "\"cde\"@1", "move Q to div@2",
+         "div[contenteditable=\"\"](b(\"X\") \"de\" \"Q\")"},
+    });
+}
+
+TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
+    checkRows({
+        {"div[contenteditable](p(a[href=o](\"cd\") \" ef\"))", "a(body.0.0.0)@1", "\" ef\"@2",
+         "link u", "div[contenteditable=\"\"](p(a[href=o](\"cd\") a[href=u](\" e\") \"f\"))"},
+        {"div[contenteditable](p(a[href=o](\"cd\") \" ef\"))", "\"cd\"@2", "\" ef\"@2", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"cd\") a[href=u](\" e\") \"f\"))"},
+        {"div[contenteditable](p(\"ab\" a[href=o](\"cd\" \"ef\")))", "\"ab\"@1", "a@1", "link u",
+         "div[contenteditable=\"\"](p(\"a\" a[href=u](\"b\") a[href=o](a[href=u](\"cd\") "
+         "\"ef\")))"},
+        {"div[contenteditable](a[href=o](div(\"ab\") div(\"cd\")) \"efg\")", "\"cd\"@0", "div@2",
+         "link u",
+         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
+         "a[href=u](\"efg\"))"},
+        {"div[contenteditable](a[href=o](div(\"ab\") div(\"cd\")) \"efg\")", "\"cd\"@0",
+         "\"efg\"@3", "link u",
+         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
+         "a[href=u](\"efg\"))"},
+        // An end after a link's content, ending in an island: kept in the island's text.
+        {"div[contenteditable](a[href=o](\"ab\" span(\" e\" span[contenteditable=false](\"fg\"))))",
+         "a@1", "a@2", "link u",
+         "div[contenteditable=\"\"](a[href=o](\"ab\" span(a[href=u](\" e\") "
+         "span[contenteditable=false](\"fg\"))))"},
+        {"div[contenteditable](b(\"k\" span[contenteditable=false](\"l\")) a[href=o])", "\"k\"@0",
+         "a@0", "link u",
+         "div[contenteditable=\"\"](b(a[href=u](\"k\" span[contenteditable=false](\"l\"))))"},
+        // An end between a pushed link's children goes with the child before it.
+        {"div[contenteditable](a[href=o](i(\"ab\" \"cd\") span[contenteditable=false](\"jk\") "
+         "\" l\"))",
+         "i@1", "a@1", "link u",
+         "div[contenteditable=\"\"](a[href=o](i(\"ab\" a[href=u](\"cd\")) "
+         "span[contenteditable=false](\"jk\") \" l\"))"},
+        // Ends at a link's edges, next to an island or a link pushed down too.
+        {"div[contenteditable](span(a[href=o](span[contenteditable=false](\"ef\") \"g\") br) "
+         "\"h\")",
+         "a@0", "\"g\"@1", "link u",
+         "div[contenteditable=\"\"](span(a[href=o](span[contenteditable=false](\"ef\") "
+         "a[href=u](\"g\")) br) \"h\")"},
+        {"div[contenteditable](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") \"n\"))",
+         "p@0", "a@0", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") "
+         "\"n\"))"},
+        {"div[contenteditable](p a[href=o](a[href=o](\"f\" \"ghi\" \"j\")))", "a@0",
+         "a(body.0.1.0)@2", "link u",
+         "div[contenteditable=\"\"](p a[href=o](a[href=o](a[href=u](\"f\" \"ghi\") \"j\")))"},
+        // From inside an empty link to just after it: nothing selected, nothing linked.
+        {"div[contenteditable](i(a[href=o](i(a[href=o]) span(\"de\"))))", "a(body.0.0.0.0.0)@0",
+         "a@1", "link u", "div[contenteditable=\"\"](i(a[href=o](i span(\"de\"))))"},
+        // An end at a link's start, where an empty link comes first: kept past the empty link.
+        {"div[contenteditable](br br a[href=o](a[href=o] span[contenteditable=false](\"cd\") "
+         "\"efg\"))",
+         "br@0", "a@0", "link u",
+         "div[contenteditable=\"\"](a[href=u](br br) a[href=o](a[href=u](a[href=o]) "
+         "span[contenteditable=false](\"cd\") \"efg\"))"},
+    });
+}
+
+TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
+    checkRows({
+        {"div[contenteditable](\"cd\" br \"ef\" p(\"gh\"))", "\"cd\"@0", "div@3", "format h1",
+         "div[contenteditable=\"\"](h1(\"cd\" br) h1(\"ef\" br) p(\"gh\"))"},
+        {"div[contenteditable](\"cd\" br \"ef\" p(\"gh\"))", "\"cd\"@0", "\"ef\"@2", "format h1",
+         "div[contenteditable=\"\"](h1(\"cd\" br) h1(\"ef\" br) p(\"gh\"))"},
+        {"div[contenteditable](blockquote(p(\"ab\")) p(\"cd\"))", "blockquote@1", "\"cd\"@1",
+         "format blockquote",
+         "div[contenteditable=\"\"](blockquote(p(\"ab\")) blockquote(\"cd\" br))"},
+        {"div[contenteditable](blockquote(p(\"ab\")) p(\"cd\"))", "blockquote@1", nullptr,
+         "format blockquote",
+         "div[contenteditable=\"\"](blockquote(p(\"ab\")) blockquote(\"cd\" br))"},
+        {"div[contenteditable](blockquote(p(\"ab\")) p(\"cd\"))", "\"cd\"@0", nullptr,
+         "format blockquote",
+         "div[contenteditable=\"\"](blockquote(p(\"ab\")) blockquote(\"cd\" br))"},
+        // A paragraph that starts with an island is formatted from its first editable stop.
+        {"div[contenteditable](p(\"ab\") p(span[contenteditable=false](\"n\") \"o\") p(\"cd\"))",
+         "\"ab\"@0", "\"cd\"@1", "format h1",
+         "div[contenteditable=\"\"](h1(\"ab\" br) h1(span[contenteditable=false](\"n\") \"o\" br) "
+         "h1(\"cd\" br))"},
+        // The root's end stands for the last paragraph's end, not for the root (a div here).
+        {"div[contenteditable](p(\"ab\") p(\"cd\" b(\"ef\")))", "\"ab\"@0", "div@2", "format div",
+         "div[contenteditable=\"\"](div(\"ab\" br) div(\"cd\" b(\"ef\") br))"},
+        // Moving a paragraph leaves the empty item after it.
+        {"div[contenteditable](ol(li(\"ab\" br \"cd\") li li(\"ef\")))", "\"ab\"@0", "ol@2",
+         "format ul",
+         "div[contenteditable=\"\"](ol(li(ul(\"ab\" br) ul(\"cd\" br)) ul(br) li li(\"ef\")))"},
+        {"div[contenteditable](ol(li(\"ab\" br \"cd\") li li(\"ef\")))", "\"cd\"@0", nullptr,
+         "format ul", "div[contenteditable=\"\"](ol(li(\"ab\" br ul(\"cd\" br)) li li(\"ef\")))"},
+        // A place no stop stands for falls on the paragraph before it, whose own block counts.
+        {"div[contenteditable](\"c\" address(span[contenteditable=false](\"d\") b))", "b@0",
+         "div@2", "format div",
+         "div[contenteditable=\"\"](\"c\" address(span[contenteditable=false](\"d\") b))"},
+        {"div[contenteditable](pre(\"de\") span[contenteditable=false](\"j\"))", "div@2", nullptr,
+         "format div",
+         "div[contenteditable=\"\"](pre(div(\"de\" br)) span[contenteditable=false](\"j\"))"},
+        // The walk goes on from the start of the next paragraph taken before each move.
+        {"div[contenteditable](pre(span[contenteditable=false](\"b\") \"ef\") "
+         "address(span[contenteditable=false](\"i\") \"mn\") p(\"w\"))",
+         "\"ef\"@0", "\"w\"@1", "format ul",
+         "div[contenteditable=\"\"](ul(span[contenteditable=false](\"b\") \"ef\" br) "
+         "ul(span[contenteditable=false](\"i\") \"mn\" br) ul(\"w\" br))"},
+        // Nor the br after the block it leaves.
+        {"div[contenteditable](p(br \"e\") br dl(dt dd(\"fg\")))", "\"e\"@0", nullptr, "format h2",
+         "div[contenteditable=\"\"](p(br h2(\"e\" br)) br dl(dt dd(\"fg\")))"},
+        {"div[contenteditable](p(br \"e\") br dl(dt dd(\"fg\")))", "p@0", "dl@1", "format h2",
+         "div[contenteditable=\"\"](p(h2(br) h2(\"e\" br)) h2(br) dl(h2(br) dt dd(\"fg\")))"},
+        // A caret after a block's content, past an island: its caret stop's paragraph.
+        {"div[contenteditable](dl(dt dd(i pre(\"lmn\" span[contenteditable=false](\"qr\")))))",
+         "dd@2", nullptr, "format dd",
+         "div[contenteditable=\"\"](dl(dt dd(i dd(\"lmn\" span[contenteditable=false](\"qr\") "
+         "br))))"},
+    });
+}
+
+} // namespace
