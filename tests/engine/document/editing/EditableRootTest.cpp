@@ -2,14 +2,14 @@
 // move to a destination outside the editable root or inside a non-editable island (not even the
 // deletion), a link and typing where no editable root holds the selection. Each row gives the
 // whole markup after (none when nothing may change); undo, redo and undo again are checked.
-#include "tests/support/EditingRows.h"
+#include "tests/support/EditingTable.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(EditableRoot, AMoveToAPlaceOutsideEditableContentDoesNothing) {
-    const EditingRows::CommandRow rows[] = {
+    EditingTable::checkRows({
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"cd\"@0", "\"cd\"@1",
          "move \"Q\" to \"ab\"@1", nullptr},
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"cd\"@0", "\"cd\"@1",
@@ -25,13 +25,11 @@ TEST(EditableRoot, AMoveToAPlaceOutsideEditableContentDoesNothing) {
         {"div[contenteditable](p(\"cd\" span[contenteditable=false](\"xy\")))", "\"cd\"@0",
          "\"cd\"@1", "move \"Q\" to p@2",
          "div[contenteditable=\"\"](p(\"d\" span[contenteditable=false](\"xy\") \"Q\"))"},
-    };
-    for (const EditingRows::CommandRow& row : rows)
-        EditingRows::checkCommandRow(row);
+    });
 }
 
 TEST(EditableRoot, ALinkWithoutAnEditableRootDoesNothing) {
-    const EditingRows::CommandRow rows[] = {
+    EditingTable::checkRows({
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"ab\"@1", nullptr, "link URL",
          nullptr},
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "body@0", nullptr, "link URL", nullptr},
@@ -42,13 +40,11 @@ TEST(EditableRoot, ALinkWithoutAnEditableRootDoesNothing) {
         // A range that starts in the root links what of it lies in the root.
         {"body(div[contenteditable](p(\"cd\")) p(\"ab\"))", "\"cd\"@1", "\"ab\"@1", "link URL",
          "body(div[contenteditable=\"\"](p(\"c\" a[href=URL](\"d\"))) p(\"ab\"))"},
-    };
-    for (const EditingRows::CommandRow& row : rows)
-        EditingRows::checkCommandRow(row);
+    });
 }
 
 TEST(EditableRoot, TypingWithoutAnEditableRootDoesNothing) {
-    const EditingRows::CommandRow rows[] = {
+    EditingTable::checkRows({
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"ab\"@1", nullptr, "type Q", nullptr},
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "body@1", nullptr, "type Q", nullptr},
         {"body(p(\"ab\") div[contenteditable](p(\"cd\")))", "\"ab\"@0", "\"ab\"@2", "type Q",
@@ -58,9 +54,7 @@ TEST(EditableRoot, TypingWithoutAnEditableRootDoesNothing) {
         // A range that reaches into the root deletes that part and types there.
         {"body(div[contenteditable](p(\"cd\")) p(\"ab\"))", "\"cd\"@1", "\"ab\"@1", "type Q",
          "body(div[contenteditable=\"\"](p(\"cQ\")) p(\"ab\"))"},
-    };
-    for (const EditingRows::CommandRow& row : rows)
-        EditingRows::checkCommandRow(row);
+    });
 }
 
 } // namespace

@@ -6,10 +6,8 @@
 
 namespace {
 
-using namespace EditingTable;
-
 TEST(KeepingContent, APlaceAfterTheRootFallsOnItsLastEditableStop) {
-    checkRows({
+    EditingTable::checkRows({
         {"body(div[contenteditable](p(\"ab\") span[contenteditable=false](\"c\")))", "\"ab\"@0",
          "div@2", "format h1",
          "body(div[contenteditable=\"\"](h1(\"ab\" br) span[contenteditable=false](\"c\")))"},
@@ -33,10 +31,10 @@ TEST(KeepingContent, APlaceAfterTheRootFallsOnItsLastEditableStop) {
 }
 
 TEST(KeepingContent, TypedTextReplacesTheSelectionInPlace) {
-    checkRows({
+    EditingTable::checkRows({
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "type Q",
          "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
-        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "replace Q",
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "replace \"Q\"",
          "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"ab\" br \"c\" \"d\" b))"},
@@ -44,14 +42,14 @@ TEST(KeepingContent, TypedTextReplacesTheSelectionInPlace) {
          "div[contenteditable=\"\"](i(\"f\" \"Q\" \"jk\" br) \"no\")"},
         // The merge takes the destination's text, so the fragment goes where the caret was left.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
-         "move Q to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
         {"div[contenteditable](ul(li(\"ab\" i) li(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "type Q",
          "div[contenteditable=\"\"](ul(li(\"a\" \"Q\" \"d\")))"},
     });
 }
 
 TEST(KeepingContent, OnlyEmptyListItemsAreLeft) {
-    checkRows({
+    EditingTable::checkRows({
         // The list's place after its item falls on "e": the deletion joins "ef" to the caret.
         {"div[contenteditable](ul(li(\"cd\")) \"e\" \"f\")", "div@0", "ul@1", "remove format",
          "div[contenteditable=\"\"](ul(\"cd\" \"e\" \"f\"))"},
@@ -77,7 +75,7 @@ TEST(KeepingContent, OnlyEmptyListItemsAreLeft) {
 }
 
 TEST(KeepingContent, NonEditableIslandsMoveWholeOrStay) {
-    checkRows({
+    EditingTable::checkRows({
         {"div[contenteditable](p(\"ab\" span[contenteditable=false](\"c\")))", "\"ab\"@1", nullptr,
          "format h1",
          "div[contenteditable=\"\"](h1(\"ab\" span[contenteditable=false](\"c\") br))"},
@@ -107,13 +105,13 @@ TEST(KeepingContent, NonEditableIslandsMoveWholeOrStay) {
 }
 
 TEST(KeepingContent, NothingOutsideTheRootChanges) {
-    checkRows({
+    EditingTable::checkRows({
         {"body(p(\"ab\") div[contenteditable](\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
          "body(p(\"ab\") div[contenteditable=\"\"](\"d\"))"},
         {"body(p(\"ab\") div[contenteditable](\"cd\"))", "\"ab\"@1", "\"cd\"@1", "type Q",
          "body(p(\"ab\") div[contenteditable=\"\"](\"Q\" \"d\"))"},
         {"body(p(\"ab\") div[contenteditable](\"cd\"))", "\"ab\"@1", "\"cd\"@1",
-         "move Q to \"cd\"@2", "body(p(\"ab\") div[contenteditable=\"\"](\"d\" \"Q\"))"},
+         "move \"Q\" to \"cd\"@2", "body(p(\"ab\") div[contenteditable=\"\"](\"d\" \"Q\"))"},
         {"body(div[contenteditable](\"ab\") a[href=u](\"cd\"))", "\"ab\"@1", "\"cd\"@1", "link v",
          "body(div[contenteditable=\"\"](\"a\" a[href=v](\"b\")) a[href=u](\"cd\"))"},
         {"body(div[contenteditable](\"ab\") p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",

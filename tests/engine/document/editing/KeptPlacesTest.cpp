@@ -6,51 +6,49 @@
 
 namespace {
 
-using namespace EditingTable;
-
 TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) {
-    checkRows({
+    EditingTable::checkRows({
         // The deletion joins "d" to the place before the empty b, where the selection began.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
-         "move Q to p(body.0.0)@1", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
-        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "move Q to b@0",
+         "move \"Q\" to p(body.0.0)@1", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+        {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "move \"Q\" to b@0",
          "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
         // Children before an element's place go with the selection.
-        {"div[contenteditable](b \"K\")", "b@0", "\"K\"@0", "move Q to div@1",
+        {"div[contenteditable](b \"K\")", "b@0", "\"K\"@0", "move \"Q\" to div@1",
          "div[contenteditable=\"\"](\"Q\" \"K\")"},
         {"div[contenteditable](i div[contenteditable=false](\"a\") "
          "div[contenteditable=false](\"b\"))",
-         "i@0", "div@2", "move Q to div@1",
+         "i@0", "div@2", "move \"Q\" to div@1",
          "div[contenteditable=\"\"](\"Q\" div[contenteditable=false](\"b\"))"},
         {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1",
-         "move Q to div@2", "div[contenteditable=\"\"](p(\"a\" \"d\") \"Q\" p(\"ef\"))"},
-        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@2", "move Q to \"abcd\"@2",
-         "div[contenteditable=\"\"](p(\"a\" \"Q\" \"cd\"))"},
-        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@3", "move Q to \"abcd\"@2",
-         "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\"))"},
+         "move \"Q\" to div@2", "div[contenteditable=\"\"](p(\"a\" \"d\") \"Q\" p(\"ef\"))"},
+        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@2",
+         "move \"Q\" to \"abcd\"@2", "div[contenteditable=\"\"](p(\"a\" \"Q\" \"cd\"))"},
+        {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@1", "\"abcd\"@3",
+         "move \"Q\" to \"abcd\"@2", "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\"))"},
         {"div[contenteditable](p(\"abcd\") p(\"ef\"))", "\"abcd\"@1", "\"abcd\"@2",
-         "move Q to p(body.0.1)@0", "div[contenteditable=\"\"](p(\"acd\") p(\"Q\" \"ef\"))"},
+         "move \"Q\" to p(body.0.1)@0", "div[contenteditable=\"\"](p(\"acd\") p(\"Q\" \"ef\"))"},
         // The destination's node goes with the deletion's merge: the fragment goes where the
         // deletion left the caret.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
-         "move Q to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
         // After the selection, with an island between: kept, after the island.
         {"div[contenteditable](br b(span[contenteditable=false](\"ab\")))", "div@1", "b@0",
-         "move Q to div@2",
+         "move \"Q\" to div@2",
          "div[contenteditable=\"\"](br b(span[contenteditable=false](\"ab\")) \"Q\")"},
         // Just after the selection, which ends in an empty item: before the text the deletion
         // joins to the caret.
         {"div[contenteditable](ul(li(\"ab\") li li(\"cd\" ul(li(\"ef\")))))", "\"ab\"@1",
-         "li(body.0.0.1)@0", "move Q to li(body.0.0.2)@0",
+         "li(body.0.0.1)@0", "move \"Q\" to li(body.0.0.2)@0",
          "div[contenteditable=\"\"](ul(li(\"a\" \"Q\" \"cd\") li li(ul(li(\"ef\")))))"},
         // After the selection: the text the deletion joins back in front of it stays in front.
-        {"div[contenteditable](b(\"X\") h2(\"cde\"))", "div@1", "\"cde\"@1", "move Q to div@2",
+        {"div[contenteditable](b(\"X\") h2(\"cde\"))", "div@1", "\"cde\"@1", "move \"Q\" to div@2",
          "div[contenteditable=\"\"](b(\"X\") \"de\" \"Q\")"},
     });
 }
 
 TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
-    checkRows({
+    EditingTable::checkRows({
         {"div[contenteditable](p(a[href=o](\"cd\") \" ef\"))", "a(body.0.0.0)@1", "\" ef\"@2",
          "link u", "div[contenteditable=\"\"](p(a[href=o](\"cd\") a[href=u](\" e\") \"f\"))"},
         {"div[contenteditable](p(a[href=o](\"cd\") \" ef\"))", "\"cd\"@2", "\" ef\"@2", "link u",
@@ -106,7 +104,7 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
 }
 
 TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
-    checkRows({
+    EditingTable::checkRows({
         {"div[contenteditable](\"cd\" br \"ef\" p(\"gh\"))", "\"cd\"@0", "div@3", "format h1",
          "div[contenteditable=\"\"](h1(\"cd\" br) h1(\"ef\" br) p(\"gh\"))"},
         {"div[contenteditable](\"cd\" br \"ef\" p(\"gh\"))", "\"cd\"@0", "\"ef\"@2", "format h1",

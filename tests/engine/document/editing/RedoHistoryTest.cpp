@@ -1,14 +1,14 @@
 // Redo through the editor's history puts back the very nodes the first apply made, so that a
 // later command's recorded steps find them again: two commands, both undone, both redone, each
 // state compared by whole markup.
-#include "tests/support/EditingRows.h"
+#include "tests/support/EditingTable.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(RedoHistory, SecondCommandRedoesOntoTheNodesTheFirstMade) {
-    const EditingRows::HistoryRow rows[] = {
+    EditingTable::checkHistoryRows({
         // Leaving the empty item splits the list; the second command deletes the split-off part.
         {"div[contenteditable](ul(li(\"p\") li li(\"z\")))", "li(body.0.0.1)@0", nullptr,
          "remove format", "div[contenteditable=\"\"](ul(li(\"p\")) div(br) ul(li(\"z\")))", "div@0",
@@ -28,9 +28,7 @@ TEST(RedoHistory, SecondCommandRedoesOntoTheNodesTheFirstMade) {
         {"div[contenteditable](p(\"abcd\"))", "\"abcd\"@2", nullptr, "split containing \"abcd\"@2",
          "div[contenteditable=\"\"](p(span(\"ab\") span(\"cd\")))", "span@1", nullptr, "type Q",
          "div[contenteditable=\"\"](p(span(\"ab\" \"Q\") span(\"cd\")))"},
-    };
-    for (const EditingRows::HistoryRow& row : rows)
-        EditingRows::checkHistoryRow(row);
+    });
 }
 
 } // namespace
