@@ -44,6 +44,17 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         // After the selection: the text the deletion joins back in front of it stays in front.
         {"div[contenteditable](b(\"X\") h2(\"cde\"))", "div@1", "\"cde\"@1", "move \"Q\" to div@2",
          "div[contenteditable=\"\"](b(\"X\") \"de\" \"Q\")"},
+        // After the selection, in what the deletion joins to it: the join copies that content,
+        // and the fragment goes to the same place among the copy.
+        {"div[contenteditable](\"bc\" ol(li(\"de\")) \"o\" span[contenteditable=false](\"p\"))",
+         "div@1", "\"de\"@2", "move \"Q\" to div@3",
+         "div[contenteditable=\"\"](\"bc\" \"o\" \"Q\" span[contenteditable=false](\"p\") ol(li))"},
+        {"div[contenteditable](p(\"ab\") p(b(\"cd\" \"ef\" br \"gh\")))", "\"ab\"@1", "\"cd\"@1",
+         "move \"Q\" to b@1",
+         "div[contenteditable=\"\"](p(\"a\" b(\"d\" \"Q\" \"ef\")) p(b(\"gh\")))"},
+        {"div[contenteditable](p(\"ab\") p(b(\"cd\" a[href=u](\"ef\") \"gh\" br \"ij\")))",
+         "\"ab\"@1", "b@1", "move \"Q\" to b@2",
+         "div[contenteditable=\"\"](p(\"a\" b(a[href=u](\"ef\") \"Q\" \"gh\")) p(b(\"ij\")))"},
     });
 }
 
