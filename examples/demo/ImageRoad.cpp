@@ -44,13 +44,18 @@ public:
 namespace {
 
 // What the engine's GIF reader finds in the whole file when it only counts frames: how many
-// frames the file holds (the last perhaps cut short), how many of them are whole, and how the
-// stream ends. The decoder reads no further than a stream ends and says nothing of why.
+// frames the file holds (the last perhaps cut short), how many of them are whole, how the
+// stream ends, and the screen the first frame's descriptor settled. The decoder reads no
+// further than a stream ends and says nothing of why. Read from the whole file at once, it is
+// the same however the bytes later reach the decoder.
 struct GIFStream {
     enum class End { Trailer, CutShort, UnknownBlock, DamagedBlock };
     size_t frames = 0;
     size_t wholeFrames = 0;
     End end = End::Trailer;
+    bool screenSettled = false;
+    unsigned screenWidth = 0;
+    unsigned screenHeight = 0;
 };
 
 GIFStream readGIFStream(const std::vector<char>& bytes) {
@@ -66,6 +71,11 @@ GIFStream readGIFStream(const std::vector<char>& bytes) {
         stream.end = GIFStream::End::CutShort;
     else if (reader.endedAtUnknownBlock)
         stream.end = GIFStream::End::UnknownBlock;
+    // Without a client the reader never widens the screen for later frames: what it holds is
+    // the size the decoder is given.
+    stream.screenSettled = reader.screenSettled;
+    stream.screenWidth = reader.screenWidth;
+    stream.screenHeight = reader.screenHeight;
     return stream;
 }
 
@@ -82,6 +92,8 @@ std::string gifEndNote(const GIFStream& stream) {
         // Nothing comes "after frame 0": the stream stops before any frame is whole.
         if (cutInside)
             return std::string(cNoFrameNote) + ": the file ends " + inside;
+        if (stream.end == GIFStream::End::CutShort)
+            return "the file ends before frame 1";
         return stream.end == GIFStream::End::DamagedBlock
                    ? std::string(cNoFrameNote) + ": a damaged block"
                    : std::string(cNoFrameNote);
@@ -100,18 +112,61 @@ std::string gifEndNote(const GIFStream& stream) {
     return "";
 }
 
+// The frames the stream holds whole after the one at `index`, which the decoder, failed there,
+// does not reach: "frame 3", "frames 3 and 4", "frames 3 to 5", or empty.
+std::string wholeFramesAfter(const GIFStream& stream, size_t index) {
+    size_t first = index + 2;
+    size_t last = stream.wholeFrames;
+    if (last < first)
+        return "";
+    if (last == first)
+        return "frame " + std::to_string(first);
+    return "frames " + std::to_string(first) + (last == first + 1 ? " and " : " to ") +
+           std::to_string(last);
+}
+
+// A note and, when the stream ends or breaks later, that end after it.
+std::string withLaterEnd(const std::string& note, const GIFStream& stream) {
+    std::string end = gifEndNote(stream);
+    return end.empty() ? note : note + "; later, " + end;
+}
+
 // Why the frame at `index` gave nothing. The end of the stream explains the frame it stops in,
 // and a damaged block every frame: it fails the decoder as a whole before any frame is decoded.
-// Otherwise a frame the stream holds whole has damaged data of its own, and the end, if any,
-// comes later.
+// Otherwise a frame the stream holds whole has damaged data of its own, which stops the
+// decoder: the whole frames after it are named too, and the end, if any, comes later.
 std::string missingFrameNote(const GIFStream& stream, size_t index) {
     std::string end = gifEndNote(stream);
     bool endExplains = index >= stream.wholeFrames || stream.end == GIFStream::End::DamagedBlock;
     if (endExplains && !end.empty())
         return end;
-    std::string missing = index ? "frame " + std::to_string(index + 1) + " could not be decoded"
-                                : std::string(cNoFrameNote);
-    return end.empty() ? missing : missing + "; later, " + end;
+    if (!index)
+        return withLaterEnd(cNoFrameNote, stream);
+    std::string missing = "frame " + std::to_string(index + 1) + " could not be decoded";
+    std::string after = wholeFramesAfter(stream, index);
+    return withLaterEnd(after.empty() ? missing : missing + ", nor " + after, stream);
+}
+
+// Why the frame at `index` shows only some of its rows: the file ends inside it, or the stream
+// holds it whole and its data go bad after those rows, which stops the decoder there.
+std::string partFrameNote(const GIFStream& stream, size_t index) {
+    std::string frame = "frame " + std::to_string(index + 1);
+    if (index >= stream.wholeFrames)
+        return frame + " is incomplete";
+    std::string part = frame + " could be decoded only in part";
+    std::string after = wholeFramesAfter(stream, index);
+    return withLaterEnd(after.empty() ? part : part + ", and " + after + " not at all", stream);
+}
+
+// What is left to say of a GIF once each frame the decoder offered came whole. A decoder that
+// failed may offer fewer frames than the stream holds (the count it keeps after a fault is its
+// own), so the stream says which frame gave nothing.
+std::string wholeFramesNote(const GIFStream& stream, size_t shown) {
+    if (shown < stream.frames)
+        return missingFrameNote(stream, shown);
+    if (!stream.frames && stream.end == GIFStream::End::Trailer)
+        return "the file holds no frame";
+    return gifEndNote(stream);
 }
 
 struct DeclaredImage {
@@ -293,8 +348,20 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
         m_image->setData(data, offset + length == bytes.size());
     }
 
-    if (!m_image->isSizeAvailable()) {
+    // A damaged block fails the decoder as soon as the counting it does on each arrival
+    // reaches it: when that arrival also brought the first frame's descriptor, no size was
+    // asked for before. The stream read whole settled the screen all the same, and the row
+    // shows it and the break, as it does when the block comes in a later piece.
+    bool brokenWithScreen = gif && stream.end == GIFStream::End::DamagedBlock &&
+                            stream.screenSettled && stream.screenWidth && stream.screenHeight &&
+                            static_cast<uint64_t>(stream.screenWidth) * stream.screenHeight <=
+                                Tessaron::ImageDecoder::cMaxPixels;
+    if (!m_image->isSizeAvailable() && !brokenWithScreen) {
         m_problem = noSizeReason(file);
+    } else if (!m_image->isSizeAvailable()) {
+        m_width = static_cast<int>(stream.screenWidth);
+        m_height = static_cast<int>(stream.screenHeight);
+        m_problem = wholeFramesNote(stream, 0);
     } else {
         m_width = m_image->size().width();
         m_height = m_image->size().height();
@@ -370,12 +437,14 @@ DecodedImage::DecodedImage(const DemoFile& file, uint64_t pixelBudget)
             neededBytes += frameBytes;
             ++m_frameCount;
             m_decodedBytes += static_cast<size_t>(surface->w) * surface->h * 4;
-            if (!m_image->frameIsCompleteAtIndex(index) && m_problem.empty())
-                m_problem = "frame " + std::to_string(index + 1) + " is incomplete";
+            if (!m_image->frameIsCompleteAtIndex(index) && m_problem.empty()) {
+                m_problem = gif ? partFrameNote(stream, index)
+                                : "frame " + std::to_string(index + 1) + " is incomplete";
+            }
         }
-        // Whole frames, and then a stream that does not end at its trailer.
-        if (m_frameCount && m_frameCount == count && m_problem.empty())
-            m_problem = gifEndNote(stream);
+        // Whole frames, and then a stream that does not end at its trailer or holds more.
+        if (m_problem.empty() && gif)
+            m_problem = wholeFramesNote(stream, m_frameCount);
         if (!m_frameCount && m_problem.empty())
             m_problem = cNoFrameNote;
     }

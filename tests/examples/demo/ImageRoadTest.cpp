@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,7 @@ TEST_F(ImageRoadTest, DamagedAnimationsSayWhereTheFileEndsOrBreaks) {
 struct GIFRow {
     size_t frames;
     std::string note;
+    std::string size = "-";
 };
 
 GIFRow gifRow(const std::string& bytes, uint64_t pixelBudget = cDefaultPixelBudget) {
@@ -300,7 +302,9 @@ GIFRow gifRow(const std::string& bytes, uint64_t pixelBudget = cDefaultPixelBudg
     file.format = Tessaron::ImageFormat::GIF;
     file.bytes.assign(bytes.begin(), bytes.end());
     DecodedImage image(file, pixelBudget);
-    return {image.frameCount(), image.problem()};
+    std::string size =
+        image.width() ? std::to_string(image.width()) + "x" + std::to_string(image.height()) : "-";
+    return {image.frameCount(), image.problem(), size};
 }
 
 std::string fromHex(const std::string& hex) {
@@ -327,13 +331,20 @@ std::vector<std::string> readmeGIFNotes() {
     return notes;
 }
 
-// Every note of the README's table, each from a file that has the fault it names. The end of
-// the stream explains only the frame the file ends or breaks inside, and a damaged block every
-// frame, since it stops the decoder before any; a frame the stream holds whole that gives
-// nothing is named, and the end comes after. With no whole frame, nothing is said to come
-// "after frame 0". A stream that broke at a damaged block after a whole frame once read "no
-// frame could be decoded; later, the file breaks after frame 1".
-TEST(ImageRoadNotes, EachNoteOfTheReadmeIsSaidOfTheFaultItNames) {
+// A file with the fault a note of the README's table names, and the row the summary shows.
+struct GIFNoteCase {
+    const char* note;
+    std::string gif;
+    size_t frames;
+    const char* size;
+};
+
+// One file for each note of the README's table, in its order. The end of the stream explains
+// only the frame the file ends or breaks inside, and a damaged block every frame, since it stops
+// the decoder before any; a frame the stream holds whole that gives nothing, or only some of its
+// rows, is named with the whole frames after it, which the decoder then does not reach, and the
+// end comes after. With no whole frame, nothing is said to come "after frame 0".
+std::vector<GIFNoteCase> gifNoteCases() {
     // A 2 x 1 screen over a two-entry map, then frames of minimum code size 2.
     const std::string header = fromHex("47494638396102000100800000000000ffffff");
     const std::string frame = "2c000000000200010000";
@@ -349,48 +360,130 @@ TEST(ImageRoadNotes, EachNoteOfTheReadmeIsSaidOfTheFaultItNames) {
                                    fromHex("2c0000000001000100") + "\x87" + map256 +
                                    fromHex("0c024401003b");
     static_assert(cChunkSize < 13 + 768 + 10 + 768, "the code size must come in a later piece");
-    // A 1 x 1 frame whole, a comment that carries frame 2 past the first piece, and frame 2 with
-    // a code size of 252.
-    std::string comment = "\x21\xFE";
-    for (int block = 0; block < 6; ++block)
-        comment += "\xFF" + std::string(255, 'x');
+    // Frame 1 whole, then frame 2 with a code size of 252, all in the demo's first piece (66
+    // bytes): the decoder fails before it is asked for a size.
     const std::string brokenAfter1 =
-        fromHex("47494638396101000100800000000000ffffff2c0000000001000100000202440100") + comment +
-        '\0' + fromHex("2c000000000100010000fc024401003b");
-    static_assert(cChunkSize < 34 + 2 + 6 * 256 + 1, "frame 2 must come in a later piece");
+        fromHex("47494638396102000100800000000000ffffff21f904000a0000002c0000000002000100000202"
+                "440a0021f904000a0000002c000000000200010000fc024401003b");
     const std::string flat = flatFramesGIF(53, 37, 4, 10);
     std::vector<size_t> frameStarts = flatFrameStarts(flat);
-    ASSERT_EQ(frameStarts.size(), 4u);
     std::string unknownAfter1 = flat;
     unknownAfter1[frameStarts[1]] = '\xA1';
-    const struct {
-        const char* note;
-        std::string gif;
-        size_t frames;
-    } cases[] = {
-        {"the file ends after frame 3", header + whole + whole + whole, 3},
-        {"the file ends inside frame 2", header + whole + cut, 1},
-        // Half of frame 2's codes, past its graphic control, descriptor and code size.
-        {"frame 2 is incomplete", flat.substr(0, frameStarts[1] + 8 + 10 + 1 + 1200), 2},
-        {"the file breaks after frame 1: an unknown block", unknownAfter1, 1},
-        {"the file breaks after frame 1: a damaged block", brokenAfter1, 0},
-        {"frame 2 could not be decoded", header + whole + damaged + whole + ";", 1},
-        {"frame 2 could not be decoded; later, the file ends inside frame 4",
-         header + whole + damaged + whole + cut, 1},
-        {"no frame could be decoded", header + damaged + ";", 0},
-        {"no frame could be decoded; later, the file ends inside frame 3",
-         header + damaged + whole + cut, 0},
-        {"no frame could be decoded: the file ends inside frame 1", header + cut, 0},
-        {"no frame could be decoded: a damaged block", codeSize12, 0},
+    // Frame 2's codes are 0xFF bytes from a third of them on: codes no table holds yet, after
+    // some of its rows. Past its graphic control, descriptor and code size, each data sub-block
+    // is a size byte and 255 bytes, but the last.
+    auto badAfterAThird = [](std::string gif) {
+        std::vector<size_t> starts = flatFrameStarts(gif);
+        size_t data = starts[1] + 8 + 10 + 1;
+        size_t end = starts.size() > 2 ? starts[2] : gif.size() - 1;
+        for (size_t at = data + (end - data) / 3; at < end - 1; ++at) {
+            if ((at - data) % 256)
+                gif[at] = '\xFF';
+        }
+        return gif;
     };
+    return {
+        {"the file ends after frame 3", header + whole + whole + whole, 3, "2x1"},
+        {"the file ends before frame 1", header, 0, "2x1"},
+        {"the file holds no frame", header + ";", 0, "2x1"},
+        {"the file ends inside frame 2", header + whole + cut, 1, "2x1"},
+        // Half of frame 2's codes, past its graphic control, descriptor and code size.
+        {"frame 2 is incomplete", flat.substr(0, frameStarts[1] + 8 + 10 + 1 + 1200), 2, "53x37"},
+        {"frame 2 could be decoded only in part", badAfterAThird(flatFramesGIF(40, 30, 2, 10)), 2,
+         "40x30"},
+        {"frame 2 could be decoded only in part, and frames 3 and 4 not at all",
+         badAfterAThird(flatFramesGIF(40, 30, 4, 10)), 2, "40x30"},
+        {"the file breaks after frame 1: an unknown block", unknownAfter1, 1, "53x37"},
+        {"the file breaks after frame 1: a damaged block", brokenAfter1, 0, "2x1"},
+        {"frame 2 could not be decoded", header + whole + damaged + ";", 1, "2x1"},
+        {"frame 2 could not be decoded, nor frame 3", header + whole + damaged + whole + ";", 1,
+         "2x1"},
+        {"frame 2 could not be decoded, nor frame 3; later, the file ends inside frame 4",
+         header + whole + damaged + whole + cut, 1, "2x1"},
+        {"no frame could be decoded", header + damaged + ";", 0, "2x1"},
+        {"no frame could be decoded; later, the file ends inside frame 3",
+         header + damaged + whole + cut, 0, "2x1"},
+        {"no frame could be decoded: the file ends inside frame 1", header + cut, 0, "2x1"},
+        {"no frame could be decoded: a damaged block", codeSize12, 0, "1x1"},
+    };
+}
+
+// The size, the frame count and the note of a summary line (empty when the line has none).
+GIFRow summaryRow(const std::string& line) {
+    std::istringstream fields(line);
+    std::string name, kind, format, size, frames, milliseconds, bytes;
+    fields >> name >> kind >> format >> size >> frames >> milliseconds >> bytes;
+    std::string note;
+    std::getline(fields, note);
+    note.erase(0, std::min(note.find_first_not_of(' '), note.size()));
+    return {static_cast<size_t>(std::atol(frames.c_str())), note, size};
+}
+
+// Every note of the README's table, each from a file that has the fault it names, as the
+// summary of one run shows it. A stream that broke at a damaged block after a whole frame once
+// read "no frame could be decoded; later, the file breaks after frame 1", and, when the block
+// came in the demo's first piece, "no size"; a frame whose data went bad after some rows read
+// "is incomplete", as if the file ended there; a file that ended before its first frame read
+// "no frame could be decoded".
+TEST_F(ImageRoadTest, EachNoteOfTheReadmeIsSaidOfTheFaultItNames) {
+    std::vector<GIFNoteCase> cases = gifNoteCases();
+    std::vector<std::string> files;
+    for (size_t index = 0; index < cases.size(); ++index) {
+        files.push_back("note-" + std::to_string(index + 10) + ".gif");
+        write(files.back(), cases[index].gif);
+    }
+    DemoRun run = runMeasured(files);
+    ASSERT_EQ(run.status, 0) << run.out;
     std::vector<std::string> tested;
-    for (const auto& c : cases) {
-        GIFRow row = gifRow(c.gif);
-        EXPECT_EQ(row.frames, c.frames) << c.note;
-        EXPECT_EQ(row.note, c.note);
+    for (size_t index = 0; index < cases.size(); ++index) {
+        const GIFNoteCase& c = cases[index];
+        std::string line = tableLine(run.out, files[index]);
+        GIFRow row = summaryRow(line);
+        EXPECT_EQ(row.note, c.note) << line;
+        EXPECT_EQ(row.frames, c.frames) << line;
+        EXPECT_EQ(row.size, c.size) << line;
         tested.push_back(c.note);
     }
     EXPECT_EQ(readmeGIFNotes(), tested) << "the README's table of GIF notes and this test's rows";
+}
+
+// The stream, not where the demo's pieces of 1,460 bytes fall, decides the row: a comment
+// before the first frame moves every later byte, so that some length of it puts a piece's end
+// at each place in the rest of the file.
+TEST(ImageRoadNotes, ARowIsTheSameWhereverThePiecesFall) {
+    for (const GIFNoteCase& c : gifNoteCases()) {
+        unsigned char flags = static_cast<unsigned char>(c.gif[10]);
+        size_t screen = 13 + (flags & 0x80 ? 3 * (2u << (flags & 7)) : 0);
+        size_t rest = c.gif.size() - screen;
+        // A comment of `length` bytes puts the first piece's end `cChunkSize - screen - length`
+        // bytes into the rest; one of 4 bytes cannot be written.
+        size_t longest = cChunkSize - screen;
+        size_t shortest = rest + 3 < longest ? longest - rest : 3;
+        size_t checked = 0;
+        std::string differs;
+        for (size_t length = shortest; length <= longest && differs.empty(); ++length) {
+            if (length == 4)
+                continue;
+            std::string comment = "\x21\xFE";
+            for (size_t left = length - 3; left;) {
+                size_t block = std::min<size_t>(left == 257 ? 254 : 255, left - 1);
+                comment += static_cast<char>(block) + std::string(block, 'c');
+                left -= block + 1;
+            }
+            comment += '\0';
+            ASSERT_EQ(comment.size(), length);
+            GIFRow row = gifRow(c.gif.substr(0, screen) + comment + c.gif.substr(screen));
+            ++checked;
+            if (row.note != c.note || row.frames != c.frames || row.size != c.size) {
+                differs = "with a comment of " + std::to_string(length) + " bytes: " + row.size +
+                          ", " + std::to_string(row.frames) + " frames, \"" + row.note + "\"";
+            }
+        }
+        EXPECT_EQ(differs, "") << c.note;
+        if (differs.empty()) {
+            EXPECT_GE(checked, std::min(rest, longest - 3)) << c.note;
+        }
+    }
 }
 
 // The budget note says what spent the budget: for frames of 1 x 1 their own bytes, not their
