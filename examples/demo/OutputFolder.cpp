@@ -443,11 +443,15 @@ bool OutputFolder::waitForLock(std::string& error) {
 void OutputFolder::openTextFolder(bool make) {
     std::string name(cTextFolder, strlen(cTextFolder) - 1);
     m_textIsOurs = true;
-    if (make && mkdirat(m_folder, name.c_str(), 0777) && errno != EEXIST) {
-        m_textIsOurs = false; // there is no text/, so nothing of the demo's in it
-        m_textReason = strerror(errno);
-        m_textProblem = shown(name) + ": " + m_textReason + ", so texts are not written";
-        return;
+    if (make && mkdirat(m_folder, name.c_str(), 0777)) {
+        if (errno != EEXIST) {
+            m_textIsOurs = false; // there is no text/, so nothing of the demo's in it
+            m_textReason = strerror(errno);
+            m_textProblem = shown(name) + ": " + m_textReason + ", so texts are not written";
+            return;
+        }
+    } else if (make) {
+        m_madeTextFolder = true;
     }
     m_text = openat(m_folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_text >= 0)
@@ -468,6 +472,18 @@ void OutputFolder::openTextFolder(bool make) {
                                            "written through it (remove the link to have them)"
                      : reason == ENOTDIR ? "not a folder, so texts are not written"
                                          : m_textReason + ", so texts are not written");
+}
+
+void OutputFolder::removeTextFolderIfUnused() {
+    if (!m_madeTextFolder || m_textPlaced)
+        return;
+    m_madeTextFolder = false;
+    if (m_text >= 0)
+        close(m_text);
+    m_text = -1;
+    // Only while empty: a file put in it meanwhile keeps it.
+    std::string name(cTextFolder, strlen(cTextFolder) - 1);
+    unlinkat(m_folder, name.c_str(), AT_REMOVEDIR);
 }
 
 // The earlier run's list and when it was last written; false when what holds the manifest's
@@ -757,6 +773,7 @@ bool OutputFolder::place(Draft& draft, const std::string& name, std::string& wri
             unlinkat(folder, written.c_str(), 0);
             return false;
         }
+        m_textPlaced = m_textPlaced || draft.place == Place::Text;
         return true;
     }
 }
@@ -793,7 +810,12 @@ bool OutputFolder::writeWhole(Place where, const std::string& name, const std::s
 
 bool OutputFolder::writeText(const std::string& name, const std::string& bytes,
                              std::string& written, std::string& error) {
-    return writeWhole(Place::Text, name, bytes, written, error);
+    if (writeWhole(Place::Text, name, bytes, written, error))
+        return true;
+    // A run that writes no text makes no text/: one made for a text that could not be written
+    // (a full disk, say) goes again, and the next text makes it anew.
+    removeTextFolderIfUnused();
+    return false;
 }
 
 bool OutputFolder::writeFile(const std::string& name, const std::string& bytes,

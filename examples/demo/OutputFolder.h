@@ -94,6 +94,8 @@ private:
     // Opens text/, made first when `make` says so; without it a missing text/ is left to the
     // first text.
     void openTextFolder(bool make);
+    // Removes text/ again when this run made it and placed no text in it.
+    void removeTextFolderIfUnused();
     bool readManifest(std::vector<ListedFile>& entries, timespec& listWritten, std::string& error);
     bool startManifest(bool leftoverListed, std::string& error);
     void removeListedFile(const ListedFile&, Removal&);
@@ -112,6 +114,8 @@ private:
     int m_text = -1;
     // False when text/ is missing, a link or not a folder: nothing there is ours.
     bool m_textIsOurs = true;
+    bool m_madeTextFolder = false; // by this run, for its first text
+    bool m_textPlaced = false;     // a text of this run is in text/
     std::string m_textProblem;
     std::string m_textReason; // the system's, when text/ could not be opened
     int m_manifest = -1;

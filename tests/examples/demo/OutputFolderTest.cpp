@@ -499,6 +499,30 @@ TEST_F(OutputFolderTest, AFullDiskAtTheListsFirstLineNamesTheNewListAndRemovesNo
     EXPECT_EQ(readWhole(at("after.manifest")), readWhole(at("before.manifest")));
 }
 
+// A text a full disk could not take left an empty demo-out/text/, though a run that writes no
+// text makes none. One page of a small tmpfs is left free: room for the new list, not the text.
+TEST_F(OutputFolderTest, ATextAFullDiskCannotTakeLeavesNoTextFolder) {
+    const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
+    ASSERT_EQ(mkdir(at("demo-out").c_str(), 0755), 0);
+    const std::string script = "cd '" + m_folder +
+                               "' && unshare --mount --propagation private sh -c '"
+                               "mount -t tmpfs -o size=1m tmpfs demo-out || exit 100; "
+                               "cat /dev/zero >demo-out/filler 2>/dev/null; "
+                               "truncate -s -4096 demo-out/filler || exit 101; "
+                               "\"$0\" \"$1\" >run.out 2>run.err; echo $? >run.status; "
+                               "ls -A demo-out >after.ls' "
+                               "'" VELMORA_DEMO_PROGRAM "' '" +
+                               text + "'";
+    ASSERT_EQ(std::system(script.c_str()), 0)
+        << "no tmpfs in a mount namespace of its own (the test needs root's mount rights): "
+        << readWhole(at("run.err"));
+    const std::string err = readWhole(at("run.err"));
+    EXPECT_EQ(readWhole(at("run.status")), "1\n") << err;
+    EXPECT_NE(err.find("demo-out/text/uk-utf-8.html: No space left on device"), std::string::npos)
+        << err;
+    EXPECT_EQ(readWhole(at("after.ls")), ".manifest\nfiller\n");
+}
+
 // A run without texts made an empty demo-out/text/; the first text makes it now.
 TEST_F(OutputFolderTest, ARunWithoutTextsMakesNoTextFolder) {
     const std::string image = VELMORA_DEMO_SAMPLES_DIR "/images/photo-opaque.png";
