@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,13 +163,32 @@ struct Stamp {
     }
 };
 
+namespace {
+
+// When the file at the name (or, with an empty name and AT_EMPTY_PATH, the open file) was made,
+// where the file system keeps that: none on some (ramfs, network file systems).
+std::optional<Stamp> birthTime(int folder, const char* name, int flags) {
+    struct statx info;
+    if (statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) ||
+        !(info.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return Stamp{static_cast<uint64_t>(info.stx_btime.tv_sec), info.stx_btime.tv_nsec};
+}
+
+std::optional<Stamp> birthTimeOf(int fd) {
+    return birthTime(fd, "", AT_EMPTY_PATH);
+}
+
+} // namespace
+
 // A file the manifest lists and what it was when the run listed it, so that a file put at its
 // name since, or changed there, is told from it. A whole file is known by its device, inode, size
 // and modification time, and by its status change time after the rename that put it in place,
 // which no user can set: a file put at the name with the listed size and time, at an inode the
 // file system gave again, or the file changed in place and its time put back, has a later one.
-// A temporary grows after it is listed, so only its device and inode are: it is made exclusively,
-// so they are its own.
+// A temporary grows after it is listed, so only its device and inode are, and its birth time
+// where the file system keeps one: it is made exclusively, so they are its own, and a file made
+// at its name once it is gone, at an inode the file system gave again, is born later.
 struct ListedFile {
     enum class Kind {
         Named,     // its name alone: an earlier version's entry, or one whose identity was not had
@@ -183,6 +203,9 @@ struct ListedFile {
     Stamp modified;
     Stamp changed;
     bool hasChanged = false; // an earlier version's whole file was listed without it
+    // A temporary's birth time; none where the file system keeps none, or an earlier version
+    // listed it.
+    std::optional<Stamp> born;
 
     static ListedFile of(const std::string& entry, const struct stat& info) {
         return {entry,
@@ -192,18 +215,21 @@ struct ListedFile {
                 static_cast<uint64_t>(info.st_size),
                 Stamp::of(info.st_mtim),
                 Stamp::of(info.st_ctim),
-                true};
+                true,
+                std::nullopt};
     }
     static ListedFile named(const std::string& entry) {
         ListedFile listed;
         listed.entry = entry;
         return listed;
     }
-    static ListedFile temporary(const std::string& entry, const struct stat& info) {
+    static ListedFile temporary(const std::string& entry, const struct stat& info,
+                                std::optional<Stamp> born) {
         ListedFile listed = named(entry);
         listed.kind = Kind::Temporary;
         listed.device = static_cast<uint64_t>(info.st_dev);
         listed.inode = static_cast<uint64_t>(info.st_ino);
+        listed.born = born;
         return listed;
     }
     bool sameFile(const struct stat& info) const {
@@ -211,14 +237,15 @@ struct ListedFile {
                inode == static_cast<uint64_t>(info.st_ino);
     }
     // Whole: "DEVICE INODE SIZE MODIFIED CHANGED NAME", each time "SECONDS.NANOSECONDS";
-    // a temporary "DEVICE INODE - - - NAME"; a name alone "- - - - - NAME".
+    // a temporary "DEVICE INODE - - BORN NAME", or "DEVICE INODE - - - NAME" without a birth
+    // time; a name alone "- - - - - NAME".
     std::string text() const {
         std::string file = std::to_string(device) + " " + std::to_string(inode) + " ";
         switch (kind) {
         case Kind::Named:
             break;
         case Kind::Temporary:
-            return file + "- - - " + entry;
+            return file + "- - " + (born ? born->text() : "-") + " " + entry;
         case Kind::Whole:
             return file + std::to_string(size) + " " + modified.text() + " " + changed.text() +
                    " " + entry;
@@ -252,9 +279,12 @@ struct ListedFile {
         }
         if (!readNumber(fields[0], device) || !readNumber(fields[1], inode))
             return false;
-        if (fieldCount == 5 && dashes(2)) {
+        if (fieldCount == 5 && fields[2] == "-" && fields[3] == "-") {
             kind = Kind::Temporary;
-            return true;
+            if (fields[4] == "-")
+                return true;
+            born.emplace();
+            return born->read(fields[4]);
         }
         kind = Kind::Whole;
         hasChanged = fieldCount == 5;
@@ -265,32 +295,45 @@ struct ListedFile {
 
 namespace {
 
-// Whether the file at a listed name is still the one a run wrote there. A list of an earlier
-// version gives no status change time; each of its files was renamed into place before its entry
-// was written, so a file of the demo's has not changed status since that list was last written,
-// while one put at the name (created, moved or copied there) or changed since has. The same
-// holds of its names alone. A temporary the list names is the demo's while it is the file made,
-// and not once it was renamed into place: whatever holds its name then is someone else's.
-bool isEarlierRunsFile(const ListedFile& listed, const struct stat& info,
-                       const timespec& listWritten, const std::set<std::string>& unplaced) {
+// Whether the file at a listed name is still the one a run wrote there, is not, or, for a
+// temporary, cannot be told.
+enum class Identity { TheDemos, NotTheDemos, Untold };
+
+// A list of an earlier version gives no status change time; each of its files was renamed into
+// place before its entry was written, so a file of the demo's has not changed status since that
+// list was last written, while one put at the name (created, moved or copied there) or changed
+// since has. The same holds of its names alone. A temporary the list names is the demo's while it
+// is the file made, by its device, inode and birth time, and not once it was renamed into place:
+// whatever holds its name then is someone else's. Without a birth time, listed or kept by the
+// file system, a file made at the name later at an inode given again matches as well: it cannot
+// be told from the temporary.
+Identity identityOf(const ListedFile& listed, const struct stat& info,
+                    const std::optional<Stamp>& born, const timespec& listWritten,
+                    const std::set<std::string>& unplaced) {
     using Kind = ListedFile::Kind;
     // Compared as the system gives them: a time before 1970 is no later than any after it.
     const timespec& changed = info.st_ctim;
     bool unchangedSinceListed =
         changed.tv_sec < listWritten.tv_sec ||
         (changed.tv_sec == listWritten.tv_sec && changed.tv_nsec <= listWritten.tv_nsec);
+    bool same = unchangedSinceListed;
     switch (listed.kind) {
     case Kind::Temporary:
-        return unplaced.contains(ListedFile::temporary(listed.entry, info).text());
+        if (born && unplaced.contains(ListedFile::temporary(listed.entry, info, born).text()))
+            return Identity::TheDemos;
+        return unplaced.contains(ListedFile::temporary(listed.entry, info, std::nullopt).text())
+                   ? Identity::Untold
+                   : Identity::NotTheDemos;
     case Kind::Whole:
-        return listed.sameFile(info) && listed.size == static_cast<uint64_t>(info.st_size) &&
-               listed.modified == Stamp::of(info.st_mtim) &&
-               (listed.hasChanged ? listed.changed == Stamp::of(info.st_ctim)
-                                  : unchangedSinceListed);
+        same =
+            listed.sameFile(info) && listed.size == static_cast<uint64_t>(info.st_size) &&
+            listed.modified == Stamp::of(info.st_mtim) &&
+            (listed.hasChanged ? listed.changed == Stamp::of(info.st_ctim) : unchangedSinceListed);
+        break;
     case Kind::Named:
         break;
     }
-    return unchangedSinceListed;
+    return same ? Identity::TheDemos : Identity::NotTheDemos;
 }
 
 // The temporaries of the list that were not renamed into place, as their entries read: a name may
@@ -311,7 +354,8 @@ std::set<std::string> unplacedTemporaries(const std::vector<ListedFile>& entries
 }
 
 // Whether the file at the new list's name is a list a run started and did not finish: its first
-// entry names it with its own device and inode, as no copy of it, or file put there, can.
+// entry names it with its own device and inode, and birth time where the file system keeps one,
+// as no copy of it, or file put there, can.
 bool isLeftoverList(int folder) {
     int fd = openat(folder, cNewManifestName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -319,7 +363,9 @@ bool isLeftoverList(int folder) {
     struct stat info;
     char start[4096];
     ssize_t got = -1;
+    std::optional<Stamp> born;
     if (!fstat(fd, &info) && S_ISREG(info.st_mode)) {
+        born = birthTimeOf(fd);
         do
             got = pread(fd, start, sizeof start, 0);
         while (got < 0 && errno == EINTR);
@@ -334,7 +380,7 @@ bool isLeftoverList(int folder) {
     return bytes.starts_with(mark) && end != std::string::npos &&
            first.read(bytes.substr(mark.size(), end - mark.size()), 5) &&
            first.kind == ListedFile::Kind::Temporary && first.entry == cNewManifestName &&
-           first.sameFile(info);
+           first.sameFile(info) && (!first.born || first.born == born);
 }
 
 // Whether the earlier list names a new list, left by a run stopped before it finished its own.
@@ -555,7 +601,7 @@ struct OutputFolder::Removal {
     std::vector<std::string>& notRemoved;
     std::vector<std::string>& notTheDemos;
     std::vector<ListedFile> stayListed; // what the new list names for the next run
-    std::set<std::string> usersFiles;   // entries found to hold someone else's file
+    std::set<std::string> usersFiles;   // entries kept as holding a file that may be someone's
     size_t removed = 0;
 };
 
@@ -614,12 +660,21 @@ void OutputFolder::removeListedFile(const ListedFile& listed, Removal& removal) 
             cannotRemove(listed, strerror(errno));
         return;
     }
-    // A link or folder in its place is someone else's, and so is a file put there since. A name
-    // listed more than once (a temporary's) is named once.
-    if (!S_ISREG(info.st_mode) ||
-        !isEarlierRunsFile(listed, info, removal.listWritten, removal.unplaced)) {
-        if (removal.usersFiles.insert(entry).second)
-            removal.notTheDemos.push_back(shown(entry));
+    // A link or folder in its place is someone else's, and so is a file put there since; a
+    // temporary that cannot be told from one is kept as well. A name listed more than once (a
+    // temporary's) is named once.
+    Identity identity = Identity::NotTheDemos;
+    if (S_ISREG(info.st_mode)) {
+        std::optional<Stamp> born;
+        if (listed.kind == ListedFile::Kind::Temporary)
+            born = birthTime(folder, placed.name.c_str(), 0);
+        identity = identityOf(listed, info, born, removal.listWritten, removal.unplaced);
+    }
+    if (identity != Identity::TheDemos) {
+        if (removal.usersFiles.insert(entry).second) {
+            (identity == Identity::Untold ? m_untoldTemporaries : removal.notTheDemos)
+                .push_back(shown(entry));
+        }
         return;
     }
     // Neither text/ nor the file is a link, so this is the file's real path.
@@ -662,7 +717,7 @@ bool OutputFolder::startManifest(bool leftoverListed, std::string& error) {
         return cannotList(errno);
     struct stat info;
     if (!fstat(m_manifest, &info) && writeEntry(cManifestMark, error) &&
-        record(ListedFile::temporary(cNewManifestName, info), error))
+        record(ListedFile::temporary(cNewManifestName, info, birthTimeOf(m_manifest)), error))
         return true;
     // The new list's own first lines (a full disk, say): it is the file named.
     int reason = errno;
@@ -731,7 +786,9 @@ bool OutputFolder::startDraft(Place where, const std::string& name, Draft& draft
         bool listed = !fstat(fd, &info);
         if (!listed)
             error = shown(where, temporary) + ": " + strerror(errno);
-        listed = listed && record(ListedFile::temporary(entryOf(where, temporary), info), error);
+        listed =
+            listed &&
+            record(ListedFile::temporary(entryOf(where, temporary), info, birthTimeOf(fd)), error);
         if (!listed) {
             close(fd);
             unlinkat(folder, temporary.c_str(), 0);

@@ -42,16 +42,20 @@ public:
     // Starts this run's manifest, opens text/ where it is (the first text makes it) and removes
     // what the earlier manifest lists (regular files only) that is still the file a run wrote
     // there: the same device, inode, size, modification and status change time, or for a
-    // temporary left unplaced the same device and inode. A listed file that is not (a user's, put
-    // in its place or changed since) stays, is no longer listed, and `notTheDemos` names it; a
-    // file of someone else's at the new list's name stops the run. What lies in one of the kept
-    // paths (real paths: inputs the run refused for lying in the folder) stays listed, and so does
-    // a file that cannot be removed, which `notRemoved` names with the system's reason. False, with
-    // the reason in `error`, when the manifest is not the demo's or a new one cannot be started:
-    // then nothing was removed.
+    // temporary left unplaced the same device, inode and birth time. A listed file that is not (a
+    // user's, put in its place or changed since) stays, is no longer listed, and `notTheDemos`
+    // names it; a file of someone else's at the new list's name stops the run. What lies in one of
+    // the kept paths (real paths: inputs the run refused for lying in the folder) stays listed, and
+    // so does a file that cannot be removed, which `notRemoved` names with the system's reason.
+    // False, with the reason in `error`, when the manifest is not the demo's or a new one cannot be
+    // started: then nothing was removed.
     bool removeEarlierOutput(const std::vector<std::string>& keptRealPaths,
                              std::vector<std::string>& notRemoved,
                              std::vector<std::string>& notTheDemos, std::string& error);
+    // The temporaries an interrupted run left that removeEarlierOutput kept, unlisted, since the
+    // file system keeps no birth time (or an earlier version listed none) to tell them from a
+    // file made at the name since, at an inode given again.
+    const std::vector<std::string>& untoldTemporaries() const { return m_untoldTemporaries; }
     // Why texts cannot be written into text/ (a link or a file there, say); empty when they can.
     const std::string& textFolderProblem() const { return m_textProblem; }
 
@@ -121,6 +125,7 @@ private:
     int m_manifest = -1;
     bool m_manifestFailed = false; // a failed write may have cut an entry short: nothing follows
     std::set<std::string> m_listed;
+    std::vector<std::string> m_untoldTemporaries;
     // The next copy number to try for each name placed, "text/" before a text's.
     std::map<std::string, int> m_nextCopy;
     size_t m_namesTried = 0;

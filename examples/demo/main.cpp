@@ -95,14 +95,14 @@ void printHelp() {
            "\n"
            "A run first removes the files an earlier run wrote in ./%s, as its list\n"
            ".manifest names them with each file's device, inode, size, modification and\n"
-           "status change time (a temporary's device and inode), and nothing else; one it\n"
-           "cannot remove is named and stays listed, and one put in a listed file's place\n"
-           "or changed since is named and kept as yours. Nothing is removed when the run\n"
-           "cannot start its new list. Each file is written under a temporary name and\n"
-           "renamed when whole; where a file the demo did not write, or another text, holds\n"
-           "the name, it is written as NAME-2 and so on, and the closing lines say where.\n"
-           "One run at a time uses the folder: a second waits, saying so, until the first\n"
-           "ends.\n"
+           "status change time (a temporary's device, inode and birth time), and nothing\n"
+           "else; one it cannot remove is named and stays listed, and one put in a listed\n"
+           "file's place or changed since is named and kept as yours. Nothing is removed\n"
+           "when the run cannot start its new list. Each file is written under a temporary\n"
+           "name and renamed when whole; where a file the demo did not write, or another\n"
+           "text, holds the name, it is written as NAME-2 and so on, and the closing lines\n"
+           "say where. One run at a time uses the folder: a second waits, saying so, until\n"
+           "the first ends.\n"
            "\n"
            "Without files it runs on the bundled samples in\n"
            "  %s\n"
@@ -450,6 +450,12 @@ bool prepareOutput(Run& run, const std::vector<std::string>& paths, std::vector<
         reportError(file +
                     ": not the file an earlier run wrote there (put there or changed since), "
                     "so it stays as yours; this run's goes beside it");
+    }
+    for (const std::string& file : run.output.untoldTemporaries()) {
+        reportError(file +
+                    ": left by an interrupted run, or put there since: without the birth time "
+                    "the file system does not keep, the two cannot be told apart, so it stays as "
+                    "yours (remove it if it is not)");
     }
     return true;
 }

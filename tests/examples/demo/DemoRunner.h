@@ -155,6 +155,21 @@ protected:
         return result;
     }
 
+    // Runs the shell commands (no single quotes among them) in the scratch folder, in a mount
+    // namespace of their own, which goes with them, with what `mount` gives ("-t tmpfs -o
+    // size=1m tmpfs", say) mounted over demo-out/, which must be there; "$0" is the demo and the
+    // arguments, quoted, follow it. True when the commands end with status 0; the mount needs
+    // root's rights, and exits 100 without them.
+    bool runWithOutputMounted(const std::string& mount, const std::string& commands,
+                              const std::vector<std::string>& arguments) {
+        std::string script = "cd '" + m_folder +
+                             "' && unshare --mount --propagation private sh -c 'mount " + mount +
+                             " demo-out || exit 100; " + commands + "' '" VELMORA_DEMO_PROGRAM "'";
+        for (const std::string& argument : arguments)
+            script += " '" + argument + "'";
+        return std::system(script.c_str()) == 0;
+    }
+
     std::string m_folder;
 
 private:

@@ -416,27 +416,10 @@ TEST_F(DemoTest, InterruptAndTerminateStopTheRunAtOnce) {
 // A sheet write stopped by SIGTERM once left a truncated contact-sheet.png, listed in the
 // manifest as the demo's. It is written under a temporary name, which the next run removes.
 TEST_F(DemoTest, AnInterruptedSheetLeavesNoPartOfItUnderItsName) {
-    writeBytes(m_folder + "/busy.jpg", jpegBytes(2000, 2000));
-    std::vector<std::string> busy(64, "busy.jpg");
-    pid_t demo = startDemo(busy);
-    // Without texts there is no charsets.txt: the draft that grows is the sheet's.
+    std::string why;
+    ASSERT_TRUE(interruptWhileTheSheetIsWritten(why)) << why;
     const std::string draft = m_folder + "/demo-out/.demo-part-1";
     struct stat info;
-    bool seen = false;
-    int status = 0;
-    for (int wait = 0; wait < 120000 && !seen; ++wait) {
-        seen = !stat(draft.c_str(), &info) && info.st_size > 0;
-        if (!seen && waitpid(demo, &status, WNOHANG) == demo)
-            break;
-        if (!seen)
-            usleep(1000);
-    }
-    ASSERT_TRUE(seen) << "the sheet was not seen being written\n"
-                      << readWhole(m_folder + "/stderr.txt");
-    kill(demo, SIGTERM);
-    status = waitFor(demo, std::chrono::seconds(30));
-    ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << "status " << status;
-
     EXPECT_NE(stat((m_folder + "/demo-out/contact-sheet.png").c_str(), &info), 0);
     std::string manifest = readWhole(m_folder + "/demo-out/.manifest");
     EXPECT_EQ(manifest.find("contact-sheet"), std::string::npos);
@@ -447,6 +430,87 @@ TEST_F(DemoTest, AnInterruptedSheetLeavesNoPartOfItUnderItsName) {
     EXPECT_NE(stat(draft.c_str(), &info), 0) << "the draft was left";
     Picture sheet;
     EXPECT_TRUE(readPNG(m_folder + "/demo-out/contact-sheet.png", sheet));
+}
+
+// A file the user wrote at an interrupted run's temporary name, the temporary removed first,
+// went with the next run in silence when the file system gave it the temporary's inode again
+// (ext4 did, three times in three): a temporary was listed by its device and inode alone. Its
+// birth time now tells them apart. Where the inode is not given again, the list is made to say
+// it was, as it would then.
+TEST_F(DemoTest, AUsersFileAtAnInterruptedRunsTemporaryNameStays) {
+    std::string why;
+    ASSERT_TRUE(interruptWhileTheSheetIsWritten(why)) << why;
+    const std::string draft = m_folder + "/demo-out/.demo-part-1";
+    struct stat was;
+    ASSERT_EQ(stat(draft.c_str(), &was), 0);
+    struct stat mine = {};
+    for (int attempt = 0; attempt < 20 && mine.st_ino != was.st_ino; ++attempt) {
+        ASSERT_EQ(unlink(draft.c_str()), 0);
+        writeBytes(draft, "mine");
+        ASSERT_EQ(stat(draft.c_str(), &mine), 0);
+    }
+    if (mine.st_ino != was.st_ino || mine.st_dev != was.st_dev) {
+        const std::string manifestPath = m_folder + "/demo-out/.manifest";
+        std::string manifest = readWhole(manifestPath);
+        std::string listed = std::to_string(was.st_dev) + " " + std::to_string(was.st_ino) + " ";
+        size_t at = manifest.find(listed);
+        ASSERT_NE(at, std::string::npos) << "the temporary is not listed";
+        manifest.replace(at, listed.size(),
+                         std::to_string(mine.st_dev) + " " + std::to_string(mine.st_ino) + " ");
+        writeBytes(manifestPath, manifest);
+    }
+
+    DemoRun next = runDemo("'" + cSamples + "/images/photo-opaque.png'");
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_EQ(readWhole(draft), "mine");
+    EXPECT_NE(next.out.find("demo-out/.demo-part-1: not the file an earlier run wrote there (put "
+                            "there or changed since), so it stays as yours"),
+              std::string::npos)
+        << next.out;
+    Picture sheet;
+    EXPECT_TRUE(readPNG(m_folder + "/demo-out/contact-sheet.png", sheet));
+}
+
+// Where the file system keeps no birth time (ramfs, here in a mount namespace of the runs' own),
+// an interrupted run's temporary cannot be told from a file made at its name since: it stays,
+// named once as perhaps the user's, and is listed no more.
+TEST_F(DemoTest, AnInterruptedRunsTemporaryWithoutABirthTimeStaysAndIsNamed) {
+    writeBytes(m_folder + "/busy.jpg", jpegBytes(2000, 2000));
+    ASSERT_EQ(mkdir((m_folder + "/demo-out").c_str(), 0755), 0);
+    std::vector<std::string> arguments(65, "busy.jpg");
+    arguments[0] = cSamples + "/images/photo-opaque.png";
+    // The first run, on 64 photos, is stopped once the sheet's temporary grows.
+    ASSERT_TRUE(
+        runWithOutputMounted("-t ramfs ramfs",
+                             "small=$1; shift; "
+                             "\"$0\" \"$@\" >first.out 2>first.err & demo=$!; "
+                             "tries=0; "
+                             "while [ ! -s demo-out/.demo-part-1 ]; do "
+                             "tries=$((tries + 1)); [ $tries -le 12000 ] || exit 101; sleep 0.01; "
+                             "done; "
+                             "kill -TERM $demo; wait $demo; "
+                             "\"$0\" \"$small\" >second.out 2>second.err; echo $? >second.status; "
+                             "ls -A demo-out >second.ls; "
+                             "\"$0\" \"$small\" >third.out 2>third.err; echo $? >third.status; "
+                             "ls -A demo-out >third.ls",
+                             arguments))
+        << "no ramfs in a mount namespace of its own (the test needs root's mount rights), or the "
+           "sheet was not seen being written: "
+        << readWhole(m_folder + "/first.err");
+    const std::string second = readWhole(m_folder + "/second.err");
+    EXPECT_EQ(readWhole(m_folder + "/second.status"), "0\n") << second;
+    EXPECT_NE(second.find("demo-out/.demo-part-1: left by an interrupted run, or put there since: "
+                          "without the birth time the file system does not keep, the two cannot "
+                          "be told apart, so it stays as yours (remove it if it is not)"),
+              std::string::npos)
+        << second;
+    for (const char* listing : {"/second.ls", "/third.ls"}) {
+        std::string names = readWhole(m_folder + listing);
+        EXPECT_NE(names.find(".demo-part-1\n"), std::string::npos) << listing << ": " << names;
+        EXPECT_NE(names.find("contact-sheet.png\n"), std::string::npos) << listing << ": " << names;
+    }
+    EXPECT_EQ(readWhole(m_folder + "/third.status"), "0\n");
+    EXPECT_EQ(readWhole(m_folder + "/third.err"), "");
 }
 
 // Only regular files and folders are read: a named pipe once blocked the demo in open forever.

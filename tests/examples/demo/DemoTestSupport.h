@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -76,6 +77,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+
+    // Starts the demo on 64 photos and stops it with SIGTERM once the sheet's temporary,
+    // demo-out/.demo-part-1, has begun to grow: without texts there is no charsets.txt before
+    // it. False, with what went wrong in `why`, when the run could not be caught so.
+    bool interruptWhileTheSheetIsWritten(std::string& why);
 
     DemoRun runMeasured(const std::vector<std::string>& arguments) {
         // Under AddressSanitizer freed blocks wait in a quarantine of 256 MB, which would count
@@ -162,6 +168,35 @@ inline std::string jpegDeclaring(int width, int height, JPEGScans scans = JPEGSc
     return bytes.substr(0, scan + 2 +
                                ((static_cast<unsigned char>(bytes[scan + 2]) << 8) |
                                 static_cast<unsigned char>(bytes[scan + 3])));
+}
+
+inline bool DemoTest::interruptWhileTheSheetIsWritten(std::string& why) {
+    writeBytes(m_folder + "/busy.jpg", jpegBytes(2000, 2000));
+    pid_t demo = startDemo(std::vector<std::string>(64, "busy.jpg"));
+    const std::string draft = m_folder + "/demo-out/.demo-part-1";
+    struct stat info;
+    bool seen = false;
+    int status = 0;
+    for (int wait = 0; wait < 120000 && !seen; ++wait) {
+        seen = !stat(draft.c_str(), &info) && info.st_size > 0;
+        if (!seen && waitpid(demo, &status, WNOHANG) == demo)
+            break;
+        if (!seen)
+            usleep(1000);
+    }
+    if (!seen) {
+        kill(demo, SIGKILL);
+        waitpid(demo, &status, 0);
+        why = "the sheet was not seen being written\n" + readWhole(m_folder + "/stderr.txt");
+        return false;
+    }
+    kill(demo, SIGTERM);
+    status = waitFor(demo, std::chrono::seconds(30));
+    if (status == -1 || !WIFSIGNALED(status)) {
+        why = "the run did not end by its signal: status " + std::to_string(status);
+        return false;
+    }
+    return true;
 }
 
 } // namespace DemoTesting

@@ -474,18 +474,14 @@ TEST_F(OutputFolderTest, ARunThatCannotStartItsListRemovesNothing) {
 TEST_F(OutputFolderTest, AFullDiskAtTheListsFirstLineNamesTheNewListAndRemovesNothing) {
     const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
     ASSERT_EQ(mkdir(at("demo-out").c_str(), 0755), 0);
-    const std::string script =
-        "cd '" + m_folder +
-        "' && unshare --mount --propagation private sh -c '"
-        "mount -t tmpfs -o size=1m tmpfs demo-out || exit 100; "
+    ASSERT_TRUE(runWithOutputMounted(
+        "-t tmpfs -o size=1m tmpfs",
         "\"$0\" \"$1\" >first.out 2>first.err || exit 101; "
         "cat /dev/zero >demo-out/filler 2>/dev/null; "
         "ls -A demo-out demo-out/text >before.ls; cp demo-out/.manifest before.manifest; "
         "\"$0\" \"$1\" >second.out 2>second.err; echo $? >second.status; "
-        "ls -A demo-out demo-out/text >after.ls; cp demo-out/.manifest after.manifest' "
-        "'" VELMORA_DEMO_PROGRAM "' '" +
-        text + "'";
-    ASSERT_EQ(std::system(script.c_str()), 0)
+        "ls -A demo-out demo-out/text >after.ls; cp demo-out/.manifest after.manifest",
+        {text}))
         << "no tmpfs in a mount namespace of its own (the test needs root's mount rights): "
         << readWhole(at("first.err"));
     EXPECT_EQ(readWhole(at("second.status")), "1\n") << readWhole(at("second.err"));
@@ -504,16 +500,12 @@ TEST_F(OutputFolderTest, AFullDiskAtTheListsFirstLineNamesTheNewListAndRemovesNo
 TEST_F(OutputFolderTest, ATextAFullDiskCannotTakeLeavesNoTextFolder) {
     const std::string text = VELMORA_DEMO_SAMPLES_DIR "/texts/uk-utf-8.html";
     ASSERT_EQ(mkdir(at("demo-out").c_str(), 0755), 0);
-    const std::string script = "cd '" + m_folder +
-                               "' && unshare --mount --propagation private sh -c '"
-                               "mount -t tmpfs -o size=1m tmpfs demo-out || exit 100; "
-                               "cat /dev/zero >demo-out/filler 2>/dev/null; "
-                               "truncate -s -4096 demo-out/filler || exit 101; "
-                               "\"$0\" \"$1\" >run.out 2>run.err; echo $? >run.status; "
-                               "ls -A demo-out >after.ls' "
-                               "'" VELMORA_DEMO_PROGRAM "' '" +
-                               text + "'";
-    ASSERT_EQ(std::system(script.c_str()), 0)
+    ASSERT_TRUE(runWithOutputMounted("-t tmpfs -o size=1m tmpfs",
+                                     "cat /dev/zero >demo-out/filler 2>/dev/null; "
+                                     "truncate -s -4096 demo-out/filler || exit 101; "
+                                     "\"$0\" \"$1\" >run.out 2>run.err; echo $? >run.status; "
+                                     "ls -A demo-out >after.ls",
+                                     {text}))
         << "no tmpfs in a mount namespace of its own (the test needs root's mount rights): "
         << readWhole(at("run.err"));
     const std::string err = readWhole(at("run.err"));
