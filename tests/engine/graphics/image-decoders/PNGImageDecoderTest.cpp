@@ -396,9 +396,9 @@ TEST(PNGImageDecoder, ImageDataBrokenOffMidwayIsNeverComplete) {
     ASSERT_TRUE(oracleDecode(whole, expected));
     forEveryFeeding(png, [&](const ChunkedResult& result, const std::string& how) {
         EXPECT_FALSE(result.complete) << how;
-        if (!result.hasSurface) // cut before the first row
-            return;
         EXPECT_FALSE(result.sizeAvailable) << how; // failed
+        ASSERT_TRUE(result.hasSurface) << how;
+        ASSERT_EQ(result.image.pixels.size(), 24u) << how;
         // Row 0 is there in any case, rows 2 to 5 in none.
         for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(result.image.pixels[x], expected.pixels[x]) << how;
