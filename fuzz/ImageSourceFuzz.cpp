@@ -90,11 +90,11 @@ void summarize(ImageSource& source, Summary& summary) {
     }
 }
 
-// Whether a PNG's compressed data is corrupt (a bad code or checksum). libpng meets such a fault
-// at a point that depends on how much input the inflater had at once: given whole, the last rows
-// before a bad checksum are dropped with it; given a few bytes at a time they may come out
-// first and fail on their filter byte. The two sources cannot agree then, so such files are
-// only decoded, not compared.
+// Whether a PNG's compressed data is corrupt (a bad code; the decoder does not check the zlib
+// checksum, so neither does this). libpng meets such a fault at a point that depends on how much
+// input the inflater had at once: given whole, the row finished in the call that meets the fault
+// is dropped with it; given a few bytes at a time it may come out first. The two sources cannot
+// agree then, so such files are only decoded, not compared.
 bool isPNGWithCorruptCompressedData(const uint8_t* data, size_t size) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || memcmp(data, signature, 8))
@@ -102,6 +102,7 @@ bool isPNGWithCorruptCompressedData(const uint8_t* data, size_t size) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return false;
+    inflateValidate(&stream, 0);
     uint8_t sink[4096];
     int status = Z_OK;
     for (size_t at = 8; at + 8 <= size && status == Z_OK;) {

@@ -4,7 +4,7 @@
 // the whole resource decoded in that encoding, a leading mark dropped: no byte is lost or read
 // twice while it holds bytes back, switches encoding or flushes.
 //
-// Both: the same text and encoding wherever the decoder promises it: not after the Japanese
+// Both: the same text, encoding and source wherever the decoder promises it: not after the Japanese
 // vote or the detector (each judges the bytes the chunks show it) and not for XML that met an error
 // (each chunk stops at its own first error).
 //
@@ -123,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool stoppedAtErrors = xml && (whole.sawError || chunked.sawError);
     if (!voted && !detected && !stoppedAtErrors) {
         check(whole.encoding == chunked.encoding);
+        check(whole.source == chunked.source);
         check(sameText(whole.text, chunked.text));
     }
     return 0;

@@ -100,6 +100,11 @@ public:
             png_destroy_read_struct(&png, nullptr, nullptr);
             return nullptr;
         }
+        // libpng drops the row it finishes in the call that finds a wrong zlib checksum, and
+        // only warns, so which rows a file shows would depend on where its bytes were cut. The
+        // checksum is not checked: every row is kept, as when it is right (the chunks' CRCs
+        // still guard the bytes themselves).
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         png_set_progressive_read_fn(png, decoder, headerAvailable, rowAvailable, pngComplete);
         return new PNGImageReader(png, info);
     }
@@ -132,6 +137,15 @@ public:
                          size - first);
         return true;
     }
+
+    // With interlace handling libpng calls back for every row of every pass it runs, the
+    // last pass of an interlaced image being 6: the call for the last row of the last pass is
+    // the one that tells that every row arrived.
+    void noteRow(unsigned rowIndex, int pass, unsigned height, bool interlaced) {
+        if (rowIndex + 1 == height && pass == (interlaced ? 6 : 0))
+            m_hadLastRow = true;
+    }
+    bool hadLastRow() const { return m_hadLastRow; }
 
     png_structp pngPtr() const { return m_png; }
     png_infop infoPtr() const { return m_info; }
@@ -208,6 +222,7 @@ private:
     unsigned m_firstChangedRow = 0;
     unsigned m_changedRowsEnd = 0;
     bool m_hasAlpha = false;
+    bool m_hadLastRow = false;
     // Size of the data in the current pass, to find where a paused pass stopped.
     size_t m_currentBufferSize = 0;
 };
@@ -314,7 +329,7 @@ void PNGImageDecoder::headerAvailable() {
         m_reader->pauseAfterHeader();
 }
 
-void PNGImageDecoder::rowAvailable(unsigned char* rowBuffer, unsigned rowIndex, int) {
+void PNGImageDecoder::rowAvailable(unsigned char* rowBuffer, unsigned rowIndex, int interlacePass) {
     if (m_frameBufferCache.isEmpty())
         return;
     png_structp png = m_reader->pngPtr();
@@ -323,6 +338,7 @@ void PNGImageDecoder::rowAvailable(unsigned char* rowBuffer, unsigned rowIndex, 
     const int width = size().width();
     const int height = size().height();
     const size_t bytesPerPixel = m_reader->hasAlpha() ? 4 : 3;
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
     // Pixels are only allocated once rows arrive, so a size query costs no pixel memory.
     if (buffer.status() == RGBA32Buffer::FrameEmpty) {
@@ -334,12 +350,13 @@ void PNGImageDecoder::rowAvailable(unsigned char* rowBuffer, unsigned rowIndex, 
         buffer.setHasAlpha(false);
         buffer.setRect(IntRect(0, 0, width, height));
         // Passes of an interlaced image deliver parts of rows; they are merged here.
-        if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE &&
+        if (interlaced &&
             !m_reader->createInterlaceBuffer(static_cast<size_t>(width) * bytesPerPixel, height)) {
             setFailed();
             png_longjmp(png, 1);
         }
     }
+    m_reader->noteRow(rowIndex, interlacePass, static_cast<unsigned>(height), interlaced);
 
     // Rows that the current pass does not touch come without bytes.
     if (!rowBuffer || rowIndex >= static_cast<unsigned>(height))
@@ -373,6 +390,12 @@ void PNGImageDecoder::convertRow(const unsigned char* row, unsigned rowIndex) {
 }
 
 void PNGImageDecoder::pngComplete() {
+    // libpng reaches the end of the file even after the image data broke off before the last
+    // row (it only warns then): such an image failed, with the rows it has.
+    if (!m_reader->hadLastRow()) {
+        setFailed();
+        png_longjmp(m_reader->pngPtr(), 1);
+    }
     if (!m_frameBufferCache.isEmpty())
         m_frameBufferCache[0].setStatus(RGBA32Buffer::FrameComplete);
 }

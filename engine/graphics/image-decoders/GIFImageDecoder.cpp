@@ -52,7 +52,11 @@ bool GIFImageDecoder::isSizeAvailable() {
 size_t GIFImageDecoder::frameCount() {
     size_t started =
         m_frameCountReader ? static_cast<size_t>(m_frameCountReader->framesStarted) : 0;
-    if (m_frameBufferCache.size() < started)
+    started = std::min(started, m_framesBeforeFault);
+    // Frames past a fault were never decoded: nothing is lost with them.
+    if (m_frameBufferCache.size() > started)
+        m_frameBufferCache.shrink(started);
+    else if (m_frameBufferCache.size() < started)
         m_frameBufferCache.grow(started);
     return m_frameBufferCache.size();
 }
@@ -66,8 +70,12 @@ RGBA32Buffer* GIFImageDecoder::frameBufferAtIndex(size_t index) {
         return nullptr;
     // Frames are composed in order, so this decodes every frame up to the one asked for.
     // (The count fits an int, so index + 1 fits too.)
-    if (m_frameBufferCache[index].status() != RGBA32Buffer::FrameComplete)
+    if (m_frameBufferCache[index].status() != RGBA32Buffer::FrameComplete) {
         decode(GIFFullQuery, static_cast<unsigned>(index + 1));
+        // A fault before this frame leaves it uncounted.
+        if (index >= frameCount())
+            return nullptr;
+    }
     return &m_frameBufferCache[index];
 }
 
@@ -81,12 +89,21 @@ void GIFImageDecoder::decode(GIFQuery query, unsigned haltAtFrame) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(dataBytes());
     if (!m_reader->read(bytes + m_readOffset, size - m_readOffset, query, haltAtFrame))
         setFailed();
+    if (m_failed)
+        frameDecodingFailed();
     // A stream cut short before its first frame keeps the screen it declared.
     if (!m_failed && !sizeAvailableFlag() && m_screenRead && m_allDataReceived)
         (void)setSize(m_screenWidth, m_screenHeight); // a refused size fails the decoder
     // The reader and its tables are kept only while there is more to decode.
     if (m_failed || m_reader->state == GIFImageReader::Done)
         m_reader.clear();
+}
+
+void GIFImageDecoder::frameDecodingFailed() {
+    // The count is what was read up to the fault, however the bytes came: a file fed whole had
+    // its frames counted past a fault in pixel data, which only decoding meets.
+    m_framesBeforeFault = std::min<size_t>(
+        m_framesBeforeFault, static_cast<size_t>(std::max(m_reader->framesStarted, 0)));
 }
 
 void GIFImageDecoder::updateRepetitionCount(const GIFImageReader& reader) {

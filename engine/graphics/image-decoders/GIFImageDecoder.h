@@ -26,7 +26,8 @@ public:
     void setData(SharedBuffer* data, bool allDataReceived) override;
     // Runs a size-only pass when the size is not known yet.
     bool isSizeAvailable() override;
-    // Frames whose descriptor has arrived, complete or not.
+    // Frames whose descriptor has arrived, complete or not; after a fault, those started up
+    // to it.
     size_t frameCount() override;
     // From the looping extension: 0 loops forever, n > 0 plays n times; a GIF without one
     // plays once.
@@ -51,6 +52,7 @@ public:
 
 private:
     void decode(GIFQuery, unsigned haltAtFrame);
+    void frameDecodingFailed();
     void updateRepetitionCount(const GIFImageReader&);
     [[nodiscard]] bool initFrameBuffer(unsigned frameIndex);
     void prepareColorTable(unsigned frameIndex);
@@ -63,6 +65,9 @@ private:
     // A reader that only counts frames, fed each byte once.
     OwnPtr<GIFImageReader> m_frameCountReader;
     size_t m_frameCountOffset = 0;
+    // Once decoding frames met a fault the counting reader skips (in pixel data), the frames
+    // started up to it: the counting reader may have read past it.
+    size_t m_framesBeforeFault = SIZE_MAX;
     int m_repetitionCount = cAnimationLoopOnce;
     // The bytes the current pass was given, to turn "bytes left" into an offset.
     size_t m_passEnd = 0;

@@ -113,6 +113,9 @@ void BitmapImage::cacheFrame(size_t index) {
         m_frames.grow(count);
     FrameData& frame = m_frames[index];
     frame.m_frame = m_source.createFrameAtIndex(index);
+    // Decoding a frame can meet a fault that counting the frames skipped (in a GIF's pixel
+    // data): the frames after it are no longer counted, and the animation must not reach them.
+    m_frameCount = std::min(m_frameCount, m_source.frameCount());
     if (count == 1 && frame.m_frame)
         checkForSolidColor();
 

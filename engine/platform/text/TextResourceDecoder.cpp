@@ -304,7 +304,11 @@ bool TextResourceDecoder::scanCSSCharset() {
 
 bool TextResourceDecoder::checkForHeadCharset(const char* data, unsigned length,
                                               bool& movedDataToBuffer) {
-    if (m_source != DefaultEncoding && m_source != EncodingFromParentFrame) {
+    // An encoding this check took from the declaration does not end it: a meta charset read
+    // after the declaration wins in a page, and must win however the page is cut.
+    const bool declaredByThisCheck = m_checkedXMLDeclaration && m_source == EncodingFromXMLHeader;
+    if (m_source != DefaultEncoding && m_source != EncodingFromParentFrame &&
+        !declaredByThisCheck) {
         m_checkedForHeadCharset = true;
         return true;
     }

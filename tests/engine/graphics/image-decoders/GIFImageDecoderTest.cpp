@@ -479,6 +479,13 @@ TEST(GIFImageDecoder, RepetitionCountReadBeforeAFaultStandsHoweverTheBytesAreCut
     }
 }
 
+// What size() says once the decoder failed means nothing.
+DecodedGIF withoutStaleGIFSize(DecodedGIF decoded) {
+    if (decoded.failed)
+        decoded.width = decoded.height = 0;
+    return decoded;
+}
+
 TEST(GIFImageDecoder, CorruptOrOddStreams) {
     Bytes twoByOne = GIFWriter().header(2, 1, rgbw).bytes();
     auto withImage = [&](const ImageOptions& options) {
@@ -525,14 +532,8 @@ TEST(GIFImageDecoder, CorruptOrOddStreams) {
         }
         // A fault is a fault however the bytes arrive: once the size is known, the size pass
         // reads no further, so the frame-counting pass must be the one to find it.
-        // (What size() says once the decoder failed means nothing.)
-        auto withoutStaleSize = [](DecodedGIF decoded) {
-            if (decoded.failed)
-                decoded.width = decoded.height = 0;
-            return decoded;
-        };
         for (size_t chunk = 1; chunk < c.gif.size(); ++chunk)
-            EXPECT_EQ(withoutStaleSize(decode(c.gif, chunk)), withoutStaleSize(d))
+            EXPECT_EQ(withoutStaleGIFSize(decode(c.gif, chunk)), withoutStaleGIFSize(d))
                 << "chunks of " << chunk;
     }
 }
@@ -582,6 +583,85 @@ void expectOneFrameInAnyPieces(const Bytes& gif, const char* pixels) {
     EXPECT_EQ(letters(d.frames[0].pixels), pixels);
     for (size_t chunk : {1, 2, 3})
         EXPECT_EQ(decode(gif, chunk), d);
+}
+
+// A fault in a frame's pixel data: the end code comes while rows remain. The counting pass skips
+// pixel data and cannot see it, so the count of a file fed whole ran past the fault to frames
+// that never get a picture, while a file cut inside the faulty frame counted up to it. After a
+// failure the count is the frames started up to it, however the bytes come: no frame past the
+// fault is counted. (The faulty frame itself has a picture when a row of it came.)
+TEST(GIFImageDecoder, FrameCountAfterAFaultInPixelDataHoweverTheBytesAreCut) {
+    ImageOptions afterARow, beforeAnyRow;
+    afterARow.keepPixels = 2;
+    beforeAnyRow.keepPixels = 1;
+    const Bytes frame0 = {0, 1, 2, 3};
+    auto threeFrames = [&](const ImageOptions& second) {
+        return GIFWriter()
+            .header(2, 2, rgbw)
+            .image(2, 2, frame0)
+            .image(2, 2, {3, 2, 1, 0}, second)
+            .image(2, 2, {1, 1, 1, 1})
+            .trailer()
+            .bytes();
+    };
+    const struct {
+        const char* name;
+        Bytes gif;
+        size_t frames;
+        std::string lastFrame; // its pixels as letters, empty when it has none
+    } cases[] = {
+        // 1 x 2, black and white: frame 0 (two rows) holds clear, 0, end; frame 1 (one row)
+        // is whole.
+        {"first of two frames",
+         GIFWriter()
+             .header(1, 2, {0x000000, white})
+             .raw(frameOfCodes(2, {{4, 3}, {0, 3}, {5, 3}}))
+             .raw(frameOfCodes(1, {{4, 3}, {0, 3}, {5, 3}}))
+             .trailer()
+             .bytes(),
+         1, "?."},
+        {"second of three frames, after a row", threeFrames(afterARow), 2, "WBBW"},
+        {"second of three frames, before any row", threeFrames(beforeAnyRow), 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedGIF whole = withoutStaleGIFSize(decode(c.gif));
+        EXPECT_TRUE(whole.failed);
+        EXPECT_EQ(whole.frameCount, c.frames);
+        ASSERT_EQ(whole.frames.size(), c.frames);
+        for (size_t i = 0; i + 1 < c.frames; ++i)
+            EXPECT_EQ(whole.frames[i].status, RGBA32Buffer::FrameComplete) << i;
+        EXPECT_EQ(whole.frames.back().status,
+                  c.lastFrame.empty() ? RGBA32Buffer::FrameEmpty : RGBA32Buffer::FramePartial);
+        EXPECT_EQ(letters(whole.frames.back().pixels), c.lastFrame);
+
+        for (size_t first = 1; first < c.gif.size(); ++first)
+            EXPECT_EQ(withoutStaleGIFSize(decodeSplit(c.gif, first)), whole)
+                << "cut after " << first;
+        for (size_t chunk = 1; chunk < c.gif.size(); ++chunk)
+            EXPECT_EQ(withoutStaleGIFSize(decode(c.gif, chunk)), whole) << "chunks of " << chunk;
+
+        // Through an image source, in two pieces: the frames counted once every frame was asked
+        // for (the count asked again after each, as decoding may meet the fault) have surfaces,
+        // but for a faulty frame that had no row.
+        for (size_t first = 1; first <= c.gif.size(); ++first) {
+            ImageSource source;
+            RefPtr<SharedBuffer> data = PNGTest::bufferOf(c.gif, first);
+            source.setData(data.get(), first == c.gif.size());
+            if (source.frameCount())
+                source.frameIsCompleteAtIndex(source.frameCount() - 1);
+            data = PNGTest::bufferOf(c.gif);
+            source.setData(data.get(), true);
+            for (size_t i = 0; i < source.frameCount(); ++i) {
+                SDL_Surface* surface = source.createFrameAtIndex(i);
+                EXPECT_EQ(surface != nullptr, i + 1 < c.frames || !c.lastFrame.empty())
+                    << "frame " << i << ", cut after " << first;
+                if (surface)
+                    SDL_FreeSurface(surface);
+            }
+            EXPECT_EQ(source.frameCount(), c.frames) << "cut after " << first;
+        }
+    }
 }
 
 TEST(GIFImageDecoder, CodesPastTheTableAndEntriesThatReferToThemselves) {

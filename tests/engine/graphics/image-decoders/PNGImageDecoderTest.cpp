@@ -334,6 +334,80 @@ TEST(PNGImageDecoder, RowsMergedBeforeAnErrorStayInTheFrame) {
     }
 }
 
+// Only the zlib checksum after the last row is wrong. libpng drops the row it finishes in the
+// call that finds the fault, so the file fed whole lost its last row and was called complete,
+// while cut before the checksum it kept the row. Every row reaches the frame however the bytes
+// come, and the frame is complete with the pixels libpng's simplified API reads from the same
+// picture with a right checksum.
+TEST(PNGImageDecoder, BadZlibChecksumLosesNoRowHoweverTheBytesAreCut) {
+    auto withBadChecksum = [](uint32_t width, uint32_t height, int colorType, int interlace,
+                              const Bytes& raw) {
+        Bytes stream = zlibStored(raw);
+        stream.back() ^= 1;
+        return PNGWriter()
+            .ihdr(width, height, 8, colorType, interlace)
+            .chunk("IDAT", stream)
+            .iend()
+            .bytes();
+    };
+    const struct {
+        const char* name;
+        Bytes png;
+    } cases[] = {
+        // 1 x 2 grey: the rows 0x10 and 0x20.
+        {"grey, two rows", withBadChecksum(1, 2, 0, 0, {0, 0x10, 0, 0x20})},
+        {"RGB", withBadChecksum(9, 7, 2, 0, scanlines(9, 7, 3, sample))},
+        {"RGB, interlaced", withBadChecksum(9, 7, 2, 1, adam7Scanlines(9, 7, 3, sample))},
+        {"one pixel, interlaced", withBadChecksum(1, 1, 2, 1, adam7Scanlines(1, 1, 3, sample))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelImage expected;
+        ASSERT_FALSE(oracleDecode(c.png, expected)); // the oracle refuses the checksum
+        ASSERT_TRUE(oracleDecode(withImageDataRestored(c.png), expected));
+        forEveryFeeding(c.png, [&](const ChunkedResult& result, const std::string& how) {
+            EXPECT_TRUE(result.sizeAvailable) << how;
+            EXPECT_TRUE(result.complete) << how;
+            ASSERT_TRUE(result.hasSurface) << how;
+            EXPECT_TRUE(result.image.pixels == expected.pixels) << how;
+        });
+    }
+}
+
+// Image data that break off in the middle (a stored block's length check fails after two of six
+// rows): libpng warns, drops the rows after the fault and still reaches the end chunk. The
+// image fails with the rows it has, never complete, however the bytes come. Which rows it has
+// depends on the cut: libpng drops the row it finishes in the call that finds the fault.
+TEST(PNGImageDecoder, ImageDataBrokenOffMidwayIsNeverComplete) {
+    const Bytes raw = scanlines(4, 6, 3, sample);
+    const size_t firstBlock = 2 * (1 + 4 * 3);
+    Bytes stream = {0x78, 0x01,
+                    0,    static_cast<unsigned char>(firstBlock),
+                    0,    static_cast<unsigned char>(~firstBlock),
+                    0xFF};
+    stream.insert(stream.end(), raw.begin(), raw.begin() + firstBlock);
+    const size_t rest = raw.size() - firstBlock;
+    stream.insert(stream.end(), {1, static_cast<unsigned char>(rest), 0, 0x12, 0x34}); // bad NLEN
+    stream.insert(stream.end(), raw.begin() + firstBlock, raw.end());
+    stream.insert(stream.end(), {0, 0, 0, 0});
+    const Bytes png = PNGWriter().ihdr(4, 6, 8, 2).chunk("IDAT", stream).iend().bytes();
+    const Bytes whole = rgbPNG(4, 6);
+    PixelImage expected;
+    ASSERT_TRUE(oracleDecode(whole, expected));
+    forEveryFeeding(png, [&](const ChunkedResult& result, const std::string& how) {
+        EXPECT_FALSE(result.complete) << how;
+        EXPECT_FALSE(result.sizeAvailable) << how; // failed
+        ASSERT_TRUE(result.hasSurface) << how;
+        ASSERT_EQ(result.image.pixels.size(), 24u) << how;
+        // Row 0 is there in any case, rows 2 to 5 in none.
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(result.image.pixels[x], expected.pixels[x]) << how;
+            for (int y = 2; y < 6; ++y)
+                EXPECT_EQ(result.image.pixels[y * 4 + x], 0u) << how;
+        }
+    });
+}
+
 // Interlaced images of two sizes decoded on several threads at once, each decoder taking and
 // handing back a merge buffer while the others do: every frame has the plain file's pixels.
 TEST(PNGImageDecoder, InterlacedImagesOnSeveralThreadsAtOnce) {

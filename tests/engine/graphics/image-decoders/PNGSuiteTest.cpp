@@ -148,7 +148,7 @@ TEST(PNGSuite, TruncationAtEveryOffsetFailsCleanly) {
     }
 }
 
-// The Go package's broken files, one pass and byte by byte.
+// The Go package's broken files, whole, cut anywhere and in pieces.
 TEST(PNGSuite, BrokenFiles) {
     struct Case {
         const char* name;
@@ -163,8 +163,8 @@ TEST(PNGSuite, BrokenFiles) {
         {"invalid-palette.png", true, true},
         // The image data stops early.
         {"invalid-trunc.png", true, false},
-        // Only the zlib checksum after the last row is wrong; libpng 1.6 then merely warns, and
-        // the image is complete.
+        // Only the zlib checksum after the last row is wrong: the checksum is not checked, and
+        // the image is complete with every row.
         {"invalid-zlib.png", true, true},
     };
     auto files = corpusFiles("invalid");
@@ -174,16 +174,21 @@ TEST(PNGSuite, BrokenFiles) {
         SCOPED_TRACE(c.name);
         Bytes png = readFile(files.front().parent_path() / c.name);
         ASSERT_FALSE(png.empty());
-        for (size_t chunkSize : {png.size(), size_t(1)}) {
-            ChunkedResult result = decodeInChunks(png, chunkSize);
-            EXPECT_EQ(result.sizeAvailable, c.sizeAvailable);
-            EXPECT_EQ(result.complete, c.complete);
-            EXPECT_EQ(result.hasSurface, c.sizeAvailable);
-        }
+        // A complete image has the pixels the simplified API reads, from a copy whose image
+        // data carry a right zlib checksum where the file's is wrong.
         PixelImage expected;
-        if (c.complete && oracleDecode(png, expected)) {
-            EXPECT_TRUE(decodeInChunks(png, png.size()).image.pixels == expected.pixels);
+        if (c.complete) {
+            ASSERT_TRUE(oracleDecode(png, expected) ||
+                        oracleDecode(withImageDataRestored(png), expected));
         }
+        forEveryFeeding(png, [&](const ChunkedResult& result, const std::string& how) {
+            EXPECT_EQ(result.sizeAvailable, c.sizeAvailable) << how;
+            EXPECT_EQ(result.complete, c.complete) << how;
+            EXPECT_EQ(result.hasSurface, c.sizeAvailable) << how;
+            if (c.complete) {
+                EXPECT_TRUE(result.image.pixels == expected.pixels) << how;
+            }
+        });
     }
 }
 

@@ -11,6 +11,7 @@
 #include <SDL_video.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -168,6 +169,62 @@ inline bool hasChunk(const Bytes& png, const char* type, uint32_t* firstWord = n
     return false;
 }
 
+// The same picture with its image data stored afresh: the IDAT chunks' zlib stream is inflated
+// without heed to its checksum and written again as one stored IDAT chunk with a right one, so
+// that an oracle which refuses a bad checksum reads the picture of a file that has one. Empty
+// when the deflate data themselves are broken.
+inline Bytes withImageDataRestored(const Bytes& png) {
+    Bytes compressed;
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        uint32_t length =
+            uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        if (at + 12 + size_t(length) > png.size())
+            return {};
+        if (!std::memcmp(&png[at + 4], "IDAT", 4))
+            compressed.insert(compressed.end(), png.begin() + at + 8,
+                              png.begin() + at + 8 + length);
+        at += 12 + size_t(length);
+    }
+    if (compressed.size() < 2)
+        return {};
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (inflateInit2(&stream, -15) != Z_OK) // raw deflate: the zlib header and checksum unread
+        return {};
+    Bytes raw;
+    stream.next_in = compressed.data() + 2;
+    stream.avail_in = static_cast<uInt>(compressed.size() - 2);
+    int status = Z_OK;
+    while (status == Z_OK) {
+        unsigned char out[4096];
+        stream.next_out = out;
+        stream.avail_out = sizeof out;
+        status = inflate(&stream, Z_NO_FLUSH);
+        raw.insert(raw.end(), out, out + (sizeof out - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return {};
+
+    PNGWriter restored;
+    bool imageDataWritten = false;
+    for (at = 8; at + 12 <= png.size();) {
+        uint32_t length =
+            uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        const char type[5] = {char(png[at + 4]), char(png[at + 5]), char(png[at + 6]),
+                              char(png[at + 7]), 0};
+        if (std::strcmp(type, "IDAT")) {
+            restored.chunk(type, Bytes(png.begin() + at + 8, png.begin() + at + 8 + length));
+        } else if (!imageDataWritten) {
+            restored.idat(raw);
+            imageDataWritten = true;
+        }
+        at += 12 + size_t(length);
+    }
+    return restored.bytes();
+}
+
 inline Bytes readFile(const std::filesystem::path& path) {
     return readWholeFile<Bytes>(path);
 }
@@ -286,16 +343,18 @@ inline void readSurface(SDL_Surface* surface, PixelImage& image) {
                             size_t(surface->w) * surface->h);
 }
 
-// Feeds the bytes to an ImageSource chunk by chunk as a bitmap image would: after every arrival,
-// the size, then frame 0.
-inline ChunkedResult decodeInChunks(const Bytes& png, size_t chunkSize, bool queryFrames = true) {
+// Feeds the bytes to an ImageSource piece by piece as a bitmap image would: after every
+// arrival, the size, then frame 0. The next piece's length is nextLength(bytes so far).
+template <typename NextLength>
+ChunkedResult decodeThroughSource(const Bytes& png, NextLength nextLength,
+                                  bool queryFrames = true) {
     using namespace Tessaron;
     ChunkedResult result;
     ImageSource source;
     RefPtr<SharedBuffer> data = SharedBuffer::create();
     size_t at = 0;
     while (at < png.size()) {
-        size_t length = std::min(chunkSize, png.size() - at);
+        size_t length = std::min(std::max<size_t>(nextLength(at), 1), png.size() - at);
         data->append(reinterpret_cast<const char*>(&png[at]), static_cast<int>(length));
         at += length;
         source.setData(data.get(), at == png.size());
@@ -312,6 +371,27 @@ inline ChunkedResult decodeInChunks(const Bytes& png, size_t chunkSize, bool que
         SDL_FreeSurface(surface);
     }
     return result;
+}
+
+// Pieces of chunkSize bytes.
+inline ChunkedResult decodeInChunks(const Bytes& png, size_t chunkSize, bool queryFrames = true) {
+    return decodeThroughSource(
+        png, [&](size_t) { return chunkSize; }, queryFrames);
+}
+
+// Two pieces: the first bytes, then the rest.
+inline ChunkedResult decodeCutAt(const Bytes& png, size_t first) {
+    return decodeThroughSource(png, [&](size_t at) { return at ? SIZE_MAX : first; });
+}
+
+// Every way of feeding a file: whole, cut once anywhere, and in pieces of several sizes; check
+// is called with each result and the way it was fed.
+template <typename Check> void forEveryFeeding(const Bytes& png, Check check) {
+    check(decodeInChunks(png, png.size()), "whole");
+    for (size_t first = 1; first < png.size(); ++first)
+        check(decodeCutAt(png, first), "cut after " + std::to_string(first));
+    for (size_t piece : {1, 2, 3, 7, 64, 509})
+        check(decodeInChunks(png, piece), "pieces of " + std::to_string(piece));
 }
 
 } // namespace PNGTest

@@ -178,6 +178,40 @@ TEST_F(ImageAnimation, FramesStillArrivingHoldTheAnimation) {
     EXPECT_EQ(image->frameDurationAtIndex(7), 0);
 }
 
+// Three looping frames, the second of which breaks off in its pixel data after its first row;
+// fed whole, the frames are counted before decoding meets the fault. Drawing then animating
+// never comes to a frame without a surface: the animation stays within the two frames counted
+// up to the fault.
+TEST_F(ImageAnimation, AnimationNeverComesToAFrameWithoutASurface) {
+    GIFTest::ImageOptions brokenAfterARow;
+    brokenAfterARow.keepPixels = 2;
+    const Bytes gif = GIFTest::GIFWriter()
+                          .header(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF})
+                          .loop(0)
+                          .control(1, 10)
+                          .image(2, 2, {0, 1, 2, 3})
+                          .control(1, 10)
+                          .image(2, 2, {3, 2, 1, 0}, brokenAfterARow)
+                          .control(1, 10)
+                          .image(2, 2, {1, 1, 1, 1})
+                          .trailer()
+                          .bytes();
+    for (size_t first : {gif.size(), size_t(40), size_t(1)}) {
+        SCOPED_TRACE(first);
+        auto image = imageFrom(Bytes(gif.begin(), gif.begin() + first), &observer, false);
+        image->frameAtIndex(image->currentFrame()); // drawn
+        image->setData(SharedBuffer::create(gif.data(), static_cast<int>(gif.size())), true);
+        image->frameAtIndex(image->currentFrame());
+        image->startAnimation();
+        for (int steps = 0; steps < 8 && step(*image); ++steps)
+            EXPECT_NE(image->frameAtIndex(image->currentFrame()), nullptr)
+                << "frame " << image->currentFrame();
+        EXPECT_EQ(image->frameCount(), 2u);
+        image->stopAnimation();
+        observer.clearCalls();
+    }
+}
+
 TEST_F(ImageAnimation, AnimationsOverFiveMiBKeepOnlyTheFramesAhead) {
     struct Case {
         int height;

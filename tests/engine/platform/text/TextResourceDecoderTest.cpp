@@ -103,19 +103,21 @@ Result decodeInPiecesOf(const DecoderSetup& setup, const std::string& bytes, siz
 }
 
 // Every split in two and in three for short inputs, byte by byte, and random splits for long
-// ones: each must give the one-shot text and encoding.
+// ones: each must give the one-shot text, encoding and source.
 void expectSplitsAgree(const DecoderSetup& setup, const std::string& bytes, const char* what) {
     Result whole = decodeWhole(setup, bytes);
     auto check = [&](const std::vector<size_t>& cuts) {
         Result split = decodeInChunks(setup, bytes, cuts);
-        if (split.text != whole.text || split.encoding != whole.encoding) {
+        if (split.text != whole.text || split.encoding != whole.encoding ||
+            split.source != whole.source) {
             std::string at;
             for (size_t cut : cuts)
                 at += std::to_string(cut) + " ";
             ADD_FAILURE() << what << ": cut at " << at << "gives\n"
                           << split.text << " (" << (split.encoding ? split.encoding : "null")
-                          << ")\ninstead of\n"
-                          << whole.text << " (" << whole.encoding << ")";
+                          << ", source " << split.source << ")\ninstead of\n"
+                          << whole.text << " (" << whole.encoding << ", source " << whole.source
+                          << ")";
             return false;
         }
         return true;
@@ -421,6 +423,49 @@ TEST(TextResourceDecoder, XMLDeclaration) {
         EXPECT_EQ(whole.source, c.source) << c.declaration;
         EXPECT_EQ(whole.text, text) << c.declaration;
         expectSplitsAgree(setup, bytes, c.declaration.c_str());
+    }
+}
+
+// In a page, a meta charset read after the declaration is the page's own, later word: it wins
+// whether or not the network cut the page between the two.
+TEST(TextResourceDecoder, MetaAfterAnXMLDeclarationWinsHoweverThePageIsCut) {
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"koi8-r\"?>";
+    const struct {
+        const char* what;
+        std::string page;
+        const char* encoding;
+        Decoder::EncodingSource source;
+    } cases[] = {
+        {"meta after the declaration",
+         declaration + "<html><head><meta charset=\"windows-1251\"><title>Привет</title>",
+         "windows-1251", Decoder::EncodingFromMetaTag},
+        {"a whole page", declaration + htmlDocument("<meta charset=windows-1251>", russian),
+         "windows-1251", Decoder::EncodingFromMetaTag},
+        // Without a meta in the head, the declaration's encoding stands.
+        {"no meta", declaration + htmlDocument("", russian), "KOI8-R",
+         Decoder::EncodingFromXMLHeader},
+        {"meta past byte 1024 outside the head",
+         declaration + "<html><body><p>" + std::string(1100, 'x') +
+             "</p><meta charset=windows-1251>" + russian,
+         "KOI8-R", Decoder::EncodingFromXMLHeader},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes =
+            encodeUTF8Text(c.source == Decoder::EncodingFromMetaTag ? "CP1251" : "KOI8-R", c.page);
+        ASSERT_FALSE(bytes.empty());
+        const DecoderSetup setup{"text/html", "windows-1252"};
+        Result whole = decodeWhole(setup, bytes);
+        EXPECT_EQ(whole.encoding, TextEncoding(c.encoding).name());
+        EXPECT_EQ(whole.source, c.source);
+        EXPECT_EQ(whole.text, c.page);
+        for (size_t piece : {size_t{1}, size_t{7}, size_t{40}, size_t{509}}) {
+            Result pieces = decodeInPiecesOf(setup, bytes, piece);
+            EXPECT_EQ(pieces.encoding, whole.encoding) << "pieces of " << piece;
+            EXPECT_EQ(pieces.source, whole.source) << "pieces of " << piece;
+            EXPECT_EQ(pieces.text, whole.text) << "pieces of " << piece;
+        }
+        expectSplitsAgree(setup, bytes, c.what);
     }
 }
 
