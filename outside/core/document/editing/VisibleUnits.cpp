@@ -111,7 +111,7 @@ private:
             m_index = static_cast<int>(m_stops.size());
         m_stops.append(CaretStop{position, m_paragraph});
     }
-    // A br or a block boundary: the open paragraph ends; one without characters has no stop.
+    // A br or a block boundary: the open paragraph ends; one without units has no stop.
     void closeParagraph() {
         if (!m_hasCharacters)
             return;
@@ -145,9 +145,31 @@ private:
             reach();
     }
 
+    // An element editing does not enter (an image, a rule, a form control): one unit, with a
+    // stop before it and one after it. A rule, a block, is a paragraph of its own.
+    void walkAtom(Node* node) {
+        bool block = isBlockElement(node);
+        if (block)
+            closeParagraph();
+        bool queried = m_query.node() == node;
+        if (queried && m_query.offset() <= 0)
+            reach();
+        push(Position(node, 0));
+        if (queried || (m_query.node() && node->contains(m_query.node())))
+            reach();
+        m_hasCharacters = true;
+        m_afterLastCharacter = Position(node, 1);
+        if (block)
+            closeParagraph();
+    }
+
     void walk(Node* node) {
         if (node->isTextNode()) {
             walkText(static_cast<Text*>(node));
+            return;
+        }
+        if (node->isElementNode() && !isLineBreak(node) && !canHaveChildrenForEditing(node)) {
+            walkAtom(node);
             return;
         }
         bool queried = m_query.node() == node;

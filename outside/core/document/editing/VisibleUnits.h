@@ -5,8 +5,12 @@
 // - every character of a text node is visible: no white space collapses;
 // - paragraphs end at block boundaries and at br elements; a br that is the last thing before a
 //   block boundary opens no empty paragraph after it;
-// - caret positions: before each character (text node, offset), after a paragraph's last
-//   character, (br, 0) for an empty paragraph closed by a br, (block, 0) for an empty block;
+// - an element editing does not enter (canHaveChildrenForEditing: img, hr, form controls,
+//   embedded objects; not br) is one unit, as a character is, and nothing inside it counts; a
+//   rule (hr), a block, is a paragraph of its own;
+// - caret positions: before each unit, (text node, offset) for a character and (element, 0) for
+//   an element editing does not enter, after a paragraph's last unit ((element, 1) after such an
+//   element), (br, 0) for an empty paragraph closed by a br, (block, 0) for an empty block;
 // - any other position stands for the first caret position at or after it (the last one when
 //   none follows).
 // Each query walks the whole document: the model is meant for the small documents of tests, the

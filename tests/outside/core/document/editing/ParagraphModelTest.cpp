@@ -25,6 +25,10 @@ TEST(ParagraphModel, CaretPositionsAndParagraphs) {
         {"p(\"a\xF0\x9F\x98\x80\" !\"note\")", "\"a😀\"@0 \"a😀\"@1 \"a😀\"@3"},
         {"div(ul(li(\"one\") li) h1(i(\"t\")))",
          "\"one\"@0 \"one\"@1 \"one\"@2 \"one\"@3 | li@0 | \"t\"@0 \"t\"@1"},
+        // An image is one unit, with a stop before and after it; a rule is a paragraph of its own;
+        // what a form control holds is none of the paragraph's.
+        {"div(p(\"a\" img) p(img) hr p(b(img) button(\"x\") \"y\"))",
+         "\"a\"@0 img@0 img@1 | img@0 img@1 | hr@0 hr@1 | img@0 button@0 \"y\"@0 \"y\"@1"},
     };
     for (const Case& c : cases) {
         RefPtr<Document> document = DOMFixture::makeDocument(c.fixture);
