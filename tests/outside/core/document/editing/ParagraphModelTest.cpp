@@ -57,6 +57,39 @@ TEST(ParagraphModel, PositionsBetweenCaretPositionsStandForTheNextOne) {
     EXPECT_EQ(describe(startOfBlock(VisiblePosition(f.at("cd", 1))).deepEquivalent()), "\"cd\"@0");
 }
 
+TEST(ParagraphModel, AnIslandsStopsStandForThePlacesBesideIt) {
+    EditingFrame f("div[contenteditable](p(\"ab\" span[contenteditable=false](\"cd\")) "
+                   "p(span[contenteditable=false](\"ef\") \"g\"))");
+    Element* root = f.document()->documentElement();
+    Node* first = root->firstChild();
+    Node* second = root->lastChild();
+    auto stop = [](const Position& place) {
+        return describe(canonicalPosition(place).deepEquivalent());
+    };
+    auto kept = [](const Position& place) {
+        VisiblePosition position = caretStopAt(place);
+        return position.isNull() ? std::string("none") : describe(position.deepEquivalent());
+    };
+    // Before the island and after it, at a paragraph's end and at its start.
+    EXPECT_EQ(stop(f.at("ab", 2)), "\"cd\"@0");
+    EXPECT_EQ(stop(Position(first, 2)), "\"cd\"@2");
+    EXPECT_EQ(stop(Position(second, 0)), "\"ef\"@0");
+    EXPECT_EQ(kept(f.at("ab", 2)), "p@1");
+    EXPECT_EQ(kept(Position(first, 2)), "p@2");
+    EXPECT_EQ(kept(Position(second, 0)), "p@0");
+    EXPECT_EQ(kept(f.at("g", 0)), "\"g\"@0");
+    EXPECT_EQ(kept(Position(root, 2)), "\"g\"@1");
+
+    // After the root's last stop: its own line break, or nothing, stands for the place; a br or
+    // an island after it does not.
+    EditingFrame g("div[contenteditable](p(br))");
+    EXPECT_EQ(kept(Position(g.document()->documentElement(), 1)), "br@0");
+    EditingFrame h("div[contenteditable](\"ab\" br)");
+    EXPECT_EQ(kept(Position(h.document()->documentElement(), 2)), "none");
+    EditingFrame i("div[contenteditable](\"ab\" span[contenteditable=false])");
+    EXPECT_EQ(kept(Position(i.document()->documentElement(), 2)), "none");
+}
+
 TEST(ParagraphModel, StepsStayInEditableContentWhenAsked) {
     EditingFrame f("body(p(\"out\") div[contenteditable](p(\"in\")) p(\"after\"))");
     VisiblePosition first(f.at("in", 0));
