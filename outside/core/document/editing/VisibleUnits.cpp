@@ -55,6 +55,21 @@ bool unitBetween(const Position& start, const Position& end) {
     return false;
 }
 
+// Content the user may not edit inside content he may.
+bool isIsland(const Node* node) {
+    return node->isElementNode() && !node->isContentEditable() && node->parentNode() &&
+           node->parentNode()->isContentEditable();
+}
+
+// Whether an editable region lies inside `node`.
+bool holdsEditableContent(const Node* node) {
+    for (const Node* n = node->firstChild(); n; n = n->traverseNextNode(node)) {
+        if (n->isContentEditable())
+            return true;
+    }
+    return false;
+}
+
 Node* enclosingBlockOf(Node* node) {
     while (node && !isBlockElement(node))
         node = node->parentNode();
@@ -125,7 +140,7 @@ private:
     }
     // A br or a block boundary: the open paragraph ends; one without units has no stop.
     void closeParagraph() {
-        if (!m_hasCharacters)
+        if (!m_hasCharacters || m_island)
             return;
         push(m_afterLastCharacter);
         m_hasCharacters = false;
@@ -180,7 +195,9 @@ private:
             walkText(static_cast<Text*>(node));
             return;
         }
-        if (node->isElementNode() && !isLineBreak(node) && !canHaveChildrenForEditing(node)) {
+        // Inside an island a br is one more unit: the island breaks no paragraph.
+        if (node->isElementNode() && (m_island || !isLineBreak(node)) &&
+            !canHaveChildrenForEditing(node)) {
             walkAtom(node);
             return;
         }
@@ -204,6 +221,12 @@ private:
         bool block = isBlockElement(node) || node->isDocumentNode();
         if (block)
             closeParagraph();
+        // A non-editable island inside editable content is one piece of its paragraph (or a
+        // paragraph of its own, as a block): its stops are the root's, but no block or br inside
+        // it ends a paragraph. One that holds an editable root of its own is walked as any.
+        bool island = !m_island && isIsland(node) && !holdsEditableContent(node);
+        if (island)
+            m_island = node;
         size_t stopsBefore = m_stops.size();
         int index = 0;
         for (Node* child = node->firstChild(); child; child = child->nextSibling(), ++index) {
@@ -213,15 +236,19 @@ private:
         }
         if (queried)
             reach();
+        if (island)
+            m_island = nullptr;
         if (block) {
             closeParagraph();
-            if (m_stops.size() == stopsBefore && node->isElementNode())
+            if (m_stops.size() == stopsBefore && node->isElementNode() && !m_island)
                 emptyParagraphAt(node);
         }
     }
 
     Position m_query;
     Zarn::Vector<CaretStop> m_stops;
+    // The island being walked, if any.
+    Node* m_island = nullptr;
     unsigned m_paragraph = 0;
     bool m_hasCharacters = false;
     Position m_afterLastCharacter;
@@ -345,7 +372,8 @@ VisiblePosition caretStopAt(const Position& place) {
     Node* island = enclosingIsland(deep.node());
     if (!island)
         return stop;
-    bool atEnd = deep.downstream() == Position(island, static_cast<int>(island->childNodeCount()));
+    bool atEnd = !unitBetween(rangeCompliantEquivalent(deep),
+                              Position(island, static_cast<int>(island->childNodeCount())));
     return VisiblePosition(atEnd ? positionAfterNode(island) : positionBeforeNode(island),
                            stop.affinity());
 }

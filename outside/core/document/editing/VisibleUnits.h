@@ -4,7 +4,9 @@
 // - blocks are known by their tag (isBlockElement); every other element lays out inline;
 // - every character of a text node is visible: no white space collapses;
 // - paragraphs end at block boundaries and at br elements; a br that is the last thing before a
-//   block boundary opens no empty paragraph after it;
+//   block boundary opens no empty paragraph after it; a non-editable island inside editable
+//   content (one holding no editable root of its own) is one piece of its paragraph, or a
+//   paragraph of its own when it is a block: no br or block inside it ends a paragraph;
 // - an element editing does not enter (canHaveChildrenForEditing: img, hr, form controls,
 //   embedded objects; not br) is one unit, as a character is, and nothing inside it counts; a
 //   rule (hr), a block, is a paragraph of its own;

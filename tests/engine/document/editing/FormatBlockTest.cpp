@@ -33,13 +33,31 @@ TEST(FormatBlock, ARangeFromAParagraphsEndAfterAnIslandTakesThatParagraph) {
         {"div[contenteditable](ul(li(\"c\" span[contenteditable=false](\"ab\")) li(\"m\") "
          "li(\"l\")))",
          "li@2", "\"l\"@1", "format h1",
-         "div[contenteditable=\"\"](ul(h1(\"c\" span[contenteditable=false](\"ab\") br) h1(\"m\" "
-         "br) "
-         "h1(\"l\" br)))"},
+         "div[contenteditable=\"\"](ul(h1(\"c\" span[contenteditable=false](\"ab\") br) "
+         "h1(\"m\" br) h1(\"l\" br)))"},
+        // The same after an image.
+        {"div[contenteditable](p(\"c\" img) p(\"m\") p(\"l\"))", "p@2", "\"l\"@1", "format h1",
+         "div[contenteditable=\"\"](h1(\"c\" img br) h1(\"m\" br) h1(\"l\" br))"},
         {"div[contenteditable](ul(li(\"c\" span[contenteditable=false](\"ab\")) li(\"m\")))",
          "li@2", nullptr, "format h1",
          "div[contenteditable=\"\"](ul(h1(\"c\" span[contenteditable=false](\"ab\") br) "
          "li(\"m\")))"},
+    });
+}
+
+// A block island and a rule are each a paragraph of their own, and move whole.
+TEST(FormatBlock, BlockIslandsAndRulesAreParagraphsOfTheirOwn) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"ab\") div[contenteditable=false](p(\"d\") p(\"e\")) p(\"cd\"))",
+         "\"ab\"@0", "\"cd\"@2", "format h1",
+         "div[contenteditable=\"\"](h1(\"ab\" br) "
+         "h1(div[contenteditable=false](p(\"d\") p(\"e\")) br) h1(\"cd\" br))"},
+        {"div[contenteditable](p(\"ab\") div[contenteditable=false](p(\"d\") p(\"e\")) p(\"cd\"))",
+         "div@1", nullptr, "format h1",
+         "div[contenteditable=\"\"](p(\"ab\") h1(div[contenteditable=false](p(\"d\") p(\"e\")) br) "
+         "p(\"cd\"))"},
+        {"div[contenteditable](p(\"ab\") hr p(\"cd\"))", "\"ab\"@0", "\"cd\"@2", "format h1",
+         "div[contenteditable=\"\"](h1(\"ab\" br) h1(hr br) h1(\"cd\" br))"},
     });
 }
 

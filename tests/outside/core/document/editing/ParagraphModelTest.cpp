@@ -29,6 +29,11 @@ TEST(ParagraphModel, CaretPositionsAndParagraphs) {
         // what a form control holds is none of the paragraph's.
         {"div(p(\"a\" img) p(img) hr p(b(img) button(\"x\") \"y\"))",
          "\"a\"@0 img@0 img@1 | img@0 img@1 | hr@0 hr@1 | img@0 button@0 \"y\"@0 \"y\"@1"},
+        // A non-editable island is one piece of its paragraph, or a paragraph of its own as a
+        // block: no br or block inside it ends one.
+        {"div[contenteditable](p(\"a\" span[contenteditable=false](\"b\" br \"c\")) "
+         "div[contenteditable=false](p(\"d\") p(\"e\")) p(\"f\"))",
+         "\"a\"@0 \"b\"@0 br@0 \"c\"@0 \"c\"@1 | \"d\"@0 \"e\"@0 \"e\"@1 | \"f\"@0 \"f\"@1"},
     };
     for (const Case& c : cases) {
         RefPtr<Document> document = DOMFixture::makeDocument(c.fixture);
