@@ -412,6 +412,11 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     Position rangeEnd = end.deepEquivalent().downstream();
     if (Node* island = enclosingIsland(rangeEnd.node()))
         rangeEnd = positionAfterNode(island);
+    // A br that was an empty paragraph of its own after this one (this one ended at a block
+    // boundary: a block island, a rule) is no br of this paragraph's.
+    const Position next = end.next().deepEquivalent();
+    RefPtr<Node> breakAfter =
+        isXHTMLTag(next.node(), brTag) && !next.offset() ? next.node() : nullptr;
     RefPtr<DocumentFragment> fragment;
     if (start != end) {
         fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents();
@@ -438,7 +443,8 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
                              enclosingBlockFlowElement(VisiblePosition(Position(caretNode, 0)));
         // The blocks around it go too when nothing else holds them open, but not one that
         // holds the destination: an emptied first paragraph is where a merge puts the rest.
-        if ((lineBreak || emptyBlock) && own && !node->contains(destinationNode))
+        if ((lineBreak || emptyBlock) && own && node != breakAfter &&
+            !node->contains(destinationNode))
             removeNodeAndPruneAncestors(node, destinationNode);
     }
     // Taking a block out can join the paragraph before it with the content after it.

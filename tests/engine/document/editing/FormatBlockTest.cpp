@@ -58,6 +58,13 @@ TEST(FormatBlock, BlockIslandsAndRulesAreParagraphsOfTheirOwn) {
          "p(\"cd\"))"},
         {"div[contenteditable](p(\"ab\") hr p(\"cd\"))", "\"ab\"@0", "\"cd\"@2", "format h1",
          "div[contenteditable=\"\"](h1(\"ab\" br) h1(hr br) h1(\"cd\" br))"},
+        // The empty line after one is a paragraph of its own, which stays.
+        {"div[contenteditable](div[contenteditable=false](p(\"b\")) br p(\"Z\"))", "div@0", "div@2",
+         "format address",
+         "div[contenteditable=\"\"](address(div[contenteditable=false](p(\"b\")) br) address(br) "
+         "p(\"Z\"))"},
+        {"div[contenteditable](hr br p(\"Z\"))", "div@0", nullptr, "format h1",
+         "div[contenteditable=\"\"](h1(hr br) br p(\"Z\"))"},
     });
 }
 
