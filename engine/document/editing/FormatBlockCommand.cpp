@@ -125,9 +125,7 @@ void FormatBlockCommand::doApply() {
     VisiblePosition paragraphEnd = endOfParagraph(visibleStart);
     if (!enclosingBlock || paragraphStart.isNull() || paragraphEnd.isNull())
         return;
-    // The block of the paragraph formatted: the visible start's own when it is a caret stop;
-    // for a place no stop stands for (after the root's content), that of the paragraph it
-    // falls on.
+    // The block of the paragraph formatted, taken at its start.
     Element* paragraphBlock = enclosingBlockFlowElement(paragraphStart);
     if (!paragraphBlock || paragraphBlock->tagName().matches(blockName))
         return;
