@@ -28,6 +28,11 @@ bool isListElement(const Node* node) {
     return isXHTMLTag(node, ulTag) || isXHTMLTag(node, olTag);
 }
 
+// A block editing does not enter (a rule): a paragraph of its own, which joins no other.
+bool isRule(const Node* node) {
+    return isBlockElement(node) && !canHaveChildrenForEditing(node);
+}
+
 // Text with characters, a br or another element editing does not enter, anywhere below.
 bool holdsContent(const Node* node) {
     for (const Node* n = node->firstChild(); n; n = n->traverseNextNode(node)) {
@@ -369,7 +374,8 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     if (caretPosition.isNull() || rest.isNull() ||
         startOfParagraph(rest) == startOfParagraph(caretPosition) ||
         !rest.deepEquivalent().node()->isContentEditable() ||
-        !caretPosition.deepEquivalent().node()->isContentEditable())
+        !caretPosition.deepEquivalent().node()->isContentEditable() ||
+        isRule(rest.deepEquivalent().node()))
         return;
     moveParagraph(startOfParagraph(rest), endOfParagraph(rest), caretPosition);
     // The rest went to the caret's stop, which need not be the place the caret was kept at (a

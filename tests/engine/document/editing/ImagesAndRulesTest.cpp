@@ -28,4 +28,15 @@ TEST(ImagesAndRules, TheJoinCarriesTheImagesOfTheParagraphItJoins) {
     });
 }
 
+TEST(ImagesAndRules, ARuleJoinsNoParagraph) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"ab\") hr p(\"cd\"))", "\"ab\"@1", "div@1", "delete",
+         "div[contenteditable=\"\"](p(\"a\") hr p(\"cd\"))"},
+        {"div[contenteditable](p(\"ab\") hr p(\"cd\"))", "\"ab\"@1", "div@1", "type Q",
+         "div[contenteditable=\"\"](p(\"aQ\") hr p(\"cd\"))"},
+        {"div[contenteditable](p(\"ab\") hr p(\"cd\"))", "hr@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](p(\"ab\") hr p(\"d\"))"},
+    });
+}
+
 } // namespace
