@@ -28,6 +28,11 @@ bool isListElement(const Node* node) {
     return isXHTMLTag(node, ulTag) || isXHTMLTag(node, olTag);
 }
 
+// A block editing does not enter (a rule): a paragraph of its own, which joins no other.
+bool isRule(const Node* node) {
+    return isBlockElement(node) && !canHaveChildrenForEditing(node);
+}
+
 // Text with characters, a br or another element editing does not enter, anywhere below.
 bool holdsContent(const Node* node) {
     for (const Node* n = node->firstChild(); n; n = n->traverseNextNode(node)) {
@@ -80,17 +85,6 @@ bool isEditableChild(const Node* node) {
 
 bool isEditableLink(const Element* anchor) {
     return anchor->isContentEditable() && isEditableChild(anchor);
-}
-
-// The outermost element around `node` (itself included) that may not be edited though its
-// parent may: a non-editable island inside editable content, null when there is none.
-Node* enclosingIsland(Node* node) {
-    Node* island = nullptr;
-    for (; node && node->parentNode(); node = node->parentNode()) {
-        if (!node->isContentEditable() && node->parentNode()->isContentEditable())
-            island = node;
-    }
-    return island;
 }
 
 // The place just outside the island that holds `position`: after it when the position is at
@@ -380,7 +374,8 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     if (caretPosition.isNull() || rest.isNull() ||
         startOfParagraph(rest) == startOfParagraph(caretPosition) ||
         !rest.deepEquivalent().node()->isContentEditable() ||
-        !caretPosition.deepEquivalent().node()->isContentEditable())
+        !caretPosition.deepEquivalent().node()->isContentEditable() ||
+        isRule(rest.deepEquivalent().node()))
         return;
     moveParagraph(startOfParagraph(rest), endOfParagraph(rest), caretPosition);
     // The rest went to the caret's stop, which need not be the place the caret was kept at (a
@@ -423,6 +418,11 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     Position rangeEnd = end.deepEquivalent().downstream();
     if (Node* island = enclosingIsland(rangeEnd.node()))
         rangeEnd = positionAfterNode(island);
+    // A br that was an empty paragraph of its own after this one (this one ended at a block
+    // boundary: a block island, a rule) is no br of this paragraph's.
+    const Position next = end.next().deepEquivalent();
+    RefPtr<Node> breakAfter =
+        isXHTMLTag(next.node(), brTag) && !next.offset() ? next.node() : nullptr;
     RefPtr<DocumentFragment> fragment;
     if (start != end) {
         fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents();
@@ -449,7 +449,8 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
                              enclosingBlockFlowElement(VisiblePosition(Position(caretNode, 0)));
         // The blocks around it go too when nothing else holds them open, but not one that
         // holds the destination: an emptied first paragraph is where a merge puts the rest.
-        if ((lineBreak || emptyBlock) && own && !node->contains(destinationNode))
+        if ((lineBreak || emptyBlock) && own && node != breakAfter &&
+            !node->contains(destinationNode))
             removeNodeAndPruneAncestors(node, destinationNode);
     }
     // Taking a block out can join the paragraph before it with the content after it.
