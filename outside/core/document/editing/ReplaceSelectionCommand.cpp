@@ -62,8 +62,10 @@ void ReplaceSelectionCommand::doApply() {
     // end at the insertion point instead of taking theirs.
     if (m_movingParagraph)
         insertion = insertion.downstream();
+    // Nothing goes where the user may not edit: the deletion takes nothing of a range that no
+    // editable root holds, and leaves its caret at the range's start.
     if (!m_fragment || !m_fragment->firstChild() || !insertion.node() ||
-        !insertion.node()->inDocument())
+        !insertion.node()->inDocument() || !editableRootAround(insertion.node()))
         return;
     NodeSnapshot nodes;
     snapshotChildren(m_fragment.get(), nullptr, nodes);

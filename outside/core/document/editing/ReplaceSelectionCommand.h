@@ -6,8 +6,9 @@
 // holds blocks splits the paragraph and the inline elements at the caret around its blocks: its
 // inline content before the first block ends the paragraph before them, that after the last
 // block starts the paragraph after them. A moved paragraph goes in outside the inline elements
-// that end at the caret, and joins the paragraph there. The smart-replace, match-style and
-// prevent-nesting flags are kept for those who ask.
+// that end at the caret, and joins the paragraph there. Nothing goes in where no editable root
+// holds the caret. The smart-replace, match-style and prevent-nesting flags are kept for those
+// who ask.
 
 #include "core/document/editing/CompositeEditCommand.h"
 
