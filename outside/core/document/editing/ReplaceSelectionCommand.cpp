@@ -71,8 +71,7 @@ void ReplaceSelectionCommand::doApply() {
     snapshotChildren(m_fragment.get(), nullptr, nodes);
     m_fragment->removeChildren();
     insertNodesAt(nodes, insertion, m_selectReplacement);
-    // A moved paragraph's content joins the paragraph it goes to.
-    if (!m_movingParagraph)
+    if (m_preventNesting)
         splitAroundBlocks(nodes);
 }
 
