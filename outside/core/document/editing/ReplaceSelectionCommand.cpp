@@ -90,15 +90,17 @@ void ReplaceSelectionCommand::splitAroundBlocks(const NodeSnapshot& nodes) {
     if (firstBlock == inserted)
         return;
     // The blocks, with what lies between them, leave each element around them that may not
-    // hold them, from the innermost out: the element's children before them stay in a copy of
-    // it in front, those after them in the element itself (removed when none are left). So the
-    // inline content before the first block ends the paragraph before them, and that after the
-    // last block starts the paragraph after them.
+    // hold them, from the innermost out. The element keeps the children on one side of them
+    // (those after them when there are children on both sides, those before going into a copy of
+    // it in front), and goes when it held nothing else. So the inline content before the first
+    // block ends the paragraph before them, and that after the last block starts the paragraph
+    // after them.
     RefPtr<Node> first = nodes[firstBlock];
     RefPtr<Node> last = nodes[lastBlock];
     while (holdsOnlyInline(first->parentNode())) {
         RefPtr<Element> element = static_cast<Element*>(first->parentNode());
-        if (first->previousSibling()) {
+        bool after = !last->nextSibling() && first->previousSibling();
+        if (!after && first->previousSibling()) {
             splitElement(element, first);
             if (first->previousSibling())
                 break;
@@ -109,9 +111,14 @@ void ReplaceSelectionCommand::splitAroundBlocks(const NodeSnapshot& nodes) {
             if (node == last)
                 break;
         }
+        RefPtr<Node> previous = element;
         for (const RefPtr<Node>& node : run) {
             removeNode(node);
-            insertNodeBefore(node, element);
+            if (after)
+                insertNodeAfter(node, previous);
+            else
+                insertNodeBefore(node, element);
+            previous = node;
         }
         if (first->parentNode() == element)
             break;
