@@ -3,6 +3,7 @@
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/LivePosition.h"
 #include "core/document/dom/Range.h"
+#include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
 #include "core/document/editing/VisibleUnits.h"
 
@@ -102,6 +103,16 @@ Position afterUnits(const Position& from, unsigned count, bool beforeNext, Node*
     return last.node ? last.after() : from;
 }
 
+// Whether the deletion of `selection` takes the place of a destination in editable content:
+// the deletion keeps to the editable root of the selection's start (of its end when the start
+// lies in none), and takes nothing of a selection that no root holds at either end.
+bool deletionReaches(const VisibleSelection& selection, const Position& destination) {
+    Element* root = editableRootAround(selection.start().upstream().node());
+    if (!root)
+        root = editableRootAround(selection.end().downstream().node());
+    return root && root == editableRootAround(destination.node());
+}
+
 } // namespace
 
 MoveSelectionCommand::MoveSelectionCommand(PassRefPtr<DocumentFragment> fragment,
@@ -128,9 +139,10 @@ void MoveSelectionCommand::doApply() {
     // it (no text, br or island between them) goes where the deletion leaves the caret: before
     // what followed the selection, which the deletion may join there. Any other is kept through
     // the deletion; when the deletion takes the destination's node, the fragment goes to the
-    // caret too.
+    // caret too. A destination the deletion does not reach (in another root than the one it keeps
+    // to, or anywhere when no root holds the selection) stays where it is.
     bool atSelection = false;
-    if (selection.isRange()) {
+    if (selection.isRange() && deletionReaches(selection, position)) {
         VisiblePosition stop = caretStopAt(position);
         RefPtr<Range> afterEnd =
             Range::create(position.node()->document(), selection.end(), position);

@@ -96,6 +96,8 @@ protected:
     // Inserts the nodes in order at the position (each after the one before) and sets the ending
     // selection around them, or to a caret after them.
     void insertNodesAt(const NodeSnapshot&, const Position&, bool selectInserted);
+    // Sets the ending selection around the nodes from `first` to `last`, or to a caret after them.
+    void selectInsertedNodes(Node* first, Node* last, bool selectInserted);
 
 private:
     // Splits the formatting elements around an inline place, and the plain inline elements
@@ -108,7 +110,6 @@ private:
     bool pullOutOfFormatting(Element*, Element* top);
     // Moves the children of the element from `from` on into a copy of it just after it.
     void splitOffTail(Element*, Node* from);
-    void selectInsertedNodes(Node* first, Node* last, bool selectInserted);
     void pushAnchorElementDown(Element*);
     void splitTextNodeKeepingNodes(Text*, unsigned offset);
     void removeRange(const Position& start, const Position& end);

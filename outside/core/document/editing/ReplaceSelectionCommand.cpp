@@ -3,8 +3,43 @@
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleUnits.h"
+#include "core/platform/HTMLNames.h"
+
+#include <algorithm>
 
 namespace Tessaron {
+
+namespace {
+
+bool holdsBlock(const Node* node) {
+    for (const Node* n = node; n; n = n->traverseNextNode(node)) {
+        if (isBlockElement(n))
+            return true;
+    }
+    return false;
+}
+
+// An element that may hold only inline content, so no block may go inside it: an inline
+// element, or a paragraph's own block (p, a heading, pre); editable, and not the editable root.
+bool holdsOnlyInline(const Node* node) {
+    if (!node || !node->isElementNode() || !node->isHTMLElement() || !node->isContentEditable() ||
+        !node->parentNode() || !node->parentNode()->isContentEditable())
+        return false;
+    if (!isBlockElement(node))
+        return true;
+    HTMLNames::init();
+    static const QualifiedName* const paragraphs[] = {
+        &HTMLNames::pTag,  &HTMLNames::h1Tag, &HTMLNames::h2Tag, &HTMLNames::h3Tag,
+        &HTMLNames::h4Tag, &HTMLNames::h5Tag, &HTMLNames::h6Tag, &HTMLNames::preTag,
+    };
+    for (const QualifiedName* tag : paragraphs) {
+        if (static_cast<const Element*>(node)->hasTagName(*tag))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 ReplaceSelectionCommand::ReplaceSelectionCommand(Document* document,
                                                  PassRefPtr<DocumentFragment> fragment,
@@ -27,13 +62,70 @@ void ReplaceSelectionCommand::doApply() {
     // end at the insertion point instead of taking theirs.
     if (m_movingParagraph)
         insertion = insertion.downstream();
+    // Nothing goes where the user may not edit: the deletion takes nothing of a range that no
+    // editable root holds, and leaves its caret at the range's start.
     if (!m_fragment || !m_fragment->firstChild() || !insertion.node() ||
-        !insertion.node()->inDocument())
+        !insertion.node()->inDocument() || !editableRootAround(insertion.node()))
         return;
     NodeSnapshot nodes;
     snapshotChildren(m_fragment.get(), nullptr, nodes);
     m_fragment->removeChildren();
     insertNodesAt(nodes, insertion, m_selectReplacement);
+    if (m_preventNesting)
+        splitAroundBlocks(nodes);
+}
+
+void ReplaceSelectionCommand::splitAroundBlocks(const NodeSnapshot& nodes) {
+    size_t inserted = 0;
+    while (inserted < nodes.size() && nodes[inserted]->parentNode())
+        ++inserted;
+    size_t firstBlock = inserted;
+    size_t lastBlock = 0;
+    for (size_t i = 0; i < inserted; ++i) {
+        if (holdsBlock(nodes[i].get())) {
+            firstBlock = std::min(firstBlock, i);
+            lastBlock = i;
+        }
+    }
+    if (firstBlock == inserted)
+        return;
+    // The blocks, with what lies between them, leave each element around them that may not
+    // hold them, from the innermost out. The element keeps the children on one side of them
+    // (those after them when there are children on both sides, those before going into a copy of
+    // it in front), and goes when it held nothing else. So the inline content before the first
+    // block ends the paragraph before them, and that after the last block starts the paragraph
+    // after them.
+    RefPtr<Node> first = nodes[firstBlock];
+    RefPtr<Node> last = nodes[lastBlock];
+    while (holdsOnlyInline(first->parentNode())) {
+        RefPtr<Element> element = static_cast<Element*>(first->parentNode());
+        bool after = !last->nextSibling() && first->previousSibling();
+        if (!after && first->previousSibling()) {
+            splitElement(element, first);
+            if (first->previousSibling())
+                break;
+        }
+        NodeSnapshot run;
+        for (Node* node = first.get(); node; node = node->nextSibling()) {
+            run.append(node);
+            if (node == last)
+                break;
+        }
+        RefPtr<Node> previous = element;
+        for (const RefPtr<Node>& node : run) {
+            removeNode(node);
+            if (after)
+                insertNodeAfter(node, previous);
+            else
+                insertNodeBefore(node, element);
+            previous = node;
+        }
+        if (first->parentNode() == element)
+            break;
+        if (!element->firstChild())
+            removeNode(element);
+    }
+    selectInsertedNodes(nodes[0].get(), nodes[inserted - 1].get(), m_selectReplacement);
 }
 
 } // namespace Tessaron
