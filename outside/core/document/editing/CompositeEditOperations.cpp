@@ -425,7 +425,10 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         rangeEnd = positionAfterNode(island);
     RefPtr<DocumentFragment> fragment;
     if (start != end) {
-        fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents();
+        NodeCopies copies;
+        fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents(&copies);
+        // What moves is copied: the places kept inside it go with the copy.
+        document()->carryLivePositionsIntoCopies(copies);
         setEndingSelection(VisibleSelection(rangeStart, rangeEnd, DOWNSTREAM));
         deleteSelection(false, false, false, false);
     } else {

@@ -55,6 +55,11 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         {"div[contenteditable](p(\"ab\") p(b(\"cd\" a[href=u](\"ef\") \"gh\" br \"ij\")))",
          "\"ab\"@1", "b@1", "move \"Q\" to b@2",
          "div[contenteditable=\"\"](p(\"a\" b(a[href=u](\"ef\") \"Q\" \"gh\")) p(b(\"ij\")))"},
+        {"div[contenteditable](p(\"ab\") p(i(\"cd\" span[contenteditable=false](\"x\") \"ef\" br "
+         "\"gh\")))",
+         "\"ab\"@1", "\"cd\"@1", "move \"Q\" to i@2",
+         "div[contenteditable=\"\"](p(\"a\" i(\"d\" span[contenteditable=false](\"x\") \"Q\" "
+         "\"ef\")) p(i(\"gh\")))"},
     });
 }
 
