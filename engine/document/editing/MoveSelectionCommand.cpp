@@ -2,7 +2,6 @@
 
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/LivePosition.h"
-#include "core/document/dom/Range.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
 #include "core/document/editing/VisibleUnits.h"
 
@@ -35,20 +34,18 @@ void MoveSelectionCommand::doApply() {
         return;
 
     // The fragment goes between what was before the destination and what was after it. A
-    // destination inside the selection, just before it (at its start's caret stop) or just after
-    // it (no text, br or island between them) goes where the deletion leaves the caret: before
-    // what followed the selection, which the deletion may join there. Any other is kept through the
-    // deletion (also into the copy that the deletion's join makes of what it moves); when the
-    // deletion takes the destination's node, the fragment goes to the caret too.
+    // destination inside the selection, or at its start's or its end's caret stop, goes where
+    // the deletion leaves the caret: before what followed the selection, which the deletion may
+    // join there. Any other is kept through the deletion (also into the copy that the deletion's
+    // join makes of what it moves); when the deletion takes the destination's node, the fragment
+    // goes to the caret too.
     bool atSelection = false;
     if (selection.isRange()) {
         VisiblePosition stop = caretStopAt(position);
-        RefPtr<Range> afterEnd =
-            Range::create(position.node()->document(), selection.end(), position);
         atSelection = comparePositions(selection.start(), position) <= 0 &&
-                      (comparePositions(position, selection.end()) <= 0 ||
-                       plainText(afterEnd.get()).isEmpty());
-        atSelection |= !stop.isNull() && stop == caretStopAt(selection.start());
+                      comparePositions(position, selection.end()) <= 0;
+        atSelection |= !stop.isNull() && (stop == caretStopAt(selection.start()) ||
+                                          stop == caretStopAt(selection.end()));
     }
     // One after the selection belongs with what follows it: what the deletion joins in front of
     // it, from before it, stays in front of it.
