@@ -82,17 +82,6 @@ bool isEditableLink(const Element* anchor) {
     return anchor->isContentEditable() && isEditableChild(anchor);
 }
 
-// The outermost element around `node` (itself included) that may not be edited though its
-// parent may: a non-editable island inside editable content, null when there is none.
-Node* enclosingIsland(Node* node) {
-    Node* island = nullptr;
-    for (; node && node->parentNode(); node = node->parentNode()) {
-        if (!node->isContentEditable() && node->parentNode()->isContentEditable())
-            island = node;
-    }
-    return island;
-}
-
 // The place just outside the island that holds `position`: after it when the position is at
 // the island's end, before it otherwise; the position itself when it lies in no island.
 Position outsideIsland(const Position& position) {

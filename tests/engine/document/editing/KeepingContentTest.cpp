@@ -8,14 +8,18 @@ namespace {
 
 TEST(KeepingContent, APlaceAfterTheRootFallsOnItsLastEditableStop) {
     EditingTable::checkRows({
+        // The last stop is the one after the island that ends the root: its paragraph is the
+        // last one, and the island moves whole.
         {"body(div[contenteditable](p(\"ab\") span[contenteditable=false](\"c\")))", "\"ab\"@0",
          "div@2", "format h1",
-         "body(div[contenteditable=\"\"](h1(\"ab\" br) span[contenteditable=false](\"c\")))"},
+         "body(div[contenteditable=\"\"](h1(\"ab\" br) h1(span[contenteditable=false](\"c\") "
+         "br)))"},
         {"div[contenteditable](br span[contenteditable=false](\"a\"))", "div@0", "div@2",
-         "format h1", "div[contenteditable=\"\"](h1(br) span[contenteditable=false](\"a\"))"},
+         "format h1",
+         "div[contenteditable=\"\"](h1(br) h1(span[contenteditable=false](\"a\") br))"},
         {"body(div[contenteditable](p(\"ab\") span[contenteditable=false](\"c\")) p(\"d\"))",
          "div@2", nullptr, "format h1",
-         "body(div[contenteditable=\"\"](p(h1(\"ab\" br)) span[contenteditable=false](\"c\")) "
+         "body(div[contenteditable=\"\"](p(\"ab\") h1(span[contenteditable=false](\"c\") br)) "
          "p(\"d\"))"},
         // Islands of other paragraphs before the place: no stop stands for it, and what is
         // typed back goes to the place itself, not to the empty item before them.

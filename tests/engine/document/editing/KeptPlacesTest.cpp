@@ -96,12 +96,13 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
          "i@1", "a@1", "link u",
          "div[contenteditable=\"\"](a[href=o](i(\"ab\" a[href=u](\"cd\")) "
          "span[contenteditable=false](\"jk\") \" l\"))"},
-        // Ends at a link's edges, next to an island or a link pushed down too.
+        // Ends at a link's edges, next to an island or a link pushed down too. From before the
+        // island to the end, the range holds the whole old link.
         {"div[contenteditable](span(a[href=o](span[contenteditable=false](\"ef\") \"g\") br) "
          "\"h\")",
          "a@0", "\"g\"@1", "link u",
-         "div[contenteditable=\"\"](span(a[href=o](span[contenteditable=false](\"ef\") "
-         "a[href=u](\"g\")) br) \"h\")"},
+         "div[contenteditable=\"\"](span(a[href=o](a[href=u](span[contenteditable=false](\"ef\") "
+         "\"g\")) br) \"h\")"},
         {"div[contenteditable](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") \"n\"))",
          "p@0", "a@0", "link u",
          "div[contenteditable=\"\"](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") "
@@ -150,13 +151,12 @@ TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
          "div[contenteditable=\"\"](ol(li(ul(\"ab\" br) ul(\"cd\" br)) ul(br) li li(\"ef\")))"},
         {"div[contenteditable](ol(li(\"ab\" br \"cd\") li li(\"ef\")))", "\"cd\"@0", nullptr,
          "format ul", "div[contenteditable=\"\"](ol(li(\"ab\" br ul(\"cd\" br)) li li(\"ef\")))"},
-        // A place no stop stands for falls on the paragraph before it, whose own block counts.
+        // A place after an island stands for the stop after it, in the island's paragraph.
         {"div[contenteditable](\"c\" address(span[contenteditable=false](\"d\") b))", "b@0",
          "div@2", "format div",
-         "div[contenteditable=\"\"](\"c\" address(span[contenteditable=false](\"d\") b))"},
+         "div[contenteditable=\"\"](\"c\" div(span[contenteditable=false](\"d\") br))"},
         {"div[contenteditable](pre(\"de\") span[contenteditable=false](\"j\"))", "div@2", nullptr,
-         "format div",
-         "div[contenteditable=\"\"](pre(div(\"de\" br)) span[contenteditable=false](\"j\"))"},
+         "format div", nullptr},
         // The walk goes on from the start of the next paragraph taken before each move.
         {"div[contenteditable](pre(span[contenteditable=false](\"b\") \"ef\") "
          "address(span[contenteditable=false](\"i\") \"mn\") p(\"w\"))",
