@@ -24,6 +24,13 @@ TEST(ParagraphJoin, ARangeToAParagraphsEndJoinsNothingAfterIt) {
          "div[contenteditable=\"\"](p(\"a\") hr p(\"ef\"))"},
         {"div[contenteditable](p(\"ab\") p(\"cd\") p(img) p(\"ef\"))", "\"ab\"@1", "\"cd\"@2",
          "delete", "div[contenteditable=\"\"](p(\"a\") p(img) p(\"ef\"))"},
+        // An image at the range's end is what is left of its paragraph, and is joined.
+        {"div[contenteditable](p(\"ab\") p(\"cd\" img) p(\"ef\"))", "\"ab\"@1", "\"cd\"@2",
+         "type Q", "div[contenteditable=\"\"](p(\"a\" \"Q\" img) p(\"ef\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(img))", "\"ab\"@1", "\"cd\"@2",
+         "remove format", "div[contenteditable=\"\"](p(\"a\" \"b\" br \"cd\") p(img))"},
+        {"div[contenteditable](ul(li(\"ab\") li(\"cd\") li(img)))", "\"ab\"@1", "\"cd\"@2",
+         "move \"Q\" to \"ab\"@0", "div[contenteditable=\"\"](ul(li(\"Q\" \"a\") li(img)))"},
         // The line break that ended the paragraph goes with it.
         {"div[contenteditable](p(\"ab\") \"cd\" br \"ef\")", "\"ab\"@1", "\"cd\"@2", "type Q",
          "div[contenteditable=\"\"](p(\"aQ\") \"ef\")"},
@@ -51,12 +58,13 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "div[contenteditable=\"\"](p(\"a\" a[href=u](\"d\")))"},
         {"div[contenteditable](a[href=u](p(\"ab\")) p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
          "div[contenteditable=\"\"](p(a[href=u](\"a\") \"d\"))"},
-        {"div[contenteditable](b(i(div(p(\"ab\")))) p(\"cd\"))", "\"ab\"@1", "\"cd\"@1",
-         "delete", "div[contenteditable=\"\"](div(p(b(i(\"a\")) \"d\")))"},
+        {"div[contenteditable](b(i(div(p(\"ab\")))) p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](div(p(b(i(\"a\")) \"d\")))"},
         {"div[contenteditable](b(p(\"ab\") p(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "delete",
          "div[contenteditable=\"\"](b(p(\"a\" \"d\")))"},
         {"div[contenteditable](p(\"ab\") span[style=color:red](p(\"cd\") p(\"ef\")))", "\"ab\"@1",
-         "\"cd\"@1", "remove format", "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
+         "\"cd\"@1", "remove format",
+         "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
          "span[style=color:red](p(\"ef\")))"},
     });
 }
@@ -72,7 +80,7 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
         {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "ol@2", "type Q",
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Q\")))"},
         {"div[contenteditable](p(b span[contenteditable=false](\"r\")) p(\"z\"))", "p@1", "\"z\"@0",
-         "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b(\"Q\") \"z\"))"},
+         "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b \"Q\" \"z\"))"},
     });
 }
 
