@@ -2,6 +2,7 @@
 
 #include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/LivePosition.h"
+#include "core/document/dom/Range.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
 #include "core/document/editing/VisibleUnits.h"
 
@@ -34,18 +35,22 @@ void MoveSelectionCommand::doApply() {
         return;
 
     // The fragment goes between what was before the destination and what was after it. A
-    // destination inside the selection, or at its start's or its end's caret stop, goes where
-    // the deletion leaves the caret: before what followed the selection, which the deletion may
+    // destination inside the selection, just before it (at its start's caret stop) or just after
+    // it (at its end's caret stop, with no text, br or island between them) goes where the
+    // deletion leaves the caret: before what followed the selection, which the deletion may
     // join there. Any other is kept through the deletion (also into the copy that the deletion's
     // join makes of what it moves); when the deletion takes the destination's node, the fragment
     // goes to the caret too.
     bool atSelection = false;
     if (selection.isRange()) {
         VisiblePosition stop = caretStopAt(position);
+        RefPtr<Range> afterEnd =
+            Range::create(position.node()->document(), selection.end(), position);
+        bool justAfter = (stop.isNull() || stop == caretStopAt(selection.end())) &&
+                         plainText(afterEnd.get()).isEmpty();
         atSelection = comparePositions(selection.start(), position) <= 0 &&
-                      comparePositions(position, selection.end()) <= 0;
-        atSelection |= !stop.isNull() && (stop == caretStopAt(selection.start()) ||
-                                          stop == caretStopAt(selection.end()));
+                      (comparePositions(position, selection.end()) <= 0 || justAfter);
+        atSelection |= !stop.isNull() && stop == caretStopAt(selection.start());
     }
     // One after the selection belongs with what follows it: what the deletion joins in front of
     // it, from before it, stays in front of it.

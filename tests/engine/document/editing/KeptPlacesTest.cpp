@@ -41,6 +41,10 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         {"div[contenteditable](ul(li(\"ab\") li li(\"cd\" ul(li(\"ef\")))))", "\"ab\"@1",
          "li(body.0.0.1)@0", "move \"Q\" to li(body.0.0.2)@0",
          "div[contenteditable=\"\"](ul(li(\"a\") li(\"Q\" \"cd\" ul(li(\"ef\")))))"},
+        // After the selection, past an island that shares its caret stop: kept, after it.
+        {"div[contenteditable](br div[contenteditable=false](p(\"bcd\")))", "br@0", "div@1",
+         "move b(\"X\" br) \"Y\" to div@2",
+         "div[contenteditable=\"\"](div[contenteditable=false](p(\"bcd\")) b(\"X\" br) \"Y\")"},
         // After the selection: the text the deletion joins back in front of it stays in front.
         {"div[contenteditable](b(\"X\") h2(\"cde\"))", "div@1", "\"cde\"@1", "move \"Q\" to div@2",
          "div[contenteditable=\"\"](b(\"X\") \"de\" \"Q\")"},
