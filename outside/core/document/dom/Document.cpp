@@ -95,6 +95,13 @@ void Document::updateLivePositionsForText(CharacterData* text, unsigned offset, 
                                static_cast<int>(length));
 }
 
+void Document::carryLivePositionsIntoCopies(const NodeCopies& copies) {
+    if (copies.isEmpty())
+        return;
+    for (LivePosition* position : m_livePositions)
+        position->followCopies(copies);
+}
+
 CollectionCache* Document::nameCollectionInfo(int type, const AtomicString& name) {
     // A null name names nothing: its collection keeps a record of its own.
     if ((type != 10 && type != 11) || name.isNull())

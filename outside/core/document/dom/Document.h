@@ -35,6 +35,7 @@ class Element;
 class Frame;
 class KeyboardEvent;
 class LivePosition;
+class NodeCopies;
 class RenderArena;
 class RenderView;
 class Text;
@@ -145,6 +146,8 @@ public:
         if (!m_livePositions.isEmpty())
             updateLivePositionsForText(text, offset, count, length);
     }
+    // The kept places that the copies hold go into them (LivePosition.h).
+    void carryLivePositionsIntoCopies(const NodeCopies&);
 
     // Text as the document's encoding shows it: some encodings show the backslash as a
     // currency sign.

@@ -65,12 +65,18 @@ protected:
     // range grows over the inline elements it starts or ends, and is cut to its editable root.
     // With `mergeBlocksAfterDelete`, a range that ran over paragraphs joins what is left of the
     // last one to the first, within the root, and the caret goes to the start of what was
-    // joined. The smart, replace and special-element flags change nothing in this model.
+    // joined; when nothing is left of it, only its emptied block or the br that ended it goes.
+    // With nothing to join, a caret left outside the block of the paragraph whose rest is kept
+    // goes to where the range ended. The smart, replace and special-element flags change nothing
+    // in this model.
     void deleteSelection(bool smartDelete = false, bool mergeBlocksAfterDelete = true,
                          bool replace = false, bool expandForSpecialElements = true);
     // Moves the paragraph content from `start` to `end` (with the inline elements around it, and
     // a non-editable island at either end whole) to `destination`: copied, deleted, the emptied
-    // paragraph's br or block removed, then inserted by a replace step. With `preserveSelection`
+    // paragraph's br or block removed, then inserted by a replace step. It keeps its look: the
+    // copy is wrapped in copies of the formatting elements and links above it that the
+    // destination lacks, and the destination's block is pulled out of those above it that the
+    // content lacked. The kept places inside it go with the copy. With `preserveSelection`
     // the ending selection keeps its place in the moved content; `preserveStyle` false asks the
     // replace step to match the destination style (no change in this model).
     void moveParagraph(const VisiblePosition& start, const VisiblePosition& end,
@@ -108,6 +114,9 @@ private:
     // Moves `element` out of the inline elements from its parent up to `top`, which then hold
     // all of its children inside it; false when that could not be done.
     bool pullOutOfFormatting(Element*, Element* top);
+    // Pulls the blocks around `place` out of the formatting elements and links above them that
+    // lie below `shared`, which then lie inside the blocks; returns the same place.
+    Position leaveFormattingBelow(const Position& place, Node* shared);
     // Moves the children of the element from `from` on into a copy of it just after it.
     void splitOffTail(Element*, Node* from);
     void pushAnchorElementDown(Element*);

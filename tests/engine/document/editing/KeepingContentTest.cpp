@@ -37,16 +37,16 @@ TEST(KeepingContent, APlaceAfterTheRootFallsOnItsLastEditableStop) {
 TEST(KeepingContent, TypedTextReplacesTheSelectionInPlace) {
     EditingTable::checkRows({
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "type Q",
-         "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "replace \"Q\"",
-         "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "remove format",
-         "div[contenteditable=\"\"](p(\"ab\" br \"c\" \"d\" b))"},
+         "div[contenteditable=\"\"](p(b \"ab\" br \"c\" \"d\"))"},
         {"div[contenteditable](i(\"f\") \"g\" ol(li(\"jk\")) \"no\")", "div@1", "li@0", "type Q",
-         "div[contenteditable=\"\"](i(\"f\" \"Q\" \"jk\" br) \"no\")"},
+         "div[contenteditable=\"\"](i(\"f\") \"Q\" \"jk\" br \"no\")"},
         // The merge takes the destination's text, so the fragment goes where the caret was left.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
-         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         {"div[contenteditable](ul(li(\"ab\" i) li(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "type Q",
          "div[contenteditable=\"\"](ul(li(\"a\" \"Q\" \"d\")))"},
     });

@@ -3,12 +3,16 @@
 #include "tests/support/DOMFixture.h"
 
 #include "core/document/dom/CharacterData.h"
+#include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/LivePosition.h"
+#include "core/document/dom/Range.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace LivePositions {
 namespace {
@@ -106,6 +110,51 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
         c.change(document.get());
         EXPECT_EQ(describePlace(kept.position()), c.expected);
     }
+}
+
+// Content moved by copying it: the places inside the copied part go into the copy, and stand
+// where the original was until the copy is in the document.
+TEST(LivePosition, FollowsWhatIsCopiedIntoTheCopy) {
+    RefPtr<Document> document = makeDocument("div#r(p#a(\"ab\") p#b(\"cde\" b#i(\"fg\")) p#c)");
+    ASSERT_TRUE(document);
+    Document* d = document.get();
+    Node* text = byId(d, "b")->firstChild();
+    Node* bold = byId(d, "i");
+    struct Kept {
+        const char* what;
+        Position place;
+        EAffinity affinity;
+        const char* whileOut;
+        const char* inCopy;
+    };
+    const Kept cases[] = {
+        {"in copied text", Position(text, 2), UPSTREAM, "\"c\"@1", "\"de\"@1"},
+        {"in a node copied whole", Position(bold->firstChild(), 1), UPSTREAM, "p#b@1", "\"fg\"@1"},
+        {"among copied children, kept downstream: before the next copy", Position(byId(d, "b"), 1),
+         DOWNSTREAM, "p#b@1", "p#c@1"},
+        {"at the end of the copied children: after the last copy", Position(byId(d, "b"), 2),
+         UPSTREAM, "p#b@1", "p#c@2"},
+        {"at the start of the copied part", Position(text, 1), UPSTREAM, "\"c\"@1", "\"de\"@0"},
+        {"in text before the copied part: stays", Position(text, 0), UPSTREAM, "\"c\"@0",
+         "\"c\"@0"},
+        {"outside the range: stays", Position(byId(d, "a"), 1), UPSTREAM, "p#a@1", "p#a@1"},
+    };
+    std::vector<std::unique_ptr<LivePosition>> kept;
+    for (const Kept& c : cases)
+        kept.push_back(std::make_unique<LivePosition>(c.place, c.affinity));
+
+    NodeCopies copies;
+    RefPtr<DocumentFragment> fragment =
+        Range::create(d, Position(text, 1), Position(byId(d, "b"), 2))->cloneContents(&copies);
+    d->carryLivePositionsIntoCopies(copies);
+    ExceptionCode ec = 0;
+    static_cast<Text*>(text)->deleteData(1, 2, ec);
+    byId(d, "b")->removeChild(bold, ec);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(describePlace(kept[i]->position()), cases[i].whileOut) << cases[i].what;
+    byId(d, "c")->appendChild(fragment, ec);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(describePlace(kept[i]->position()), cases[i].inCopy) << cases[i].what;
 }
 
 } // namespace
