@@ -5,6 +5,7 @@
 #include "core/document/dom/Range.h"
 #include "core/document/editing/ReplaceSelectionCommand.h"
 #include "core/document/editing/VisibleUnits.h"
+#include "core/platform/HTMLNames.h"
 
 namespace Tessaron {
 
@@ -73,6 +74,25 @@ unsigned unitsBetween(const Position& from, const Position& to, Node* root) {
     return count;
 }
 
+// Whether a unit or a br lies between two places; the paragraph break between a paragraph's end
+// and the next one's start alone is none.
+bool anythingBetween(const Position& from, const Position& to, Node* root) {
+    if (unitsBetween(from, to, root))
+        return true;
+    HTMLNames::init();
+    Node* node = from.node();
+    if (!node->isCharacterDataNode()) {
+        Node* child = node->childNode(static_cast<unsigned>(from.offset()));
+        node = child ? child : node == root ? nullptr : node->traverseNextSibling(root);
+    }
+    for (; node && comparePositions(positionBeforeNode(node), to) < 0;
+         node = node->traverseNextNode(root)) {
+        if (node->isElementNode() && static_cast<Element*>(node)->hasTagName(HTMLNames::brTag))
+            return true;
+    }
+    return false;
+}
+
 // The first unit at or after `from`; a null node when none follows.
 Unit unitAt(const Position& from, Node* root) {
     Unit found;
@@ -132,11 +152,10 @@ void MoveSelectionCommand::doApply() {
     bool atSelection = false;
     if (selection.isRange()) {
         VisiblePosition stop = caretStopAt(position);
-        RefPtr<Range> afterEnd =
-            Range::create(position.node()->document(), selection.end(), position);
+        Element* root = position.node()->rootEditableElement();
         atSelection = comparePositions(selection.start(), position) <= 0 &&
                       (comparePositions(position, selection.end()) <= 0 ||
-                       plainText(afterEnd.get()).isEmpty());
+                       (root && !anythingBetween(selection.end(), position, root)));
         atSelection |= !stop.isNull() && stop == caretStopAt(selection.start());
     }
     // One after the selection belongs with what follows it: what the deletion joins in front of

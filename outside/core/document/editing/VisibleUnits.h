@@ -66,7 +66,8 @@ Position rangeCompliantEquivalent(const Position&);
 Position positionBeforeNode(Node*);
 Position positionAfterNode(Node*);
 
-// The text of the range, with a line feed at each br and between blocks.
+// The text of the range, with a line feed for each paragraph break it crosses (a br, an empty
+// block, text going on in another block), also one at its start or end.
 String plainText(const Range*);
 
 } // namespace Tessaron

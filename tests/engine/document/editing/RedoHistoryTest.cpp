@@ -12,7 +12,8 @@ TEST(RedoHistory, SecondCommandRedoesOntoTheNodesTheFirstMade) {
         // Leaving the empty item splits the list; the second command deletes the split-off part.
         {"div[contenteditable](ul(li(\"p\") li li(\"z\")))", "li(body.0.0.1)@0", nullptr,
          "remove format", "div[contenteditable=\"\"](ul(li(\"p\")) div(br) ul(li(\"z\")))", "div@0",
-         "li(body.0.2.0)@1", "remove format", "div[contenteditable=\"\"](\"p\" br \"z\" ul(li))"},
+         "li(body.0.2.0)@1", "remove format",
+         "div[contenteditable=\"\"](\"p\" br br \"z\" ul(li))"},
         {"div[contenteditable](ol(\"fg\" ol(li(\"j\") \"k\" \"l\")))", "ol(body.0.0.1)@0",
          "\"j\"@1", "remove format",
          "div[contenteditable=\"\"](ol(\"fg\") div(\"j\" br) ol(ol(\"k\" \"l\")))",
