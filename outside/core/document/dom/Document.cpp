@@ -95,6 +95,11 @@ void Document::updateLivePositionsForText(CharacterData* text, unsigned offset, 
                                static_cast<int>(length));
 }
 
+void Document::carryLivePositions(Node* node, int from, int to, Node* target, int shift) {
+    for (LivePosition* position : m_livePositions)
+        position->carry(node, from, to, target, shift);
+}
+
 CollectionCache* Document::nameCollectionInfo(int type, const AtomicString& name) {
     // A null name names nothing: its collection keeps a record of its own.
     if ((type != 10 && type != 11) || name.isNull())

@@ -62,14 +62,51 @@ Position LivePosition::position() const {
 void LivePosition::childInserted(ContainerNode* parent, int index) {
     m_place = afterInsertion(m_place, parent, index, m_affinity);
     m_left = afterInsertion(m_left, parent, index, m_affinity);
+    if (m_place.node() == parent) {
+        m_takenBefore = nullptr;
+        m_takenAfter = nullptr;
+    }
 }
 
 void LivePosition::childWillBeRemoved(ContainerNode* parent, Node* child, int index) {
     m_left = afterRemoval(m_left, parent, child, index);
-    if (m_place.node() == parent)
+    if (m_place.node() == parent) {
+        if (index == m_place.offset() - 1)
+            m_takenBefore = child;
+        else if (index == m_place.offset() && !m_takenAfter)
+            m_takenAfter = child;
         m_place = afterRemoval(m_place, parent, child, index);
-    else if (parent->inDocument() && child->contains(m_place.node()))
-        m_left = Position(parent, index);
+    } else if (parent->inDocument() && child->contains(m_place.node()))
+        m_left = child == m_place.node() ? besideTakenChild(Position(parent, index))
+                                         : Position(parent, index);
+}
+
+// The place's node leaving the document, emptied: the place goes with the child taken out beside
+// it that is still in the document, and is kept there from now on; else where the node left.
+Position LivePosition::besideTakenChild(const Position& left) {
+    if (m_place.node()->hasChildNodes())
+        return left;
+    Node* before = m_takenBefore && m_takenBefore->inDocument() ? m_takenBefore.get() : nullptr;
+    Node* after = m_takenAfter && m_takenAfter->inDocument() ? m_takenAfter.get() : nullptr;
+    if (!before && !after)
+        return left;
+    if (before && (m_affinity == UPSTREAM || !after))
+        m_place = Position(before->parentNode(), static_cast<int>(before->nodeIndex()) + 1);
+    else
+        m_place = Position(after->parentNode(), static_cast<int>(after->nodeIndex()));
+    m_takenBefore = nullptr;
+    m_takenAfter = nullptr;
+    return Position();
+}
+
+void LivePosition::carry(Node* node, int from, int to, Node* target, int shift) {
+    if (m_place.node() != node || m_place.offset() < from || m_place.offset() > to ||
+        (m_place.offset() == to && m_affinity == DOWNSTREAM))
+        return;
+    m_place = Position(target, m_place.offset() + shift);
+    m_left = Position();
+    m_takenBefore = nullptr;
+    m_takenAfter = nullptr;
 }
 
 void LivePosition::textReplaced(CharacterData* text, int offset, int count, int length) {

@@ -8,6 +8,12 @@
 // node, so that a node moved elsewhere takes it along; while the node is out, the place is where
 // the node left, kept by the live range's rule (a point in a removed node goes to where the node
 // was). A text node cut in two keeps the points of both parts at the cut.
+// A place among a node's children is held by the children beside it too: when the node leaves
+// the document after its children were taken out of it (a node removed but for its children), the
+// place goes with the child that stood next to it, if that child is still in the document: the
+// one before it, or for a place kept downstream the one after it (the other when that one is
+// gone). A step that copies content rather than moving it carries the places inside it to the
+// copy (Document::carryLivePositions).
 // Kept places are registered with their node's document, which tells them of every change.
 
 #include "core/document/dom/Position.h"
@@ -34,11 +40,17 @@ private:
     void childInserted(ContainerNode* parent, int index);
     void childWillBeRemoved(ContainerNode* parent, Node* child, int index);
     void textReplaced(CharacterData*, int offset, int count, int length);
+    void carry(Node*, int from, int to, Node* target, int shift);
+    Position besideTakenChild(const Position& left);
 
     Position m_place;
     EAffinity m_affinity;
     // Where the place's node last left the document; null until it does.
     Position m_left;
+    // Since a child was last put into the place's node: the child last taken out from just
+    // before the place, and the first taken out from just after it.
+    RefPtr<Node> m_takenBefore;
+    RefPtr<Node> m_takenAfter;
 };
 
 } // namespace Tessaron

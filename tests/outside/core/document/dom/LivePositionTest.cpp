@@ -1,5 +1,6 @@
-// Kept places: a boundary point that every insertion, removal and text change updates, and that
-// stays with its node when the node is moved.
+// Kept places: a boundary point that every insertion, removal and text change updates, that
+// stays with its node when the node is moved, goes with a child beside it when its node is removed
+// but for its children, and is carried into a copy by the step that makes it.
 #include "tests/support/DOMFixture.h"
 
 #include "core/document/dom/CharacterData.h"
@@ -40,6 +41,16 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
     auto text = [](Document* d) { return static_cast<Text*>(byId(d, "b")->firstChild()); };
     auto remove = [](Node* node) {
         ExceptionCode ec = 0;
+        node->parentNode()->removeChild(node, ec);
+    };
+    // The node's children put before it in order, then the node removed.
+    auto unwrap = [](Node* node) {
+        ExceptionCode ec = 0;
+        while (Node* child = node->firstChild()) {
+            RefPtr<Node> keep(child);
+            node->removeChild(child, ec);
+            node->parentNode()->insertBefore(child, node, ec);
+        }
         node->parentNode()->removeChild(node, ec);
     };
     const Case cases[] = {
@@ -95,6 +106,28 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
              remove(element(d, "a"));
          },
          "div#r@0"},
+        {"its node removed but for its children: with the child before it", "b", 1,
+         [&](Document* d) { unwrap(element(d, "b")); }, "div#r@2"},
+        {"... or the child after it, kept downstream", "b", 0,
+         [&](Document* d) { unwrap(element(d, "b")); }, "div#r@1", DOWNSTREAM},
+        {"... the other when there is none", "b", 0, [&](Document* d) { unwrap(element(d, "b")); },
+         "div#r@1"},
+        {"its node emptied and removed: where it was", "b", 1,
+         [&](Document* d) {
+             remove(text(d));
+             remove(element(d, "b"));
+         },
+         "div#r@1"},
+        {"carried to a copy of its part", "text", 1,
+         [&](Document* d) {
+             ExceptionCode ec = 0;
+             RefPtr<Text> tail = text(d);
+             RefPtr<Text> head = d->createTextNode("cd");
+             byId(d, "b")->insertBefore(head, tail.get(), ec);
+             d->carryLivePositions(tail.get(), 0, 2, head.get(), 0);
+             tail->deleteData(0, 2, ec);
+         },
+         "\"cd\"@1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
