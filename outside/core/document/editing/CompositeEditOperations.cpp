@@ -135,6 +135,23 @@ bool staysWholeInFormatting(const Node* node) {
            (isXHTMLTag(node, aTag) || isBlockElement(node)) && canHaveChildrenForEditing(node);
 }
 
+// Whether a character, an element editing does not enter or an island lies between two places.
+bool contentBetween(const Position& from, const Position& to) {
+    for (Node* node = firstNodeAt(from); node && comparePositions(positionBeforeNode(node), to) < 0;
+         node = node->traverseNextNode()) {
+        if (node->isTextNode()) {
+            unsigned first, last;
+            selectedPart(node, from, to, first, last);
+            if (first < last)
+                return true;
+        } else if (node->isElementNode() &&
+                   (!canHaveChildrenForEditing(node) || enclosingIsland(node) == node)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A place inside an island that a push-down splits a link at: the island stays whole on the side
 // that is not selected, after it for a start, before it for an end.
 Position outsideIslandAway(const Position& place, bool isStart) {
@@ -523,8 +540,6 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
     VisibleSelection original = endingSelection();
     if (original.isNone())
         return;
-    VisiblePosition visibleStart = canonicalPosition(original.start());
-    VisiblePosition visibleEnd = canonicalPosition(original.end());
     Position start = original.start();
     Position end = original.end();
     // Each link around either end, innermost first. One whose whole content the selection holds
@@ -544,9 +559,11 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
                 continue;
             bool startInside = anchor->contains(start.node());
             bool endInside = anchor->contains(end.node());
-            VisiblePosition first = firstPositionInNode(anchor);
-            if (!first.isNull() && (!startInside || first == visibleStart) &&
-                (!endInside || lastPositionInNode(anchor) == visibleEnd)) {
+            if (holdsContent(anchor) &&
+                (!startInside || !contentBetween(Position(anchor, 0), start)) &&
+                (!endInside ||
+                 !contentBetween(end,
+                                 Position(anchor, static_cast<int>(anchor->childNodeCount()))))) {
                 if (startInside)
                     start = positionBeforeNode(anchor);
                 if (endInside)
@@ -568,8 +585,18 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
     // The selection follows the content it held, which the push-downs move. Its ends are first
     // put between nodes, text cut there (the end first), so that no copy of a link takes in
     // what lies on the selected side.
-    LivePosition cutStart(outsideIslandAway(start, true));
-    LivePosition cutEnd(outsideIslandAway(end, false));
+    // An end inside a link that holds no content goes with the push-down: it stands beside it.
+    auto besideEmptyLinks = [&](Position place, bool isStart) {
+        for (Node* node = place.node(); node; node = node->parentNode()) {
+            for (const RefPtr<Element>& anchor : partlySelected) {
+                if (anchor == node && !holdsContent(node))
+                    place = isStart ? positionBeforeNode(node) : positionAfterNode(node);
+            }
+        }
+        return place;
+    };
+    LivePosition cutStart(besideEmptyLinks(outsideIslandAway(start, true), true));
+    LivePosition cutEnd(besideEmptyLinks(outsideIslandAway(end, false), false));
     for (const LivePosition* cut : {&cutEnd, &cutStart}) {
         Position place = cut->position();
         if (place.node()->isTextNode() && place.offset() > 0 &&

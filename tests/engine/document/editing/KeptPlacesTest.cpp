@@ -88,12 +88,13 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
          "i@1", "a@1", "link u",
          "div[contenteditable=\"\"](i(a[href=o](\"ab\") a[href=u](\"cd\")) "
          "a[href=o](span[contenteditable=false](\"jk\") \" l\"))"},
-        // Ends at a link's edges, next to an island or a link pushed down too.
+        // Ends at a link's edges, next to an island (the link is selected whole) or a link pushed
+        // down too.
         {"div[contenteditable](span(a[href=o](span[contenteditable=false](\"ef\") \"g\") br) "
          "\"h\")",
          "a@0", "\"g\"@1", "link u",
-         "div[contenteditable=\"\"](span(a[href=u](span[contenteditable=false](\"ef\") \"g\") br) "
-         "\"h\")"},
+         "div[contenteditable=\"\"](span(a[href=u](a[href=o](span[contenteditable=false](\"ef\") "
+         "\"g\")) br) \"h\")"},
         {"div[contenteditable](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") \"n\"))",
          "p@0", "a@0", "link u",
          "div[contenteditable=\"\"](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") "
@@ -129,11 +130,39 @@ TEST(CreateLink, NoLinkIsMadeInsideAnother) {
          "link u",
          "div[contenteditable=\"\"](p(b(a[href=o](\"a\") a[href=u](\"b\")) i(a[href=u](\"c\") "
          "a[href=o](\"d\"))))"},
+        {"div[contenteditable](p(a[href=o](b(i(u(\"abcd\"))))))", "\"abcd\"@1", "\"abcd\"@3",
+         "link u",
+         "div[contenteditable=\"\"](p(b(i(u(a[href=o](\"a\") a[href=u](\"bc\") "
+         "a[href=o](\"d\"))))))"},
+        // From the link's start to before its last character, where its paragraph goes on.
+        {"div[contenteditable](p(a[href=o](\"abcd\") b(\"e\")))", "\"abcd\"@0", "\"abcd\"@3",
+         "link u", "div[contenteditable=\"\"](p(a[href=u](\"abc\") a[href=o](\"d\") b(\"e\")))"},
+        {"div[contenteditable](p(a[href=o](i(a[href=u](\"x\") \"y\"))))", "i@0", "i@1", "link u",
+         "div[contenteditable=\"\"](p(i(a[href=u](a[href=u](\"x\")) a[href=o](\"y\"))))"},
+        // An end inside an empty link, which goes with the push-down: beside it.
+        {"div[contenteditable](h1(a[href=o](b(a[href=o] \"h\" \" i\") \"jk\")))",
+         "a(body.0.0.0.0.0)@0", "b@2", "link u",
+         "div[contenteditable=\"\"](h1(b(a[href=u](\"h\") a[href=o](\" i\")) a[href=o](\"jk\")))"},
+        {"div[contenteditable](p(\"c\" a[href=o](a[href=o] \"d\")))", "p@1", "a(body.0.0.1.0)@0",
+         "link u", "div[contenteditable=\"\"](p(\"c\" a[href=o](\"d\")))"},
         // From before the link into it, and from inside it past it.
+        {"div[contenteditable](p(b(\"x\") a[href=o](i(\"abcd\"))))", "\"x\"@0", "\"abcd\"@2",
+         "link u",
+         "div[contenteditable=\"\"](p(b(a[href=u](\"x\")) i(a[href=u](\"ab\") "
+         "a[href=o](\"cd\"))))"},
         {"div[contenteditable](p(\"x\" a[href=o](\"abcd\")))", "\"x\"@0", "\"abcd\"@2", "link u",
          "div[contenteditable=\"\"](p(a[href=u](\"x\" \"ab\") a[href=o](\"cd\")))"},
         {"div[contenteditable](p(a[href=o](\"abcd\") \"ef\"))", "\"abcd\"@2", "\"ef\"@1", "link u",
          "div[contenteditable=\"\"](p(a[href=o](\"ab\") a[href=u](\"cd\" \"e\") \"f\"))"},
+        // An island at an end stays whole in the old link, on the side not selected.
+        {"div[contenteditable](p(a[href=o](\"ab\" span[contenteditable=false](\"cd\") \"ef\")))",
+         "\"ab\"@1", "\"cd\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"a\") a[href=u](\"b\") "
+         "a[href=o](span[contenteditable=false](\"cd\") \"ef\")))"},
+        {"div[contenteditable](p(a[href=o](\"ab\" span[contenteditable=false](\"cd\") \"ef\")))",
+         "\"cd\"@1", "\"ef\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\" span[contenteditable=false](\"cd\")) "
+         "a[href=u](\"e\") a[href=o](\"f\")))"},
         // A whole old link goes inside the new one, also when the range starts or ends at the
         // edges of its text.
         {"div[contenteditable](p(\"x\" a[href=o](\"ab\") \"y\"))", "\"x\"@0", "\"y\"@1", "link u",
