@@ -184,6 +184,8 @@ TEST(RemoveFormatRange, TheTextKeepsItsLines) {
         // From a paragraph's end.
         {"div[contenteditable](p(b(\"a\")) p(i(\"bc\")))", "\"a\"@1", "\"bc\"@1", "remove format",
          "div[contenteditable=\"\"](p(b(\"a\") br \"b\" i(\"c\")))"},
+        {"div[contenteditable](p(b(\"a\")) p(\"b\"))", "\"a\"@1", "\"b\"@0", "remove format",
+         "div[contenteditable=\"\"](p(b(\"a\") br \"b\"))"},
         // An empty line inside the range stays a line.
         {"div[contenteditable](p(b(\"a\")) p(br) p(\"bc\"))", "\"a\"@0", "\"bc\"@1",
          "remove format", "div[contenteditable=\"\"](p(\"a\" br br \"b\" \"c\"))"},
