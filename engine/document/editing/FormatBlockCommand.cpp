@@ -12,16 +12,17 @@ namespace {
 constexpr EditAction formatBlockAction = 33;
 
 // The caret stop a place stands for, so that an end written at an element (just before a block,
-// after a block's last child) means the paragraph it shows in. A caret at the end of its editable
-// root that no stop stands for (past an island or a br) stays where it is, and the paragraph it
-// falls on is formatted next to it.
-VisiblePosition caretStopOrPlace(const VisiblePosition& position, bool inRange) {
-    const Position& place = position.deepEquivalent();
-    Node* node = place.node();
-    bool atRootEnd = node == node->rootEditableElement() &&
-                     place.offset() >= static_cast<int>(node->childNodeCount());
-    VisiblePosition stop = !inRange && atRootEnd ? caretStopAt(place) : canonicalPosition(place);
+// after a block's last child, at the root's end) means the paragraph it shows in.
+VisiblePosition caretStopOrPlace(const VisiblePosition& position) {
+    VisiblePosition stop = canonicalPosition(position.deepEquivalent());
     return stop.isNull() ? position : VisiblePosition(stop.deepEquivalent(), position.affinity());
+}
+
+// A caret to format a paragraph from: a stop of an island stands for the place beside it, which
+// the user may edit.
+VisiblePosition editablePlace(const VisiblePosition& stop) {
+    VisiblePosition place = caretStopAt(stop.deepEquivalent());
+    return place.isNull() ? stop : VisiblePosition(place.deepEquivalent(), stop.affinity());
 }
 
 } // namespace
@@ -53,18 +54,11 @@ bool FormatBlockCommand::modifyRange() {
 
     // Formats the paragraph at `paragraph` and gives the start of the one after it, taken
     // before the move and held through it (an empty block is not moved, only a new block goes
-    // before it, and the moved paragraph's own new place may have no stop to walk on from). A
-    // paragraph that starts in a non-editable island is formatted from its first stop the user
-    // may edit.
+    // before it, and the moved paragraph's own new place may have no stop to walk on from).
     auto formatParagraphAt = [this](const VisiblePosition& paragraph, VisiblePosition& formatted) {
         const VisiblePosition last = endOfParagraph(paragraph);
         LivePosition next(last.isNull() ? Position() : last.next().deepEquivalent());
-        VisiblePosition caret = paragraph;
-        while (!caret.isNull() && caret != last &&
-               !caret.deepEquivalent().node()->rootEditableElement())
-            caret = caret.next();
-        if (caret.isNull())
-            caret = paragraph;
+        VisiblePosition caret = editablePlace(paragraph);
         setEndingSelection(VisibleSelection(caret.deepEquivalent(), caret.affinity()));
         doApply();
         formatted = endingSelection().visibleStart();
@@ -81,7 +75,8 @@ bool FormatBlockCommand::modifyRange() {
             break;
         nextParagraph = formatParagraphAt(nextParagraph, formatted);
     }
-    setEndingSelection(VisibleSelection(end.position(), visibleEnd.affinity()));
+    VisiblePosition lastCaret = editablePlace(VisiblePosition(end.position()));
+    setEndingSelection(VisibleSelection(lastCaret.deepEquivalent(), visibleEnd.affinity()));
     doApply();
     visibleEnd = endingSelection().visibleEnd();
     setEndingSelection(
@@ -93,9 +88,8 @@ void FormatBlockCommand::doApply() {
     if (endingSelection().isNone() || !endingSelection().rootEditableElement())
         return;
 
-    const bool range = endingSelection().isRange();
-    VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd(), range);
-    VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart(), range);
+    VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd());
+    VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart());
     // A range that only touches the start of the next paragraph leaves that paragraph alone.
     if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
         VisiblePosition before = visibleEnd.previous(true);
@@ -142,11 +136,13 @@ void FormatBlockCommand::doApply() {
     RefPtr<Element> blockNode = createHTMLElement(document(), blockName);
     RefPtr<Element> placeholder = createBreakElement(document());
 
-    Node* root = endingSelection().start().node()->rootEditableElement();
+    // The stop beside an island lies in it: the root is the one around the island.
+    Node* root = editableRootAround(endingSelection().start().node());
     if (!root)
         return;
     if (validBlockTag(enclosingBlock->nodeName().lower()) && paragraphStart == blockStart &&
-        paragraphEnd == blockEnd && enclosingBlock != root && !root->isDescendantOf(enclosingBlock))
+        paragraphEnd == blockEnd && enclosingBlock != root &&
+        !root->isDescendantOf(enclosingBlock) && enclosingBlock->isContentEditable())
         insertNodeBefore(blockNode, enclosingBlock);
     else
         insertNodeAt(blockNode, paragraphStart.deepEquivalent().upstream());

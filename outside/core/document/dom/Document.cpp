@@ -95,9 +95,11 @@ void Document::updateLivePositionsForText(CharacterData* text, unsigned offset, 
                                static_cast<int>(length));
 }
 
-void Document::carryLivePositions(Node* node, int from, int to, Node* target, int shift) {
+void Document::carryLivePositionsIntoCopies(const NodeCopies& copies) {
+    if (copies.isEmpty())
+        return;
     for (LivePosition* position : m_livePositions)
-        position->carry(node, from, to, target, shift);
+        position->followCopies(copies);
 }
 
 CollectionCache* Document::nameCollectionInfo(int type, const AtomicString& name) {

@@ -35,6 +35,7 @@ class Element;
 class Frame;
 class KeyboardEvent;
 class LivePosition;
+class NodeCopies;
 class RenderArena;
 class RenderView;
 class Text;
@@ -145,10 +146,8 @@ public:
         if (!m_livePositions.isEmpty())
             updateLivePositionsForText(text, offset, count, length);
     }
-    // A step that moves content by copying it carries the kept places in the part [from, to]
-    // of `node` to the copy `target`, each shifted by `shift`; a place at `to` kept downstream
-    // (one that belongs with what follows it) stays.
-    void carryLivePositions(Node* node, int from, int to, Node* target, int shift);
+    // The kept places that the copies hold go into them (LivePosition.h).
+    void carryLivePositionsIntoCopies(const NodeCopies&);
 
     // Text as the document's encoding shows it: some encodings show the backslash as a
     // currency sign.

@@ -40,7 +40,58 @@ Position afterTextChange(const Position& point, const CharacterData* text, int o
     return Position(point.node(), point.offset() + length - count);
 }
 
+// The place just before (or after) `node` among its parent's children.
+Position besideNode(Node* node, bool after) {
+    ContainerNode* parent = node->parentNode();
+    if (!parent)
+        return Position();
+    return Position(parent, static_cast<int>(node->nodeIndex()) + (after ? 1 : 0));
+}
+
+// The places a node holds: its characters' or its children's offsets.
+int lastOffset(const Node* node) {
+    return node->isCharacterDataNode() ? node->maxCharacterOffset()
+                                       : static_cast<int>(node->childNodeCount());
+}
+
 } // namespace
+
+void NodeCopies::addWhole(Node* original, Node* copy) {
+    m_copies.append(Copy{original, copy, 0, lastOffset(original), true});
+}
+
+void NodeCopies::addPart(Node* original, Node* copy, int from, int to) {
+    m_copies.append(Copy{original, copy, from, to, false});
+}
+
+Node* NodeCopies::copyOf(Node* node, int& from, int& to, bool& whole) const {
+    for (const Copy& entry : m_copies) {
+        if (entry.original == node) {
+            from = entry.from;
+            to = entry.to;
+            whole = entry.whole;
+            return entry.copy.get();
+        }
+    }
+    // Below a whole copy, the same path of child indexes leads down the copy.
+    for (const Copy& entry : m_copies) {
+        if (!entry.whole || !entry.original->contains(node))
+            continue;
+        Zarn::Vector<unsigned> path;
+        for (Node* n = node; n != entry.original; n = n->parentNode())
+            path.append(n->nodeIndex());
+        Node* copy = entry.copy.get();
+        for (size_t i = path.size(); copy && i > 0; --i)
+            copy = copy->childNode(path[i - 1]);
+        if (!copy)
+            return nullptr;
+        from = 0;
+        to = lastOffset(copy);
+        whole = true;
+        return copy;
+    }
+    return nullptr;
+}
 
 LivePosition::LivePosition(const Position& position, EAffinity affinity)
     : m_place(position), m_affinity(affinity) {
@@ -54,64 +105,66 @@ LivePosition::~LivePosition() {
 }
 
 Position LivePosition::position() const {
-    if (m_place.isNull() || m_place.node()->inDocument() || m_left.isNull())
+    if (m_place.isNull())
         return m_place;
-    return m_left;
+    if (!m_place.node()->inDocument() && !m_left.isNull())
+        return m_left;
+    if (m_beside != Beside::None)
+        return besideNode(m_place.node(), m_beside == Beside::After);
+    return m_place;
 }
 
 void LivePosition::childInserted(ContainerNode* parent, int index) {
-    m_place = afterInsertion(m_place, parent, index, m_affinity);
+    if (m_beside == Beside::None)
+        m_place = afterInsertion(m_place, parent, index, m_affinity);
     m_left = afterInsertion(m_left, parent, index, m_affinity);
-    if (m_place.node() == parent) {
-        m_takenBefore = nullptr;
-        m_takenAfter = nullptr;
-    }
 }
 
 void LivePosition::childWillBeRemoved(ContainerNode* parent, Node* child, int index) {
     m_left = afterRemoval(m_left, parent, child, index);
-    if (m_place.node() == parent) {
-        if (index == m_place.offset() - 1)
-            m_takenBefore = child;
-        else if (index == m_place.offset() && !m_takenAfter)
-            m_takenAfter = child;
+    if (m_place.node() == parent && m_beside == Beside::None)
         m_place = afterRemoval(m_place, parent, child, index);
-    } else if (parent->inDocument() && child->contains(m_place.node()))
-        m_left = child == m_place.node() ? besideTakenChild(Position(parent, index))
-                                         : Position(parent, index);
-}
-
-// The place's node leaving the document, emptied: the place goes with the child taken out beside
-// it that is still in the document, and is kept there from now on; else where the node left.
-Position LivePosition::besideTakenChild(const Position& left) {
-    if (m_place.node()->hasChildNodes())
-        return left;
-    Node* before = m_takenBefore && m_takenBefore->inDocument() ? m_takenBefore.get() : nullptr;
-    Node* after = m_takenAfter && m_takenAfter->inDocument() ? m_takenAfter.get() : nullptr;
-    if (!before && !after)
-        return left;
-    if (before && (m_affinity == UPSTREAM || !after))
-        m_place = Position(before->parentNode(), static_cast<int>(before->nodeIndex()) + 1);
-    else
-        m_place = Position(after->parentNode(), static_cast<int>(after->nodeIndex()));
-    m_takenBefore = nullptr;
-    m_takenAfter = nullptr;
-    return Position();
-}
-
-void LivePosition::carry(Node* node, int from, int to, Node* target, int shift) {
-    if (m_place.node() != node || m_place.offset() < from || m_place.offset() > to ||
-        (m_place.offset() == to && m_affinity == DOWNSTREAM))
-        return;
-    m_place = Position(target, m_place.offset() + shift);
-    m_left = Position();
-    m_takenBefore = nullptr;
-    m_takenAfter = nullptr;
+    else if (parent->inDocument() && child->contains(m_place.node()))
+        m_left = Position(parent, index);
 }
 
 void LivePosition::textReplaced(CharacterData* text, int offset, int count, int length) {
-    m_place = afterTextChange(m_place, text, offset, count, length, m_affinity);
+    if (m_beside == Beside::None)
+        m_place = afterTextChange(m_place, text, offset, count, length, m_affinity);
     m_left = afterTextChange(m_left, text, offset, count, length, m_affinity);
+}
+
+void LivePosition::followCopies(const NodeCopies& copies) {
+    Node* node = m_place.node();
+    if (!node || m_beside != Beside::None || !node->inDocument())
+        return;
+    int offset = m_place.offset();
+    int from = 0;
+    int to = 0;
+    bool whole = false;
+    Node* copy = copies.copyOf(node, from, to, whole);
+    if (copy && (whole || node->isCharacterDataNode())) {
+        if (offset < from || offset > to)
+            return;
+        m_left = m_place;
+        m_place = Position(copy, offset - from);
+        return;
+    }
+    if (!copy || offset < from || offset > to || node->isCharacterDataNode())
+        return;
+    // Among the children of a part copy: beside the copy of a child next to the place.
+    int childFrom = 0;
+    int childTo = 0;
+    Node* after = node->childNode(static_cast<unsigned>(offset));
+    Node* afterCopy = after ? copies.copyOf(after, childFrom, childTo, whole) : nullptr;
+    Node* before = offset > 0 ? node->childNode(static_cast<unsigned>(offset - 1)) : nullptr;
+    Node* beforeCopy = before ? copies.copyOf(before, childFrom, childTo, whole) : nullptr;
+    bool useAfter = afterCopy && (m_affinity == DOWNSTREAM || !beforeCopy);
+    if (!useAfter && !beforeCopy)
+        return;
+    m_left = m_place;
+    m_place = Position(useAfter ? afterCopy : beforeCopy, 0);
+    m_beside = useAfter ? Beside::Before : Beside::After;
 }
 
 } // namespace Tessaron

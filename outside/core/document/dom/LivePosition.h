@@ -8,20 +8,45 @@
 // node, so that a node moved elsewhere takes it along; while the node is out, the place is where
 // the node left, kept by the live range's rule (a point in a removed node goes to where the node
 // was). A text node cut in two keeps the points of both parts at the cut.
-// A place among a node's children is held by the children beside it too: when the node leaves
-// the document after its children were taken out of it (a node removed but for its children), the
-// place goes with the child that stood next to it, if that child is still in the document: the
-// one before it, or for a place kept downstream the one after it (the other when that one is
-// gone). A step that copies content rather than moving it carries the places inside it to the
-// copy (Document::carryLivePositions).
+// A step that moves content by copying it (and removing the original) has the kept places inside
+// the original follow into the copy (Document::carryLivePositionsIntoCopies); until the copy is
+// in the document such a place is where the original was.
 // Kept places are registered with their node's document, which tells them of every change.
 
 #include "core/document/dom/Position.h"
+#include "zarn/Vector.h"
 
 namespace Tessaron {
 
 class CharacterData;
 class ContainerNode;
+
+// The copies a step made of nodes whose content it moves, each original with its copy, and the
+// places of each original that the copied part holds. A whole copy holds copies of all below
+// the node, and every place in it. A part copy of character data holds its characters
+// [from, to) and the places from..to; a part copy of a container (a copy of some of its
+// children, each added on its own, or the fragment that holds them) holds the places from..to
+// among its children.
+class NodeCopies {
+public:
+    void addWhole(Node* original, Node* copy);
+    void addPart(Node* original, Node* copy, int from, int to);
+
+    // The copy of `node` (also one below a whole copy); null when none was made. `from` and `to`
+    // give the places the copy holds, `whole` whether it is a whole copy.
+    Node* copyOf(Node* node, int& from, int& to, bool& whole) const;
+    bool isEmpty() const { return m_copies.isEmpty(); }
+
+private:
+    struct Copy {
+        RefPtr<Node> original;
+        RefPtr<Node> copy;
+        int from;
+        int to;
+        bool whole;
+    };
+    Zarn::Vector<Copy> m_copies;
+};
 
 class LivePosition {
 public:
@@ -40,17 +65,20 @@ private:
     void childInserted(ContainerNode* parent, int index);
     void childWillBeRemoved(ContainerNode* parent, Node* child, int index);
     void textReplaced(CharacterData*, int offset, int count, int length);
-    void carry(Node*, int from, int to, Node* target, int shift);
-    Position besideTakenChild(const Position& left);
+    // Goes into the copies when a copy holds the place: into the copy of its node, or, among the
+    // children of a part copy, beside the copy of the child after it (for a place kept
+    // downstream) or of the one before it.
+    void followCopies(const NodeCopies&);
+
+    // Whether the place is beside its node rather than in it: a place among the children of a
+    // container that was not copied whole goes with the copy of a child next to it.
+    enum class Beside : unsigned char { None, Before, After };
 
     Position m_place;
     EAffinity m_affinity;
+    Beside m_beside = Beside::None;
     // Where the place's node last left the document; null until it does.
     Position m_left;
-    // Since a child was last put into the place's node: the child last taken out from just
-    // before the place, and the first taken out from just after it.
-    RefPtr<Node> m_takenBefore;
-    RefPtr<Node> m_takenAfter;
 };
 
 } // namespace Tessaron

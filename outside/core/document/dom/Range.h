@@ -11,6 +11,7 @@ namespace Tessaron {
 
 class Document;
 class DocumentFragment;
+class NodeCopies;
 
 class Range : public Zarn::RefCounted<Range>, public Zarn::FastAllocBase {
 public:
@@ -24,8 +25,9 @@ public:
     bool collapsed() const { return m_start == m_end; }
 
     // Copies of the nodes between the ends: text cut at the ends, elements that hold an end
-    // copied without the children outside the range.
-    PassRefPtr<DocumentFragment> cloneContents() const;
+    // copied without the children outside the range. Each copy is noted in `copies` when given,
+    // the fragment as the copy of the deepest container holding both ends.
+    PassRefPtr<DocumentFragment> cloneContents(NodeCopies* copies = nullptr) const;
 
 private:
     Range(Document*, const Position& start, const Position& end);

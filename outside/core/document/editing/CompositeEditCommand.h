@@ -108,6 +108,9 @@ private:
     // Moves `element` out of the inline elements from its parent up to `top`, which then hold
     // all of its children inside it; false when that could not be done.
     bool pullOutOfFormatting(Element*, Element* top);
+    // Pulls the blocks around `place` out of the formatting elements and links above them that
+    // lie below `shared`, which then lie inside the blocks; returns the same place.
+    Position leaveFormattingBelow(const Position& place, Node* shared);
     // Moves the children of the element from `from` on into a copy of it just after it.
     void splitOffTail(Element*, Node* from);
     void selectInsertedNodes(Node* first, Node* last, bool selectInserted);

@@ -82,17 +82,6 @@ bool isEditableLink(const Element* anchor) {
     return anchor->isContentEditable() && isEditableChild(anchor);
 }
 
-// The outermost element around `node` (itself included) that may not be edited though its
-// parent may: a non-editable island inside editable content, null when there is none.
-Node* enclosingIsland(Node* node) {
-    Node* island = nullptr;
-    for (; node && node->parentNode(); node = node->parentNode()) {
-        if (!node->isContentEditable() && node->parentNode()->isContentEditable())
-            island = node;
-    }
-    return island;
-}
-
 // The place just outside the island that holds `position`: after it when the position is at
 // the island's end, before it otherwise; the position itself when it lies in no island.
 Position outsideIsland(const Position& position) {
@@ -135,21 +124,39 @@ bool staysWholeInFormatting(const Node* node) {
            (isXHTMLTag(node, aTag) || isBlockElement(node)) && canHaveChildrenForEditing(node);
 }
 
-// Whether a character, an element editing does not enter or an island lies between two places.
-bool contentBetween(const Position& from, const Position& to) {
-    for (Node* node = firstNodeAt(from); node && comparePositions(positionBeforeNode(node), to) < 0;
-         node = node->traverseNextNode()) {
-        if (node->isTextNode()) {
-            unsigned first, last;
-            selectedPart(node, from, to, first, last);
-            if (first < last)
-                return true;
-        } else if (node->isElementNode() &&
-                   (!canHaveChildrenForEditing(node) || enclosingIsland(node) == node)) {
-            return true;
-        }
+bool isLinkElement(const Node* node) {
+    return isXHTMLTag(node, aTag) && static_cast<const Element*>(node)->hasAttribute(hrefAttr);
+}
+
+// Inline elements that give the content inside them its look, formatting or a link, and that
+// editing may copy or split.
+bool givesLook(const Node* node) {
+    return (isFormattingElement(node) || isLinkElement(node)) && !isBlockElement(node) &&
+           canHaveChildrenForEditing(node) && node->isContentEditable() && isEditableChild(node);
+}
+
+// The deepest node that holds both.
+Node* commonAncestor(Node* a, Node* b) {
+    while (a && !a->contains(b))
+        a = a->parentNode();
+    return a;
+}
+
+// Wraps the fragment's content in copies of the elements that give the range [start, end] its
+// look from above the range, those that do not also hold `destination`, so that the content
+// keeps its look there. The fragment is no part of the document: filling it needs no record.
+void wrapInFormattingAround(DocumentFragment* fragment, const Position& start, const Position& end,
+                            Node* destination) {
+    Node* common = commonAncestor(start.node(), end.node());
+    for (Node* node = common && common->isCharacterDataNode() ? common->parentNode() : common;
+         node && !node->contains(destination); node = node->parentNode()) {
+        if (!givesLook(node) || !fragment->firstChild())
+            continue;
+        RefPtr<Element> wrapper = static_cast<Element*>(node)->cloneElementWithoutChildren();
+        ExceptionCode ec = 0;
+        wrapper->appendChild(fragment, ec);
+        fragment->appendChild(wrapper.release(), ec);
     }
-    return false;
 }
 
 // A place inside an island that a push-down splits a link at: the island stays whole on the side
@@ -258,8 +265,11 @@ void CompositeEditCommand::splitTextNodeKeepingNodes(Text* text, unsigned offset
     ExceptionCode ec = 0;
     static_cast<Text*>(head.get())->setData(text->data().substring(0, offset), ec);
     insertNodeBefore(head, text);
-    if (head->parentNode() == text->parentNode())
-        text->document()->carryLivePositions(text, 0, static_cast<int>(offset), head.get(), 0);
+    if (head->parentNode() == text->parentNode()) {
+        NodeCopies copies;
+        copies.addPart(text, head.get(), 0, static_cast<int>(offset));
+        text->document()->carryLivePositionsIntoCopies(copies);
+    }
     deleteTextFromNode(text, 0, offset);
 }
 
@@ -349,37 +359,74 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     }
     bool oneParagraph =
         startOfParagraph(VisiblePosition(start)) == startOfParagraph(VisiblePosition(end));
+    // Whether anything of the paragraph the range ends in lies after it: what the merge joins.
+    VisiblePosition endStop = canonicalPosition(end);
+    bool restLeft = endStop.isNull() || endStop != endOfParagraph(endStop);
 
-    // Points that the removal leaves in place: where the caret goes, and what follows the range.
+    // Where the caret goes, which the removal leaves in place, and the range's end, kept through
+    // the removal as the caret stop it stands for (what an emptied element at the end does not
+    // stand for): what follows it is the rest of its paragraph.
     Position caret = start;
     if (caret.node()->isCharacterDataNode() && !caret.offset())
         caret = positionBeforeNode(caret.node());
-    RefPtr<Node> after;
-    if (end.node()->isCharacterDataNode())
-        after = end.offset() < end.node()->maxCharacterOffset() ? end.node()
-                                                                : end.node()->traverseNextSibling();
-    else
-        after = firstNodeAt(end);
+    LivePosition endPlace(endStop.isNull() || comparePositions(endStop.deepEquivalent(), end) < 0
+                              ? end
+                              : endStop.deepEquivalent());
 
     removeRange(start, end);
     setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
 
-    if (!mergeBlocksAfterDelete || oneParagraph || !after || !after->inDocument() ||
-        (root && !root->contains(after.get())))
+    Position restPlace = endPlace.position();
+    if (!mergeBlocksAfterDelete || restPlace.isNull() || !restPlace.node()->inDocument() ||
+        !caret.node()->inDocument() || (root && !root->contains(restPlace.node())))
         return;
     VisiblePosition caretPosition = canonicalPosition(caret);
-    VisiblePosition rest = canonicalPosition(
-        after->isCharacterDataNode() ? Position(after.get(), 0) : positionBeforeNode(after.get()));
+    VisiblePosition rest = canonicalPosition(restPlace);
     if (caretPosition.isNull() || rest.isNull() ||
-        startOfParagraph(rest) == startOfParagraph(caretPosition) ||
         !rest.deepEquivalent().node()->isContentEditable() ||
         !caretPosition.deepEquivalent().node()->isContentEditable())
         return;
-    moveParagraph(startOfParagraph(rest), endOfParagraph(rest), caretPosition);
-    // The rest went to the caret's stop, which need not be the place the caret was kept at (a
-    // place after an empty inline element falls on the stop before it): the caret goes to the
-    // start of the moved content, so that what comes next lands between what was before the
-    // selection and what was after it.
+    if (oneParagraph || startOfParagraph(rest) == startOfParagraph(caretPosition)) {
+        // Nothing to join: a caret left at a place outside that paragraph's block (before it,
+        // or between list items) goes to where the range ended, inside it.
+        Element* block = enclosingBlockFlowElement(rest);
+        if (block && !block->contains(caret.node()) && block->contains(restPlace.node()))
+            setEndingSelection(VisibleSelection(restPlace, DOWNSTREAM));
+        return;
+    }
+    if (!restLeft) {
+        // Nothing is left of the paragraph the range ended in; only what ended it goes: its
+        // emptied block, or the line break after it in the same block.
+        Node* node = rest.deepEquivalent().node();
+        if (!isStartOfParagraph(rest) || !isEndOfParagraph(rest))
+            return;
+        if (isXHTMLTag(node, brTag) ? enclosingBlockFlowElement(rest) !=
+                                          enclosingBlockFlowElement(VisiblePosition(restPlace))
+                                    : !isBlockElement(node) || !node->contains(restPlace.node()) ||
+                                          holdsContent(node) || node == root)
+            return;
+        // Taking a block out can join the caret's paragraph with the content after it.
+        bool caretAtEnd = isEndOfParagraph(caretPosition);
+        removeNodeAndPruneAncestors(node, caret.node());
+        Node* caretNode = caretPosition.deepEquivalent().node();
+        if (caretAtEnd && caretNode->inDocument() && caret.node()->inDocument() &&
+            !isEndOfParagraph(caretPosition))
+            insertNodeAt(createBreakElement(document()), caret);
+        if (caret.node()->inDocument())
+            setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
+        return;
+    }
+    // The rest goes to the caret's own place when that lies in the paragraph of its stop (after
+    // an empty inline element, whose stop lies before it), else to the stop.
+    Element* caretBlock = enclosingBlockFlowElement(caretPosition);
+    VisiblePosition destination =
+        caretBlock && caretBlock->contains(caret.node()) &&
+                enclosingBlockFlowElement(VisiblePosition(caret)) == caretBlock
+            ? VisiblePosition(caret, DOWNSTREAM)
+            : caretPosition;
+    moveParagraph(startOfParagraph(rest), endOfParagraph(rest), destination);
+    // The caret goes to the start of the moved content, so that what comes next lands between
+    // what was before the selection and what was after it.
     if (!endingSelection().isNone() && endingSelection().start().node() &&
         endingSelection().start().node()->inDocument() &&
         comparePositions(endingSelection().start(), endingSelection().end()) < 0)
@@ -416,9 +463,16 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     Position rangeEnd = end.deepEquivalent().downstream();
     if (Node* island = enclosingIsland(rangeEnd.node()))
         rangeEnd = positionAfterNode(island);
+    Node* destinationNode = destination.deepEquivalent().node();
+    // Formatting above the destination that does not also wrap what moves is not given to it.
+    RefPtr<Node> sharedWithSource = commonAncestor(rangeStart.node(), destinationNode);
     RefPtr<DocumentFragment> fragment;
     if (start != end) {
-        fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents();
+        NodeCopies copies;
+        fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents(&copies);
+        // What moves is copied: the places kept inside it go with the copy.
+        document()->carryLivePositionsIntoCopies(copies);
+        wrapInFormattingAround(fragment.get(), rangeStart, rangeEnd, destinationNode);
         setEndingSelection(VisibleSelection(rangeStart, rangeEnd, DOWNSTREAM));
         deleteSelection(false, false, false, false);
     } else {
@@ -426,7 +480,6 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     }
 
     // The paragraph left empty goes: its br, or its block when nothing else holds it open.
-    Node* destinationNode = destination.deepEquivalent().node();
     VisiblePosition caretAfterDelete = canonicalPosition(endingSelection().start());
     if (!caretAfterDelete.isNull() && isStartOfParagraph(caretAfterDelete) &&
         isEndOfParagraph(caretAfterDelete)) {
@@ -445,14 +498,18 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         if ((lineBreak || emptyBlock) && own && !node->contains(destinationNode))
             removeNodeAndPruneAncestors(node, destinationNode);
     }
-    // Taking a block out can join the paragraph before it with the content after it.
+    // Taking a block out can join the paragraph before it with the content after it. The br
+    // goes after the inline elements that end there, so that what moves in there comes before it.
     if (!beforeParagraph.isNull() && beforeParagraph.deepEquivalent().node()->inDocument() &&
         !isEndOfParagraph(beforeParagraph))
-        insertNodeAt(createBreakElement(document()), beforeParagraph.deepEquivalent());
+        insertNodeAt(createBreakElement(document()), beforeParagraph.deepEquivalent().downstream());
 
     if (!destinationNode || !destinationNode->inDocument())
         return;
-    setEndingSelection(VisibleSelection(destination.deepEquivalent(), DOWNSTREAM));
+    Position place = destination.deepEquivalent();
+    if (fragment && sharedWithSource && sharedWithSource->inDocument())
+        place = leaveFormattingBelow(place, sharedWithSource.get());
+    setEndingSelection(VisibleSelection(place, DOWNSTREAM));
     if (!fragment)
         return;
     applyCommandToComposite(ReplaceSelectionCommand::create(document(), fragment.release(), true,
@@ -560,10 +617,9 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
             bool startInside = anchor->contains(start.node());
             bool endInside = anchor->contains(end.node());
             if (holdsContent(anchor) &&
-                (!startInside || !contentBetween(Position(anchor, 0), start)) &&
+                (!startInside || !unitBetween(Position(anchor, 0), start)) &&
                 (!endInside ||
-                 !contentBetween(end,
-                                 Position(anchor, static_cast<int>(anchor->childNodeCount()))))) {
+                 !unitBetween(end, Position(anchor, static_cast<int>(anchor->childNodeCount()))))) {
                 if (startInside)
                     start = positionBeforeNode(anchor);
                 if (endInside)
@@ -635,8 +691,16 @@ void CompositeEditCommand::pushAnchorElementDown(Element* anchor, const LivePosi
             to, Position(anchor, static_cast<int>(anchor->childNodeCount())), DOWNSTREAM));
         applyStyledElement(anchor);
     }
-    if (anchor->inDocument())
-        removeNodePreservingChildren(anchor);
+    if (!anchor->inDocument())
+        return;
+    // The children move as they are, each its own copy, so that a place among them goes beside
+    // the child next to it.
+    NodeCopies copies;
+    copies.addPart(anchor, anchor, 0, static_cast<int>(anchor->childNodeCount()));
+    for (Node* child = anchor->firstChild(); child; child = child->nextSibling())
+        copies.addWhole(child, child);
+    document()->carryLivePositionsIntoCopies(copies);
+    removeNodePreservingChildren(anchor);
 }
 
 bool CompositeEditCommand::breakOutOfEmptyListItem() {
@@ -685,6 +749,20 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
     Position position = rangeCompliantEquivalent(endingSelection().start());
     if (position.isNull() || !position.node()->inDocument() || text.isEmpty())
         return;
+    // Text never goes straight in a list: a place before an item stands for the item's first
+    // caret stop, and one with no item after it (where a deletion took the last) gets an item.
+    if (isListElement(position.node()) && position.node()->isContentEditable()) {
+        Node* item = position.node()->childNode(static_cast<unsigned>(position.offset()));
+        VisiblePosition stop = firstPositionInNode(item);
+        if (item && isBlockElement(item) && !stop.isNull() &&
+            stop.deepEquivalent().node()->isContentEditable()) {
+            position = stop.deepEquivalent();
+        } else if (!item) {
+            RefPtr<Element> newItem = createHTMLElement(document(), liTag);
+            insertNodeAt(newItem, position);
+            position = Position(newItem, 0);
+        }
+    }
     Frame* frame = document() ? document()->frame() : nullptr;
     CSSMutableStyleDeclaration* style = frame ? frame->typingStyle() : nullptr;
     // A typing style stands for the whole style of the typed text, so the text goes outside the
@@ -844,6 +922,38 @@ bool CompositeEditCommand::pullOutOfFormatting(Element* wholeArg, Element* topAr
     }
     appendNode(top, whole);
     return top->parentNode() == whole;
+}
+
+Position CompositeEditCommand::leaveFormattingBelow(const Position& place, Node* shared) {
+    Position position = place;
+    // The highest block below the outermost element that gives it a look, below `shared`, is
+    // pulled out of it until none is left; the elements then lie inside the block.
+    for (unsigned pulls = 0; pulls <= 64 && position.node(); ++pulls) {
+        Node* top = nullptr;
+        Node* blockUnderTop = nullptr;
+        Node* lastBlock = nullptr;
+        Node* node = position.node();
+        for (Node* n = node->isCharacterDataNode() ? node->parentNode() : node; n && n != shared;
+             n = n->parentNode()) {
+            if (isBlockElement(n)) {
+                lastBlock = n;
+            } else if (lastBlock && givesLook(n)) {
+                top = n;
+                blockUnderTop = lastBlock;
+            }
+        }
+        if (!top)
+            break;
+        Element* whole = static_cast<Element*>(blockUnderTop);
+        if (!whole->parentNode() || !whole->parentNode()->isElementNode())
+            break;
+        RefPtr<Element> innermost = static_cast<Element*>(whole->parentNode());
+        if (!pullOutOfFormatting(whole, static_cast<Element*>(top)))
+            break;
+        if (position.node() == whole)
+            position = Position(innermost, position.offset());
+    }
+    return position;
 }
 
 // The tail goes into a copy made here, so that redo puts back the same node.

@@ -18,6 +18,15 @@ Element* editableRootAround(Node* node) {
     return nullptr;
 }
 
+Node* enclosingIsland(Node* node) {
+    Node* island = nullptr;
+    for (; node && node->parentNode(); node = node->parentNode()) {
+        if (!node->isContentEditable() && node->parentNode()->isContentEditable())
+            island = node;
+    }
+    return island;
+}
+
 PassRefPtr<HTMLElement> createHTMLElement(Document* document, const QualifiedName& tagName) {
     return HTMLElementFactory::createHTMLElement(tagName, document);
 }

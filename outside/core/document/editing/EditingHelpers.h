@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in: the small helpers the editing commands share: element makers, child snapshots and the
-// editable root around a node.
+// Stand-in: the small helpers the editing commands share: element makers, child snapshots, the
+// editable root and the non-editable island around a node.
 
 #include "core/document/dom/Element.h"
 #include "zarn/PassRefPtr.h"
@@ -22,6 +22,10 @@ void snapshotChildren(const Node* parent, const Node* stop, NodeSnapshot& out);
 // The editable root that holds `node`, also when the node lies in a non-editable island inside
 // it; null when the node lies in no editable content.
 Element* editableRootAround(Node*);
+
+// The outermost element around `node` (itself included) that may not be edited though its
+// parent may: a non-editable island inside editable content, null when there is none.
+Node* enclosingIsland(Node*);
 
 // A new HTML element of the tag for `document`.
 PassRefPtr<HTMLElement> createHTMLElement(Document*, const QualifiedName& tagName);

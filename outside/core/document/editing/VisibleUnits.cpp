@@ -4,6 +4,7 @@
 #include "core/document/dom/Document.h"
 #include "core/document/dom/Element.h"
 #include "core/document/dom/Range.h"
+#include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleSelection.h"
 #include "core/platform/HTMLNames.h"
 #include "platform/text/StringBuilder.h"
@@ -27,6 +28,34 @@ bool hasLocalName(const Node* node, const QualifiedName& tag) {
 bool isLineBreak(const Node* node) {
     return hasLocalName(node, brTag);
 }
+
+// The first node a walk from `start` meets.
+Node* firstNodeFrom(const Position& start) {
+    Node* node =
+        start.node()->isContainerNode() ? start.node()->childNode(start.offset()) : start.node();
+    return node ? node : start.node()->traverseNextSibling();
+}
+
+} // namespace
+
+bool unitBetween(const Position& start, const Position& end) {
+    for (Node* node = firstNodeFrom(start);
+         node && comparePositions(positionBeforeNode(node), end) < 0;
+         node = node->traverseNextNode()) {
+        if (node->isTextNode()) {
+            int from = node == start.node() ? start.offset() : 0;
+            int to = node == end.node() ? end.offset() : node->maxCharacterOffset();
+            if (from < to)
+                return true;
+        } else if (node->isElementNode() &&
+                   (!canHaveChildrenForEditing(node) || enclosingIsland(node) == node)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
 
 Node* enclosingBlockOf(Node* node) {
     while (node && !isBlockElement(node))
@@ -80,30 +109,15 @@ public:
 
 private:
     // A place after the last caret stop of an editable region falls on the first stop after the
-    // region, or on a stop of a non-editable island that ends the region; the caret stays
-    // inside, on the region's last editable stop, as editing there must not reach content the
-    // user may not edit. That stop is the one just before, or just before the island's
-    // paragraph: one further back lies before other content and is no stand-in for the place.
+    // region; the caret stays inside, on the region's last stop, as editing there must not reach
+    // content outside it. The stops of a non-editable island inside the region are the region's
+    // own: the first one stands for the place before the island, the last for the place after it.
     void keepInEditableRoot(const Element* root) {
-        if (!root || m_index < 0 || rootOf(m_index) == root)
+        if (!root || m_index < 0 || root->contains(m_stops[m_index].position.node()))
             return;
         int i = m_index - 1;
-        if (!editableStopFollows(root, m_index)) {
-            while (i >= 0 && rootOf(i) != root && root->contains(m_stops[i].position.node()) &&
-                   m_stops[i].paragraph == m_stops[m_index].paragraph)
-                --i;
-        }
-        m_index = i >= 0 && rootOf(i) == root ? i : -1;
+        m_index = i >= 0 && root->contains(m_stops[i].position.node()) ? i : -1;
     }
-    // Whether a stop of the root's own editable content lies at or after `i`.
-    bool editableStopFollows(const Element* root, int i) const {
-        for (; i < size() && root->contains(m_stops[i].position.node()); ++i) {
-            if (rootOf(i) == root)
-                return true;
-        }
-        return false;
-    }
-    const Element* rootOf(int i) const { return m_stops[i].position.node()->rootEditableElement(); }
 
     void reach() { m_reached = true; }
     void push(const Position& position) {
@@ -111,7 +125,7 @@ private:
             m_index = static_cast<int>(m_stops.size());
         m_stops.append(CaretStop{position, m_paragraph});
     }
-    // A br or a block boundary: the open paragraph ends; one without characters has no stop.
+    // A br or a block boundary: the open paragraph ends; one without units has no stop.
     void closeParagraph() {
         if (!m_hasCharacters)
             return;
@@ -145,9 +159,31 @@ private:
             reach();
     }
 
+    // An element editing does not enter (an image, a rule, a form control): one unit, with a
+    // stop before it and one after it. A rule, a block, is a paragraph of its own.
+    void walkAtom(Node* node) {
+        bool block = isBlockElement(node);
+        if (block)
+            closeParagraph();
+        bool queried = m_query.node() == node;
+        if (queried && m_query.offset() <= 0)
+            reach();
+        push(Position(node, 0));
+        if (queried || (m_query.node() && node->contains(m_query.node())))
+            reach();
+        m_hasCharacters = true;
+        m_afterLastCharacter = Position(node, 1);
+        if (block)
+            closeParagraph();
+    }
+
     void walk(Node* node) {
         if (node->isTextNode()) {
             walkText(static_cast<Text*>(node));
+            return;
+        }
+        if (node->isElementNode() && !isLineBreak(node) && !canHaveChildrenForEditing(node)) {
+            walkAtom(node);
             return;
         }
         bool queried = m_query.node() == node;
@@ -301,10 +337,19 @@ VisiblePosition canonicalPosition(const Position& position) {
 
 VisiblePosition caretStopAt(const Position& place) {
     VisiblePosition stop = canonicalPosition(place);
-    if (stop.isNull() || comparePositions(place, stop.deepEquivalent()) <= 0)
+    if (stop.isNull())
         return stop;
-    RefPtr<Range> between = Range::create(place.node()->document(), stop.deepEquivalent(), place);
-    return plainText(between.get()).isEmpty() ? stop : VisiblePosition();
+    const Position& deep = stop.deepEquivalent();
+    if (comparePositions(place, deep) > 0 && unitBetween(deep, place))
+        return VisiblePosition();
+    // A stop of an island stands for the place beside it, which stays put while the island is
+    // copied or moved: after it at its end, before it otherwise.
+    Node* island = enclosingIsland(deep.node());
+    if (!island)
+        return stop;
+    bool atEnd = deep.downstream() == Position(island, static_cast<int>(island->childNodeCount()));
+    return VisiblePosition(atEnd ? positionAfterNode(island) : positionBeforeNode(island),
+                           stop.affinity());
 }
 
 VisiblePosition startOfParagraph(const VisiblePosition& position) {
@@ -537,11 +582,8 @@ String plainText(const Range* range) {
             builder.append('\n');
         lastBlock = block;
     };
-    Node* node =
-        start.node()->isContainerNode() ? start.node()->childNode(start.offset()) : start.node();
-    if (!node)
-        node = start.node()->traverseNextSibling();
-    for (; node && comparePositions(positionBeforeNode(node), end) < 0;
+    for (Node* node = firstNodeFrom(start);
+         node && comparePositions(positionBeforeNode(node), end) < 0;
          node = node->traverseNextNode()) {
         // An empty block that the range reaches but does not hold is its end's paragraph.
         if (isLineBreak(node) ||

@@ -5,10 +5,16 @@
 // - every character of a text node is visible: no white space collapses;
 // - paragraphs end at block boundaries and at br elements; a br that is the last thing before a
 //   block boundary opens no empty paragraph after it;
-// - caret positions: before each character (text node, offset), after a paragraph's last
-//   character, (br, 0) for an empty paragraph closed by a br, (block, 0) for an empty block;
+// - an element editing does not enter (canHaveChildrenForEditing: img, hr, form controls,
+//   embedded objects; not br) is one unit, as a character is, and nothing inside it counts; a
+//   rule (hr), a block, is a paragraph of its own;
+// - caret positions: before each unit, (text node, offset) for a character and (element, 0) for
+//   an element editing does not enter, after a paragraph's last unit ((element, 1) after such an
+//   element), (br, 0) for an empty paragraph closed by a br, (block, 0) for an empty block;
 // - any other position stands for the first caret position at or after it (the last one when
-//   none follows).
+//   none follows); a position in an editable root stays on the root's stops (its last one for a
+//   place after them), and the stops of a non-editable island inside the root count as the
+//   root's: its first stands for the place before the island, its last for the place after it.
 // Each query walks the whole document: the model is meant for the small documents of tests, the
 // fuzz targets and the demo, not for long ones.
 
@@ -31,9 +37,10 @@ bool canHaveChildrenForEditing(const Node*);
 
 // The caret position a position stands for; null when its node is not in a document.
 VisiblePosition canonicalPosition(const Position&);
-// The caret position a place stands for when it is kept across changes: the canonical one, but
-// null for a place after the last stop of its editable content with content between them (text,
-// a br or an island after that stop), which no stop stands for.
+// The caret position a place stands for when it is kept across changes: the canonical one, given
+// for a stop in a non-editable island as the place beside the island (before it, or after it at
+// its end), and null for a place after the last stop of its editable content with a unit between
+// them (a character, a br, an image or the like, an island), which no stop stands for.
 VisiblePosition caretStopAt(const Position&);
 
 VisiblePosition startOfParagraph(const VisiblePosition&);
@@ -66,6 +73,9 @@ Position rangeCompliantEquivalent(const Position&);
 Position positionBeforeNode(Node*);
 Position positionAfterNode(Node*);
 
+// Whether a unit lies between two places: a character, a br, an element editing does not enter
+// or an island.
+bool unitBetween(const Position& start, const Position& end);
 // The text of the range, with a line feed for each paragraph break it crosses (a br, an empty
 // block, text going on in another block), also one at its start or end.
 String plainText(const Range*);

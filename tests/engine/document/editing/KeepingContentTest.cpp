@@ -8,14 +8,18 @@ namespace {
 
 TEST(KeepingContent, APlaceAfterTheRootFallsOnItsLastEditableStop) {
     EditingTable::checkRows({
+        // The last stop is the one after the island that ends the root: its paragraph is the
+        // last one, and the island moves whole.
         {"body(div[contenteditable](p(\"ab\") span[contenteditable=false](\"c\")))", "\"ab\"@0",
          "div@2", "format h1",
-         "body(div[contenteditable=\"\"](h1(\"ab\" br) span[contenteditable=false](\"c\")))"},
+         "body(div[contenteditable=\"\"](h1(\"ab\" br) h1(span[contenteditable=false](\"c\") "
+         "br)))"},
         {"div[contenteditable](br span[contenteditable=false](\"a\"))", "div@0", "div@2",
-         "format h1", "div[contenteditable=\"\"](h1(br) span[contenteditable=false](\"a\"))"},
+         "format h1",
+         "div[contenteditable=\"\"](h1(br) h1(span[contenteditable=false](\"a\") br))"},
         {"body(div[contenteditable](p(\"ab\") span[contenteditable=false](\"c\")) p(\"d\"))",
          "div@2", nullptr, "format h1",
-         "body(div[contenteditable=\"\"](p(h1(\"ab\" br)) span[contenteditable=false](\"c\")) "
+         "body(div[contenteditable=\"\"](p(\"ab\") h1(span[contenteditable=false](\"c\") br)) "
          "p(\"d\"))"},
         // Islands of other paragraphs before the place: no stop stands for it, and what is
         // typed back goes to the place itself, not to the empty item before them.
@@ -33,16 +37,16 @@ TEST(KeepingContent, APlaceAfterTheRootFallsOnItsLastEditableStop) {
 TEST(KeepingContent, TypedTextReplacesTheSelectionInPlace) {
     EditingTable::checkRows({
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "type Q",
-         "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "replace \"Q\"",
-         "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "remove format",
-         "div[contenteditable=\"\"](p(\"ab\" br \"c\" \"d\" b))"},
+         "div[contenteditable=\"\"](p(b \"ab\" br \"c\" \"d\"))"},
         {"div[contenteditable](i(\"f\") \"g\" ol(li(\"jk\")) \"no\")", "div@1", "li@0", "type Q",
-         "div[contenteditable=\"\"](i(\"f\" \"Q\" \"jk\" br) \"no\")"},
+         "div[contenteditable=\"\"](i(\"f\") \"Q\" \"jk\" br \"no\")"},
         // The merge takes the destination's text, so the fragment goes where the caret was left.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
-         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         {"div[contenteditable](ul(li(\"ab\" i) li(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "type Q",
          "div[contenteditable=\"\"](ul(li(\"a\" \"Q\" \"d\")))"},
     });

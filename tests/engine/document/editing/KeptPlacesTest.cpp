@@ -8,11 +8,11 @@ namespace {
 
 TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) {
     EditingTable::checkRows({
-        // The deletion joins "d" to the place before the empty b, where the selection began.
+        // The deletion joins "d" to the place after the empty b, where the selection began.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
-         "move \"Q\" to p(body.0.0)@1", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "move \"Q\" to p(body.0.0)@1", "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1", "move \"Q\" to b@0",
-         "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         // Children before an element's place go with the selection.
         {"div[contenteditable](b \"K\")", "b@0", "\"K\"@0", "move \"Q\" to div@1",
          "div[contenteditable=\"\"](\"Q\" \"K\")"},
@@ -31,30 +31,37 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         // The destination's node goes with the deletion's merge: the fragment goes where the
         // deletion left the caret.
         {"div[contenteditable](p(b \"ab\") p(\"cd\"))", "\"ab\"@0", "\"cd\"@1",
-         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(\"Q\" \"d\" b))"},
+         "move \"Q\" to \"cd\"@2", "div[contenteditable=\"\"](p(b \"Q\" \"d\"))"},
         // After the selection, with an island between: kept, after the island.
         {"div[contenteditable](br b(span[contenteditable=false](\"ab\")))", "div@1", "b@0",
          "move \"Q\" to div@2",
          "div[contenteditable=\"\"](br b(span[contenteditable=false](\"ab\")) \"Q\")"},
-        // Just after the selection, which ends in an empty item: before the text the deletion
-        // joins to the caret.
+        // Just after the selection, which ends in an empty item: the item goes, the next is not
+        // joined, and the fragment goes to its start.
         {"div[contenteditable](ul(li(\"ab\") li li(\"cd\" ul(li(\"ef\")))))", "\"ab\"@1",
          "li(body.0.0.1)@0", "move \"Q\" to li(body.0.0.2)@0",
-         "div[contenteditable=\"\"](ul(li(\"a\" \"Q\" \"cd\") li li(ul(li(\"ef\")))))"},
+         "div[contenteditable=\"\"](ul(li(\"a\") li(\"Q\" \"cd\" ul(li(\"ef\")))))"},
         // After the selection: the text the deletion joins back in front of it stays in front.
         {"div[contenteditable](b(\"X\") h2(\"cde\"))", "div@1", "\"cde\"@1", "move \"Q\" to div@2",
          "div[contenteditable=\"\"](b(\"X\") \"de\" \"Q\")"},
-        // After the selection, in what the deletion joins to it: the join copies that content,
-        // and the fragment goes to the same place among the copy.
+        // After the paragraph the selection ends in, which goes whole: nothing is joined, a br
+        // keeps the next line apart, and the fragment stays before the island.
         {"div[contenteditable](\"bc\" ol(li(\"de\")) \"o\" span[contenteditable=false](\"p\"))",
          "div@1", "\"de\"@2", "move \"Q\" to div@3",
-         "div[contenteditable=\"\"](\"bc\" \"o\" \"Q\" span[contenteditable=false](\"p\") ol(li))"},
+         "div[contenteditable=\"\"](\"bc\" br \"o\" \"Q\" span[contenteditable=false](\"p\"))"},
+        // After the selection, in what the deletion joins to it: the join copies that content,
+        // and the fragment goes to the same place among the copy.
         {"div[contenteditable](p(\"ab\") p(b(\"cd\" \"ef\" br \"gh\")))", "\"ab\"@1", "\"cd\"@1",
          "move \"Q\" to b@1",
          "div[contenteditable=\"\"](p(\"a\" b(\"d\" \"Q\" \"ef\")) p(b(\"gh\")))"},
         {"div[contenteditable](p(\"ab\") p(b(\"cd\" a[href=u](\"ef\") \"gh\" br \"ij\")))",
          "\"ab\"@1", "b@1", "move \"Q\" to b@2",
          "div[contenteditable=\"\"](p(\"a\" b(a[href=u](\"ef\") \"Q\" \"gh\")) p(b(\"ij\")))"},
+        {"div[contenteditable](p(\"ab\") p(i(\"cd\" span[contenteditable=false](\"x\") \"ef\" br "
+         "\"gh\")))",
+         "\"ab\"@1", "\"cd\"@1", "move \"Q\" to i@2",
+         "div[contenteditable=\"\"](p(\"a\" i(\"d\" span[contenteditable=false](\"x\") \"Q\" "
+         "\"ef\")) p(i(\"gh\")))"},
     });
 }
 
@@ -208,13 +215,12 @@ TEST(KeptPlaces, FormatBlockFormatsExactlyTheSelectedParagraphs) {
          "div[contenteditable=\"\"](ol(li(ul(\"ab\" br) ul(\"cd\" br)) ul(br) li li(\"ef\")))"},
         {"div[contenteditable](ol(li(\"ab\" br \"cd\") li li(\"ef\")))", "\"cd\"@0", nullptr,
          "format ul", "div[contenteditable=\"\"](ol(li(\"ab\" br ul(\"cd\" br)) li li(\"ef\")))"},
-        // A place no stop stands for falls on the paragraph before it, whose own block counts.
+        // A place after an island stands for the stop after it, in the island's paragraph.
         {"div[contenteditable](\"c\" address(span[contenteditable=false](\"d\") b))", "b@0",
          "div@2", "format div",
-         "div[contenteditable=\"\"](\"c\" address(span[contenteditable=false](\"d\") b))"},
+         "div[contenteditable=\"\"](\"c\" div(span[contenteditable=false](\"d\") br))"},
         {"div[contenteditable](pre(\"de\") span[contenteditable=false](\"j\"))", "div@2", nullptr,
-         "format div",
-         "div[contenteditable=\"\"](pre(div(\"de\" br)) span[contenteditable=false](\"j\"))"},
+         "format div", nullptr},
         // The walk goes on from the start of the next paragraph taken before each move.
         {"div[contenteditable](pre(span[contenteditable=false](\"b\") \"ef\") "
          "address(span[contenteditable=false](\"i\") \"mn\") p(\"w\"))",

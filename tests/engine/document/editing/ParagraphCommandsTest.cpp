@@ -166,7 +166,7 @@ TEST(FormatBlock, ACaretAfterTheEditableRootsLastChildStaysInside) {
     Node* root = f.document()->documentElement()->firstChild();
     f.select(Position(root, 2));
     EXPECT_EQ(applyUndoRedo(f, formatBlock("h1")),
-              "body(div[contenteditable=\"\"](p(\"ab\") div(h1(\"g\" br))) p(\"after\"))");
+              "body(div[contenteditable=\"\"](p(\"ab\") h1(\"g\" br)) p(\"after\"))");
 }
 
 TEST(FormatBlock, RangeLoopEndsWhenTheLastParagraphLeavesTheDocument) {

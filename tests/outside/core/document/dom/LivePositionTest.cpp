@@ -1,15 +1,18 @@
-// Kept places: a boundary point that every insertion, removal and text change updates, that
-// stays with its node when the node is moved, goes with a child beside it when its node is removed
-// but for its children, and is carried into a copy by the step that makes it.
+// Kept places: a boundary point that every insertion, removal and text change updates, and that
+// stays with its node when the node is moved.
 #include "tests/support/DOMFixture.h"
 
 #include "core/document/dom/CharacterData.h"
+#include "core/document/dom/DocumentFragment.h"
 #include "core/document/dom/LivePosition.h"
+#include "core/document/dom/Range.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace LivePositions {
 namespace {
@@ -41,16 +44,6 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
     auto text = [](Document* d) { return static_cast<Text*>(byId(d, "b")->firstChild()); };
     auto remove = [](Node* node) {
         ExceptionCode ec = 0;
-        node->parentNode()->removeChild(node, ec);
-    };
-    // The node's children put before it in order, then the node removed.
-    auto unwrap = [](Node* node) {
-        ExceptionCode ec = 0;
-        while (Node* child = node->firstChild()) {
-            RefPtr<Node> keep(child);
-            node->removeChild(child, ec);
-            node->parentNode()->insertBefore(child, node, ec);
-        }
         node->parentNode()->removeChild(node, ec);
     };
     const Case cases[] = {
@@ -106,28 +99,6 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
              remove(element(d, "a"));
          },
          "div#r@0"},
-        {"its node removed but for its children: with the child before it", "b", 1,
-         [&](Document* d) { unwrap(element(d, "b")); }, "div#r@2"},
-        {"... or the child after it, kept downstream", "b", 0,
-         [&](Document* d) { unwrap(element(d, "b")); }, "div#r@1", DOWNSTREAM},
-        {"... the other when there is none", "b", 0, [&](Document* d) { unwrap(element(d, "b")); },
-         "div#r@1"},
-        {"its node emptied and removed: where it was", "b", 1,
-         [&](Document* d) {
-             remove(text(d));
-             remove(element(d, "b"));
-         },
-         "div#r@1"},
-        {"carried to a copy of its part", "text", 1,
-         [&](Document* d) {
-             ExceptionCode ec = 0;
-             RefPtr<Text> tail = text(d);
-             RefPtr<Text> head = d->createTextNode("cd");
-             byId(d, "b")->insertBefore(head, tail.get(), ec);
-             d->carryLivePositions(tail.get(), 0, 2, head.get(), 0);
-             tail->deleteData(0, 2, ec);
-         },
-         "\"cd\"@1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,6 +110,51 @@ TEST(LivePosition, FollowsEveryChangeAroundIt) {
         c.change(document.get());
         EXPECT_EQ(describePlace(kept.position()), c.expected);
     }
+}
+
+// Content moved by copying it: the places inside the copied part go into the copy, and stand
+// where the original was until the copy is in the document.
+TEST(LivePosition, FollowsWhatIsCopiedIntoTheCopy) {
+    RefPtr<Document> document = makeDocument("div#r(p#a(\"ab\") p#b(\"cde\" b#i(\"fg\")) p#c)");
+    ASSERT_TRUE(document);
+    Document* d = document.get();
+    Node* text = byId(d, "b")->firstChild();
+    Node* bold = byId(d, "i");
+    struct Kept {
+        const char* what;
+        Position place;
+        EAffinity affinity;
+        const char* whileOut;
+        const char* inCopy;
+    };
+    const Kept cases[] = {
+        {"in copied text", Position(text, 2), UPSTREAM, "\"c\"@1", "\"de\"@1"},
+        {"in a node copied whole", Position(bold->firstChild(), 1), UPSTREAM, "p#b@1", "\"fg\"@1"},
+        {"among copied children, kept downstream: before the next copy", Position(byId(d, "b"), 1),
+         DOWNSTREAM, "p#b@1", "p#c@1"},
+        {"at the end of the copied children: after the last copy", Position(byId(d, "b"), 2),
+         UPSTREAM, "p#b@1", "p#c@2"},
+        {"at the start of the copied part", Position(text, 1), UPSTREAM, "\"c\"@1", "\"de\"@0"},
+        {"in text before the copied part: stays", Position(text, 0), UPSTREAM, "\"c\"@0",
+         "\"c\"@0"},
+        {"outside the range: stays", Position(byId(d, "a"), 1), UPSTREAM, "p#a@1", "p#a@1"},
+    };
+    std::vector<std::unique_ptr<LivePosition>> kept;
+    for (const Kept& c : cases)
+        kept.push_back(std::make_unique<LivePosition>(c.place, c.affinity));
+
+    NodeCopies copies;
+    RefPtr<DocumentFragment> fragment =
+        Range::create(d, Position(text, 1), Position(byId(d, "b"), 2))->cloneContents(&copies);
+    d->carryLivePositionsIntoCopies(copies);
+    ExceptionCode ec = 0;
+    static_cast<Text*>(text)->deleteData(1, 2, ec);
+    byId(d, "b")->removeChild(bold, ec);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(describePlace(kept[i]->position()), cases[i].whileOut) << cases[i].what;
+    byId(d, "c")->appendChild(fragment, ec);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(describePlace(kept[i]->position()), cases[i].inCopy) << cases[i].what;
 }
 
 } // namespace

@@ -25,6 +25,10 @@ TEST(ParagraphModel, CaretPositionsAndParagraphs) {
         {"p(\"a\xF0\x9F\x98\x80\" !\"note\")", "\"a😀\"@0 \"a😀\"@1 \"a😀\"@3"},
         {"div(ul(li(\"one\") li) h1(i(\"t\")))",
          "\"one\"@0 \"one\"@1 \"one\"@2 \"one\"@3 | li@0 | \"t\"@0 \"t\"@1"},
+        // An image is one unit, with a stop before and after it; a rule is a paragraph of its own;
+        // what a form control holds is none of the paragraph's.
+        {"div(p(\"a\" img) p(img) hr p(b(img) button(\"x\") \"y\"))",
+         "\"a\"@0 img@0 img@1 | img@0 img@1 | hr@0 hr@1 | img@0 button@0 \"y\"@0 \"y\"@1"},
     };
     for (const Case& c : cases) {
         RefPtr<Document> document = DOMFixture::makeDocument(c.fixture);
@@ -51,6 +55,39 @@ TEST(ParagraphModel, PositionsBetweenCaretPositionsStandForTheNextOne) {
     EXPECT_FALSE(isStartOfParagraph(middle));
     EXPECT_EQ(enclosingBlockFlowElement(middle), DOMFixture::byId(f.document(), "a"));
     EXPECT_EQ(describe(startOfBlock(VisiblePosition(f.at("cd", 1))).deepEquivalent()), "\"cd\"@0");
+}
+
+TEST(ParagraphModel, AnIslandsStopsStandForThePlacesBesideIt) {
+    EditingFrame f("div[contenteditable](p(\"ab\" span[contenteditable=false](\"cd\")) "
+                   "p(span[contenteditable=false](\"ef\") \"g\"))");
+    Element* root = f.document()->documentElement();
+    Node* first = root->firstChild();
+    Node* second = root->lastChild();
+    auto stop = [](const Position& place) {
+        return describe(canonicalPosition(place).deepEquivalent());
+    };
+    auto kept = [](const Position& place) {
+        VisiblePosition position = caretStopAt(place);
+        return position.isNull() ? std::string("none") : describe(position.deepEquivalent());
+    };
+    // Before the island and after it, at a paragraph's end and at its start.
+    EXPECT_EQ(stop(f.at("ab", 2)), "\"cd\"@0");
+    EXPECT_EQ(stop(Position(first, 2)), "\"cd\"@2");
+    EXPECT_EQ(stop(Position(second, 0)), "\"ef\"@0");
+    EXPECT_EQ(kept(f.at("ab", 2)), "p@1");
+    EXPECT_EQ(kept(Position(first, 2)), "p@2");
+    EXPECT_EQ(kept(Position(second, 0)), "p@0");
+    EXPECT_EQ(kept(f.at("g", 0)), "\"g\"@0");
+    EXPECT_EQ(kept(Position(root, 2)), "\"g\"@1");
+
+    // After the root's last stop: its own line break, or nothing, stands for the place; a br or
+    // an island after it does not.
+    EditingFrame g("div[contenteditable](p(br))");
+    EXPECT_EQ(kept(Position(g.document()->documentElement(), 1)), "br@0");
+    EditingFrame h("div[contenteditable](\"ab\" br)");
+    EXPECT_EQ(kept(Position(h.document()->documentElement(), 2)), "none");
+    EditingFrame i("div[contenteditable](\"ab\" span[contenteditable=false])");
+    EXPECT_EQ(kept(Position(i.document()->documentElement(), 2)), "none");
 }
 
 TEST(ParagraphModel, StepsStayInEditableContentWhenAsked) {

@@ -1,0 +1,87 @@
+// The deletion joins what is left of the paragraph its range ends in to the paragraph it starts
+// in: nothing when nothing is left of it, with the formatting that wrapped what it moves, and
+// the caret stays in the paragraph whose rest it keeps. Each row gives the whole markup after
+// the command; undo, redo and undo again are checked for every row.
+#include "tests/support/EditingTable.h"
+
+namespace {
+
+TEST(ParagraphJoin, ARangeToAParagraphsEndJoinsNothingAfterIt) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@2", "type Q",
+         "div[contenteditable=\"\"](p(\"aQ\") p(\"ef\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@2", "delete",
+         "div[contenteditable=\"\"](p(\"a\") p(\"ef\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@2",
+         "remove format", "div[contenteditable=\"\"](p(\"a\" \"b\" br \"cd\") p(\"ef\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@2",
+         "move \"Q\" to \"ef\"@1", "div[contenteditable=\"\"](p(\"a\") p(\"e\" \"Q\" \"f\"))"},
+        {"div[contenteditable](h1(\"ab\") h2(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@2", "type Q",
+         "div[contenteditable=\"\"](h1(\"aQ\") p(\"ef\"))"},
+        {"div[contenteditable](ul(li(\"ab\") li(\"cd\") li(\"ef\")))", "\"ab\"@1", "\"cd\"@2",
+         "type Q", "div[contenteditable=\"\"](ul(li(\"aQ\") li(\"ef\")))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") hr p(\"ef\"))", "\"ab\"@1", "\"cd\"@2", "delete",
+         "div[contenteditable=\"\"](p(\"a\") hr p(\"ef\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(img) p(\"ef\"))", "\"ab\"@1", "\"cd\"@2",
+         "delete", "div[contenteditable=\"\"](p(\"a\") p(img) p(\"ef\"))"},
+        // An image at the range's end is what is left of its paragraph, and is joined.
+        {"div[contenteditable](p(\"ab\") p(\"cd\" img) p(\"ef\"))", "\"ab\"@1", "\"cd\"@2",
+         "type Q", "div[contenteditable=\"\"](p(\"a\" \"Q\" img) p(\"ef\"))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(img))", "\"ab\"@1", "\"cd\"@2",
+         "remove format", "div[contenteditable=\"\"](p(\"a\" \"b\" br \"cd\") p(img))"},
+        {"div[contenteditable](ul(li(\"ab\") li(\"cd\") li(img)))", "\"ab\"@1", "\"cd\"@2",
+         "move \"Q\" to \"ab\"@0", "div[contenteditable=\"\"](ul(li(\"Q\" \"a\") li(img)))"},
+        // The line break that ended the paragraph goes with it.
+        {"div[contenteditable](p(\"ab\") \"cd\" br \"ef\")", "\"ab\"@1", "\"cd\"@2", "type Q",
+         "div[contenteditable=\"\"](p(\"aQ\") \"ef\")"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\" br) p(\"ef\"))", "\"ab\"@1", "\"cd\"@2", "type Q",
+         "div[contenteditable=\"\"](p(\"aQ\") p(\"ef\"))"},
+        // An item that holds more than the emptied paragraph stays.
+        {"div[contenteditable](ul(li(\"ab\") li(\"cd\" ul(li(\"ef\")))))", "\"ab\"@1", "\"cd\"@2",
+         "type Q", "div[contenteditable=\"\"](ul(li(\"aQ\") li(ul(li(\"ef\")))))"},
+        // What is left of the last paragraph is still joined.
+        {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1", "type Q",
+         "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\") p(\"ef\"))"},
+    });
+}
+
+TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"ab\") b(p(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](p(\"a\" b(\"d\")))"},
+        {"div[contenteditable](b(p(\"ab\")) p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](p(b(\"a\") \"d\"))"},
+        {"div[contenteditable](p(\"ab\") b(p(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "type Q",
+         "div[contenteditable=\"\"](p(\"a\" \"Q\" b(\"d\")))"},
+        // Links too; formatting both share stays as it is.
+        {"div[contenteditable](p(\"ab\") a[href=u](p(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](p(\"a\" a[href=u](\"d\")))"},
+        {"div[contenteditable](a[href=u](p(\"ab\")) p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](p(a[href=u](\"a\") \"d\"))"},
+        {"div[contenteditable](b(i(div(p(\"ab\")))) p(\"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](div(p(b(i(\"a\")) \"d\")))"},
+        {"div[contenteditable](b(p(\"ab\") p(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](b(p(\"a\" \"d\")))"},
+        {"div[contenteditable](p(\"ab\") span[style=color:red](p(\"cd\") p(\"ef\")))", "\"ab\"@1",
+         "\"cd\"@1", "remove format",
+         "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
+         "span[style=color:red](p(\"ef\")))"},
+    });
+}
+
+TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
+    EditingTable::checkRows({
+        {"div[contenteditable](\"v\" p(\"yz\"))", "\"v\"@0", "\"yz\"@1", "type Q",
+         "div[contenteditable=\"\"](p(\"Qz\"))"},
+        {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "\"cd\"@2", "type Q",
+         "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Q\")))"},
+        {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", nullptr, "type Q",
+         "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Qcd\")))"},
+        {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "ol@2", "type Q",
+         "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Q\")))"},
+        {"div[contenteditable](p(b span[contenteditable=false](\"r\")) p(\"z\"))", "p@1", "\"z\"@0",
+         "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b \"Q\" \"z\"))"},
+    });
+}
+
+} // namespace
