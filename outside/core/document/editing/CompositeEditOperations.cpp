@@ -638,9 +638,6 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
             setEndingSelection(VisibleSelection(start, end, original.affinity()));
         return;
     }
-    // The selection follows the content it held, which the push-downs move. Its ends are first
-    // put between nodes, text cut there (the end first), so that no copy of a link takes in
-    // what lies on the selected side.
     // An end inside a link that holds no content goes with the push-down: it stands beside it.
     auto besideEmptyLinks = [&](Position place, bool isStart) {
         for (Node* node = place.node(); node; node = node->parentNode()) {
@@ -651,6 +648,9 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
         }
         return place;
     };
+    // The selection follows the content it held, which the push-downs move. Its ends are first
+    // put between nodes, text cut there (the end first), so that no copy of a link takes in
+    // what lies on the selected side.
     LivePosition cutStart(besideEmptyLinks(outsideIslandAway(start, true), true));
     LivePosition cutEnd(besideEmptyLinks(outsideIslandAway(end, false), false));
     for (const LivePosition* cut : {&cutEnd, &cutStart}) {
