@@ -22,6 +22,7 @@ namespace Tessaron {
 
 class DocumentFragment;
 class Element;
+class LivePosition;
 class Node;
 class Text;
 
@@ -86,9 +87,10 @@ protected:
     // element (the element itself for the first run); text is split at the ends first.
     void applyStyledElement(PassRefPtr<Element>);
     // A link around either end of the selection that is only partly selected is pushed down:
-    // its content is wrapped in copies of it and the link itself removed. A link the user may
-    // not edit is left alone. The selection follows the content it held: an end among a link's
-    // children (not in text) goes with the child next to it, or to its caret stop.
+    // its content outside the selection is wrapped in copies of it and the link itself removed,
+    // so that the selection lies in no part of it. A link whose whole content is selected is
+    // held whole: the selection grows to hold it. A link the user may not edit is left alone.
+    // The selection follows the content it held.
     void pushPartiallySelectedAnchorElementsDown();
     // With the caret alone in an empty list item (at it, not only on its caret stop), moves it
     // out of its list into a new block (a list item when the list sits in another list, a div
@@ -119,7 +121,7 @@ private:
     Position leaveFormattingBelow(const Position& place, Node* shared);
     // Moves the children of the element from `from` on into a copy of it just after it.
     void splitOffTail(Element*, Node* from);
-    void pushAnchorElementDown(Element*);
+    void pushAnchorElementDown(Element*, const LivePosition& start, const LivePosition& end);
     void splitTextNodeKeepingNodes(Text*, unsigned offset);
     void removeRange(const Position& start, const Position& end);
 

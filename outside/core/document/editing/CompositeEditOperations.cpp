@@ -164,53 +164,26 @@ void wrapInFormattingAround(DocumentFragment* fragment, const Position& start, c
     }
 }
 
-bool isEmptyLink(Node* node) {
-    return node->isElementNode() && !node->firstChild() &&
-           enclosingAnchorElement(Position(node, 0)) == node;
+// A place inside an island that a push-down splits a link at: the island stays whole on the side
+// that is not selected, after it for a start, before it for an end.
+Position outsideIslandAway(const Position& place, bool isStart) {
+    Node* island = enclosingIsland(place.node());
+    if (!island)
+        return place;
+    return isStart ? positionAfterNode(island) : positionBeforeNode(island);
 }
 
-// The first leaf from `node` on in document order (the last one from it back, backwards) inside
-// `container`, passing over empty links, which a push takes away.
-Node* leafFrom(Node* node, const Node* container, bool forwards) {
-    while (node) {
-        if (Node* child = forwards ? node->firstChild() : node->lastChild()) {
-            node = child;
-            continue;
-        }
-        if (!isEmptyLink(node))
-            return node;
-        if (forwards) {
-            node = node->traverseNextSibling(container);
-            continue;
-        }
-        while (node != container && !node->previousSibling())
-            node = node->parentNode();
-        node = node != container ? node->previousSibling() : nullptr;
-    }
-    return nullptr;
-}
-
-// An end of a selection to keep while links around it are pushed down, which moves the links'
-// children into copies of the links: a place among a link's children (not in text) would stay
-// behind. It is kept in a leaf next to it, which the push moves along: a start at the first leaf
-// after it, an end at the last leaf before it (either on the other side when there is none);
-// in a link without other content, by the caret stop that stands for it.
-Position endToKeep(const Position& end, bool isStart) {
-    Node* container = end.node();
-    if (container->isCharacterDataNode() || !enclosingAnchorElement(end))
-        return end;
-    unsigned offset = static_cast<unsigned>(end.offset());
-    Node* after = leafFrom(container->childNode(offset), container, true);
-    Node* before = offset ? leafFrom(container->childNode(offset - 1), container, false) : nullptr;
-    bool forwards = isStart ? after != nullptr : !before;
-    Node* leaf = forwards ? after : before;
-    if (leaf && leaf->isCharacterDataNode())
-        return Position(leaf, forwards ? 0 : leaf->maxCharacterOffset());
-    // An empty element: before it, or after it.
-    if (leaf)
-        return Position(leaf, forwards || canHaveChildrenForEditing(leaf) ? 0 : 1);
-    VisiblePosition stop = caretStopAt(end);
-    return stop.isNull() ? end : stop.deepEquivalent();
+// A place at the edge of a text node as the place beside the node; a start inside a text node,
+// cut there, as the place before its tail.
+Position betweenNodes(const Position& place, bool isStart) {
+    Node* node = place.node();
+    if (!node->isCharacterDataNode())
+        return place;
+    if (place.offset() >= node->maxCharacterOffset() && node->maxCharacterOffset() > 0)
+        return positionAfterNode(node);
+    if (!place.offset() || isStart)
+        return positionBeforeNode(node);
+    return place;
 }
 
 } // namespace
@@ -289,13 +262,19 @@ void CompositeEditCommand::insertNodeAt(PassRefPtr<Node> insertChildArg,
         appendNode(insertChild.release(), static_cast<Element*>(refChild));
 }
 
-// The head goes into a node made here, so that redo puts back the same node.
+// The head goes into a node made here, so that redo puts back the same node; places kept in it
+// go with it.
 void CompositeEditCommand::splitTextNodeKeepingNodes(Text* text, unsigned offset) {
     RefPtr<Text> keep(text);
     RefPtr<Node> head = text->cloneNode(false);
     ExceptionCode ec = 0;
     static_cast<Text*>(head.get())->setData(text->data().substring(0, offset), ec);
-    insertNodeBefore(head.release(), text);
+    insertNodeBefore(head, text);
+    if (head->parentNode() == text->parentNode()) {
+        NodeCopies copies;
+        copies.addPart(text, head.get(), 0, static_cast<int>(offset));
+        text->document()->carryLivePositionsIntoCopies(copies);
+    }
     deleteTextFromNode(text, 0, offset);
 }
 
@@ -630,41 +609,110 @@ void CompositeEditCommand::pushPartiallySelectedAnchorElementsDown() {
     VisibleSelection original = endingSelection();
     if (original.isNone())
         return;
-    VisiblePosition visibleStart = canonicalPosition(original.start());
-    VisiblePosition visibleEnd = canonicalPosition(original.end());
-    // A link the user may not edit (outside the editable root, or an island) stays as it is.
-    RefPtr<Element> startAnchor = enclosingAnchorElement(original.start());
-    bool pushStart = startAnchor && isEditableLink(startAnchor.get()) &&
-                     firstPositionInNode(startAnchor.get()) != visibleStart;
-    RefPtr<Element> endAnchor = enclosingAnchorElement(original.end());
-    auto pushEnd = [&] {
-        return endAnchor && endAnchor->inDocument() && isEditableLink(endAnchor.get()) &&
-               lastPositionInNode(endAnchor.get()) != visibleEnd;
-    };
-    if (!pushStart && !pushEnd())
+    Position start = original.start();
+    Position end = original.end();
+    // Each link around either end, innermost first. One whose whole content the selection holds
+    // is held whole (the selection grows to hold the link itself), so that a link made of the
+    // selection goes around it, not inside it; one partly selected is pushed down. A link the
+    // user may not edit (outside the editable root, or an island) stays as it is.
+    Zarn::Vector<RefPtr<Element>> partlySelected;
+    for (const Position& place : {original.start(), original.end()}) {
+        for (Element* anchor = enclosingAnchorElement(place); anchor;
+             anchor = anchor->parentNode()
+                          ? enclosingAnchorElement(Position(anchor->parentNode(), 0))
+                          : nullptr) {
+            bool seen = false;
+            for (const RefPtr<Element>& pushed : partlySelected)
+                seen |= pushed == anchor;
+            if (seen || !isEditableLink(anchor))
+                continue;
+            bool startInside = anchor->contains(start.node());
+            bool endInside = anchor->contains(end.node());
+            if (holdsContent(anchor) &&
+                (!startInside || !unitBetween(Position(anchor, 0), start)) &&
+                (!endInside ||
+                 !unitBetween(end, Position(anchor, static_cast<int>(anchor->childNodeCount()))))) {
+                if (startInside)
+                    start = positionBeforeNode(anchor);
+                if (endInside)
+                    end = positionAfterNode(anchor);
+                continue;
+            }
+            // Before any link that holds it.
+            size_t at = 0;
+            while (at < partlySelected.size() && !partlySelected[at]->contains(anchor))
+                ++at;
+            partlySelected.insert(at, RefPtr<Element>(anchor));
+        }
+    }
+    if (partlySelected.isEmpty()) {
+        if (start != original.start() || end != original.end())
+            setEndingSelection(VisibleSelection(start, end, original.affinity()));
         return;
-    // The selection follows the push-down.
-    LivePosition start(endToKeep(original.start(), true));
-    LivePosition end(endToKeep(original.end(), false));
-    if (pushStart)
-        pushAnchorElementDown(startAnchor.get());
-    if (pushEnd())
-        pushAnchorElementDown(endAnchor.get());
-    Position newStart = start.position();
-    Position newEnd = end.position();
+    }
+    // An end inside a link that holds no content goes with the push-down: it stands beside it.
+    auto besideEmptyLinks = [&](Position place, bool isStart) {
+        for (Node* node = place.node(); node; node = node->parentNode()) {
+            for (const RefPtr<Element>& anchor : partlySelected) {
+                if (anchor == node && !holdsContent(node))
+                    place = isStart ? positionBeforeNode(node) : positionAfterNode(node);
+            }
+        }
+        return place;
+    };
+    // The selection follows the content it held, which the push-downs move. Its ends are first
+    // put between nodes, text cut there (the end first), so that no copy of a link takes in
+    // what lies on the selected side.
+    LivePosition cutStart(besideEmptyLinks(outsideIslandAway(start, true), true));
+    LivePosition cutEnd(besideEmptyLinks(outsideIslandAway(end, false), false));
+    for (const LivePosition* cut : {&cutEnd, &cutStart}) {
+        Position place = cut->position();
+        if (place.node()->isTextNode() && place.offset() > 0 &&
+            place.offset() < place.node()->maxCharacterOffset() &&
+            place.node()->isContentEditable())
+            splitTextNodeKeepingNodes(static_cast<Text*>(place.node()),
+                                      static_cast<unsigned>(place.offset()));
+    }
+    LivePosition keptStart(betweenNodes(cutStart.position(), true));
+    LivePosition keptEnd(betweenNodes(cutEnd.position(), false));
+    for (const RefPtr<Element>& anchor : partlySelected) {
+        if (anchor->inDocument())
+            pushAnchorElementDown(anchor.get(), keptStart, keptEnd);
+    }
+    Position newStart = keptStart.position();
+    Position newEnd = keptEnd.position();
     if (comparePositions(newStart, newEnd) > 0)
         newEnd = newStart;
     setEndingSelection(VisibleSelection(newStart, newEnd, original.affinity()));
 }
 
-void CompositeEditCommand::pushAnchorElementDown(Element* anchor) {
+void CompositeEditCommand::pushAnchorElementDown(Element* anchor, const LivePosition& start,
+                                                 const LivePosition& end) {
     RefPtr<Element> protect(anchor);
-    setEndingSelection(
-        VisibleSelection(Position(anchor, 0),
-                         Position(anchor, static_cast<int>(anchor->childNodeCount())), DOWNSTREAM));
-    applyStyledElement(anchor);
-    if (anchor->inDocument())
-        removeNodePreservingChildren(anchor);
+    // What of the link's content lies before the selection, and what lies after it, goes into
+    // copies of the link; then the link itself goes, leaving what the selection holds unlinked.
+    // Its children move rather than being copied, so kept places inside them go along.
+    Position from = start.position();
+    if (anchor->contains(from.node())) {
+        setEndingSelection(VisibleSelection(Position(anchor, 0), from, DOWNSTREAM));
+        applyStyledElement(anchor);
+    }
+    Position to = end.position();
+    if (anchor->inDocument() && anchor->contains(to.node())) {
+        setEndingSelection(VisibleSelection(
+            to, Position(anchor, static_cast<int>(anchor->childNodeCount())), DOWNSTREAM));
+        applyStyledElement(anchor);
+    }
+    if (!anchor->inDocument())
+        return;
+    // The children move as they are, each its own copy, so that a place among them goes beside
+    // the child next to it.
+    NodeCopies copies;
+    copies.addPart(anchor, anchor, 0, static_cast<int>(anchor->childNodeCount()));
+    for (Node* child = anchor->firstChild(); child; child = child->nextSibling())
+        copies.addWhole(child, child);
+    document()->carryLivePositionsIntoCopies(copies);
+    removeNodePreservingChildren(anchor);
 }
 
 bool CompositeEditCommand::breakOutOfEmptyListItem() {

@@ -36,8 +36,8 @@ Node* firstNodeFrom(const Position& start) {
     return node ? node : start.node()->traverseNextSibling();
 }
 
-// Whether a unit lies between two places: a character, a br, an element editing does not enter
-// or an island.
+} // namespace
+
 bool unitBetween(const Position& start, const Position& end) {
     for (Node* node = firstNodeFrom(start);
          node && comparePositions(positionBeforeNode(node), end) < 0;
@@ -54,6 +54,8 @@ bool unitBetween(const Position& start, const Position& end) {
     }
     return false;
 }
+
+namespace {
 
 // Content the user may not edit inside content he may.
 bool isIsland(const Node* node) {
@@ -561,22 +563,62 @@ int comparePositions(const Position& a, const Position& b) {
                           static_cast<int>(childB->nodeIndex()));
 }
 
+namespace {
+
+// A block that holds no character, br or block: a paragraph of its own, one empty line.
+bool isEmptyLine(Node* node) {
+    if (!isBlockElement(node))
+        return false;
+    for (Node* n = node->firstChild(); n; n = n->traverseNextNode(node)) {
+        if (isLineBreak(n) || isBlockElement(n) || (n->isTextNode() && n->maxCharacterOffset() > 0))
+            return false;
+    }
+    return true;
+}
+
+// The block of the caret stop that a place stands for (of the place itself when it has none).
+Node* blockOfPlace(const Position& place) {
+    VisiblePosition stop = canonicalPosition(place);
+    return enclosingBlockOf(stop.isNull() ? place.node() : stop.deepEquivalent().node());
+}
+
+// The block of the caret stop at or after a place; null when the place has none (after the last
+// stop of its root, it stands for that stop, which lies before it).
+Node* blockFollowing(const Position& place) {
+    VisiblePosition stop = canonicalPosition(place);
+    if (stop.isNull() || comparePositions(stop.deepEquivalent(), place) < 0)
+        return nullptr;
+    return enclosingBlockOf(stop.deepEquivalent().node());
+}
+
+} // namespace
+
 String plainText(const Range* range) {
     if (!range || range->collapsed())
         return String();
     const Position& start = range->startPosition();
     const Position& end = range->endPosition();
     StringBuilder builder;
-    bool empty = true;
-    bool endsInNewline = false;
-    Node* lastBlock = nullptr;
+    // A line feed for every paragraph break the range crosses: at each br and empty block, and
+    // where the text goes on in another block than the one before it, unless a br has just ended
+    // the line. The range's ends count as the first and last places of the walk, so a range from
+    // a paragraph's end, or to a later paragraph's start, crosses the break there too.
+    Node* lastBlock = blockOfPlace(start);
+    bool afterBreak = false;
+    auto continueIn = [&](Node* block) {
+        if (block != lastBlock && !afterBreak)
+            builder.append('\n');
+        lastBlock = block;
+    };
     for (Node* node = firstNodeFrom(start);
          node && comparePositions(positionBeforeNode(node), end) < 0;
          node = node->traverseNextNode()) {
-        if (isLineBreak(node)) {
+        // An empty block that the range reaches but does not hold is its end's paragraph.
+        if (isLineBreak(node) ||
+            (isEmptyLine(node) && comparePositions(positionAfterNode(node), end) <= 0)) {
+            continueIn(enclosingBlockOf(node));
             builder.append('\n');
-            empty = false;
-            endsInNewline = true;
+            afterBreak = true;
             continue;
         }
         if (!node->isTextNode())
@@ -586,15 +628,12 @@ String plainText(const Range* range) {
         unsigned to = node == end.node() ? end.offset() : data.length();
         if (from >= to)
             continue;
-        // Text of another block than the text before it starts a new line.
-        Node* block = enclosingBlockOf(node);
-        if (!empty && !endsInNewline && block != lastBlock)
-            builder.append('\n');
-        lastBlock = block;
+        continueIn(enclosingBlockOf(node));
         builder.append(data.substring(from, to - from));
-        empty = false;
-        endsInNewline = false;
+        afterBreak = false;
     }
+    if (Node* block = blockFollowing(end))
+        continueIn(block);
     return builder.toString();
 }
 

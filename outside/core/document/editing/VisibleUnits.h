@@ -75,7 +75,11 @@ Position rangeCompliantEquivalent(const Position&);
 Position positionBeforeNode(Node*);
 Position positionAfterNode(Node*);
 
-// The text of the range, with a line feed at each br and between blocks.
+// Whether a unit lies between two places: a character, a br, an element editing does not enter
+// or an island.
+bool unitBetween(const Position& start, const Position& end);
+// The text of the range, with a line feed for each paragraph break it crosses (a br, an empty
+// block, text going on in another block), also one at its start or end.
 String plainText(const Range*);
 
 } // namespace Tessaron

@@ -54,9 +54,10 @@ TEST(KeepingContent, TypedTextReplacesTheSelectionInPlace) {
 
 TEST(KeepingContent, OnlyEmptyListItemsAreLeft) {
     EditingTable::checkRows({
-        // The list's place after its item falls on "e": the deletion joins "ef" to the caret.
+        // The list's place after its item falls on "e": the deletion joins "ef" to the caret, and
+        // the text typed back ends with the line break the range crossed.
         {"div[contenteditable](ul(li(\"cd\")) \"e\" \"f\")", "div@0", "ul@1", "remove format",
-         "div[contenteditable=\"\"](ul(\"cd\" \"e\" \"f\"))"},
+         "div[contenteditable=\"\"](ul(\"cd\" br \"e\" \"f\"))"},
         {"div[contenteditable](ul(li(\"cd\")) \"e\" \"f\")", "div@0", "ul@1", "delete",
          "div[contenteditable=\"\"](ul(\"e\" \"f\"))"},
         {"div[contenteditable](p(\"t\" i(\"uv\")))", "\"t\"@0", nullptr, "format ul; remove format",

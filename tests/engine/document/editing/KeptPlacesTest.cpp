@@ -76,20 +76,19 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
         {"div[contenteditable](p(a[href=o](\"cd\") \" ef\"))", "\"cd\"@2", "\" ef\"@2", "link u",
          "div[contenteditable=\"\"](p(a[href=o](\"cd\") a[href=u](\" e\") \"f\"))"},
         {"div[contenteditable](p(\"ab\" a[href=o](\"cd\" \"ef\")))", "\"ab\"@1", "a@1", "link u",
-         "div[contenteditable=\"\"](p(\"a\" a[href=u](\"b\") a[href=o](a[href=u](\"cd\") "
-         "\"ef\")))"},
+         "div[contenteditable=\"\"](p(\"a\" a[href=u](\"b\" \"cd\") a[href=o](\"ef\")))"},
         {"div[contenteditable](a[href=o](div(\"ab\") div(\"cd\")) \"efg\")", "\"cd\"@0", "div@2",
          "link u",
-         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
+         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=u](\"cd\")) "
          "a[href=u](\"efg\"))"},
         {"div[contenteditable](a[href=o](div(\"ab\") div(\"cd\")) \"efg\")", "\"cd\"@0",
          "\"efg\"@3", "link u",
-         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=o](a[href=u](\"cd\"))) "
+         "div[contenteditable=\"\"](div(a[href=o](\"ab\")) div(a[href=u](\"cd\")) "
          "a[href=u](\"efg\"))"},
-        // An end after a link's content, ending in an island: kept in the island's text.
+        // An end after a link's content, ending in an island: the island goes with what it ends.
         {"div[contenteditable](a[href=o](\"ab\" span(\" e\" span[contenteditable=false](\"fg\"))))",
          "a@1", "a@2", "link u",
-         "div[contenteditable=\"\"](a[href=o](\"ab\" span(a[href=u](\" e\") "
+         "div[contenteditable=\"\"](a[href=o](\"ab\") a[href=u](span(\" e\" "
          "span[contenteditable=false](\"fg\"))))"},
         {"div[contenteditable](b(\"k\" span[contenteditable=false](\"l\")) a[href=o])", "\"k\"@0",
          "a@0", "link u",
@@ -98,14 +97,14 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
         {"div[contenteditable](a[href=o](i(\"ab\" \"cd\") span[contenteditable=false](\"jk\") "
          "\" l\"))",
          "i@1", "a@1", "link u",
-         "div[contenteditable=\"\"](a[href=o](i(\"ab\" a[href=u](\"cd\")) "
-         "span[contenteditable=false](\"jk\") \" l\"))"},
-        // Ends at a link's edges, next to an island or a link pushed down too. From before the
-        // island to the end, the range holds the whole old link.
+         "div[contenteditable=\"\"](i(a[href=o](\"ab\") a[href=u](\"cd\")) "
+         "a[href=o](span[contenteditable=false](\"jk\") \" l\"))"},
+        // Ends at a link's edges, next to an island (the link is selected whole) or a link pushed
+        // down too.
         {"div[contenteditable](span(a[href=o](span[contenteditable=false](\"ef\") \"g\") br) "
          "\"h\")",
          "a@0", "\"g\"@1", "link u",
-         "div[contenteditable=\"\"](span(a[href=o](a[href=u](span[contenteditable=false](\"ef\") "
+         "div[contenteditable=\"\"](span(a[href=u](a[href=o](span[contenteditable=false](\"ef\") "
          "\"g\")) br) \"h\")"},
         {"div[contenteditable](p(a[href=o](span[contenteditable=false](\"i\") \"lm\") \"n\"))",
          "p@0", "a@0", "link u",
@@ -113,16 +112,81 @@ TEST(KeptPlaces, ALinkCoversExactlyTheSelectedCharacters) {
          "\"n\"))"},
         {"div[contenteditable](p a[href=o](a[href=o](\"f\" \"ghi\" \"j\")))", "a@0",
          "a(body.0.1.0)@2", "link u",
-         "div[contenteditable=\"\"](p a[href=o](a[href=o](a[href=u](\"f\" \"ghi\") \"j\")))"},
+         "div[contenteditable=\"\"](p a[href=u](\"f\" \"ghi\") a[href=o](a[href=o](\"j\")))"},
         // From inside an empty link to just after it: nothing selected, nothing linked.
         {"div[contenteditable](i(a[href=o](i(a[href=o]) span(\"de\"))))", "a(body.0.0.0.0.0)@0",
-         "a@1", "link u", "div[contenteditable=\"\"](i(a[href=o](i span(\"de\"))))"},
+         "a@1", "link u", "div[contenteditable=\"\"](i(i a[href=o](span(\"de\"))))"},
         // An end at a link's start, where an empty link comes first: kept past the empty link.
         {"div[contenteditable](br br a[href=o](a[href=o] span[contenteditable=false](\"cd\") "
          "\"efg\"))",
          "br@0", "a@0", "link u",
-         "div[contenteditable=\"\"](a[href=u](br br) a[href=o](a[href=u](a[href=o]) "
+         "div[contenteditable=\"\"](a[href=u](br br) a[href=o](a[href=o] "
          "span[contenteditable=false](\"cd\") \"efg\"))"},
+    });
+}
+
+// A link made over part of another is never made inside it: the old link's content outside the
+// selection stays in copies of it, and the selection's content leaves it. A link whose whole
+// content the selection holds goes inside the new one.
+TEST(CreateLink, NoLinkIsMadeInsideAnother) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(a[href=o](\"abcd\")))", "\"abcd\"@1", "\"abcd\"@3", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"a\") a[href=u](\"bc\") a[href=o](\"d\")))"},
+        // Formatting inside and around the old link stays where it was.
+        {"div[contenteditable](p(a[href=o](b(\"abcd\"))))", "\"abcd\"@1", "\"abcd\"@3", "link u",
+         "div[contenteditable=\"\"](p(b(a[href=o](\"a\") a[href=u](\"bc\") a[href=o](\"d\"))))"},
+        {"div[contenteditable](p(b(a[href=o](\"abcd\"))))", "\"abcd\"@1", "\"abcd\"@3", "link u",
+         "div[contenteditable=\"\"](p(b(a[href=o](\"a\") a[href=u](\"bc\") a[href=o](\"d\"))))"},
+        {"div[contenteditable](p(a[href=o](b(\"ab\") i(\"cd\"))))", "\"ab\"@1", "\"cd\"@1",
+         "link u",
+         "div[contenteditable=\"\"](p(b(a[href=o](\"a\") a[href=u](\"b\")) i(a[href=u](\"c\") "
+         "a[href=o](\"d\"))))"},
+        {"div[contenteditable](p(a[href=o](b(i(u(\"abcd\"))))))", "\"abcd\"@1", "\"abcd\"@3",
+         "link u",
+         "div[contenteditable=\"\"](p(b(i(u(a[href=o](\"a\") a[href=u](\"bc\") "
+         "a[href=o](\"d\"))))))"},
+        // From the link's start to before its last character, where its paragraph goes on.
+        {"div[contenteditable](p(a[href=o](\"abcd\") b(\"e\")))", "\"abcd\"@0", "\"abcd\"@3",
+         "link u", "div[contenteditable=\"\"](p(a[href=u](\"abc\") a[href=o](\"d\") b(\"e\")))"},
+        {"div[contenteditable](p(a[href=o](i(a[href=u](\"x\") \"y\"))))", "i@0", "i@1", "link u",
+         "div[contenteditable=\"\"](p(i(a[href=u](a[href=u](\"x\")) a[href=o](\"y\"))))"},
+        // An end inside an empty link, which goes with the push-down: beside it.
+        {"div[contenteditable](h1(a[href=o](b(a[href=o] \"h\" \" i\") \"jk\")))",
+         "a(body.0.0.0.0.0)@0", "b@2", "link u",
+         "div[contenteditable=\"\"](h1(b(a[href=u](\"h\") a[href=o](\" i\")) a[href=o](\"jk\")))"},
+        {"div[contenteditable](p(\"c\" a[href=o](a[href=o] \"d\")))", "p@1", "a(body.0.0.1.0)@0",
+         "link u", "div[contenteditable=\"\"](p(\"c\" a[href=o](\"d\")))"},
+        // From before the link into it, and from inside it past it.
+        {"div[contenteditable](p(b(\"x\") a[href=o](i(\"abcd\"))))", "\"x\"@0", "\"abcd\"@2",
+         "link u",
+         "div[contenteditable=\"\"](p(b(a[href=u](\"x\")) i(a[href=u](\"ab\") "
+         "a[href=o](\"cd\"))))"},
+        {"div[contenteditable](p(\"x\" a[href=o](\"abcd\")))", "\"x\"@0", "\"abcd\"@2", "link u",
+         "div[contenteditable=\"\"](p(a[href=u](\"x\" \"ab\") a[href=o](\"cd\")))"},
+        {"div[contenteditable](p(a[href=o](\"abcd\") \"ef\"))", "\"abcd\"@2", "\"ef\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\") a[href=u](\"cd\" \"e\") \"f\"))"},
+        // An island at an end stays whole in the old link, on the side not selected.
+        {"div[contenteditable](p(a[href=o](\"ab\" span[contenteditable=false](\"cd\") \"ef\")))",
+         "\"ab\"@1", "\"cd\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"a\") a[href=u](\"b\") "
+         "a[href=o](span[contenteditable=false](\"cd\") \"ef\")))"},
+        {"div[contenteditable](p(a[href=o](\"ab\" span[contenteditable=false](\"cd\") \"ef\")))",
+         "\"cd\"@1", "\"ef\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\" span[contenteditable=false](\"cd\")) "
+         "a[href=u](\"e\") a[href=o](\"f\")))"},
+        // A whole old link goes inside the new one, also when the range starts or ends at the
+        // edges of its text.
+        {"div[contenteditable](p(\"x\" a[href=o](\"ab\") \"y\"))", "\"x\"@0", "\"y\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=u](\"x\" a[href=o](\"ab\") \"y\")))"},
+        {"div[contenteditable](p(a[href=o](\"ab\") \"y\"))", "\"ab\"@0", "\"y\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=u](a[href=o](\"ab\") \"y\")))"},
+        {"div[contenteditable](p(a[href=o](\"abcd\")))", "\"abcd\"@0", "\"abcd\"@4", "link u",
+         "div[contenteditable=\"\"](p(a[href=u](a[href=o](\"abcd\"))))"},
+        // Links nested in the document: each one partly selected is pushed down.
+        {"div[contenteditable](p(a[href=o](\"ab\" a[href=v](\"cd\"))))", "\"ab\"@1", "\"cd\"@1",
+         "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"a\") a[href=u](\"b\" \"c\") "
+         "a[href=o](a[href=v](\"d\"))))"},
     });
 }
 

@@ -287,8 +287,8 @@ TEST(CreateLink, PartlySelectedLinksArePushedDown) {
     EditingFrame f("div[contenteditable](p(a[href=old](\"abcd\") \"ef\"))");
     f.select(f.at("abcd", 2), f.at("ef", 1));
     std::string after = applyUndoRedo(f, [](Editor& editor) { return editor.createLink("new"); });
-    EXPECT_EQ(after, "div[contenteditable=\"\"](p(a[href=old](\"ab\" a[href=new](\"cd\")) "
-                     "a[href=new](\"e\") \"f\"))");
+    EXPECT_EQ(after, "div[contenteditable=\"\"](p(a[href=old](\"ab\") a[href=new](\"cd\" \"e\") "
+                     "\"f\"))");
 }
 
 TEST(RemoveFormat, TypesThePlainTextInTheRootStyle) {

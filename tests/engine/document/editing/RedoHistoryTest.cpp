@@ -13,7 +13,8 @@ TEST(RedoHistory, SecondCommandRedoesOntoTheNodesTheFirstMade) {
         // text typed back goes where the last item was, out of its list.
         {"div[contenteditable](ul(li(\"p\") li li(\"z\")))", "li(body.0.0.1)@0", nullptr,
          "remove format", "div[contenteditable=\"\"](ul(li(\"p\")) div(br) ul(li(\"z\")))", "div@0",
-         "li(body.0.2.0)@1", "remove format", "div[contenteditable=\"\"](div(\"p\" br \"z\" br))"},
+         "li(body.0.2.0)@1", "remove format",
+         "div[contenteditable=\"\"](div(\"p\" br br \"z\" br))"},
         {"div[contenteditable](ol(\"fg\" ol(li(\"j\") \"k\" \"l\")))", "ol(body.0.0.1)@0",
          "\"j\"@1", "remove format",
          "div[contenteditable=\"\"](ol(\"fg\") div(\"j\" br) ol(ol(\"k\" \"l\")))",

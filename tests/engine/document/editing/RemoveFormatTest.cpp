@@ -2,6 +2,7 @@
 // text beyond the editable root is neither deleted nor copied in, and the typed text ends up
 // outside every formatting element around the selection (split around it), but inside a link.
 // Each row gives the whole markup after; undo, redo and undo again are checked for every row.
+#include "tests/support/EditingTable.h"
 #include "tests/support/ParagraphEditing.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,36 @@ TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
          {"ab", 1},
          {"cd", 1},
          "div[contenteditable=\"\"](p(b(\"a\") \"b\" br \"c\" i(\"d\")))"},
+    });
+}
+
+// Removing formatting never changes the text's lines: the text typed back holds a line feed for
+// every paragraph break the range crosses, at its edges too, and for each empty line.
+TEST(RemoveFormatRange, TheTextKeepsItsLines) {
+    EditingTable::checkRows({
+        // A line up to the next line's start.
+        {"div[contenteditable](p(b(\"a\")) p(\"b\"))", "\"a\"@0", "\"b\"@0", "remove format",
+         "div[contenteditable=\"\"](p(\"a\" br \"b\"))"},
+        {"div[contenteditable](p(b(\"a\")) p(\"b\") p(\"c\"))", "\"a\"@0", "\"c\"@0",
+         "remove format", "div[contenteditable=\"\"](p(\"a\" br \"b\" br \"c\"))"},
+        {"div[contenteditable](p(b(\"a\")) p(\"b\"))", "p@0", "\"b\"@0", "remove format",
+         "div[contenteditable=\"\"](p(\"a\" br \"b\"))"},
+        {"div[contenteditable](ul(li(i(\"ab\")) li(\"cd\")))", "\"ab\"@0", "\"cd\"@0",
+         "remove format", "div[contenteditable=\"\"](ul(li(\"ab\" br \"cd\")))"},
+        // A line that ends in a br: its line feed is the br's.
+        {"div[contenteditable](p(b(\"a\" br)) p(\"b\"))", "\"a\"@0", "\"b\"@0", "remove format",
+         "div[contenteditable=\"\"](p(\"a\" br \"b\"))"},
+        // From a paragraph's end.
+        {"div[contenteditable](p(b(\"a\")) p(i(\"bc\")))", "\"a\"@1", "\"bc\"@1", "remove format",
+         "div[contenteditable=\"\"](p(b(\"a\") br \"b\" i(\"c\")))"},
+        {"div[contenteditable](p(b(\"a\")) p(\"b\"))", "\"a\"@1", "\"b\"@0", "remove format",
+         "div[contenteditable=\"\"](p(b(\"a\") br \"b\"))"},
+        // An empty line inside the range stays a line.
+        {"div[contenteditable](p(b(\"a\")) p(br) p(\"bc\"))", "\"a\"@0", "\"bc\"@1",
+         "remove format", "div[contenteditable=\"\"](p(\"a\" br br \"b\" \"c\"))"},
+        // The root's end stands for the last paragraph's end: no line after it.
+        {"div[contenteditable](p(b(\"a\")) p(b(\"b\")))", "\"a\"@0", "div@2", "remove format",
+         "div[contenteditable=\"\"](p(\"a\" br \"b\"))"},
     });
 }
 
