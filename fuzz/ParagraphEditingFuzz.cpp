@@ -7,7 +7,7 @@
 // links hold; each undo and redo gives back its markup, byte for byte.
 #include "FuzzBytes.h"
 
-#include "tests/support/ParagraphEditing.h"
+#include "tests/support/ParagraphEditingRunner.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "document/editing/FormatBlockCommand.h"
 #include "document/editing/MoveSelectionCommand.h"
 #include "document/editing/RemoveFormatCommand.h"
-#include "tests/support/ParagraphEditing.h"
+#include "tests/support/ParagraphEditingRunner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
