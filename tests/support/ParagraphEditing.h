@@ -154,14 +154,42 @@ inline bool isSelectableInside(Node* node, Element* root) {
     return node == root || (node->isContentEditable() && node->rootEditableElement() == root);
 }
 
+// An image or a rule holds nothing: a place inside one is before it or after it, as a reader
+// likes; selections use the places beside it.
+inline bool holdsNoPlace(const Node* node) {
+    if (!node->isElementNode())
+        return false;
+    const String& tag = static_cast<const Element*>(node)->localName().string();
+    return tag == "img" || tag == "hr";
+}
+
+// A page's indentation between blocks (whitespace with a line feed) shows nothing: a place
+// inside it is one before or after it.
+inline bool isIndentationText(const Node* node) {
+    if (!node->isTextNode())
+        return false;
+    const String& data = static_cast<const Text*>(node)->data();
+    bool lineFeed = false;
+    for (unsigned i = 0; i < data.length(); ++i) {
+        if (data[i] != ' ' && data[i] != '\n' && data[i] != '\t')
+            return false;
+        lineFeed |= data[i] == '\n';
+    }
+    return lineFeed;
+}
+
 inline Places selectablePlaces(Document* document, Element* root) {
     Places places;
     for (Node* node = document->firstChild(); node; node = node->traverseNextNode(document)) {
+        if (holdsNoPlace(node))
+            continue;
         const bool inside = root->contains(node);
         const bool editable = inside && isSelectableInside(node, root);
         const int count = node->isCharacterDataNode() ? node->maxCharacterOffset()
                                                       : static_cast<int>(node->childNodeCount());
         for (int offset = 0; offset <= count; ++offset) {
+            if (isIndentationText(node) && offset > 0 && offset < count)
+                continue;
             const Position place(node, offset);
             (editable ? places.inside : inside ? places.islands : places.outside).push_back(place);
             if (editable && !node->isCharacterDataNode())

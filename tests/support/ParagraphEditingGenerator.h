@@ -4,8 +4,10 @@
 // a round is deterministic.
 
 #include "tests/support/ParagraphEditing.h"
+#include "tests/support/ParagraphEditingUnits.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,11 +58,15 @@ private:
         return "\"" + std::string(space == 0 ? " " : "") + out + (space == 1 ? " " : "") + "\"";
     }
 
-    // Two or three words in one text, sometimes ending in a space.
+    // Two or three words in one text, sometimes ending in a space, now and then one of letters
+    // beyond ASCII (two bytes, three, and four, a surrogate pair in the document).
     std::string words() {
+        static const char* const foreign[] = {"\u00e9t\u00e9", "stra\u00dfe", "\u4e2d\u6587",
+                                              "\u0436\u03bb", "\U0001F600"};
         std::string out;
         for (unsigned i = 0, count = 2 + m_choices.pick(2); i < count; ++i)
-            out += (i ? " " : "") + letters(1 + m_choices.pick(3));
+            out += (i ? " " : "") + (m_choices.pick(8) ? letters(1 + m_choices.pick(3))
+                                                       : std::string(foreign[m_choices.pick(5)]));
         return "\"" + out + (m_choices.pick(4) ? "" : " ") + "\"";
     }
 
@@ -127,6 +133,8 @@ private:
             return m_choices.pick(2) ? "br br" : "br br br";
         if (kind == 9)
             return emptyInlines[m_choices.pick(3)];
+        if (kind == 10)
+            return inlineOnly || m_choices.pick(2) ? image() : "hr";
         return depth < maxDepth ? wrapper(depth + 1, inlineOnly) : text();
     }
 
@@ -184,65 +192,141 @@ private:
         return out;
     }
 
-    // Four to seven blocks of a page, in any order.
+    // Four to seven blocks of a page, in any order, with the page's indentation or a comment
+    // between some of them.
     std::string pageContent() {
         std::string out;
-        for (unsigned i = 0, count = 4 + m_choices.pick(4); i < count; ++i)
-            out += (i ? " " : "") + pageBlock();
+        for (unsigned i = 0, count = 4 + m_choices.pick(4); i < count; ++i) {
+            const unsigned between = m_choices.pick(8);
+            out += (i ? " " : "") +
+                   std::string(between == 0   ? "\"\\n  \" "
+                               : between == 1 ? "!\"note\" "
+                                              : "") +
+                   pageBlock();
+        }
         return out;
     }
 
     std::string pageBlock() {
-        switch (m_choices.pick(8)) {
+        switch (m_choices.pick(12)) {
         case 0:
             return std::string(m_choices.pick(2) ? "h1(" : "h2(") + words() + ")";
         case 1: {
             std::string first = "p(" + line() + ")";
             return "blockquote(" + first + (m_choices.pick(2) ? " p(" + line() + ")" : "") + ")";
         }
-        case 2: {
-            const char* tag = m_choices.pick(2) ? "ul" : "ol";
-            // An empty item among them now and then: leaving it splits the list.
-            std::string first = "li(" + line() + ")" + (m_choices.pick(3) ? "" : " li");
-            std::string inner = "li(" + words() + " ul(li(" + words() + ") li(" + line() + ")))";
-            return std::string(tag) + "(" + first + " " + inner + ")";
+        case 2:
+            return list();
+        case 3: {
+            std::string first = words();
+            return "pre(\"" + unquoted(first) + "\\n" + unquoted(words()) + "\")";
         }
-        case 3:
-            return "pre(" + words() + ")";
         case 4: {
-            std::string top = "tr(td(" + words() + ") td(" + words() + "))";
+            std::string top = "tr(td(" + words() + ") td(" + line() + "))";
             return "table(" + top + " tr(td(" + words() + ") td(" + line() + ")))";
+        }
+        case 5:
+            return m_choices.pick(2) ? "hr" : "p(" + image() + ")";
+        case 6: {
+            // Blocks inside inline formatting, as format block leaves them.
+            std::string first = "p(" + line() + ")";
+            return element(formatting(), first + (m_choices.pick(2) ? " p(" + line() + ")" : ""));
+        }
+        case 7: {
+            // A paragraph that ends in an island, and an empty one.
+            std::string first = words();
+            return "p(" + first + " span[contenteditable=false](" + text() + "))" +
+                   (m_choices.pick(2) ? " p(br)" : "");
         }
         default:
             return "p(" + line() + ")";
         }
     }
 
-    // A paragraph's line: words, with b, i, links, styled spans and br among them.
+    std::string list() {
+        const char* tag = m_choices.pick(2) ? "ul" : "ol";
+        // An empty item among them now and then: leaving it splits the list.
+        std::string first = "li(" + line() + ")" + (m_choices.pick(3) ? "" : " li");
+        std::string inner = "li(" + words() + " ul(li(" + words() + ") li(" + line() + ")))";
+        return std::string(tag) + "(" + first + " " + inner + ")";
+    }
+
+    static std::string unquoted(const std::string& quoted) {
+        return quoted.substr(1, quoted.size() - 2);
+    }
+
+    std::string image() { return "img[src=i" + std::to_string(++m_images) + "]"; }
+
+    const char* formatting() {
+        static const char* const tags[] = {"b",
+                                           "i",
+                                           "u",
+                                           "s",
+                                           "em",
+                                           "strong",
+                                           "font[color=blue]",
+                                           "sub",
+                                           "sup",
+                                           "span[style=color:red]",
+                                           "span[style=\"color:red;font-weight:bold\"]"};
+        return tags[m_choices.pick(sizeof(tags) / sizeof(tags[0]))];
+    }
+
+    // Formatting one to four deep around words, a link among them now and then, holding
+    // formatting or held by it.
+    std::string formatted(int depth) {
+        const unsigned kind = m_choices.pick(6);
+        std::string inner = depth > 1 && kind < 4 ? formatted(depth - 1) : words();
+        if (kind == 4 && depth > 1)
+            inner = "a[href=u](" + formatted(depth - 1) + ")";
+        if (m_choices.pick(2))
+            inner = words() + " " + inner;
+        return element(kind == 5 ? "a[href=u]" : formatting(), inner);
+    }
+
+    // A paragraph's line: words, with formatting, links, images and br among them, an image at
+    // either edge now and then.
     std::string line() {
-        static const char* const inlines[] = {"b", "i", "a[href=u]", "span[style=color:red]"};
-        std::string out = words();
+        std::string out = m_choices.pick(6) ? words() : image() + " " + words();
         for (unsigned i = 0, count = m_choices.pick(4); i < count; ++i) {
-            const unsigned kind = m_choices.pick(5);
-            out += " " + (kind == 4 ? std::string("br") : element(inlines[kind], words()));
+            const unsigned kind = m_choices.pick(6);
+            out += " " + (kind == 0   ? std::string("br")
+                          : kind == 1 ? image()
+                                      : formatted(1 + static_cast<int>(m_choices.pick(4))));
             if (m_choices.pick(2))
                 out += " " + words();
         }
-        return out;
+        return m_choices.pick(6) ? out : out + " " + image();
     }
 
     Choices& m_choices;
     unsigned m_next = 0;
+    unsigned m_images = 0;
 };
 
 inline Position pickFrom(Choices& choices, const std::vector<Position>& places) {
     return places.empty() ? Position() : places[choices.pick(static_cast<unsigned>(places.size()))];
 }
 
-// A place in the root, its own edges, element places and empty elements more often than the
-// rest.
+// Container places beside a block: between blocks, between list items, before the first and
+// after the last.
+inline std::vector<Position> besideBlocks(const Places& places) {
+    std::vector<Position> out;
+    for (const Position& place : places.elements) {
+        Node* node = place.node();
+        Node* after = node->childNode(static_cast<unsigned>(place.offset()));
+        Node* before =
+            place.offset() ? node->childNode(static_cast<unsigned>(place.offset() - 1)) : nullptr;
+        if ((after && isBlock(after)) || (before && isBlock(before)))
+            out.push_back(place);
+    }
+    return out;
+}
+
+// A place in the root, its own edges, element places, places beside blocks and empty elements
+// more often than the rest.
 inline Position chooseInside(Choices& choices, const Places& places, Element* root) {
-    switch (choices.pick(8)) {
+    switch (choices.pick(10)) {
     case 0:
         return Position(root, 0);
     case 1:
@@ -251,9 +335,59 @@ inline Position chooseInside(Choices& choices, const Places& places, Element* ro
         return pickFrom(choices, places.elements);
     case 3:
         return pickFrom(choices, places.empty.empty() ? places.elements : places.empty);
+    case 4: {
+        const std::vector<Position> beside = besideBlocks(places);
+        return pickFrom(choices, beside.empty() ? places.elements : beside);
+    }
     default:
         return pickFrom(choices, places.inside);
     }
+}
+
+// The caret stop before the first unit of a line, or after its last (after an island, that is
+// a container place): where a line's start and its end lie.
+inline Position lineEdge(Choices& choices, const Units& units, bool end) {
+    if (units.empty())
+        return Position();
+    size_t at = choices.pick(static_cast<unsigned>(units.size()));
+    const int line = units[at].line;
+    while (end && at + 1 < units.size() && units[at + 1].line == line)
+        ++at;
+    while (!end && at > 0 && units[at - 1].line == line)
+        --at;
+    return end ? units[at].end : units[at].start;
+}
+
+// Whole lines: from a line's start to the start of the line one or two lines on (or the root's
+// end), as selecting lines gives.
+inline std::pair<Position, Position> wholeLines(Choices& choices, const Units& units,
+                                                Element* root) {
+    const Position start = lineEdge(choices, units, false);
+    if (start.isNull())
+        return {Position(root, 0), Position(root, static_cast<int>(root->childNodeCount()))};
+    size_t at = 0;
+    while (units[at].start != start)
+        ++at;
+    for (unsigned lines = 1 + choices.pick(2); lines && at < units.size(); --lines) {
+        const int line = units[at].line;
+        while (at < units.size() && units[at].line == line)
+            ++at;
+    }
+    return {start, at < units.size() ? units[at].start
+                                     : Position(root, static_cast<int>(root->childNodeCount()))};
+}
+
+// A selection that holds the root whole, from outside it.
+inline std::pair<Position, Position> aroundRoot(Choices& choices, const Places& places,
+                                                Element* root) {
+    std::vector<Position> before;
+    std::vector<Position> after;
+    for (const Position& place : places.outside)
+        (comparePositions(place, positionBeforeNode(root)) <= 0 ? before : after).push_back(place);
+    Position start = choices.pick(2) ? pickFrom(choices, before) : Position();
+    Position end = choices.pick(2) ? pickFrom(choices, after) : Position();
+    return {start.isNull() ? positionBeforeNode(root) : start,
+            end.isNull() ? positionAfterNode(root) : end};
 }
 
 // A place the user may not edit: in an island of the root or outside the root; null when the
@@ -263,20 +397,32 @@ inline Position chooseNotEditable(Choices& choices, const Places& places) {
     return pickFrom(choices, island ? places.islands : places.outside);
 }
 
-// Mostly a range or a caret in the root; sometimes a range that reaches outside it, or a caret
-// where the user may not edit.
+// Mostly a range or a caret in the root: ranges ending at a line's end with more after it, or
+// starting at a line's start, whole lines, ends beside blocks; sometimes a range that reaches
+// outside the root or holds it whole from outside, or a caret where the user may not edit.
 inline void chooseSelection(Choices& choices, EditingFrame& f, Element* root) {
     const Places places = selectablePlaces(f.document(), root);
+    const Units units = rootUnits(root);
     Position start = chooseInside(choices, places, root);
     Position end = start;
-    const unsigned kind = choices.pick(16);
+    const unsigned kind = choices.pick(24);
     if (kind < 2 && !places.outside.empty())
         end = pickFrom(choices, places.outside);
     else if (kind == 2)
         start = end = chooseNotEditable(choices, places);
-    else if (kind > 7)
+    else if (kind == 3)
+        std::tie(start, end) = aroundRoot(choices, places, root);
+    else if (kind < 6)
+        end = lineEdge(choices, units, true);
+    else if (kind == 6)
+        std::tie(start, end) = wholeLines(choices, units, root);
+    else if (kind == 7)
+        end = lineEdge(choices, units, false);
+    else if (kind == 8)
+        start = lineEdge(choices, units, false);
+    else if (kind > 12)
         end = chooseInside(choices, places, root);
-    if (start.isNull())
+    if (start.isNull() || end.isNull())
         start = end = Position(root, 0);
     if (comparePositions(start, end) > 0)
         std::swap(start, end);

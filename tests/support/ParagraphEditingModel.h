@@ -1,62 +1,27 @@
 #pragma once
-// The random runner's model: what each command must leave in the editable root and must do to
-// it, and the checks of one command against it.
+// The random runner's model: what each command must leave in the editable root and what it must
+// do to it, worked out from the tree before the command (ParagraphEditingChecks.h holds it to the
+// tree after).
+//
+// What a command must leave, as a sequence of units (ParagraphEditingUnits.h): deletes leave the
+// units before the selection and those after it; typing and a replace step put what they insert
+// between; remove format puts the plain text of the selection cut to the root there; format block,
+// a link over a range, bold and break-out leave every unit; a move leaves the unselected units with
+// the fragment's text at its destination, between the units that were before and after it, or
+// once anywhere when the deletion took the destination's node (the accepted deviation of a move
+// whose destination goes). Nothing at all where the user may not edit: format block, remove
+// format, a link or typing whose selection does not start in editable content, a move to such a
+// place or to none; typing or a link at a caret in an island of the root may instead go beside
+// the island, before or after it.
 
 #include "tests/support/ParagraphEditingGenerator.h"
+#include "tests/support/ParagraphEditingUnits.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace ParagraphEditing {
-
-// What counts as the root's text: each character of an editable text node, and each
-// non-editable island as one unit, its whole markup, since an island is moved or left whole and
-// never split, copied or entered. br elements and block boundaries do not count: commands add and
-// remove them as they make and join paragraphs.
-struct Unit {
-    std::string text;
-    Position start;
-    Position end;
-    Node* node; // the text node, or the island
-    bool island;
-};
-using Units = std::vector<Unit>;
-
-inline Units rootUnits(Element* root) {
-    Units units;
-    for (Node* node = root->firstChild(); node;) {
-        if (node->isElementNode() && !node->isContentEditable()) {
-            units.push_back({"{" + EditingScene::canonical(node) + "}", positionBeforeNode(node),
-                             positionAfterNode(node), node, true});
-            node = node->traverseNextSibling(root);
-            continue;
-        }
-        if (node->isTextNode()) {
-            const String& data = static_cast<Text*>(node)->data();
-            for (unsigned i = 0; i < data.length(); ++i)
-                units.push_back({DOMFixture::utf8(data.substring(i, 1)),
-                                 Position(node, static_cast<int>(i)),
-                                 Position(node, static_cast<int>(i) + 1), node, false});
-        }
-        node = node->traverseNextNode(root);
-    }
-    return units;
-}
-
-inline std::string spell(const std::vector<std::string>& text) {
-    std::string out;
-    for (const std::string& unit : text)
-        out += unit;
-    return "\"" + out + "\"";
-}
-
-inline std::vector<std::string> texts(const Units& units) {
-    std::vector<std::string> out;
-    for (const Unit& unit : units)
-        out.push_back(unit.text);
-    return out;
-}
 
 // Where each unit lies against the selection. A unit is selected when it lies wholly between its
 // ends; an island that an end falls in stays on the side it starts.
@@ -75,29 +40,38 @@ inline std::vector<Side> sides(const Units& units, const VisibleSelection& selec
     return out;
 }
 
-// The root's text split by the selection.
-struct Split {
-    std::vector<std::string> before;
-    std::vector<std::string> selected;
-    std::vector<std::string> after;
+// Units in order, each with the index of the unit before the command it is (-1 for a new one).
+struct Sequence {
+    std::vector<std::string> text;
+    std::vector<int> origin;
+
+    void add(const Units& units, size_t index) {
+        text.push_back(units[index].text);
+        origin.push_back(static_cast<int>(index));
+    }
+    void add(const std::vector<std::string>& inserted) {
+        text.insert(text.end(), inserted.begin(), inserted.end());
+        origin.insert(origin.end(), inserted.size(), -1);
+    }
+    void add(const Sequence& other) {
+        text.insert(text.end(), other.text.begin(), other.text.end());
+        origin.insert(origin.end(), other.origin.begin(), other.origin.end());
+    }
 };
 
-inline Split splitBySelection(const Units& units, const std::vector<Side>& side) {
-    Split split;
-    for (size_t i = 0; i < units.size(); ++i)
-        (side[i] == Side::Selected ? split.selected
-         : side[i] == Side::Before ? split.before
-                                   : split.after)
-            .push_back(units[i].text);
-    return split;
+inline Sequence unitsOn(const Units& units, const std::vector<Side>& side, Side which) {
+    Sequence out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (side[i] == which)
+            out.add(units, i);
+    }
+    return out;
 }
 
-inline std::vector<std::string> characters(const std::string& text) {
-    std::vector<std::string> out;
-    for (char c : text) {
-        if (c != '\n')
-            out.push_back(std::string(1, c));
-    }
+inline Sequence allUnits(const Units& units) {
+    Sequence out;
+    for (size_t i = 0; i < units.size(); ++i)
+        out.add(units, i);
     return out;
 }
 
@@ -124,167 +98,226 @@ template <typename Matches> int countAround(Node* node, Element* root, Matches m
     return count;
 }
 
-inline std::string tagOf(const Element* element) {
-    return DOMFixture::utf8(element->localName().string());
+inline std::string attribute(const Element* element, const QualifiedName& name) {
+    return DOMFixture::utf8(element->getAttribute(name).string());
+}
+
+inline bool isLink(const Element* element) {
+    return tagOf(element) == "a";
 }
 
 // A link to `url`.
 inline bool linksTo(const Element* element, const std::string& url) {
-    return tagOf(element) == "a" && element->hasAttribute(HTMLNames::hrefAttr) &&
-           DOMFixture::utf8(element->getAttribute(HTMLNames::hrefAttr).string()) == url;
+    return isLink(element) && element->hasAttribute(HTMLNames::hrefAttr) &&
+           attribute(element, HTMLNames::hrefAttr) == url;
 }
 
-// What remove format takes away: bold, italic and styled spans (the documents' only style is
-// red); a link is not formatting.
+// What gives text its look, and what remove format takes away: the formatting tags, and any
+// inline element but a link that has a style attribute. A link is not formatting.
 inline bool isFormatting(const Element* element) {
+    static const char* const tags[] = {"b",    "i",   "u",     "s",   "strike", "em", "strong",
+                                       "font", "big", "small", "sub", "sup",    "tt"};
     const std::string tag = tagOf(element);
-    return tag == "b" || tag == "i" ||
-           (tag == "span" &&
-            DOMFixture::utf8(element->getAttribute(HTMLNames::styleAttr).string()).find("red") !=
-                std::string::npos);
+    if (std::find(std::begin(tags), std::end(tags), tag) != std::end(tags))
+        return true;
+    return tag != "a" && isInlineElement(element) && element->hasAttribute(HTMLNames::styleAttr);
 }
 
-// What format block must do to each character of the root: leave it in as many blocks of the
-// tag as before (its paragraph is not selected, or already in such a block), put it in one more
-// (the block made for its paragraph alone), or nothing the model can tell (an island, or a
-// character of a paragraph that starts in one, which stands for the place before it).
+// The look of a unit: the formatting elements around it (tag and attributes), in no order and
+// each once, since remove format may change their nesting and a format inside the same format
+// looks as one; and its link, the innermost one's address.
+struct Look {
+    std::vector<std::string> formats;
+    std::string link;
+    int links = 0;
+
+    bool operator==(const Look& other) const {
+        return formats == other.formats && link == other.link;
+    }
+};
+
+inline Look lookOf(const Unit& unit, Element* root) {
+    Look look;
+    for (Node* n = unit.node->parentNode(); n && n != root; n = n->parentNode()) {
+        if (!n->isElementNode())
+            continue;
+        Element* element = static_cast<Element*>(n);
+        if (isFormatting(element))
+            look.formats.push_back(EditingScene::canonical(element, element));
+        if (isLink(element) && !look.links++)
+            look.link = attribute(element, HTMLNames::hrefAttr);
+    }
+    std::sort(look.formats.begin(), look.formats.end());
+    look.formats.erase(std::unique(look.formats.begin(), look.formats.end()), look.formats.end());
+    return look;
+}
+
+inline std::string describe(const Look& look) {
+    std::string out;
+    for (const std::string& format : look.formats)
+        out += (out.empty() ? "" : " ") + format;
+    return "[" + out + "]" + (look.links ? " linked to \"" + look.link + "\"" : "");
+}
+
+// What format block must do to each unit of the root: leave it in as many blocks of the tag as
+// before (its line is not selected, or already in such a block), put it in one more (the block
+// made for its line alone), or nothing the model can tell (an island, a line an end between
+// blocks may or may not take in).
 enum class FormatDuty { Keep, Format, Free };
 
 struct FormatPlan {
     std::string tag;
     std::vector<FormatDuty> duty;
-    std::vector<int> paragraph; // an index into the paragraphs' starts, per character
-    std::vector<int> depth;     // blocks of the tag around it before
+    std::vector<int> depth; // blocks of the tag around each unit before
+    std::vector<int> line;
 };
 
-// Whether the caret stop that `place` stands for lies before a character that lies before the
-// place: a place after the characters before an island that ends the root falls back on the
-// stop before the last of them, as the paragraph's stop after it is the island's.
-inline bool stopFallsShort(const VisiblePosition& stop, const Position& place, const Units& units) {
+// The selection's lines as format block takes them, from the one of its start to the one of its
+// end, less the last when the range only touches its start (the caret stop after the line before
+// stands for it); an end outside the root stands for the root's end, and an end with no caret
+// stop formats the first line alone. An end between blocks leaves the line on its far side to the
+// command: a caret there stands for either.
+struct LineSpan {
+    int first = -1;
+    int last = -1;
+    std::vector<int> free;
+};
+
+inline int lineStartingAfter(const Position& place, const Units& units) {
     for (const Unit& unit : units) {
-        if (!unit.island && comparePositions(stop.deepEquivalent(), unit.start) <= 0 &&
-            comparePositions(unit.end, place) <= 0)
-            return true;
+        if (comparePositions(place, unit.start) <= 0)
+            return unit.line;
     }
-    return false;
+    return -1;
 }
 
-// The paragraphs of the selection as the command takes them: from the one of its start to the
-// one of its end, less the last when the range only touches its start. Each end stands for its
-// caret stop, also at an element's place; an end without one formats the first paragraph alone.
-// False when the model cannot tell: an end's stop falls short of it, or the range touches the
-// start of a paragraph with no editable stop before it.
-inline bool planFormatBlock(FormatPlan& plan, const std::string& tag, const Units& units,
-                            const VisibleSelection& selection, Element* root) {
+inline int lineEndingBefore(const Position& place, const Units& units) {
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
+        if (comparePositions(unit->end, place) <= 0)
+            return unit->line;
+    }
+    return -1;
+}
+
+inline LineSpan selectedLines(const VisibleSelection& selection, const Units& units,
+                              const Separators& separators, Element* root) {
+    LineSpan span;
+    const Position start = selection.start();
+    span.first = separators.lineAt(start, units);
+    if (span.first < 0) {
+        span.free.push_back(lineEndingBefore(start, units));
+        span.first = lineStartingAfter(start, units);
+        if (!selection.isRange()) {
+            span.free.push_back(span.first);
+            span.first = -1;
+        }
+    }
+    if (!selection.isRange()) {
+        span.last = span.first;
+        return span;
+    }
+    const Position end = root->contains(selection.end().node())
+                             ? selection.end()
+                             : Position(root, static_cast<int>(root->childNodeCount()));
+    if (canonicalPosition(selection.end()).isNull()) {
+        span.last = span.first;
+        return span;
+    }
+    span.last = separators.lineAt(end, units);
+    if (span.last < 0) {
+        span.free.push_back(lineStartingAfter(end, units));
+        span.last = lineEndingBefore(end, units);
+    } else if (span.last != span.first && lineStartingAfter(end, units) == span.last &&
+               lineEndingBefore(end, units) != span.last) {
+        span.last = lineEndingBefore(end, units);
+    }
+    return span;
+}
+
+inline FormatPlan planFormatBlock(const std::string& tag, const Units& units,
+                                  const VisibleSelection& selection, Element* root) {
+    FormatPlan plan;
     plan.tag = tag;
-    const VisiblePosition start = canonicalPosition(selection.start());
-    VisiblePosition end = selection.isRange() ? canonicalPosition(selection.end()) : start;
-    if (end.isNull())
-        end = start;
-    if (stopFallsShort(start, selection.start(), units) ||
-        stopFallsShort(end, selection.end(), units))
-        return false;
-    if (end != start && isStartOfParagraph(end))
-        end = end.previous(true);
-    if (end.isNull())
-        return false;
-    const Position first = startOfParagraph(start).deepEquivalent();
-    const Position last = startOfParagraph(end).deepEquivalent();
+    const Separators separators(root);
+    const LineSpan span = selectedLines(selection, units, separators, root);
     auto hasTag = [&](Element* element) { return tagOf(element) == tag; };
-    std::vector<Position> starts;
-    Node* lastNode = nullptr;
-    Position own;
-    FormatDuty duty = FormatDuty::Free;
     for (const Unit& unit : units) {
         plan.depth.push_back(countAround(unit.node, root, hasTag));
-        // A text node holds no br and no block: one paragraph for all its characters (and each
-        // query walks the whole document).
-        if (!unit.island && unit.node != lastNode) {
-            own = startOfParagraph(VisiblePosition(unit.start)).deepEquivalent();
-            const bool selected =
-                comparePositions(first, own) <= 0 && comparePositions(own, last) <= 0;
-            Element* block = enclosingBlockFlowElement(VisiblePosition(own));
-            duty = own.isNull() || !own.node()->isContentEditable() ? FormatDuty::Free
-                   : selected && !(block && hasTag(block))          ? FormatDuty::Format
-                                                                    : FormatDuty::Keep;
-            if (std::find(starts.begin(), starts.end(), own) == starts.end())
-                starts.push_back(own);
-        }
-        lastNode = unit.node;
-        plan.duty.push_back(unit.island ? FormatDuty::Free : duty);
-        plan.paragraph.push_back(
-            unit.island
-                ? -1
-                : static_cast<int>(std::find(starts.begin(), starts.end(), own) - starts.begin()));
+        plan.line.push_back(unit.line);
+        const bool selected = span.first >= 0 && span.first <= unit.line && unit.line <= span.last;
+        Node* block = unit.node->parentNode();
+        while (block != root && !isBlock(block))
+            block = block->parentNode();
+        const bool free =
+            std::find(span.free.begin(), span.free.end(), unit.line) != span.free.end();
+        plan.duty.push_back(unit.island || free               ? FormatDuty::Free
+                            : selected && tagOf(block) != tag ? FormatDuty::Format
+                                                              : FormatDuty::Keep);
     }
-    return true;
-}
-
-// Each paragraph formatted is whole in a block of the tag of its own, one deeper than before;
-// every other character the model can tell of is in as many blocks of the tag as before.
-inline std::string checkFormatBlock(const FormatPlan& plan, const Units& units, Element* root) {
-    auto hasTag = [&](Element* element) { return tagOf(element) == plan.tag; };
-    auto which = [&](size_t i) {
-        return "\"" + units[i].text + "\" (character " + std::to_string(i) + ")";
-    };
+    // A line with a unit already in a block of the tag is left alone whole.
     for (size_t i = 0; i < units.size(); ++i) {
-        const int depth = countAround(units[i].node, root, hasTag);
-        if (plan.duty[i] == FormatDuty::Keep && depth != plan.depth[i])
-            return "format block paragraphs: " + which(i) + " of a paragraph not to format is in " +
-                   std::to_string(depth) + " " + plan.tag + " where " +
-                   std::to_string(plan.depth[i]) + " was";
-        if (plan.duty[i] != FormatDuty::Format)
+        if (plan.duty[i] != FormatDuty::Keep)
             continue;
-        if (depth != plan.depth[i] + 1)
-            return "format block paragraphs: " + which(i) + " of a selected paragraph is in " +
-                   std::to_string(depth) + " " + plan.tag + " where " +
-                   std::to_string(plan.depth[i] + 1) + " was due";
-        Element* block = innermostAround(units[i].node, root, hasTag);
         for (size_t j = 0; j < units.size(); ++j) {
-            if (plan.duty[j] == FormatDuty::Free)
-                continue;
-            const bool own = plan.paragraph[j] == plan.paragraph[i];
-            if (own ? innermostAround(units[j].node, root, hasTag) != block
-                    : block->contains(units[j].node))
-                return "format block paragraphs: " + which(i) + " and " + which(j) +
-                       (own ? " of one paragraph are in different blocks"
-                            : " of two paragraphs are in one new block");
+            if (units[j].line == units[i].line && plan.duty[j] == FormatDuty::Format)
+                plan.duty[j] = FormatDuty::Keep;
         }
     }
-    return std::string();
+    return plan;
 }
 
-// What a command must leave. Deletes: before + after; typing and a replace step: before + what
-// they insert + after; remove format: before + the plain text of the selection cut to the root +
-// after; format block, a link over a range, bold and break-out: the text whole; a move: before
-// + after with the fragment's text at the destination, between the characters that were before
-// and after it, or once anywhere when the deletion took the destination's node. Nothing at all
-// where the user may not edit: format block, remove format, a link or typing whose selection does
-// not start in editable content, a move to such a place or to none; typing or a link at a caret
-// in an island of the root may instead go beside the island, before or after it.
 struct Expectation {
     bool unchanged = false;
     bool mayBeUnchanged = false;
-    std::vector<std::string> text;
-    const char* textFailure = "text not kept";
+    Sequence text;
+    const char* textFailure = nullptr; // a label of its own for a text not kept
     // A move: the fragment's text, and the text with it at the destination.
     std::vector<std::string> fragment;
-    std::vector<std::string> exactText;
+    Sequence exactText;
     Position destination;
     // Typing or a link at a caret in the island at this index of `text`: what goes beside it.
     int besideIsland = -1;
     std::vector<std::string> inserted;
     bool islandsMayGo = false; // wholly selected islands are deleted with the selection
     std::vector<std::string> selectedIslands;
-    // What the command must do beyond the text, by unit of `text` (empty when not checked): for a
-    // link, whether each is in a link to the URL after; for remove format, the units typed back,
-    // which no formatting may hold; for format block, its plan.
+    // What the command must do beyond the text: for a link, whether each unit of `text` is in a
+    // link to the URL after; for remove format, the units typed back (from `typedFrom` to
+    // `typedTo` in `text`), which no formatting may hold; for format block, its plan.
     std::string url;
     std::vector<char> linked;
     size_t typedFrom = 0;
     size_t typedTo = 0;
     bool checkFormat = false;
     FormatPlan format;
+
+    // Lines, looks and shapes (ParagraphEditingChecks.h): the units before and their sides.
+    std::vector<Side> side;
+    std::vector<Look> looks;
+    std::vector<char> wasInList;
+    std::vector<Node*> listsWithText; // lists that held inline content straight in them
+    bool linksNested = false;         // the root held a link in a link
+    // The two units at the selection's edges, which a deletion may join when a caret at each
+    // end stands on its line; -1 when there is none.
+    int edgeBefore = -1;
+    int edgeAfter = -1;
+    bool mayJoinEdges = false;
+    // Whether what goes in at the selection must share its line with the unit before it, and
+    // with the unit after it; whether it may break the line.
+    bool onLineBefore = false;
+    bool onLineAfter = false;
+    bool insertsBreak = false;
+    // Typed-back units that stand for selected ones (remove format): their lines hold too.
+    bool typedBackKeepsLines = false;
+    bool allKeepLooks = false;     // format block: even selected units keep their look
+    bool listTextAllowed = false;  // format block to a list puts text in it
+    bool blockOfFragment = false;  // what goes in holds blocks: no inline element may hold them
+    std::vector<char> mayNestLink; // a selected unit whose whole old link was selected
+    int misplacedBlocks = 0;       // blocks in paragraphs (or inline elements) before
+    bool formatsBlocks = false;
+    std::vector<Node*> oneLineParagraphs; // format block: those no block may go in
+    const std::vector<Node*>* paragraphsToKeep() const {
+        return formatsBlocks ? &oneLineParagraphs : nullptr;
+    }
 };
 
 inline std::vector<std::string> fragmentText(EditingFrame& f, const std::string& fixture) {
@@ -295,6 +328,10 @@ inline std::vector<std::string> fragmentText(EditingFrame& f, const std::string&
             text += DOMFixture::utf8(static_cast<Text*>(node)->data());
     }
     return characters(text);
+}
+
+inline bool fragmentHoldsBreak(const std::string& fixture) {
+    return fixture.find("br") != std::string::npos || fixture.find("p(") != std::string::npos;
 }
 
 // The index of the island that holds `position`, or -1.
@@ -309,7 +346,7 @@ inline int islandHolding(const Units& units, const Position& position) {
 // Typing or a link at a caret where the user may not edit.
 inline void expectNothingOrBeside(Expectation& e, const Units& units, const Position& caret,
                                   std::vector<std::string> inserted) {
-    e.text = texts(units);
+    e.text = allUnits(units);
     e.besideIsland = islandHolding(units, caret);
     e.inserted = std::move(inserted);
     e.unchanged = e.besideIsland < 0;
@@ -325,42 +362,207 @@ inline std::vector<std::string> plainTextInRoot(const VisibleSelection& selectio
     return characters(DOMFixture::utf8(plainText(range.get())));
 }
 
+// The typed-back text as units, each standing for the selected unit it copies when the text is
+// exactly the selected characters; else new units.
+inline Sequence typedBack(const std::vector<std::string>& plain, const Units& units,
+                          const std::vector<Side>& side, bool& standsForSelected) {
+    const Sequence selected = unitsOn(units, side, Side::Selected);
+    standsForSelected = selected.text == plain;
+    if (standsForSelected)
+        return selected;
+    Sequence out;
+    out.add(plain);
+    return out;
+}
+
 inline void expectMove(Expectation& e, EditingFrame& f, const Command& command, const Units& units,
                        const std::vector<Side>& side) {
     Node* node = command.destination.node();
     e.unchanged = !node || !node->isContentEditable();
     e.fragment = fragmentText(f, command.argument);
     e.destination = command.destination;
-    std::vector<std::string> beforeDestination;
-    std::vector<std::string> afterDestination;
+    Sequence beforeDestination;
+    Sequence afterDestination;
     for (size_t i = 0; i < units.size() && !e.unchanged; ++i) {
         if (side[i] != Side::Selected)
             (comparePositions(units[i].end, command.destination) <= 0 ? beforeDestination
                                                                       : afterDestination)
-                .push_back(units[i].text);
+                .add(units, i);
     }
-    e.exactText = concat(beforeDestination, e.fragment, afterDestination);
+    e.exactText = beforeDestination;
+    e.exactText.add(e.fragment);
+    e.exactText.add(afterDestination);
+}
+
+// The two units at the selection's edges, and whether a caret at each end stands on its unit's
+// line: then the deletion joins their lines, and what it inserts there shares them. Ends inside
+// an island or in different table cells join nothing.
+inline void expectEdges(Expectation& e, const Units& units, const VisibleSelection& selection,
+                        Element* root) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (e.side[i] == Side::Before)
+            e.edgeBefore = static_cast<int>(i);
+        if (e.side[i] == Side::After && e.edgeAfter < 0)
+            e.edgeAfter = static_cast<int>(i);
+    }
+    if (islandHolding(units, selection.start()) >= 0 || islandHolding(units, selection.end()) >= 0)
+        return;
+    const Separators separators(root);
+    const Position end = root->contains(selection.end().node())
+                             ? selection.end()
+                             : Position(root, static_cast<int>(root->childNodeCount()));
+    auto cell = [&](Node* node) {
+        return innermostAround(node, root, [](Element* element) {
+            return tagOf(element) == "td" || tagOf(element) == "th";
+        });
+    };
+    const bool oneCell = cell(selection.start().node()) == cell(end.node());
+    const bool startOnLine =
+        e.edgeBefore >= 0 && !separators.between(lineEnd(units[e.edgeBefore]), selection.start());
+    const bool endOnLine =
+        e.edgeAfter >= 0 && !separators.between(end, lineStart(units[e.edgeAfter]));
+    const bool startFree = separators.lineAt(selection.start(), units) < 0;
+    const bool endFree = separators.lineAt(end, units) < 0;
+    e.mayJoinEdges = (startOnLine || startFree) && (endOnLine || endFree);
+    e.onLineBefore = startOnLine;
+    e.onLineAfter = endOnLine && oneCell && selection.isRange();
+}
+
+inline std::vector<Look> looksOf(const Units& units, Element* root) {
+    std::vector<Look> out;
+    for (const Unit& unit : units)
+        out.push_back(lookOf(unit, root));
+    return out;
+}
+
+// A selected unit in an old link wholly selected may end up in the new link around it.
+inline std::vector<char> nestableLinks(const Units& units, const std::vector<Side>& side,
+                                       Element* root) {
+    std::vector<char> out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        Element* link = innermostAround(units[i].node, root, isLink);
+        bool whole = link && side[i] == Side::Selected;
+        for (size_t j = 0; j < units.size() && whole; ++j)
+            whole = !link->contains(units[j].node) || side[j] == Side::Selected;
+        out.push_back(whole);
+    }
+    return out;
+}
+
+// Whether a paragraph block holds one line at most: no br but its last leaf, no line feed in
+// a pre but at its end. Format block puts a block inside a paragraph block only to take one of
+// several lines out of it.
+inline bool holdsOneLine(Node* block) {
+    Node* last = block;
+    while (last->lastChild())
+        last = last->lastChild();
+    for (Node* node = block->firstChild(); node; node = node->traverseNextNode(block)) {
+        if (tagOf(node) == "br" && node != last)
+            return false;
+        if (node->isTextNode() && tagOf(block) == "pre") {
+            const String& data = static_cast<Text*>(node)->data();
+            for (unsigned i = 0; i + (node == last) < data.length(); ++i) {
+                if (data[i] == '\n')
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Blocks inside a paragraph block (of `only`, when given), or, with `inlineToo`, inside an
+// inline element, below the nearest block that may hold blocks.
+inline int misplacedBlocks(Element* root, bool inlineToo, const std::vector<Node*>* only) {
+    int count = 0;
+    for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
+        if (!isBlock(node))
+            continue;
+        for (Node* up = node->parentNode();
+             up && up != root && !(isBlock(up) && !isParagraphBlock(up)); up = up->parentNode()) {
+            const bool paragraph =
+                isParagraphBlock(up) &&
+                (!only || std::find(only->begin(), only->end(), up) != only->end());
+            if (paragraph || (inlineToo && isInlineElement(up))) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+inline std::vector<Node*> oneLineParagraphs(Element* root) {
+    std::vector<Node*> out;
+    for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
+        if (isParagraphBlock(node) && holdsOneLine(node))
+            out.push_back(node);
+    }
+    return out;
+}
+
+inline void expectShapes(Expectation& e, const Command& command, const Units& units,
+                         const VisibleSelection& selection, Element* root) {
+    e.side = sides(units, selection);
+    e.looks = looksOf(units, root);
+    for (const Unit& unit : units)
+        e.wasInList.push_back(isList(unit.node->parentNode()));
+    for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
+        if (isList(node->parentNode()) && !isBlock(node) &&
+            !(node->isTextNode() && isIndentation(static_cast<Text*>(node), root)))
+            e.listsWithText.push_back(node->parentNode());
+    }
+    for (const Look& look : e.looks)
+        e.linksNested |= look.links > 1;
+    e.mayNestLink = nestableLinks(units, e.side, root);
+    expectEdges(e, units, selection, root);
+    switch (command.kind) {
+    case CommandKind::LineBreak:
+        e.insertsBreak = true;
+        break;
+    case CommandKind::FormatBlock:
+        e.allKeepLooks = true;
+        e.listTextAllowed = command.argument == "ul" || command.argument == "ol";
+        break;
+    case CommandKind::Replace:
+    case CommandKind::MoveSelection:
+        e.insertsBreak = fragmentHoldsBreak(command.argument);
+        e.blockOfFragment = command.argument.find("p(") != std::string::npos;
+        break;
+    default:
+        break;
+    }
+    e.formatsBlocks = command.kind == CommandKind::FormatBlock;
+    if (e.formatsBlocks)
+        e.oneLineParagraphs = oneLineParagraphs(root);
+    e.misplacedBlocks = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
 }
 
 inline Expectation expect(EditingFrame& f, const Command& command, const Units& units,
                           Element* root) {
     const VisibleSelection& selection = f.selection();
-    const std::vector<Side> side = sides(units, selection);
-    const Split split = splitBySelection(units, side);
-    const bool inEditable = selection.rootEditableElement();
     Expectation e;
+    expectShapes(e, command, units, selection, root);
+    const std::vector<Side>& side = e.side;
+    const Sequence before = unitsOn(units, side, Side::Before);
+    const Sequence after = unitsOn(units, side, Side::After);
+    const bool inEditable = selection.rootEditableElement();
     for (size_t i = 0; i < units.size(); ++i) {
         if (units[i].island && side[i] == Side::Selected)
             e.selectedIslands.push_back(units[i].text);
     }
     e.islandsMayGo = true;
-    auto linkedNow = [&](size_t from, size_t to) {
+    auto linkedNow = [&](const Sequence& sequence) {
         std::vector<char> out;
-        for (size_t i = from; i < to; ++i)
+        for (int i : sequence.origin)
             out.push_back(innermostAround(units[i].node, root, [&](Element* element) {
                               return linksTo(element, command.argument);
                           }) != nullptr);
         return out;
+    };
+    auto between = [&](const Sequence& middle) {
+        e.text = before;
+        e.text.add(middle);
+        e.text.add(after);
     };
     switch (command.kind) {
     case CommandKind::Type:
@@ -373,30 +575,37 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
             break;
         }
         e.mayBeUnchanged = !inEditable;
-        e.text = concat(split.before, typed, split.after);
+        Sequence middle;
+        middle.add(typed);
+        between(middle);
         break;
     }
-    case CommandKind::Replace:
-        e.text = concat(split.before, fragmentText(f, command.argument), split.after);
+    case CommandKind::Replace: {
+        Sequence middle;
+        middle.add(fragmentText(f, command.argument));
+        between(middle);
         break;
+    }
     case CommandKind::Delete:
     case CommandKind::ForwardDelete:
         e.unchanged = !selection.isRange();
-        e.text = concat(split.before, split.after);
+        between(Sequence());
         break;
     case CommandKind::RemoveFormat: {
         const std::vector<std::string> plain =
             inEditable ? plainTextInRoot(selection, root) : std::vector<std::string>();
         e.unchanged = !inEditable;
-        e.text = concat(split.before, plain, split.after);
-        e.typedFrom = split.before.size();
+        const Sequence typed = typedBack(plain, units, side, e.typedBackKeepsLines);
+        e.insertsBreak = !e.typedBackKeepsLines;
+        between(typed);
+        e.typedFrom = before.text.size();
         e.typedTo = e.typedFrom + plain.size();
         if (!root->contains(selection.end().node()))
             e.textFailure = "outside text copied in";
         break;
     }
     case CommandKind::MoveSelection:
-        e.text = concat(split.before, split.after);
+        between(Sequence());
         expectMove(e, f, command, units, side);
         break;
     case CommandKind::CreateLink: {
@@ -408,14 +617,15 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
         e.unchanged = !inEditable;
         e.islandsMayGo = selection.isCaret();
         if (selection.isCaret()) {
-            const std::vector<std::string> url = characters(command.argument);
-            e.text = concat(split.before, url, split.after);
-            e.linked = concat(linkedNow(0, split.before.size()), std::vector<char>(url.size(), 1),
-                              linkedNow(split.before.size(), units.size()));
+            Sequence middle;
+            middle.add(characters(command.argument));
+            between(middle);
+            e.linked = concat(linkedNow(before), std::vector<char>(middle.text.size(), 1),
+                              linkedNow(after));
             break;
         }
-        e.text = texts(units);
-        e.linked = linkedNow(0, units.size());
+        e.text = allUnits(units);
+        e.linked = linkedNow(e.text);
         for (size_t i = 0; i < units.size(); ++i)
             e.linked[i] |= side[i] == Side::Selected;
         break;
@@ -424,149 +634,23 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
         e.unchanged = (command.kind == CommandKind::FormatBlock && !inEditable) ||
                       (command.kind == CommandKind::BoldWrap && !selection.isRange());
         e.islandsMayGo = false;
-        e.text = texts(units);
+        e.text = allUnits(units);
         if (command.kind != CommandKind::FormatBlock || !inEditable)
             break;
-        // A start without a caret stop formats nothing at a caret; over a range the paragraphs
-        // after it are left to the command.
+        // A start without a caret stop formats nothing at a caret, and the model leaves a range
+        // from there to the command.
         if (canonicalPosition(selection.start()).isNull()) {
             e.unchanged = selection.isCaret();
             break;
         }
-        e.checkFormat = root->contains(selection.end().node()) &&
-                        planFormatBlock(e.format, command.argument, units, selection, root);
+        e.format = planFormatBlock(command.argument, units, selection, root);
+        e.checkFormat = true;
         break;
     }
+    // A range that starts outside the root may instead leave the document alone, since nothing
+    // outside the root may change.
+    e.mayBeUnchanged |= selection.isRange() && !inEditable;
     return e;
 }
 
-inline std::vector<std::string> islands(const Units& units) {
-    std::vector<std::string> out;
-    for (const Unit& unit : units) {
-        if (unit.island)
-            out.push_back(unit.text);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// Empty when the islands after are those before, less wholly selected ones a deletion took;
-// else what changed.
-inline std::string checkIslands(const Expectation& e, const Units& before, const Units& after) {
-    const std::vector<std::string> was = islands(before);
-    const std::vector<std::string> is = islands(after);
-    for (const std::string& island : is) {
-        if (std::count(is.begin(), is.end(), island) > std::count(was.begin(), was.end(), island))
-            return island + " " +
-                   (std::count(was.begin(), was.end(), island) ? "duplicated" : "changed");
-    }
-    for (const std::string& island : was) {
-        long selected = e.islandsMayGo
-                            ? std::count(e.selectedIslands.begin(), e.selectedIslands.end(), island)
-                            : 0;
-        if (std::count(is.begin(), is.end(), island) <
-            std::count(was.begin(), was.end(), island) - selected)
-            return island + " lost or changed";
-    }
-    return std::string();
-}
-
-// Whether `text` is `base` with `fragment` inserted at `at`.
-inline bool insertedAt(const std::vector<std::string>& text, const std::vector<std::string>& base,
-                       const std::vector<std::string>& fragment, size_t at) {
-    return at <= base.size() && text.size() == base.size() + fragment.size() &&
-           std::equal(base.begin(), base.begin() + static_cast<long>(at), text.begin()) &&
-           std::equal(fragment.begin(), fragment.end(), text.begin() + static_cast<long>(at)) &&
-           std::equal(base.begin() + static_cast<long>(at), base.end(),
-                      text.begin() + static_cast<long>(at + fragment.size()));
-}
-
-// Whether `text` is `base` with `fragment` inserted once, at some place.
-inline bool holdsOnceInserted(const std::vector<std::string>& text,
-                              const std::vector<std::string>& base,
-                              const std::vector<std::string>& fragment) {
-    for (size_t at = 0; at <= base.size(); ++at) {
-        if (insertedAt(text, base, fragment, at))
-            return true;
-    }
-    return false;
-}
-
-// The root's text against the model; empty when it is what the command must leave.
-inline std::string checkText(const Expectation& e, const std::vector<std::string>& text) {
-    if (e.besideIsland >= 0) {
-        const size_t island = static_cast<size_t>(e.besideIsland);
-        if (insertedAt(text, e.text, e.inserted, island) ||
-            insertedAt(text, e.text, e.inserted, island + 1))
-            return std::string();
-        return std::string(e.textFailure) + ": " + spell(text) + " where " + spell(e.text) +
-               " with " + spell(e.inserted) + " beside the island was due";
-    }
-    if (e.destination.node() && e.destination.node()->inDocument()) {
-        if (text == e.exactText)
-            return std::string();
-        return "move fragment misplaced: " + spell(text) + " where " + spell(e.exactText) +
-               " was due";
-    }
-    if (!e.fragment.empty()) {
-        if (holdsOnceInserted(text, e.text, e.fragment))
-            return std::string();
-        return std::string(e.textFailure) + ": " + spell(text) + " where " + spell(e.text) +
-               " with " + spell(e.fragment) + " once inserted was due";
-    }
-    if (text == e.text)
-        return std::string();
-    return std::string(e.textFailure) + ": " + spell(text) + " where " + spell(e.text) + " was due";
-}
-
-// What the command must do beyond the text, once the text is right.
-inline std::string checkDuty(const Expectation& e, const Units& units, Element* root) {
-    for (size_t i = 0; i < e.linked.size() && i < units.size(); ++i) {
-        if (units[i].island)
-            continue;
-        const bool linked = innermostAround(units[i].node, root, [&](Element* element) {
-                                return linksTo(element, e.url);
-                            }) != nullptr;
-        if (linked != static_cast<bool>(e.linked[i]))
-            return "link not exact: \"" + units[i].text + "\" (character " + std::to_string(i) +
-                   ") " + (linked ? "is" : "is not") + " in a link to \"" + e.url + "\"";
-    }
-    for (size_t i = e.typedFrom; i < e.typedTo && i < units.size(); ++i) {
-        if (Element* format = innermostAround(units[i].node, root, isFormatting))
-            return "format left: \"" + units[i].text + "\" (character " + std::to_string(i) +
-                   ") typed back inside " + EditingScene::canonical(format);
-    }
-    return e.checkFormat ? checkFormatBlock(e.format, units, root) : std::string();
-}
-
-// One command applied and checked: the tree holds together, nothing outside the root and no
-// island changes, the root's text is what the model expects, and the command did what it must.
-// Empty on success, else the class of the failure and how; `after` is the markup after and
-// `applied` whether the editor took the command (and so keeps it for undo).
-inline std::string applyAndCheck(EditingFrame& f, Element* root, const Command& command,
-                                 std::string& after, bool& applied) {
-    const std::string before = f.markup();
-    const std::string outside = EditingScene::canonical(f.document(), root);
-    const Units unitsBefore = rootUnits(root);
-    const Expectation e = expect(f, command, unitsBefore, root);
-
-    applied = applyCommand(f, command);
-    after = f.markup();
-    if (!EditingScene::linksConsistent(f.document()))
-        return "tree links broken";
-    if (!root->inDocument())
-        return "root left the document";
-    if (EditingScene::canonical(f.document(), root) != outside)
-        return "outside root changed: " + EditingScene::canonical(f.document(), root);
-    const Units unitsAfter = rootUnits(root);
-    if (std::string island = checkIslands(e, unitsBefore, unitsAfter); !island.empty())
-        return "island changed: " + island;
-    if (e.unchanged || !applied)
-        return after == before ? std::string() : "not left alone";
-    if (e.mayBeUnchanged && after == before)
-        return std::string();
-    if (std::string text = checkText(e, texts(unitsAfter)); !text.empty())
-        return text;
-    return checkDuty(e, unitsAfter, root);
-}
 } // namespace ParagraphEditing

@@ -3,7 +3,7 @@
 // and redo among them, each step checked against the model. Shared by the paragraph editing test
 // and the paragraph editing fuzz target.
 
-#include "tests/support/ParagraphEditingModel.h"
+#include "tests/support/ParagraphEditingChecks.h"
 
 #include <cstdint>
 #include <string>
@@ -42,8 +42,8 @@ private:
     std::string m_current;
 };
 
-// One history over a generated document: one to three commands over a small document, four to
-// six over a page, each from a new selection or the one the last step left, with undo and redo
+// One history over a generated document: one to three commands over a small document, ten to
+// twenty over a page, each from a new selection or the one the last step left, with undo and redo
 // among them at random; then everything undone and everything redone. Each command is checked
 // as it is applied, each undo and redo against the markup it must give back, byte for byte: a
 // command's redo must hold after an earlier command's undo and redo too. Empty on success; else
@@ -62,7 +62,7 @@ public:
         if (!root)
             return "generated a document without an editable root: " + m_fixture;
         History history(f.markup());
-        const unsigned count = page ? 4 + m_choices.pick(3) : 1 + m_choices.pick(3);
+        const unsigned count = page ? 10 + m_choices.pick(11) : 1 + m_choices.pick(3);
         for (unsigned made = 0; made < count;) {
             const unsigned step = m_choices.pick(6);
             std::string failure;
@@ -138,9 +138,9 @@ inline std::string runRandomCommands(Choices& choices, std::string* trace = null
 }
 
 // The bytes of round `round` of a seeded run: each round stands alone, so a failing one can be
-// run again by its number. Enough for a page and a history of six commands.
+// run again by its number. Enough for a page and a history of twenty commands.
 inline std::vector<uint8_t> roundBytes(uint32_t seed, uint32_t round) {
-    std::vector<uint8_t> bytes(512);
+    std::vector<uint8_t> bytes(4096);
     uint64_t state = static_cast<uint64_t>(seed) << 32 | round;
     for (uint8_t& byte : bytes) {
         state += 0x9E3779B97F4A7C15ull;
