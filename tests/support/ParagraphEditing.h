@@ -163,8 +163,8 @@ inline bool holdsNoPlace(const Node* node) {
     return tag == "img" || tag == "hr";
 }
 
-// A page's indentation between blocks (whitespace with a line feed) shows nothing: a place
-// inside it is one before or after it.
+// A page's layout between blocks (whitespace with a line feed) shows nothing: a place inside it
+// is one before or after it.
 inline bool isIndentationText(const Node* node) {
     if (!node->isTextNode())
         return false;
@@ -178,6 +178,15 @@ inline bool isIndentationText(const Node* node) {
     return lineFeed;
 }
 
+// A place between the two halves of a character beyond the 16-bit range is no place a caret
+// stops.
+inline bool splitsPair(const Node* node, int offset) {
+    if (!node->isTextNode())
+        return false;
+    const UChar c = static_cast<const Text*>(node)->data()[static_cast<unsigned>(offset)];
+    return (c & 0xFC00) == 0xDC00;
+}
+
 inline Places selectablePlaces(Document* document, Element* root) {
     Places places;
     for (Node* node = document->firstChild(); node; node = node->traverseNextNode(document)) {
@@ -188,7 +197,8 @@ inline Places selectablePlaces(Document* document, Element* root) {
         const int count = node->isCharacterDataNode() ? node->maxCharacterOffset()
                                                       : static_cast<int>(node->childNodeCount());
         for (int offset = 0; offset <= count; ++offset) {
-            if (isIndentationText(node) && offset > 0 && offset < count)
+            if (offset > 0 && offset < count &&
+                (isIndentationText(node) || splitsPair(node, offset)))
                 continue;
             const Position place(node, offset);
             (editable ? places.inside : inside ? places.islands : places.outside).push_back(place);

@@ -145,13 +145,15 @@ inline std::string checkLinePair(const Expectation& e, const Units& before, cons
     const bool edges = from == e.edgeBefore && to == e.edgeAfter;
     if (!strict && !was && edges && e.mayJoinEdges)
         return std::string();
-    const bool besideIsland = e.besideIsland >= 0 && (from == e.besideIsland || to == e.besideIsland);
+    const bool besideIsland =
+        e.besideIsland >= 0 && (from == e.besideIsland || to == e.besideIsland);
     if (!strict && was && (edges || insertedBetween || besideIsland) && e.insertsBreak)
         return std::string();
     const char* label = strict ? "lines changed" : was ? "paragraph split" : "paragraph joined";
     return std::string(label) + ": " + whichUnit(before, static_cast<size_t>(from)) + " and " +
            whichUnit(before, static_cast<size_t>(to)) + (was ? " shared a line" : " did not") +
-           ", and after " + (is ? "do" : "do not");
+           ", and after " + (is ? "do" : "do not") +
+           (edges ? " (the selection's edges, but an end is not on their line)" : "");
 }
 
 // What typing, a replace or a link puts in at the selection shares the line of each edge unit
@@ -174,13 +176,14 @@ inline std::string checkInsertLine(const Expectation& e, const Units& after,
     auto off = [&](size_t inserted, size_t edge) {
         return sameLine(after[inserted], after[edge])
                    ? std::string()
-                   : "insert off its line: \"" + after[inserted].text + "\" is not on the line of \"" +
-                         after[edge].text + "\"";
+                   : "insert off its line: \"" + after[inserted].text +
+                         "\" is not on the line of \"" + after[edge].text + "\"";
     };
     if (e.onLineBefore && first > 0)
         if (std::string failure = off(first, first - 1); !failure.empty())
             return failure;
-    if (e.onLineAfter && last + 1 < matched.origin.size() && matched.origin[last + 1] == e.edgeAfter)
+    if (e.onLineAfter && last + 1 < matched.origin.size() &&
+        matched.origin[last + 1] == e.edgeAfter)
         return off(last, last + 1);
     return std::string();
 }
@@ -228,8 +231,8 @@ inline std::string checkLooks(const Expectation& e, const Units& after, const Se
         const Look look = lookOf(after[k], root);
         const Look& was = e.looks[o];
         if (look.formats != was.formats)
-            return "format changed: " + whichUnit(before, o) + " was " + describe(was) +
-                   ", is " + describe(look);
+            return "format changed: " + whichUnit(before, o) + " was " + describe(was) + ", is " +
+                   describe(look);
         if (look.link != was.link)
             return "link changed: " + whichUnit(before, o) + " was " + describe(was) + ", is " +
                    describe(look);
@@ -245,19 +248,17 @@ inline std::string checkShapes(const Expectation& e, const Command& command, con
             continue;
         const Look look = lookOf(after[k], root);
         // New text takes the links of where it goes.
-        const bool nestable =
-            origin < 0 ? e.linksNested
-                       : e.looks[static_cast<size_t>(origin)].links > 1 ||
-                             (command.kind == CommandKind::CreateLink &&
-                              e.mayNestLink[static_cast<size_t>(origin)]);
+        const bool nestable = origin < 0 ? e.linksNested
+                                         : e.looks[static_cast<size_t>(origin)].links > 1 ||
+                                               (command.kind == CommandKind::CreateLink &&
+                                                e.mayNestLink[static_cast<size_t>(origin)]);
         if (look.links > 1 && !nestable)
             return "link in link: \"" + after[k].text + "\" is in " + std::to_string(look.links) +
                    " links";
         Node* parent = after[k].node->parentNode();
-        const bool wasInList =
-            (origin >= 0 && e.wasInList[static_cast<size_t>(origin)]) ||
-            std::find(e.listsWithText.begin(), e.listsWithText.end(), parent) !=
-                e.listsWithText.end();
+        const bool wasInList = (origin >= 0 && e.wasInList[static_cast<size_t>(origin)]) ||
+                               std::find(e.listsWithText.begin(), e.listsWithText.end(), parent) !=
+                                   e.listsWithText.end();
         if (isList(parent) && !wasInList && !e.listTextAllowed)
             return "text in list: \"" + after[k].text + "\" is straight in " +
                    EditingScene::canonical(after[k].node->parentNode());

@@ -192,14 +192,14 @@ private:
         return out;
     }
 
-    // Four to seven blocks of a page, in any order, with the page's indentation or a comment
-    // between some of them.
+    // Four to seven blocks of a page, in any order, with a line feed (the page's layout, which
+    // shows nothing) or a comment between some of them.
     std::string pageContent() {
         std::string out;
         for (unsigned i = 0, count = 4 + m_choices.pick(4); i < count; ++i) {
             const unsigned between = m_choices.pick(8);
             out += (i ? " " : "") +
-                   std::string(between == 0   ? "\"\\n  \" "
+                   std::string(between == 0   ? "\"\\n\" "
                                : between == 1 ? "!\"note\" "
                                               : "") +
                    pageBlock();

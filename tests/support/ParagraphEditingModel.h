@@ -204,7 +204,8 @@ inline LineSpan selectedLines(const VisibleSelection& selection, const Units& un
     LineSpan span;
     const Position start = selection.start();
     span.first = separators.lineAt(start, units);
-    if (span.first < 0) {
+    const bool startsBetweenBlocks = span.first < 0;
+    if (startsBetweenBlocks) {
         span.free.push_back(lineEndingBefore(start, units));
         span.first = lineStartingAfter(start, units);
         if (!selection.isRange()) {
@@ -230,6 +231,14 @@ inline LineSpan selectedLines(const VisibleSelection& selection, const Units& un
     } else if (span.last != span.first && lineStartingAfter(end, units) == span.last &&
                lineEndingBefore(end, units) != span.last) {
         span.last = lineEndingBefore(end, units);
+    }
+    // A range from between blocks that holds no unit stands for a caret at either of its ends.
+    const bool holdsUnit = std::any_of(units.begin(), units.end(), [&](const Unit& unit) {
+        return comparePositions(start, unit.start) <= 0 && comparePositions(unit.end, end) <= 0;
+    });
+    if (!holdsUnit && startsBetweenBlocks) {
+        span.free.insert(span.free.end(), {span.first, span.last});
+        span.first = span.last = -1;
     }
     return span;
 }
@@ -507,12 +516,11 @@ inline void expectShapes(Expectation& e, const Command& command, const Units& un
     for (const Unit& unit : units)
         e.wasInList.push_back(isList(unit.node->parentNode()));
     for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
-        if (isList(node->parentNode()) && !isBlock(node) &&
-            !(node->isTextNode() && isIndentation(static_cast<Text*>(node), root)))
+        if (isList(node->parentNode()) && !isBlock(node) && !isIndentationText(node))
             e.listsWithText.push_back(node->parentNode());
     }
-    for (const Look& look : e.looks)
-        e.linksNested |= look.links > 1;
+    for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root))
+        e.linksNested |= tagOf(node) == "a" && countAround(node->parentNode(), root, isLink) > 0;
     e.mayNestLink = nestableLinks(units, e.side, root);
     expectEdges(e, units, selection, root);
     switch (command.kind) {

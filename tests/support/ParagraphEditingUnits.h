@@ -7,8 +7,8 @@
 // (counted whole, its markup its text: an island is moved or left whole, never split, copied or
 // entered). Line breaks are no units but what separates lines: a br, a line feed in a pre, and
 // the start and end of every block (a paragraph, a heading, a list item, a cell, a rule, a block
-// island). Whitespace that holds a line feed alone in its text node outside a pre is the page's
-// indentation between blocks and shows nothing; line feeds elsewhere show nothing either.
+// island). A text node of whitespace with a line feed is the page's layout between blocks and
+// holds no units; a line feed outside a pre shows nothing.
 // Two units share a line when no such separator lies between them.
 
 #include "tests/support/ParagraphEditing.h"
@@ -31,13 +31,15 @@ inline std::string tagOf(const Node* node) {
 
 inline bool isBlockTag(const std::string& tag) {
     static const char* const blocks[] = {
-        "address", "blockquote", "body", "caption", "center", "dd", "div",   "dl", "dt",
-        "h1",      "h2",         "h3",   "h4",      "h5",     "h6", "hr",    "li", "ol",
-        "p",       "pre",        "table", "tbody",  "td",     "th", "thead", "tr", "ul"};
+        "address", "blockquote", "body",  "caption", "center", "dd", "div",   "dl", "dt",
+        "h1",      "h2",         "h3",    "h4",      "h5",     "h6", "hr",    "li", "ol",
+        "p",       "pre",        "table", "tbody",   "td",     "th", "thead", "tr", "ul"};
     return std::find(std::begin(blocks), std::end(blocks), tag) != std::end(blocks);
 }
 
-inline bool isBlock(const Node* node) { return isBlockTag(tagOf(node)); }
+inline bool isBlock(const Node* node) {
+    return isBlockTag(tagOf(node));
+}
 
 // A block that holds lines and no blocks.
 inline bool isParagraphBlock(const Node* node) {
@@ -63,11 +65,6 @@ inline bool insidePre(const Node* node, const Element* root) {
     return false;
 }
 
-// Indentation between blocks: whitespace with a line feed, outside a pre.
-inline bool isIndentation(const Text* text, const Element* root) {
-    return isIndentationText(text) && !insidePre(text, root);
-}
-
 enum class UnitKind { Character, Image, Rule, Island };
 
 struct Unit {
@@ -81,7 +78,9 @@ struct Unit {
 };
 using Units = std::vector<Unit>;
 
-inline bool sameLine(const Unit& a, const Unit& b) { return a.line == b.line; }
+inline bool sameLine(const Unit& a, const Unit& b) {
+    return a.line == b.line;
+}
 
 // The edges of a unit as its line sees them: a block unit (a rule, a block island) is its own
 // line, so its edges are inside it.
@@ -110,9 +109,8 @@ private:
     }
 
     void element(Node* node, const std::string& text, UnitKind kind) {
-        m_units.push_back(
-            {text, positionBeforeNode(node), positionAfterNode(node), node, kind == UnitKind::Island,
-             kind, m_line});
+        m_units.push_back({text, positionBeforeNode(node), positionAfterNode(node), node,
+                           kind == UnitKind::Island, kind, m_line});
     }
 
     void visit(Node* node) {
@@ -138,8 +136,7 @@ private:
 
     // A character is a code point: a pair of surrogates is one.
     void text(Text* node) {
-        if (isIndentation(node, m_root))
-            return;
+        const bool layout = isIndentationText(node);
         const bool pre = insidePre(node, m_root);
         const String& data = node->data();
         for (unsigned i = 0; i < data.length();) {
@@ -149,7 +146,7 @@ private:
                                         : 1;
             if (data[i] == '\n')
                 m_line += pre;
-            else
+            else if (!layout)
                 m_units.push_back({DOMFixture::utf8(data.substring(i, length)),
                                    Position(node, static_cast<int>(i)),
                                    Position(node, static_cast<int>(i + length)), node, false,
@@ -163,7 +160,9 @@ private:
     int m_line = 0;
 };
 
-inline Units rootUnits(Element* root) { return UnitWalk(root).run(); }
+inline Units rootUnits(Element* root) {
+    return UnitWalk(root).run();
+}
 
 // Whether a line separator lies between two places of the root, `from` before `to`: a block that
 // holds exactly one of them or lies between them, or a br or a pre's line feed between them.
