@@ -123,7 +123,10 @@ inline std::string checkUnits(const Expectation& e, const std::vector<std::strin
             return std::string();
         }
     }
-    std::string failure = e.textFailure ? e.textFailure : unitFailure(candidates.front().text, is);
+    std::string failure = unitFailure(candidates.front().text, is);
+    // Remove format types text from outside the root as units added.
+    if (e.textFailure && failure.rfind("unit added", 0) == 0)
+        failure = e.textFailure;
     if (failure == "unit moved" && !label.empty())
         failure = label;
     return failure + ": " + spell(is) + " where " + due + " was due";

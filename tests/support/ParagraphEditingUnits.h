@@ -169,7 +169,7 @@ inline Units rootUnits(Element* root) {
 // Places between blocks lie on no line: every unit is separated from them.
 class Separators {
 public:
-    explicit Separators(Element* root) : m_root(root) {
+    explicit Separators(Element* root) {
         for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
             if (isBlock(node) || tagOf(node) == "br")
                 m_nodes.push_back(node);
@@ -233,7 +233,6 @@ private:
         return -1;
     }
 
-    Element* m_root;
     std::vector<Node*> m_nodes;
     std::vector<Position> m_lineFeeds;
 };

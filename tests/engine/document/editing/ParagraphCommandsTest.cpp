@@ -385,11 +385,11 @@ TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
     // with undo and redo among them, then everything undone and redone; each command checked
     // against the model of what it must leave and do (its units, lines, looks and shapes), each
     // undo and redo against the markup it must give back. A page's history runs ten to twenty
-    // commands, so a round costs about 20 ms in a Debug build: 200 rounds take about as long as
+    // commands, so a round costs about 12 ms in a Debug build: 300 rounds take about as long as
     // the test took before. Longer runs of more seeds are the fuzz target's.
     constexpr uint32_t seed = 1;
     CrashCasePrinter crashes;
-    for (uint32_t round = 0; round < 200; ++round) {
+    for (uint32_t round = 0; round < 300; ++round) {
         std::vector<uint8_t> bytes = roundBytes(seed, round);
         EditingScene::Choices choices(bytes.data(), bytes.size());
         crashes.startRound(seed, round);
