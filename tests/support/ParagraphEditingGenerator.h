@@ -433,12 +433,13 @@ inline void chooseSelection(Choices& choices, EditingFrame& f, Element* root) {
 }
 
 // Whether a command may go on from the selection the last step left: one the generator could
-// have made (a command may leave its ends crossed).
+// have made (a command may leave its ends crossed, or inside an image or a rule).
 inline bool selectionCanStay(const VisibleSelection& selection, Element* root) {
     if (selection.isNone() || !selection.start().node()->inDocument() ||
         !selection.end().node()->inDocument())
         return false;
-    if (comparePositions(selection.start(), selection.end()) > 0)
+    if (comparePositions(selection.start(), selection.end()) > 0 ||
+        holdsNoPlace(selection.start().node()) || holdsNoPlace(selection.end().node()))
         return false;
     const bool startInside = root->contains(selection.start().node());
     const bool endInside = root->contains(selection.end().node());
