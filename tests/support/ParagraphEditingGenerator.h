@@ -16,11 +16,15 @@ namespace ParagraphEditing {
 using EditingScene::Choices;
 
 // Documents: an editable root, sometimes among siblings the user may not edit. A small document
-// holds text, br and runs of br, empty blocks and empty inline wrappers, non-editable islands
-// (nested, holding blocks and lists, or the root's only child), and wrappers one to three deep;
-// a page holds headings, paragraphs of words with inline formatting and br, a blockquote, nested
-// lists, a pre and a table. Each text has letters of its own, in document order, so that a place
-// named by its text is unambiguous in a small document; typed and moved text is in capitals.
+// holds text, br and runs of br, images and rules, empty blocks and empty inline wrappers,
+// non-editable islands (nested, holding blocks and lists, or the root's only child), and wrappers
+// one to three deep; a page holds headings, paragraphs of words with formatting nested up to four
+// deep, links inside and around it, images at a line's edges and in its middle, br, a paragraph
+// of an image alone, a rule, a paragraph ending in an island and an empty one, blocks inside
+// formatting, a blockquote, nested lists, a pre with a line feed and a table, with line feeds and
+// comments between blocks; now and then a word beyond ASCII. Each text has letters of its own, in
+// document order, so that a place named by its text is unambiguous in a small document; typed and
+// moved text is in capitals.
 class DocumentGenerator {
 public:
     explicit DocumentGenerator(Choices& choices) : m_choices(choices) {}
