@@ -24,18 +24,19 @@
 namespace ParagraphEditing {
 
 // Where each unit lies against the selection. A unit is selected when it lies wholly between its
-// ends; an island that an end falls in stays on the side it starts.
+// ends; an island that an end falls in stays on the side it starts. An end inside an image or a
+// rule (where a selection's own canonical form may put it) stands for the place before it.
 enum class Side { Before, Selected, After };
 
 inline std::vector<Side> sides(const Units& units, const VisibleSelection& selection) {
+    const Position start = Separators::outOfVoid(selection.start());
+    const Position end = Separators::outOfVoid(selection.end());
     std::vector<Side> out;
     for (const Unit& unit : units) {
-        if (comparePositions(selection.start(), unit.start) <= 0 &&
-            comparePositions(unit.end, selection.end()) <= 0)
+        if (comparePositions(start, unit.start) <= 0 && comparePositions(unit.end, end) <= 0)
             out.push_back(Side::Selected);
         else
-            out.push_back(comparePositions(unit.start, selection.start()) < 0 ? Side::Before
-                                                                              : Side::After);
+            out.push_back(comparePositions(unit.start, start) < 0 ? Side::Before : Side::After);
     }
     return out;
 }
