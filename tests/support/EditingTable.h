@@ -8,7 +8,7 @@
 #include "document/editing/SplitElementCommand.h"
 #include "document/editing/SplitTextNodeCommand.h"
 #include "document/editing/SplitTextNodeContainingElementCommand.h"
-#include "tests/support/ParagraphEditing.h"
+#include "tests/support/ParagraphEditingGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "document/editing/FormatBlockCommand.h"
 #include "document/editing/MoveSelectionCommand.h"
 #include "document/editing/RemoveFormatCommand.h"
-#include "tests/support/ParagraphEditing.h"
+#include "tests/support/ParagraphEditingRunner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -380,15 +380,16 @@ private:
 };
 
 TEST(ParagraphCommands, RandomSelectionsUndoAndRedoExactly) {
-    // Each round: a generated document and a history of commands over generated selections,
+    // Each round: a generated document (a small odd tree, or a page with images, rules, a pre,
+    // a table, nested formatting and links) and a history of commands over generated selections,
     // with undo and redo among them, then everything undone and redone; each command checked
-    // against the model of what it must leave and do, each undo and redo against the markup it
-    // must give back. A round costs about 2 ms in a Debug build: 2,000 rounds take about as long
-    // as the test took with one to three commands and no histories. Every class of fault the
-    // runner has found so far first comes up within the first 500 rounds of this seed.
+    // against the model of what it must leave and do (its units, lines, looks and shapes), each
+    // undo and redo against the markup it must give back. A page's history runs ten to twenty
+    // commands, so a round costs about 12 ms in a Debug build: 300 rounds take about as long as
+    // the test took before. Longer runs of more seeds are the fuzz target's.
     constexpr uint32_t seed = 1;
     CrashCasePrinter crashes;
-    for (uint32_t round = 0; round < 2000; ++round) {
+    for (uint32_t round = 0; round < 300; ++round) {
         std::vector<uint8_t> bytes = roundBytes(seed, round);
         EditingScene::Choices choices(bytes.data(), bytes.size());
         crashes.startRound(seed, round);
