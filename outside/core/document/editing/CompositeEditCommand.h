@@ -100,6 +100,10 @@ protected:
     // With a typing style on the frame the text goes outside the inline elements around the caret
     // and, when the style holds properties, into a span with that style.
     void inputText(const String&, bool selectInsertedText = false);
+    // Where inline content put at a place straight in a list goes, so that it never stands
+    // straight in a list that held none: beside the inline content the list holds there, on its
+    // line; else at the first caret stop of the item after the place; else in a new item there.
+    Position inlinePlaceInList(const Position&);
 
     // Inserts the nodes in order at the position (each after the one before) and sets the ending
     // selection around them, or to a caret after them.

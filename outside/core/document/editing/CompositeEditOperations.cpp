@@ -761,20 +761,7 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
     Position position = rangeCompliantEquivalent(endingSelection().start());
     if (position.isNull() || !position.node()->inDocument() || text.isEmpty())
         return;
-    // Text never goes straight in a list: a place before an item stands for the item's first
-    // caret stop, and one with no item after it (where a deletion took the last) gets an item.
-    if (isListElement(position.node()) && position.node()->isContentEditable()) {
-        Node* item = position.node()->childNode(static_cast<unsigned>(position.offset()));
-        VisiblePosition stop = firstPositionInNode(item);
-        if (item && isBlockElement(item) && !stop.isNull() &&
-            stop.deepEquivalent().node()->isContentEditable()) {
-            position = stop.deepEquivalent();
-        } else if (!item) {
-            RefPtr<Element> newItem = createHTMLElement(document(), liTag);
-            insertNodeAt(newItem, position);
-            position = Position(newItem, 0);
-        }
-    }
+    position = inlinePlaceInList(position);
     Frame* frame = document() ? document()->frame() : nullptr;
     CSSMutableStyleDeclaration* style = frame ? frame->typingStyle() : nullptr;
     // A typing style stands for the whole style of the typed text, so the text goes outside the
@@ -824,6 +811,45 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
         nodes.append(span);
     }
     insertNodesAt(nodes, position, selectInsertedText);
+}
+
+namespace {
+
+// Inline content that stands on a line of its own in a list (a list that a list format made
+// holds its paragraphs straight in it): not a block, a comment, or the page's layout whitespace
+// between blocks. A line break ends its line, so a place after it is on no line of the list's.
+bool isInlineLineContent(const Node* node, bool breakCounts) {
+    if (!node || isBlockElement(node) || (!breakCounts && isXHTMLTag(node, brTag)))
+        return false;
+    if (node->isElementNode())
+        return true;
+    if (!node->isTextNode())
+        return false;
+    const String& data = static_cast<const Text*>(node)->data();
+    return !data.containsOnlyWhitespace() || !data.contains('\n');
+}
+
+} // namespace
+
+Position CompositeEditCommand::inlinePlaceInList(const Position& position) {
+    HTMLNames::init();
+    Node* list = position.node();
+    if (!isListElement(list) || !list->isContentEditable())
+        return position;
+    Node* item = list->childNode(static_cast<unsigned>(position.offset()));
+    Node* before = position.offset() > 0
+                       ? list->childNode(static_cast<unsigned>(position.offset() - 1))
+                       : nullptr;
+    // Beside inline content the list already holds, the place is on that content's line.
+    if (isInlineLineContent(before, false) || isInlineLineContent(item, true))
+        return position;
+    VisiblePosition stop =
+        item && isBlockElement(item) ? firstPositionInNode(item) : VisiblePosition();
+    if (!stop.isNull() && stop.deepEquivalent().node()->isContentEditable())
+        return stop.deepEquivalent();
+    RefPtr<Element> newItem = createHTMLElement(document(), liTag);
+    insertNodeAt(newItem, position);
+    return Position(newItem, 0);
 }
 
 Position CompositeEditCommand::splitFormattingAround(const Position& place) {

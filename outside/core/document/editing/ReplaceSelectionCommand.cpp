@@ -67,6 +67,9 @@ void ReplaceSelectionCommand::doApply() {
     if (!m_fragment || !m_fragment->firstChild() || !insertion.node() ||
         !insertion.node()->inDocument() || !editableRootAround(insertion.node()))
         return;
+    // Inline content goes into a list's item, not straight in the list.
+    if (!holdsBlock(m_fragment.get()))
+        insertion = inlinePlaceInList(insertion);
     NodeSnapshot nodes;
     snapshotChildren(m_fragment.get(), nullptr, nodes);
     m_fragment->removeChildren();

@@ -52,14 +52,40 @@ TEST(KeepingContent, TypedTextReplacesTheSelectionInPlace) {
     });
 }
 
+// A place straight in a list takes inline content into an item: the first caret stop of the item
+// after it, or a new item; beside inline content the list already holds, that content's line.
+TEST(KeepingContent, InlineContentNeverGoesStraightInAList) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"z\") ul(li(br)))", "\"z\"@0", nullptr,
+         "move b(\"X\" br) \"Y\" to ul@0",
+         "div[contenteditable=\"\"](p(\"z\") ul(li(b(\"X\" br) \"Y\" br)))"},
+        {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", nullptr,
+         "replace \"R\" br \"S\"",
+         "div[contenteditable=\"\"](ol(li(\"ab\") li(\"R\" br \"S\" \"cd\")))"},
+        {"div[contenteditable](ul(li(\"a\")) p(\"b\"))", "\"b\"@0", nullptr, "move \"X\" to ul@1",
+         "div[contenteditable=\"\"](ul(li(\"a\") li(\"X\")) p(\"b\"))"},
+        {"div[contenteditable](ol(li) \"def\" p(\"x\"))", "ol@0", "\"def\"@0", "delete",
+         "div[contenteditable=\"\"](ol(li(\"def\")) p(\"x\"))"},
+        // A list formatted from paragraphs holds their text straight in it: a place after such
+        // text is on its line.
+        {"div[contenteditable](ol(\"ab \" a[href=u](\"cd\" br)))", "\"cd\"@0", "div@1", "type Q",
+         "div[contenteditable=\"\"](ol(\"ab \" \"Q\"))"},
+        {"div[contenteditable](ul(\"ab\" i(\"R\")))", "ul@1", "ul@2", "replace \"S\"",
+         "div[contenteditable=\"\"](ul(\"ab\" \"S\"))"},
+        {"div[contenteditable](ul(\"g \" li))", "ul@1", nullptr, "type Q",
+         "div[contenteditable=\"\"](ul(\"g \" \"Q\" li))"},
+    });
+}
+
 TEST(KeepingContent, OnlyEmptyListItemsAreLeft) {
     EditingTable::checkRows({
-        // The list's place after its item falls on "e": the deletion joins "ef" to the caret, and
-        // the text typed back ends with the line break the range crossed.
+        // The list's place after its item falls on "e": the deletion joins "ef" to the caret, in
+        // an item of its own, since text never goes straight in a list; the text typed back ends
+        // with the line break the range crossed.
         {"div[contenteditable](ul(li(\"cd\")) \"e\" \"f\")", "div@0", "ul@1", "remove format",
-         "div[contenteditable=\"\"](ul(\"cd\" br \"e\" \"f\"))"},
+         "div[contenteditable=\"\"](ul(li(\"cd\" br \"e\" \"f\")))"},
         {"div[contenteditable](ul(li(\"cd\")) \"e\" \"f\")", "div@0", "ul@1", "delete",
-         "div[contenteditable=\"\"](ul(\"e\" \"f\"))"},
+         "div[contenteditable=\"\"](ul(li(\"e\" \"f\")))"},
         {"div[contenteditable](p(\"t\" i(\"uv\")))", "\"t\"@0", nullptr, "format ul; remove format",
          "div[contenteditable=\"\"](ul(\"t\" i(\"uv\") br))"},
         {"div[contenteditable](ul(\"e\") p(\"x\"))", "\"e\"@0", nullptr, "remove format",
