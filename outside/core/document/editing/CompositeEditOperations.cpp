@@ -387,8 +387,14 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         return;
     VisiblePosition caretPosition = canonicalPosition(caret);
     VisiblePosition rest = canonicalPosition(restPlace);
-    if (caretPosition.isNull() || rest.isNull() ||
-        !rest.deepEquivalent().node()->isContentEditable() ||
+    // The stop of a range's end just before an inline island lies inside the island; the
+    // paragraph is joined as from before it. A range that ends inside the island joins nothing
+    // there, and a block island is a paragraph no other joins.
+    Node* restIsland = rest.isNull() ? nullptr : enclosingIsland(rest.deepEquivalent().node());
+    bool restEditable = !rest.isNull() && (rest.deepEquivalent().node()->isContentEditable() ||
+                                           (restIsland && !isBlockElement(restIsland) &&
+                                            !restIsland->contains(selection.end().node())));
+    if (caretPosition.isNull() || rest.isNull() || !restEditable ||
         !caretPosition.deepEquivalent().node()->isContentEditable() ||
         isRule(rest.deepEquivalent().node()))
         return;

@@ -69,6 +69,22 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
     });
 }
 
+// A range that ends just before an island joins the island's paragraph; one that ends inside the
+// island joins nothing there.
+TEST(ParagraphJoin, ARangeEndingBeforeAnIslandJoinsItsParagraph) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"x\") h2(span[contenteditable=false](\"a\") \"b\"))", "\"x\"@0",
+         "h2@0", "type Q",
+         "div[contenteditable=\"\"](p(\"Q\" span[contenteditable=false](\"a\") \"b\"))"},
+        {"div[contenteditable](p(\"xy\") h2(span[contenteditable=false](\"a\")) p(\"z\"))",
+         "\"xy\"@1", "h2@0", "delete",
+         "div[contenteditable=\"\"](p(\"x\" span[contenteditable=false](\"a\")) p(\"z\"))"},
+        {"div[contenteditable](p(\"xy\") h2(span[contenteditable=false](\"a\")) p(\"z\"))",
+         "\"xy\"@1", "\"a\"@0", "delete",
+         "div[contenteditable=\"\"](p(\"x\") h2(span[contenteditable=false](\"a\")) p(\"z\"))"},
+    });
+}
+
 TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
     EditingTable::checkRows({
         {"div[contenteditable](\"v\" p(\"yz\"))", "\"v\"@0", "\"yz\"@1", "type Q",
