@@ -387,15 +387,17 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         return;
     VisiblePosition caretPosition = canonicalPosition(caret);
     VisiblePosition rest = canonicalPosition(restPlace);
-    // The stop of a range's end just before an inline island lies inside the island; the
-    // paragraph is joined as from before it. A range that ends inside the island joins nothing
-    // there, and a block island is a paragraph no other joins.
-    Node* restIsland = rest.isNull() ? nullptr : enclosingIsland(rest.deepEquivalent().node());
-    bool restEditable = !rest.isNull() && (rest.deepEquivalent().node()->isContentEditable() ||
-                                           (restIsland && !isBlockElement(restIsland) &&
-                                            !restIsland->contains(selection.end().node())));
-    if (caretPosition.isNull() || rest.isNull() || !restEditable ||
-        !caretPosition.deepEquivalent().node()->isContentEditable() ||
+    // The stop of a place just beside an inline island lies inside the island; the paragraphs
+    // are joined as from beside it. A range that ends inside the island joins nothing there, and
+    // a block island is a paragraph no other joins.
+    auto joinable = [](const VisiblePosition& stop, const Position& place) {
+        if (stop.isNull())
+            return false;
+        Node* island = enclosingIsland(stop.deepEquivalent().node());
+        return stop.deepEquivalent().node()->isContentEditable() ||
+               (island && !isBlockElement(island) && !island->contains(place.node()));
+    };
+    if (!joinable(caretPosition, selection.start()) || !joinable(rest, selection.end()) ||
         isRule(rest.deepEquivalent().node()))
         return;
     if (oneParagraph || startOfParagraph(rest) == startOfParagraph(caretPosition)) {

@@ -69,10 +69,13 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
     });
 }
 
-// A range that ends just before an island joins the island's paragraph; one that ends inside the
-// island joins nothing there.
-TEST(ParagraphJoin, ARangeEndingBeforeAnIslandJoinsItsParagraph) {
+// A range that starts just after an island or ends just before one joins the island's paragraph;
+// one that ends inside the island joins nothing there.
+TEST(ParagraphJoin, ARangeBesideAnIslandJoinsItsParagraph) {
     EditingTable::checkRows({
+        {"div[contenteditable](p(span[contenteditable=false](\"b\")) h2(\"cd\"))", "p@1",
+         "\"cd\"@1", "type Q",
+         "div[contenteditable=\"\"](p(span[contenteditable=false](\"b\") \"Q\" \"d\"))"},
         {"div[contenteditable](p(\"x\") h2(span[contenteditable=false](\"a\") \"b\"))", "\"x\"@0",
          "h2@0", "type Q",
          "div[contenteditable=\"\"](p(\"Q\" span[contenteditable=false](\"a\") \"b\"))"},
