@@ -174,11 +174,15 @@ Position outsideIslandAway(const Position& place, bool isStart) {
 }
 
 // A place at the edge of a text node as the place beside the node; a start inside a text node,
-// cut there, as the place before its tail.
+// cut there, as the place before its tail. A place in an element editing does not enter (a br,
+// an image) is the place before it at offset 0, after it otherwise.
 Position betweenNodes(const Position& place, bool isStart) {
     Node* node = place.node();
-    if (!node->isCharacterDataNode())
-        return place;
+    if (!node->isCharacterDataNode()) {
+        if (canHaveChildrenForEditing(node) || !node->parentNode())
+            return place;
+        return place.offset() ? positionAfterNode(node) : positionBeforeNode(node);
+    }
     if (place.offset() >= node->maxCharacterOffset() && node->maxCharacterOffset() > 0)
         return positionAfterNode(node);
     if (!place.offset() || isStart)

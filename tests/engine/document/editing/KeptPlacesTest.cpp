@@ -187,6 +187,15 @@ TEST(CreateLink, NoLinkIsMadeInsideAnother) {
          "link u",
          "div[contenteditable=\"\"](p(a[href=o](\"a\") a[href=u](\"b\" \"c\") "
          "a[href=o](a[href=v](\"d\"))))"},
+        // They stay nested as they were, also with an end at a br or an image: beside it.
+        {"div[contenteditable](p(a[href=o](\"ij\" a[href=v](\"xy\" br \"S\"))))", "\"xy\"@1",
+         "br@0", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ij\" a[href=v](\"x\")) a[href=u](\"y\") "
+         "a[href=o](a[href=v](br \"S\"))))"},
+        {"div[contenteditable](p(a[href=o](\"ij\" a[href=v](\"xy\" img[src=i] \"S\"))))", "img@1",
+         "\"S\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ij\" a[href=v](\"xy\" img[src=i])) "
+         "a[href=u](\"S\")))"},
     });
 }
 
