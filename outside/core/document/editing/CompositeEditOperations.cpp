@@ -391,8 +391,11 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         return;
     VisiblePosition caretPosition = canonicalPosition(caret);
     VisiblePosition rest = canonicalPosition(restPlace);
+    // A rest that starts with an inline island joins too: the island moves whole.
+    Node* restIsland = rest.isNull() ? nullptr : enclosingIsland(rest.deepEquivalent().node());
     if (caretPosition.isNull() || rest.isNull() ||
-        !rest.deepEquivalent().node()->isContentEditable() ||
+        !(rest.deepEquivalent().node()->isContentEditable() ||
+          (restIsland && !isBlockElement(restIsland))) ||
         !caretPosition.deepEquivalent().node()->isContentEditable() ||
         isRule(rest.deepEquivalent().node()))
         return;
