@@ -391,17 +391,21 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         return;
     VisiblePosition caretPosition = canonicalPosition(caret);
     VisiblePosition rest = canonicalPosition(restPlace);
-    // A rest that starts with an inline island joins too: the island moves whole.
-    Node* restIsland = rest.isNull() ? nullptr : enclosingIsland(rest.deepEquivalent().node());
-    if (caretPosition.isNull() || rest.isNull() ||
-        !(rest.deepEquivalent().node()->isContentEditable() ||
-          (restIsland && !isBlockElement(restIsland))) ||
-        !caretPosition.deepEquivalent().node()->isContentEditable() ||
+    // A stop in an inline island joins, or is joined to, as one in editable content: the island
+    // moves whole, or stays where it is.
+    auto joinable = [](const VisiblePosition& place) {
+        Node* node = place.deepEquivalent().node();
+        Node* island = enclosingIsland(node);
+        return node->isContentEditable() || (island && !isBlockElement(island));
+    };
+    if (caretPosition.isNull() || rest.isNull() || !joinable(rest) ||
         isRule(rest.deepEquivalent().node()))
         return;
-    if (oneParagraph || startOfParagraph(rest) == startOfParagraph(caretPosition)) {
-        // Nothing to join: a caret left at a place outside that paragraph's block (before it,
-        // or between list items) goes to where the range ended, inside it.
+    if (oneParagraph || startOfParagraph(rest) == startOfParagraph(caretPosition) ||
+        !joinable(caretPosition)) {
+        // Nothing to join (or nothing the rest may join: a block island): a caret left at a
+        // place outside that paragraph's block (before it, or between list items) goes to where
+        // the range ended, inside it.
         Element* block = enclosingBlockFlowElement(rest);
         if (block && !block->contains(caret.node()) && block->contains(restPlace.node()))
             setEndingSelection(VisibleSelection(restPlace, DOWNSTREAM));

@@ -199,6 +199,12 @@ TEST(RemoveFormatRange, TheTextKeepsItsLines) {
         {"div[contenteditable](p(\"ab\") p(\"cd\" span[contenteditable=false](\"mn\") \"e\"))",
          "\"ab\"@1", "\"cd\"@2", "delete",
          "div[contenteditable=\"\"](p(\"a\" span[contenteditable=false](\"mn\") \"e\"))"},
+        // The first line ends in an island: the rest still joins it.
+        {"div[contenteditable](p(\"ab\" span[contenteditable=false](\"gh\")) "
+         "p(i(\"ij\") span[contenteditable=false](\"k\")))",
+         "p@2", "\"ij\"@2", "remove format",
+         "div[contenteditable=\"\"](p(\"ab\" span[contenteditable=false](\"gh\") br \"ij\" "
+         "span[contenteditable=false](\"k\")))"},
     });
 }
 
