@@ -11,6 +11,12 @@ namespace {
 
 constexpr EditAction createLinkAction = 31;
 
+// A link the user may edit: it and its parent lie in editable content.
+bool isEditableLink(const Element* link) {
+    return link->isContentEditable() && link->parentNode() &&
+           link->parentNode()->isContentEditable();
+}
+
 } // namespace
 
 CreateLinkCommand::CreateLinkCommand(Document* document, const String& url)
@@ -35,8 +41,26 @@ void CreateLinkCommand::doApply() {
         applyStyledElement(anchor);
         return;
     }
-    insertNodeAt(anchor, endingSelection().start());
+    // A link never goes inside another. An editable link that holds nothing is left for the
+    // place before it; one that holds content is pushed down around the new link, as around a
+    // selection: its content before and after the new link goes into copies of it.
+    Position place = endingSelection().start();
+    while (Element* link = enclosingAnchorElement(place)) {
+        if (!isEditableLink(link) ||
+            unitBetween(Position(link, 0),
+                        Position(link, static_cast<int>(link->childNodeCount()))))
+            break;
+        place = positionBeforeNode(link);
+    }
+    insertNodeAt(anchor, place);
     appendNode(Text::create(document(), m_url), anchor);
+    if (!anchor->inDocument())
+        return;
+    if (enclosingAnchorElement(positionBeforeNode(anchor.get()))) {
+        setEndingSelection(VisibleSelection(positionBeforeNode(anchor.get()),
+                                            positionAfterNode(anchor.get()), DOWNSTREAM));
+        pushPartiallySelectedAnchorElementsDown();
+    }
     if (anchor->inDocument())
         setEndingSelection(VisibleSelection(positionBeforeNode(anchor.get()),
                                             positionAfterNode(anchor.get()), DOWNSTREAM));

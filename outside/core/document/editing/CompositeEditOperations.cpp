@@ -174,11 +174,15 @@ Position outsideIslandAway(const Position& place, bool isStart) {
 }
 
 // A place at the edge of a text node as the place beside the node; a start inside a text node,
-// cut there, as the place before its tail.
+// cut there, as the place before its tail. A place in an element editing does not enter (a br,
+// an image) is the place before it at offset 0, after it otherwise.
 Position betweenNodes(const Position& place, bool isStart) {
     Node* node = place.node();
-    if (!node->isCharacterDataNode())
-        return place;
+    if (!node->isCharacterDataNode()) {
+        if (canHaveChildrenForEditing(node) || !node->parentNode())
+            return place;
+        return place.offset() ? positionAfterNode(node) : positionBeforeNode(node);
+    }
     if (place.offset() >= node->maxCharacterOffset() && node->maxCharacterOffset() > 0)
         return positionAfterNode(node);
     if (!place.offset() || isStart)
@@ -388,8 +392,9 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     VisiblePosition caretPosition = canonicalPosition(caret);
     VisiblePosition rest = canonicalPosition(restPlace);
     // The stop of a place just beside an inline island lies inside the island; the paragraphs
-    // are joined as from beside it. A range that ends inside the island joins nothing there, and
-    // a block island is a paragraph no other joins.
+    // are joined as from beside it, and the island moves whole or stays where it is. A range
+    // that ends inside the island joins nothing there, and a block island is a paragraph no
+    // other joins.
     auto joinable = [](const VisiblePosition& stop, const Position& place) {
         if (stop.isNull())
             return false;
@@ -397,12 +402,14 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         return stop.deepEquivalent().node()->isContentEditable() ||
                (island && !isBlockElement(island) && !island->contains(place.node()));
     };
-    if (!joinable(caretPosition, selection.start()) || !joinable(rest, selection.end()) ||
+    if (caretPosition.isNull() || rest.isNull() || !joinable(rest, selection.end()) ||
         isRule(rest.deepEquivalent().node()))
         return;
-    if (oneParagraph || startOfParagraph(rest) == startOfParagraph(caretPosition)) {
-        // Nothing to join: a caret left at a place outside that paragraph's block (before it,
-        // or between list items) goes to where the range ended, inside it.
+    if (oneParagraph || startOfParagraph(rest) == startOfParagraph(caretPosition) ||
+        !joinable(caretPosition, selection.start())) {
+        // Nothing to join (or nothing the rest may join: a block island): a caret left at a
+        // place outside that paragraph's block (before it, or between list items) goes to where
+        // the range ended, inside it.
         Element* block = enclosingBlockFlowElement(rest);
         if (block && !block->contains(caret.node()) && block->contains(restPlace.node()))
             setEndingSelection(VisibleSelection(restPlace, DOWNSTREAM));

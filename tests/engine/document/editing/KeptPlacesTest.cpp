@@ -187,6 +187,56 @@ TEST(CreateLink, NoLinkIsMadeInsideAnother) {
          "link u",
          "div[contenteditable=\"\"](p(a[href=o](\"a\") a[href=u](\"b\" \"c\") "
          "a[href=o](a[href=v](\"d\"))))"},
+        // They stay nested as they were, also with an end at a br or an image: beside it.
+        {"div[contenteditable](p(a[href=o](\"ij\" a[href=v](\"xy\" br \"S\"))))", "\"xy\"@1",
+         "br@0", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ij\" a[href=v](\"x\")) a[href=u](\"y\") "
+         "a[href=o](a[href=v](br \"S\"))))"},
+        {"div[contenteditable](p(a[href=o](\"ij\" a[href=v](\"xy\" img[src=i] \"S\"))))", "img@1",
+         "\"S\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ij\" a[href=v](\"xy\" img[src=i])) "
+         "a[href=u](\"S\")))"},
+    });
+}
+
+// A link made at a caret inside another goes between two copies of it, or beside it at its
+// edges: never inside it.
+TEST(CreateLink, NoLinkIsMadeInsideAnotherAtACaret) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(a[href=o](\"abcd\")))", "\"abcd\"@2", nullptr, "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\") a[href=u](\"u\") a[href=o](\"cd\")))"},
+        // At the link's edges, in its text or at its own places: beside it.
+        {"div[contenteditable](p(\"x\" a[href=o](\"abcd\") \"y\"))", "\"abcd\"@0", nullptr,
+         "link u",
+         "div[contenteditable=\"\"](p(\"x\" a[href=u](\"u\") a[href=o](\"abcd\") \"y\"))"},
+        {"div[contenteditable](p(\"x\" a[href=o](\"abcd\") \"y\"))", "a@1", nullptr, "link u",
+         "div[contenteditable=\"\"](p(\"x\" a[href=o](\"abcd\") a[href=u](\"u\") \"y\"))"},
+        // Formatting inside and around the old link stays around the content it held.
+        {"div[contenteditable](p(a[href=o](b(\"abcd\"))))", "\"abcd\"@2", nullptr, "link u",
+         "div[contenteditable=\"\"](p(b(a[href=o](\"ab\") a[href=u](\"u\") a[href=o](\"cd\"))))"},
+        {"div[contenteditable](p(b(a[href=o](\"ab\" i(\"cd\")))))", "\"cd\"@1", nullptr, "link u",
+         "div[contenteditable=\"\"](p(b(a[href=o](\"ab\") i(a[href=o](\"c\") a[href=u](\"u\") "
+         "a[href=o](\"d\")))))"},
+        // Links nested in the document: each is pushed down.
+        {"div[contenteditable](p(a[href=o](\"ab\" a[href=v](\"cd\"))))", "\"cd\"@1", nullptr,
+         "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\" a[href=v](\"c\")) a[href=u](\"u\") "
+         "a[href=o](a[href=v](\"d\"))))"},
+        // In an island of the link: before the island, which stays whole.
+        {"div[contenteditable](p(a[href=o](\"ab\" span[contenteditable=false](\"cd\") \"ef\")))",
+         "\"cd\"@1", nullptr, "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\") a[href=u](\"u\") "
+         "a[href=o](span[contenteditable=false](\"cd\") \"ef\")))"},
+        {"div[contenteditable](p(a[href=o](\"ab\" br \"cd\")))", "br@0", nullptr, "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\") a[href=u](\"u\") a[href=o](br \"cd\")))"},
+        {"div[contenteditable](a[href=o](p(\"ab\") p(\"cd\")))", "\"cd\"@1", nullptr, "link u",
+         "div[contenteditable=\"\"](p(a[href=o](\"ab\")) p(a[href=o](\"c\") a[href=u](\"u\") "
+         "a[href=o](\"d\")))"},
+        // A link that holds nothing is passed by; one the user may not edit stays around.
+        {"div[contenteditable](p(a[href=o]))", "a@0", nullptr, "link u",
+         "div[contenteditable=\"\"](p(a[href=u](\"u\") a[href=o]))"},
+        {"a[href=o](div[contenteditable](p(\"ab\")))", "\"ab\"@1", nullptr, "link u",
+         "a[href=o](div[contenteditable=\"\"](p(\"a\" a[href=u](\"u\") \"b\")))"},
     });
 }
 

@@ -90,6 +90,10 @@ TEST(ParagraphJoin, ARangeBesideAnIslandJoinsItsParagraph) {
 
 TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
     EditingTable::checkRows({
+        // From the end of a block island, whose content the rest may not join.
+        {"div[contenteditable](div[contenteditable=false](\"x\") address(\"hi\" b(\"j\")))",
+         "div(body.0.0)@1", "\"hi\"@1", "type Q",
+         "div[contenteditable=\"\"](div[contenteditable=false](\"x\") address(\"Qi\" b(\"j\")))"},
         {"div[contenteditable](\"v\" p(\"yz\"))", "\"v\"@0", "\"yz\"@1", "type Q",
          "div[contenteditable=\"\"](p(\"Qz\"))"},
         {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "\"cd\"@2", "type Q",

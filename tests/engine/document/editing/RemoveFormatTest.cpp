@@ -192,6 +192,19 @@ TEST(RemoveFormatRange, TheTextKeepsItsLines) {
         // The root's end stands for the last paragraph's end: no line after it.
         {"div[contenteditable](p(b(\"a\")) p(b(\"b\")))", "\"a\"@0", "div@2", "remove format",
          "div[contenteditable=\"\"](p(\"a\" br \"b\"))"},
+        // What is left of the last line is an island: it stays on that line.
+        {"div[contenteditable](p(\"ab\") p(\"cd\" span[contenteditable=false](\"mn\")))",
+         "\"ab\"@1", "\"cd\"@2", "remove format",
+         "div[contenteditable=\"\"](p(\"a\" \"b\" br \"cd\" span[contenteditable=false](\"mn\")))"},
+        {"div[contenteditable](p(\"ab\") p(\"cd\" span[contenteditable=false](\"mn\") \"e\"))",
+         "\"ab\"@1", "\"cd\"@2", "delete",
+         "div[contenteditable=\"\"](p(\"a\" span[contenteditable=false](\"mn\") \"e\"))"},
+        // The first line ends in an island: the rest still joins it.
+        {"div[contenteditable](p(\"ab\" span[contenteditable=false](\"gh\")) "
+         "p(i(\"ij\") span[contenteditable=false](\"k\")))",
+         "p@2", "\"ij\"@2", "remove format",
+         "div[contenteditable=\"\"](p(\"ab\" span[contenteditable=false](\"gh\") br \"ij\" "
+         "span[contenteditable=false](\"k\")))"},
     });
 }
 
