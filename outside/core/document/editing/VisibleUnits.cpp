@@ -38,7 +38,13 @@ Node* firstNodeFrom(const Position& start) {
 
 } // namespace
 
-bool unitBetween(const Position& start, const Position& end) {
+bool unitBetween(const Position& startPlace, const Position& endPlace) {
+    // A place inside a br or an element editing does not enter stands for the place beside it
+    // (before it at offset 0): the element itself is not between.
+    const Position start = rangeCompliantEquivalent(startPlace);
+    const Position end = rangeCompliantEquivalent(endPlace);
+    if (start.isNull() || end.isNull())
+        return false;
     for (Node* node = firstNodeFrom(start);
          node && comparePositions(positionBeforeNode(node), end) < 0;
          node = node->traverseNextNode()) {

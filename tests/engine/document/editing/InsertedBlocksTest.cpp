@@ -25,6 +25,14 @@ TEST(InsertedBlocks, SplitTheParagraphAndTheInlineElementsAtThePlace) {
         {"div[contenteditable](h1(a[href=u](b(\"ab\"))))", "\"ab\"@0", nullptr,
          "move p(\"Z\") to \"ab\"@1",
          "div[contenteditable=\"\"](h1(a[href=u](b(\"a\"))) p(\"Z\") h1(a[href=u](b(\"b\"))))"},
+        // A paragraph inside an inline element (as format block leaves one) is split with it:
+        // each half keeps the element, and the blocks go between them, in neither.
+        {"div[contenteditable](span[style=color:red](p(\"abc\")))", "\"abc\"@0", nullptr,
+         "move p(\"Z\") to \"abc\"@1",
+         "div[contenteditable=\"\"](span[style=color:red](p(\"a\")) p(\"Z\") "
+         "span[style=color:red](p(\"bc\")))"},
+        {"div[contenteditable](b(p(\"abcd\")))", "\"abcd\"@1", "\"abcd\"@3", "replace p(\"Z\")",
+         "div[contenteditable=\"\"](b(p(\"a\")) p(\"Z\") b(p(\"d\")))"},
         // At the paragraph's ends no empty half is left.
         {"div[contenteditable](p(\"ab\"))", "\"ab\"@0", nullptr, "move p(\"Z\") to \"ab\"@2",
          "div[contenteditable=\"\"](p(\"ab\") p(\"Z\"))"},

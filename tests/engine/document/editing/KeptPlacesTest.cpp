@@ -45,6 +45,12 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         {"div[contenteditable](br div[contenteditable=false](p(\"bcd\")))", "br@0", "div@1",
          "move b(\"X\" br) \"Y\" to div@2",
          "div[contenteditable=\"\"](div[contenteditable=false](p(\"bcd\")) b(\"X\" br) \"Y\")"},
+        // After the selection, past an image: a place in the br after it is the place before the
+        // br, after the image, so it is kept there.
+        {"div[contenteditable](blockquote(img[src=i1] br))", "div@0", "blockquote@0",
+         "move \"X\" to br@0", "div[contenteditable=\"\"](blockquote(img[src=i1] \"X\" br))"},
+        {"div[contenteditable](p(\"ab\") p(img[src=i1] br))", "\"ab\"@1", "\"ab\"@2",
+         "move \"X\" to br@0", "div[contenteditable=\"\"](p(\"a\") p(img[src=i1] \"X\" br))"},
         // After the selection: the text the deletion joins back in front of it stays in front.
         {"div[contenteditable](b(\"X\") h2(\"cde\"))", "div@1", "\"cde\"@1", "move \"Q\" to div@2",
          "div[contenteditable=\"\"](b(\"X\") \"de\" \"Q\")"},
