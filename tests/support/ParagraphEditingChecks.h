@@ -83,12 +83,12 @@ inline std::string unitFailure(const std::vector<std::string>& due,
                                const std::vector<std::string>& is) {
     for (const std::string& unit : due) {
         if (std::count(is.begin(), is.end(), unit) < std::count(due.begin(), due.end(), unit))
-            return "unit lost: " + unit;
+            return "unit lost: " + spell({unit});
     }
     for (const std::string& unit : is) {
         const long wanted = std::count(due.begin(), due.end(), unit);
         if (std::count(is.begin(), is.end(), unit) > wanted)
-            return std::string(wanted ? "unit duplicated: " : "unit added: ") + unit;
+            return std::string(wanted ? "unit duplicated: " : "unit added: ") + spell({unit});
     }
     return "unit moved";
 }
@@ -133,7 +133,7 @@ inline std::string checkUnits(const Expectation& e, const std::vector<std::strin
 }
 
 inline std::string whichUnit(const Units& units, size_t i) {
-    return "\"" + units[i].text + "\" (unit " + std::to_string(i) + ")";
+    return spell({units[i].text}) + " (unit " + std::to_string(i) + ")";
 }
 
 // Whether the line between the units at `k` and `next` of the root after may break: they are
@@ -144,6 +144,11 @@ inline std::string checkLinePair(const Expectation& e, const Units& before, cons
     const bool was = sameLine(before[static_cast<size_t>(from)], before[static_cast<size_t>(to)]);
     const bool is = sameLine(after[k], after[next]);
     if (was == is)
+        return std::string();
+    // Remove format types a selected line feed of a pre back as a line break.
+    if (strict && was &&
+        std::any_of(before.begin() + from + 1, before.begin() + to,
+                    [&](const Unit& unit) { return unit.text == "\n"; }))
         return std::string();
     const bool edges = from == e.edgeBefore && to == e.edgeAfter;
     if (!strict && !was && edges && e.mayJoinEdges)

@@ -25,7 +25,8 @@ namespace ParagraphEditing {
 
 // Where each unit lies against the selection. A unit is selected when it lies wholly between its
 // ends; an island that an end falls in stays on the side it starts. An end inside an image or a
-// rule (where a selection's own canonical form may put it) stands for the place before it.
+// rule (where a selection's own canonical form may put it) is the point beside it that the caret
+// model's convention reads it as (Separators::outOfVoid).
 enum class Side { Before, Selected, After };
 
 inline std::vector<Side> sides(const Units& units, const VisibleSelection& selection) {
@@ -203,7 +204,7 @@ inline int lineEndingBefore(const Position& place, const Units& units) {
 inline LineSpan selectedLines(const VisibleSelection& selection, const Units& units,
                               const Separators& separators, Element* root) {
     LineSpan span;
-    const Position start = selection.start();
+    const Position start = Separators::outOfVoid(selection.start());
     span.first = separators.lineAt(start, units);
     const bool startsBetweenBlocks = span.first < 0;
     if (startsBetweenBlocks) {
@@ -219,7 +220,7 @@ inline LineSpan selectedLines(const VisibleSelection& selection, const Units& un
         return span;
     }
     const Position end = root->contains(selection.end().node())
-                             ? selection.end()
+                             ? Separators::outOfVoid(selection.end())
                              : Position(root, static_cast<int>(root->childNodeCount()));
     if (canonicalPosition(selection.end()).isNull()) {
         span.last = span.first;
@@ -365,18 +366,25 @@ inline void expectNothingOrBeside(Expectation& e, const Units& units, const Posi
 
 // The plain text remove format types back: that of the selection cut to the root.
 inline std::vector<std::string> plainTextInRoot(const VisibleSelection& selection, Element* root) {
-    Position end = selection.end();
+    const Position start = Separators::outOfVoid(selection.start());
+    Position end = Separators::outOfVoid(selection.end());
     if (!root->contains(end.node()))
         end = Position(root, static_cast<int>(root->childNodeCount()));
-    RefPtr<Range> range = Range::create(root->document(), selection.start(), end);
+    RefPtr<Range> range = Range::create(root->document(), start, end);
     return characters(DOMFixture::utf8(plainText(range.get())));
 }
 
 // The typed-back text as units, each standing for the selected unit it copies when the text is
-// exactly the selected characters; else new units.
+// exactly the selected characters; else new units. A pre's line feed is a character, but the
+// plain text's line feed it is copied as is typed back as a line break, like any other: it
+// stands for no unit, and the line may break where it was (lineFeedTypedBack).
 inline Sequence typedBack(const std::vector<std::string>& plain, const Units& units,
                           const std::vector<Side>& side, bool& standsForSelected) {
-    const Sequence selected = unitsOn(units, side, Side::Selected);
+    Sequence selected;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (side[i] == Side::Selected && units[i].text != "\n")
+            selected.add(units, i);
+    }
     standsForSelected = selected.text == plain;
     if (standsForSelected)
         return selected;
@@ -459,9 +467,9 @@ inline std::vector<char> nestableLinks(const Units& units, const std::vector<Sid
     return out;
 }
 
-// Whether a paragraph block holds one line at most: no br but its last leaf, no line feed in
-// a pre but at its end. Format block puts a block inside a paragraph block only to take one of
-// several lines out of it.
+// Whether a paragraph block holds one line at most: no br but its last leaf (a pre's line feed
+// is a character of its line). Format block puts a block inside a paragraph block only to take
+// one of several lines out of it.
 inline bool holdsOneLine(Node* block) {
     Node* last = block;
     while (last->lastChild())
@@ -469,13 +477,6 @@ inline bool holdsOneLine(Node* block) {
     for (Node* node = block->firstChild(); node; node = node->traverseNextNode(block)) {
         if (tagOf(node) == "br" && node != last)
             return false;
-        if (node->isTextNode() && tagOf(block) == "pre") {
-            const String& data = static_cast<Text*>(node)->data();
-            for (unsigned i = 0; i + (node == last) < data.length(); ++i) {
-                if (data[i] == '\n')
-                    return false;
-            }
-        }
     }
     return true;
 }
