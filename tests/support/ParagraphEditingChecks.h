@@ -107,11 +107,15 @@ inline std::string checkUnits(const Expectation& e, const std::vector<std::strin
         due = spell(e.text.text) + " with " + spell(e.inserted) + " beside the island";
     } else if (e.destination.node() && e.destination.node()->inDocument()) {
         candidates = {e.exactText};
+        if (e.deletionMayKeep)
+            candidates.push_back(e.keptText);
         due = spell(e.exactText.text);
         label = "move fragment misplaced";
     } else if (!e.fragment.empty()) {
         for (size_t at = 0; at <= e.text.text.size(); ++at)
             candidates.push_back(withInserted(e.text, e.fragment, at));
+        for (size_t at = 0; e.deletionMayKeep && at <= e.kept.text.size(); ++at)
+            candidates.push_back(withInserted(e.kept, e.fragment, at));
         due = spell(e.text.text) + " with " + spell(e.fragment) + " once inserted";
     } else {
         candidates = {e.text};
@@ -271,11 +275,16 @@ inline std::string checkShapes(const Expectation& e, const Command& command, con
             return "text in list: \"" + after[k].text + "\" is straight in " +
                    EditingScene::canonical(after[k].node->parentNode());
     }
-    const int misplaced = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
-    if (misplaced > e.misplacedBlocks)
-        return "block in paragraph: " + std::to_string(misplaced) + " blocks inside a paragraph" +
-               (e.blockOfFragment ? " or an inline element" : "") + " where " +
-               std::to_string(e.misplacedBlocks) + " were";
+    // A fragment of blocks splits the misplaced blocks around its place, each half where its
+    // block was; any more is a block put where none may go.
+    const Misplaced misplaced = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
+    const Misplaced& was = e.misplacedBlocks;
+    if (misplaced.inParagraph > was.inParagraph + e.splitBlocks.inParagraph ||
+        misplaced.inInline > was.inInline + e.splitBlocks.inInline)
+        return "block in paragraph: " + std::to_string(misplaced.inParagraph) +
+               " blocks inside a " + "paragraph and " + std::to_string(misplaced.inInline) +
+               " inside an inline element only, where " + std::to_string(was.inParagraph) +
+               " and " + std::to_string(was.inInline) + " were";
     return std::string();
 }
 

@@ -277,15 +277,26 @@ inline FormatPlan planFormatBlock(const std::string& tag, const Units& units,
     return plan;
 }
 
+// Where a block is misplaced: inside a paragraph block (of `only`, when given), or, with
+// `inlineToo`, inside an inline element only, below the nearest block that may hold blocks.
+struct Misplaced {
+    int inParagraph = 0;
+    int inInline = 0;
+};
+
 struct Expectation {
     bool unchanged = false;
     bool mayBeUnchanged = false;
     Sequence text;
     const char* textFailure = nullptr; // a label of its own for a text not kept
-    // A move: the fragment's text, and the text with it at the destination.
+    // A move: the fragment's text, and the text with it at the destination; when the deletion may
+    // take nothing (as a delete of the selection may), also every unit with it there (`kept`).
     std::vector<std::string> fragment;
     Sequence exactText;
     Position destination;
+    bool deletionMayKeep = false;
+    Sequence kept;
+    Sequence keptText;
     // Typing or a link at a caret in the island at this index of `text`: what goes beside it.
     int besideIsland = -1;
     std::vector<std::string> inserted;
@@ -323,7 +334,8 @@ struct Expectation {
     bool listTextAllowed = false;  // format block to a list puts text in it
     bool blockOfFragment = false;  // what goes in holds blocks: no inline element may hold them
     std::vector<char> mayNestLink; // a selected unit whose whole old link was selected
-    int misplacedBlocks = 0;       // blocks in paragraphs (or inline elements) before
+    Misplaced misplacedBlocks;     // blocks in paragraphs (or inline elements) before
+    Misplaced splitBlocks;         // of those, the ones a fragment of blocks may split in two
     bool formatsBlocks = false;
     std::vector<Node*> oneLineParagraphs; // format block: those no block may go in
     const std::vector<Node*>* paragraphsToKeep() const {
@@ -393,23 +405,32 @@ inline Sequence typedBack(const std::vector<std::string>& plain, const Units& un
     return out;
 }
 
+// A move's first step is the deletion a delete of the selection makes: over a range that starts
+// where the user may not edit, it may take nothing (`deletionMayKeep`).
 inline void expectMove(Expectation& e, EditingFrame& f, const Command& command, const Units& units,
-                       const std::vector<Side>& side) {
+                       const std::vector<Side>& side, bool deletionMayKeep) {
     Node* node = command.destination.node();
     e.unchanged = !node || !node->isContentEditable();
     e.fragment = fragmentText(f, command.argument);
     e.destination = command.destination;
+    e.deletionMayKeep = deletionMayKeep;
     Sequence beforeDestination;
     Sequence afterDestination;
+    Sequence keptBefore;
+    Sequence keptAfter;
     for (size_t i = 0; i < units.size() && !e.unchanged; ++i) {
+        const bool before = comparePositions(units[i].end, command.destination) <= 0;
         if (side[i] != Side::Selected)
-            (comparePositions(units[i].end, command.destination) <= 0 ? beforeDestination
-                                                                      : afterDestination)
-                .add(units, i);
+            (before ? beforeDestination : afterDestination).add(units, i);
+        (before ? keptBefore : keptAfter).add(units, i);
     }
     e.exactText = beforeDestination;
     e.exactText.add(e.fragment);
     e.exactText.add(afterDestination);
+    e.kept = allUnits(units);
+    e.keptText = keptBefore;
+    e.keptText.add(e.fragment);
+    e.keptText.add(keptAfter);
 }
 
 // The two units at the selection's edges, and whether a caret at each end stands on its unit's
@@ -481,23 +502,45 @@ inline bool holdsOneLine(Node* block) {
     return true;
 }
 
-// Blocks inside a paragraph block (of `only`, when given), or, with `inlineToo`, inside an
-// inline element, below the nearest block that may hold blocks.
-inline int misplacedBlocks(Element* root, bool inlineToo, const std::vector<Node*>* only) {
-    int count = 0;
+inline Misplaced misplacementOf(Node* block, Element* root, bool inlineToo,
+                                const std::vector<Node*>* only) {
+    Misplaced out;
+    for (Node* up = block->parentNode();
+         up && up != root && !(isBlock(up) && !isParagraphBlock(up)); up = up->parentNode()) {
+        if (isParagraphBlock(up) &&
+            (!only || std::find(only->begin(), only->end(), up) != only->end())) {
+            out.inParagraph = 1;
+            out.inInline = 0;
+            break;
+        }
+        out.inInline |= inlineToo && isInlineElement(up);
+    }
+    return out;
+}
+
+inline Misplaced misplacedBlocks(Element* root, bool inlineToo, const std::vector<Node*>* only) {
+    Misplaced count;
     for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
         if (!isBlock(node))
             continue;
-        for (Node* up = node->parentNode();
-             up && up != root && !(isBlock(up) && !isParagraphBlock(up)); up = up->parentNode()) {
-            const bool paragraph =
-                isParagraphBlock(up) &&
-                (!only || std::find(only->begin(), only->end(), up) != only->end());
-            if (paragraph || (inlineToo && isInlineElement(up))) {
-                ++count;
-                break;
-            }
-        }
+        const Misplaced one = misplacementOf(node, root, inlineToo, only);
+        count.inParagraph += one.inParagraph;
+        count.inInline += one.inInline;
+    }
+    return count;
+}
+
+// Blocks a fragment of blocks may split in two, each half where the block was: the misplaced
+// blocks around the place it goes to, as the paragraph and the inline elements around it split.
+inline Misplaced misplacedAround(const Position& place, Element* root) {
+    Misplaced count;
+    for (Node* node = place.node(); node && node != root && root->contains(node);
+         node = node->parentNode()) {
+        if (!isBlock(node))
+            continue;
+        const Misplaced one = misplacementOf(node, root, true, nullptr);
+        count.inParagraph += one.inParagraph;
+        count.inInline += one.inInline;
     }
     return count;
 }
@@ -545,6 +588,11 @@ inline void expectShapes(Expectation& e, const Command& command, const Units& un
     if (e.formatsBlocks)
         e.oneLineParagraphs = oneLineParagraphs(root);
     e.misplacedBlocks = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
+    if (e.blockOfFragment)
+        e.splitBlocks = misplacedAround(command.kind == CommandKind::MoveSelection
+                                            ? command.destination
+                                            : Separators::outOfVoid(selection.start()),
+                                        root);
 }
 
 inline Expectation expect(EditingFrame& f, const Command& command, const Units& units,
@@ -616,7 +664,7 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
     }
     case CommandKind::MoveSelection:
         between(Sequence());
-        expectMove(e, f, command, units, side);
+        expectMove(e, f, command, units, side, selection.isRange() && !inEditable);
         break;
     case CommandKind::CreateLink: {
         e.url = command.argument;
