@@ -448,20 +448,21 @@ inline void expectEdges(Expectation& e, const Units& units, const VisibleSelecti
     if (islandHolding(units, selection.start()) >= 0 || islandHolding(units, selection.end()) >= 0)
         return;
     const Separators separators(root);
+    const Position start = Separators::outOfVoid(selection.start());
     const Position end = root->contains(selection.end().node())
-                             ? selection.end()
+                             ? Separators::outOfVoid(selection.end())
                              : Position(root, static_cast<int>(root->childNodeCount()));
     auto cell = [&](Node* node) {
         return innermostAround(node, root, [](Element* element) {
             return tagOf(element) == "td" || tagOf(element) == "th";
         });
     };
-    const bool oneCell = cell(selection.start().node()) == cell(end.node());
+    const bool oneCell = cell(start.node()) == cell(end.node());
     const bool startOnLine =
-        e.edgeBefore >= 0 && !separators.between(lineEnd(units[e.edgeBefore]), selection.start());
+        e.edgeBefore >= 0 && !separators.between(lineEnd(units[e.edgeBefore]), start);
     const bool endOnLine =
         e.edgeAfter >= 0 && !separators.between(end, lineStart(units[e.edgeAfter]));
-    const bool startFree = separators.lineAt(selection.start(), units) < 0;
+    const bool startFree = separators.lineAt(start, units) < 0;
     const bool endFree = separators.lineAt(end, units) < 0;
     e.mayJoinEdges = (startOnLine || startFree) && (endOnLine || endFree);
     e.onLineBefore = startOnLine;

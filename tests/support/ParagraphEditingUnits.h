@@ -174,9 +174,8 @@ public:
         }
     }
 
-    bool between(const Position& fromPlace, const Position& toPlace) const {
-        const Position from = outOfVoid(fromPlace);
-        const Position to = outOfVoid(toPlace);
+    // The places are boundary points (outOfVoid) or a block unit's line edges, which lie inside it.
+    bool between(const Position& from, const Position& to) const {
         for (Node* node : m_nodes) {
             const bool block = isBlock(node);
             if (block && holds(node, from) != holds(node, to))
