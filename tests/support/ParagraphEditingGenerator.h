@@ -196,8 +196,8 @@ private:
         return out;
     }
 
-    // Four to seven blocks of a page, in any order, with a line feed (the page's layout, which
-    // shows nothing) or a comment between some of them.
+    // Four to seven blocks of a page, in any order, with a line feed (the page's layout, a line
+    // of its own to the caret model) or a comment between some of them.
     std::string pageContent() {
         std::string out;
         for (unsigned i = 0, count = 4 + m_choices.pick(4); i < count; ++i) {

@@ -5,11 +5,12 @@
 //
 // A unit is a character of an editable text node, an image, a rule, or a non-editable island
 // (counted whole, its markup its text: an island is moved or left whole, never split, copied or
-// entered). Every character of a text is one, a line feed too: the caret model ends paragraphs at
-// blocks and br elements only, so a pre's line feed is a character of its line. Line breaks are
-// no units but what separates lines: a br, and the start and end of every block (a paragraph, a
-// heading, a list item, a cell, a rule, a block island). A text node of whitespace with a line
-// feed is the page's layout between blocks and holds no units.
+// entered). Every character of a text is one, white space and line feeds too: the caret model
+// collapses no white space and ends paragraphs at blocks and br elements only, so a pre's line
+// feed is a character of its line, and a page's layout between blocks (white space with a line
+// feed) is a line of its own. Line breaks are no units but what separates lines: a br, and the
+// start and end of every block (a paragraph, a heading, a list item, a cell, a rule, a block
+// island).
 // Two units share a line when no such separator lies between them.
 
 #include "tests/support/ParagraphEditing.h"
@@ -137,8 +138,6 @@ private:
 
     // A character is a code point: a pair of surrogates is one.
     void text(Text* node) {
-        if (isIndentationText(node))
-            return;
         const String& data = node->data();
         for (unsigned i = 0; i < data.length();) {
             const unsigned length = (data[i] & 0xFC00) == 0xD800 && i + 1 < data.length() &&
