@@ -93,10 +93,11 @@ inline std::string unitFailure(const std::vector<std::string>& due,
     return "unit moved";
 }
 
-// The root's units against the model: on success, the sequence they are (each with the unit
-// before the command it is); else the failure.
+// The root's units against the model: on success, the sequences they may be (each with the unit
+// before the command it is: a fragment like the text beside it may be read more than one way);
+// else the failure.
 inline std::string checkUnits(const Expectation& e, const std::vector<std::string>& is,
-                              Sequence& matched) {
+                              std::vector<Sequence>& matched) {
     std::vector<Sequence> candidates;
     std::string due;
     std::string label;
@@ -122,11 +123,11 @@ inline std::string checkUnits(const Expectation& e, const std::vector<std::strin
         due = spell(e.text.text);
     }
     for (const Sequence& candidate : candidates) {
-        if (candidate.text == is) {
-            matched = candidate;
-            return std::string();
-        }
+        if (candidate.text == is)
+            matched.push_back(candidate);
     }
+    if (!matched.empty())
+        return std::string();
     std::string failure = unitFailure(candidates.front().text, is);
     // Remove format types text from outside the root as units added.
     if (e.textFailure && failure.rfind("unit added", 0) == 0)
@@ -366,18 +367,23 @@ inline std::string applyAndCheck(EditingFrame& f, Element* root, const Command& 
         return after == before ? std::string() : "not left alone";
     if (e.mayBeUnchanged && after == before)
         return std::string();
-    Sequence matched;
-    if (std::string failure = checkUnits(e, texts(unitsAfter), matched); !failure.empty())
+    std::vector<Sequence> readings;
+    if (std::string failure = checkUnits(e, texts(unitsAfter), readings); !failure.empty())
         return failure;
-    if (std::string failure = checkLines(e, command, unitsBefore, unitsAfter, matched);
-        !failure.empty())
-        return failure;
-    if (std::string failure = checkLooks(e, unitsAfter, matched, unitsBefore, root);
-        !failure.empty())
-        return failure;
-    if (std::string failure = checkShapes(e, command, unitsAfter, matched, root); !failure.empty())
-        return failure;
-    return checkDuty(e, unitsAfter, root);
+    // The command holds when one reading of its units passes; else the first reading's failure.
+    std::string first;
+    for (const Sequence& matched : readings) {
+        std::string failure = checkLines(e, command, unitsBefore, unitsAfter, matched);
+        if (failure.empty())
+            failure = checkLooks(e, unitsAfter, matched, unitsBefore, root);
+        if (failure.empty())
+            failure = checkShapes(e, command, unitsAfter, matched, root);
+        if (failure.empty())
+            return checkDuty(e, unitsAfter, root);
+        if (first.empty())
+            first = failure;
+    }
+    return first;
 }
 
 } // namespace ParagraphEditing

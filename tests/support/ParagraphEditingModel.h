@@ -490,15 +490,15 @@ inline std::vector<char> nestableLinks(const Units& units, const std::vector<Sid
     return out;
 }
 
-// Whether a paragraph block holds one line at most: no br but its last leaf (a pre's line feed
-// is a character of its line). Format block puts a block inside a paragraph block only to take
-// one of several lines out of it.
+// Whether a paragraph block holds one line at most: no block and no br but its last leaf (a
+// pre's line feed is a character of its line). Format block puts a block inside a paragraph block
+// only to take one of several lines out of it.
 inline bool holdsOneLine(Node* block) {
     Node* last = block;
     while (last->lastChild())
         last = last->lastChild();
     for (Node* node = block->firstChild(); node; node = node->traverseNextNode(block)) {
-        if (tagOf(node) == "br" && node != last)
+        if ((tagOf(node) == "br" && node != last) || isBlock(node))
             return false;
     }
     return true;
