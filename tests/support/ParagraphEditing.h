@@ -163,8 +163,8 @@ inline bool holdsNoPlace(const Node* node) {
     return tag == "img" || tag == "hr";
 }
 
-// A page's layout between blocks (whitespace with a line feed) shows nothing: a place inside it
-// is one before or after it.
+// A page's layout between blocks (whitespace with a line feed): selections use the places at its
+// edges only, as a reader would.
 inline bool isIndentationText(const Node* node) {
     if (!node->isTextNode())
         return false;

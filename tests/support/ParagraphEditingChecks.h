@@ -83,20 +83,21 @@ inline std::string unitFailure(const std::vector<std::string>& due,
                                const std::vector<std::string>& is) {
     for (const std::string& unit : due) {
         if (std::count(is.begin(), is.end(), unit) < std::count(due.begin(), due.end(), unit))
-            return "unit lost: " + unit;
+            return "unit lost: " + spell({unit});
     }
     for (const std::string& unit : is) {
         const long wanted = std::count(due.begin(), due.end(), unit);
         if (std::count(is.begin(), is.end(), unit) > wanted)
-            return std::string(wanted ? "unit duplicated: " : "unit added: ") + unit;
+            return std::string(wanted ? "unit duplicated: " : "unit added: ") + spell({unit});
     }
     return "unit moved";
 }
 
-// The root's units against the model: on success, the sequence they are (each with the unit
-// before the command it is); else the failure.
+// The root's units against the model: on success, the sequences they may be (each with the unit
+// before the command it is: a fragment like the text beside it may be read more than one way);
+// else the failure.
 inline std::string checkUnits(const Expectation& e, const std::vector<std::string>& is,
-                              Sequence& matched) {
+                              std::vector<Sequence>& matched) {
     std::vector<Sequence> candidates;
     std::string due;
     std::string label;
@@ -107,22 +108,26 @@ inline std::string checkUnits(const Expectation& e, const std::vector<std::strin
         due = spell(e.text.text) + " with " + spell(e.inserted) + " beside the island";
     } else if (e.destination.node() && e.destination.node()->inDocument()) {
         candidates = {e.exactText};
+        if (e.deletionMayKeep)
+            candidates.push_back(e.keptText);
         due = spell(e.exactText.text);
         label = "move fragment misplaced";
     } else if (!e.fragment.empty()) {
         for (size_t at = 0; at <= e.text.text.size(); ++at)
             candidates.push_back(withInserted(e.text, e.fragment, at));
+        for (size_t at = 0; e.deletionMayKeep && at <= e.kept.text.size(); ++at)
+            candidates.push_back(withInserted(e.kept, e.fragment, at));
         due = spell(e.text.text) + " with " + spell(e.fragment) + " once inserted";
     } else {
         candidates = {e.text};
         due = spell(e.text.text);
     }
     for (const Sequence& candidate : candidates) {
-        if (candidate.text == is) {
-            matched = candidate;
-            return std::string();
-        }
+        if (candidate.text == is)
+            matched.push_back(candidate);
     }
+    if (!matched.empty())
+        return std::string();
     std::string failure = unitFailure(candidates.front().text, is);
     // Remove format types text from outside the root as units added.
     if (e.textFailure && failure.rfind("unit added", 0) == 0)
@@ -133,7 +138,7 @@ inline std::string checkUnits(const Expectation& e, const std::vector<std::strin
 }
 
 inline std::string whichUnit(const Units& units, size_t i) {
-    return "\"" + units[i].text + "\" (unit " + std::to_string(i) + ")";
+    return spell({units[i].text}) + " (unit " + std::to_string(i) + ")";
 }
 
 // Whether the line between the units at `k` and `next` of the root after may break: they are
@@ -144,6 +149,11 @@ inline std::string checkLinePair(const Expectation& e, const Units& before, cons
     const bool was = sameLine(before[static_cast<size_t>(from)], before[static_cast<size_t>(to)]);
     const bool is = sameLine(after[k], after[next]);
     if (was == is)
+        return std::string();
+    // Remove format types a selected line feed of a pre back as a line break.
+    if (strict && was &&
+        std::any_of(before.begin() + from + 1, before.begin() + to,
+                    [&](const Unit& unit) { return unit.text == "\n"; }))
         return std::string();
     const bool edges = from == e.edgeBefore && to == e.edgeAfter;
     if (!strict && !was && edges && e.mayJoinEdges)
@@ -266,11 +276,16 @@ inline std::string checkShapes(const Expectation& e, const Command& command, con
             return "text in list: \"" + after[k].text + "\" is straight in " +
                    EditingScene::canonical(after[k].node->parentNode());
     }
-    const int misplaced = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
-    if (misplaced > e.misplacedBlocks)
-        return "block in paragraph: " + std::to_string(misplaced) + " blocks inside a paragraph" +
-               (e.blockOfFragment ? " or an inline element" : "") + " where " +
-               std::to_string(e.misplacedBlocks) + " were";
+    // A fragment of blocks splits the misplaced blocks around its place, each half where its
+    // block was; any more is a block put where none may go.
+    const Misplaced misplaced = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
+    const Misplaced& was = e.misplacedBlocks;
+    if (misplaced.inParagraph > was.inParagraph + e.splitBlocks.inParagraph ||
+        misplaced.inInline > was.inInline + e.splitBlocks.inInline)
+        return "block in paragraph: " + std::to_string(misplaced.inParagraph) +
+               " blocks inside a " + "paragraph and " + std::to_string(misplaced.inInline) +
+               " inside an inline element only, where " + std::to_string(was.inParagraph) +
+               " and " + std::to_string(was.inInline) + " were";
     return std::string();
 }
 
@@ -352,18 +367,23 @@ inline std::string applyAndCheck(EditingFrame& f, Element* root, const Command& 
         return after == before ? std::string() : "not left alone";
     if (e.mayBeUnchanged && after == before)
         return std::string();
-    Sequence matched;
-    if (std::string failure = checkUnits(e, texts(unitsAfter), matched); !failure.empty())
+    std::vector<Sequence> readings;
+    if (std::string failure = checkUnits(e, texts(unitsAfter), readings); !failure.empty())
         return failure;
-    if (std::string failure = checkLines(e, command, unitsBefore, unitsAfter, matched);
-        !failure.empty())
-        return failure;
-    if (std::string failure = checkLooks(e, unitsAfter, matched, unitsBefore, root);
-        !failure.empty())
-        return failure;
-    if (std::string failure = checkShapes(e, command, unitsAfter, matched, root); !failure.empty())
-        return failure;
-    return checkDuty(e, unitsAfter, root);
+    // The command holds when one reading of its units passes; else the first reading's failure.
+    std::string first;
+    for (const Sequence& matched : readings) {
+        std::string failure = checkLines(e, command, unitsBefore, unitsAfter, matched);
+        if (failure.empty())
+            failure = checkLooks(e, unitsAfter, matched, unitsBefore, root);
+        if (failure.empty())
+            failure = checkShapes(e, command, unitsAfter, matched, root);
+        if (failure.empty())
+            return checkDuty(e, unitsAfter, root);
+        if (first.empty())
+            first = failure;
+    }
+    return first;
 }
 
 } // namespace ParagraphEditing

@@ -196,8 +196,8 @@ private:
         return out;
     }
 
-    // Four to seven blocks of a page, in any order, with a line feed (the page's layout, which
-    // shows nothing) or a comment between some of them.
+    // Four to seven blocks of a page, in any order, with a line feed (the page's layout, a line
+    // of its own to the caret model) or a comment between some of them.
     std::string pageContent() {
         std::string out;
         for (unsigned i = 0, count = 4 + m_choices.pick(4); i < count; ++i) {
@@ -437,13 +437,13 @@ inline void chooseSelection(Choices& choices, EditingFrame& f, Element* root) {
 }
 
 // Whether a command may go on from the selection the last step left: one the generator could
-// have made (a command may leave its ends crossed, or inside an image or a rule).
+// have made (a command may leave its ends crossed). An end inside an image or a rule is one a
+// generated selection's canonical form has too: the model reads it beside the element.
 inline bool selectionCanStay(const VisibleSelection& selection, Element* root) {
     if (selection.isNone() || !selection.start().node()->inDocument() ||
         !selection.end().node()->inDocument())
         return false;
-    if (comparePositions(selection.start(), selection.end()) > 0 ||
-        holdsNoPlace(selection.start().node()) || holdsNoPlace(selection.end().node()))
+    if (comparePositions(selection.start(), selection.end()) > 0)
         return false;
     const bool startInside = root->contains(selection.start().node());
     const bool endInside = root->contains(selection.end().node());

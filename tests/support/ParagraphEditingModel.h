@@ -25,7 +25,8 @@ namespace ParagraphEditing {
 
 // Where each unit lies against the selection. A unit is selected when it lies wholly between its
 // ends; an island that an end falls in stays on the side it starts. An end inside an image or a
-// rule (where a selection's own canonical form may put it) stands for the place before it.
+// rule (where a selection's own canonical form may put it) is the point beside it that the caret
+// model's convention reads it as (Separators::outOfVoid).
 enum class Side { Before, Selected, After };
 
 inline std::vector<Side> sides(const Units& units, const VisibleSelection& selection) {
@@ -203,7 +204,7 @@ inline int lineEndingBefore(const Position& place, const Units& units) {
 inline LineSpan selectedLines(const VisibleSelection& selection, const Units& units,
                               const Separators& separators, Element* root) {
     LineSpan span;
-    const Position start = selection.start();
+    const Position start = Separators::outOfVoid(selection.start());
     span.first = separators.lineAt(start, units);
     const bool startsBetweenBlocks = span.first < 0;
     if (startsBetweenBlocks) {
@@ -219,7 +220,7 @@ inline LineSpan selectedLines(const VisibleSelection& selection, const Units& un
         return span;
     }
     const Position end = root->contains(selection.end().node())
-                             ? selection.end()
+                             ? Separators::outOfVoid(selection.end())
                              : Position(root, static_cast<int>(root->childNodeCount()));
     if (canonicalPosition(selection.end()).isNull()) {
         span.last = span.first;
@@ -255,7 +256,8 @@ inline FormatPlan planFormatBlock(const std::string& tag, const Units& units,
         plan.depth.push_back(countAround(unit.node, root, hasTag));
         plan.line.push_back(unit.line);
         const bool selected = span.first >= 0 && span.first <= unit.line && unit.line <= span.last;
-        Node* block = unit.node->parentNode();
+        // The block around the line's start, as the command finds it: a rule is its own.
+        Node* block = isBlock(unit.node) ? unit.node : unit.node->parentNode();
         while (block != root && !isBlock(block))
             block = block->parentNode();
         const bool free =
@@ -276,15 +278,26 @@ inline FormatPlan planFormatBlock(const std::string& tag, const Units& units,
     return plan;
 }
 
+// Where a block is misplaced: inside a paragraph block (of `only`, when given), or, with
+// `inlineToo`, inside an inline element only, below the nearest block that may hold blocks.
+struct Misplaced {
+    int inParagraph = 0;
+    int inInline = 0;
+};
+
 struct Expectation {
     bool unchanged = false;
     bool mayBeUnchanged = false;
     Sequence text;
     const char* textFailure = nullptr; // a label of its own for a text not kept
-    // A move: the fragment's text, and the text with it at the destination.
+    // A move: the fragment's text, and the text with it at the destination; when the deletion may
+    // take nothing (as a delete of the selection may), also every unit with it there (`kept`).
     std::vector<std::string> fragment;
     Sequence exactText;
     Position destination;
+    bool deletionMayKeep = false;
+    Sequence kept;
+    Sequence keptText;
     // Typing or a link at a caret in the island at this index of `text`: what goes beside it.
     int besideIsland = -1;
     std::vector<std::string> inserted;
@@ -322,7 +335,8 @@ struct Expectation {
     bool listTextAllowed = false;  // format block to a list puts text in it
     bool blockOfFragment = false;  // what goes in holds blocks: no inline element may hold them
     std::vector<char> mayNestLink; // a selected unit whose whole old link was selected
-    int misplacedBlocks = 0;       // blocks in paragraphs (or inline elements) before
+    Misplaced misplacedBlocks;     // blocks in paragraphs (or inline elements) before
+    Misplaced splitBlocks;         // of those, the ones a fragment of blocks may split in two
     bool formatsBlocks = false;
     std::vector<Node*> oneLineParagraphs; // format block: those no block may go in
     const std::vector<Node*>* paragraphsToKeep() const {
@@ -365,18 +379,25 @@ inline void expectNothingOrBeside(Expectation& e, const Units& units, const Posi
 
 // The plain text remove format types back: that of the selection cut to the root.
 inline std::vector<std::string> plainTextInRoot(const VisibleSelection& selection, Element* root) {
-    Position end = selection.end();
+    const Position start = Separators::outOfVoid(selection.start());
+    Position end = Separators::outOfVoid(selection.end());
     if (!root->contains(end.node()))
         end = Position(root, static_cast<int>(root->childNodeCount()));
-    RefPtr<Range> range = Range::create(root->document(), selection.start(), end);
+    RefPtr<Range> range = Range::create(root->document(), start, end);
     return characters(DOMFixture::utf8(plainText(range.get())));
 }
 
 // The typed-back text as units, each standing for the selected unit it copies when the text is
-// exactly the selected characters; else new units.
+// exactly the selected characters; else new units. A pre's line feed is a character, but the
+// plain text's line feed it is copied as is typed back as a line break, like any other: it
+// stands for no unit, and the line may break where it was (lineFeedTypedBack).
 inline Sequence typedBack(const std::vector<std::string>& plain, const Units& units,
                           const std::vector<Side>& side, bool& standsForSelected) {
-    const Sequence selected = unitsOn(units, side, Side::Selected);
+    Sequence selected;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (side[i] == Side::Selected && units[i].text != "\n")
+            selected.add(units, i);
+    }
     standsForSelected = selected.text == plain;
     if (standsForSelected)
         return selected;
@@ -385,23 +406,32 @@ inline Sequence typedBack(const std::vector<std::string>& plain, const Units& un
     return out;
 }
 
+// A move's first step is the deletion a delete of the selection makes: over a range that starts
+// where the user may not edit, it may take nothing (`deletionMayKeep`).
 inline void expectMove(Expectation& e, EditingFrame& f, const Command& command, const Units& units,
-                       const std::vector<Side>& side) {
+                       const std::vector<Side>& side, bool deletionMayKeep) {
     Node* node = command.destination.node();
     e.unchanged = !node || !node->isContentEditable();
     e.fragment = fragmentText(f, command.argument);
     e.destination = command.destination;
+    e.deletionMayKeep = deletionMayKeep;
     Sequence beforeDestination;
     Sequence afterDestination;
+    Sequence keptBefore;
+    Sequence keptAfter;
     for (size_t i = 0; i < units.size() && !e.unchanged; ++i) {
+        const bool before = comparePositions(units[i].end, command.destination) <= 0;
         if (side[i] != Side::Selected)
-            (comparePositions(units[i].end, command.destination) <= 0 ? beforeDestination
-                                                                      : afterDestination)
-                .add(units, i);
+            (before ? beforeDestination : afterDestination).add(units, i);
+        (before ? keptBefore : keptAfter).add(units, i);
     }
     e.exactText = beforeDestination;
     e.exactText.add(e.fragment);
     e.exactText.add(afterDestination);
+    e.kept = allUnits(units);
+    e.keptText = keptBefore;
+    e.keptText.add(e.fragment);
+    e.keptText.add(keptAfter);
 }
 
 // The two units at the selection's edges, and whether a caret at each end stands on its unit's
@@ -418,20 +448,21 @@ inline void expectEdges(Expectation& e, const Units& units, const VisibleSelecti
     if (islandHolding(units, selection.start()) >= 0 || islandHolding(units, selection.end()) >= 0)
         return;
     const Separators separators(root);
+    const Position start = Separators::outOfVoid(selection.start());
     const Position end = root->contains(selection.end().node())
-                             ? selection.end()
+                             ? Separators::outOfVoid(selection.end())
                              : Position(root, static_cast<int>(root->childNodeCount()));
     auto cell = [&](Node* node) {
         return innermostAround(node, root, [](Element* element) {
             return tagOf(element) == "td" || tagOf(element) == "th";
         });
     };
-    const bool oneCell = cell(selection.start().node()) == cell(end.node());
+    const bool oneCell = cell(start.node()) == cell(end.node());
     const bool startOnLine =
-        e.edgeBefore >= 0 && !separators.between(lineEnd(units[e.edgeBefore]), selection.start());
+        e.edgeBefore >= 0 && !separators.between(lineEnd(units[e.edgeBefore]), start);
     const bool endOnLine =
         e.edgeAfter >= 0 && !separators.between(end, lineStart(units[e.edgeAfter]));
-    const bool startFree = separators.lineAt(selection.start(), units) < 0;
+    const bool startFree = separators.lineAt(start, units) < 0;
     const bool endFree = separators.lineAt(end, units) < 0;
     e.mayJoinEdges = (startOnLine || startFree) && (endOnLine || endFree);
     e.onLineBefore = startOnLine;
@@ -459,44 +490,59 @@ inline std::vector<char> nestableLinks(const Units& units, const std::vector<Sid
     return out;
 }
 
-// Whether a paragraph block holds one line at most: no br but its last leaf, no line feed in
-// a pre but at its end. Format block puts a block inside a paragraph block only to take one of
-// several lines out of it.
+// Whether a paragraph block holds one line at most: no block and no br but its last leaf (a
+// pre's line feed is a character of its line). Format block puts a block inside a paragraph block
+// only to take one of several lines out of it.
 inline bool holdsOneLine(Node* block) {
     Node* last = block;
     while (last->lastChild())
         last = last->lastChild();
     for (Node* node = block->firstChild(); node; node = node->traverseNextNode(block)) {
-        if (tagOf(node) == "br" && node != last)
+        if ((tagOf(node) == "br" && node != last) || isBlock(node))
             return false;
-        if (node->isTextNode() && tagOf(block) == "pre") {
-            const String& data = static_cast<Text*>(node)->data();
-            for (unsigned i = 0; i + (node == last) < data.length(); ++i) {
-                if (data[i] == '\n')
-                    return false;
-            }
-        }
     }
     return true;
 }
 
-// Blocks inside a paragraph block (of `only`, when given), or, with `inlineToo`, inside an
-// inline element, below the nearest block that may hold blocks.
-inline int misplacedBlocks(Element* root, bool inlineToo, const std::vector<Node*>* only) {
-    int count = 0;
+inline Misplaced misplacementOf(Node* block, Element* root, bool inlineToo,
+                                const std::vector<Node*>* only) {
+    Misplaced out;
+    for (Node* up = block->parentNode();
+         up && up != root && !(isBlock(up) && !isParagraphBlock(up)); up = up->parentNode()) {
+        if (isParagraphBlock(up) &&
+            (!only || std::find(only->begin(), only->end(), up) != only->end())) {
+            out.inParagraph = 1;
+            out.inInline = 0;
+            break;
+        }
+        out.inInline |= inlineToo && isInlineElement(up);
+    }
+    return out;
+}
+
+inline Misplaced misplacedBlocks(Element* root, bool inlineToo, const std::vector<Node*>* only) {
+    Misplaced count;
     for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
         if (!isBlock(node))
             continue;
-        for (Node* up = node->parentNode();
-             up && up != root && !(isBlock(up) && !isParagraphBlock(up)); up = up->parentNode()) {
-            const bool paragraph =
-                isParagraphBlock(up) &&
-                (!only || std::find(only->begin(), only->end(), up) != only->end());
-            if (paragraph || (inlineToo && isInlineElement(up))) {
-                ++count;
-                break;
-            }
-        }
+        const Misplaced one = misplacementOf(node, root, inlineToo, only);
+        count.inParagraph += one.inParagraph;
+        count.inInline += one.inInline;
+    }
+    return count;
+}
+
+// Blocks a fragment of blocks may split in two, each half where the block was: the misplaced
+// blocks around the place it goes to, as the paragraph and the inline elements around it split.
+inline Misplaced misplacedAround(const Position& place, Element* root) {
+    Misplaced count;
+    for (Node* node = place.node(); node && node != root && root->contains(node);
+         node = node->parentNode()) {
+        if (!isBlock(node))
+            continue;
+        const Misplaced one = misplacementOf(node, root, true, nullptr);
+        count.inParagraph += one.inParagraph;
+        count.inInline += one.inInline;
     }
     return count;
 }
@@ -544,6 +590,11 @@ inline void expectShapes(Expectation& e, const Command& command, const Units& un
     if (e.formatsBlocks)
         e.oneLineParagraphs = oneLineParagraphs(root);
     e.misplacedBlocks = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
+    if (e.blockOfFragment)
+        e.splitBlocks = misplacedAround(command.kind == CommandKind::MoveSelection
+                                            ? command.destination
+                                            : Separators::outOfVoid(selection.start()),
+                                        root);
 }
 
 inline Expectation expect(EditingFrame& f, const Command& command, const Units& units,
@@ -615,7 +666,7 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
     }
     case CommandKind::MoveSelection:
         between(Sequence());
-        expectMove(e, f, command, units, side);
+        expectMove(e, f, command, units, side, selection.isRange() && !inEditable);
         break;
     case CommandKind::CreateLink: {
         e.url = command.argument;

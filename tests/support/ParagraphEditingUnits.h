@@ -5,10 +5,12 @@
 //
 // A unit is a character of an editable text node, an image, a rule, or a non-editable island
 // (counted whole, its markup its text: an island is moved or left whole, never split, copied or
-// entered). Line breaks are no units but what separates lines: a br, a line feed in a pre, and
-// the start and end of every block (a paragraph, a heading, a list item, a cell, a rule, a block
-// island). A text node of whitespace with a line feed is the page's layout between blocks and
-// holds no units; a line feed outside a pre shows nothing.
+// entered). Every character of a text is one, white space and line feeds too: the caret model
+// collapses no white space and ends paragraphs at blocks and br elements only, so a pre's line
+// feed is a character of its line, and a page's layout between blocks (white space with a line
+// feed) is a line of its own. Line breaks are no units but what separates lines: a br, and the
+// start and end of every block (a paragraph, a heading, a list item, a cell, a rule, a block
+// island).
 // Two units share a line when no such separator lies between them.
 
 #include "tests/support/ParagraphEditing.h"
@@ -136,21 +138,16 @@ private:
 
     // A character is a code point: a pair of surrogates is one.
     void text(Text* node) {
-        const bool layout = isIndentationText(node);
-        const bool pre = insidePre(node, m_root);
         const String& data = node->data();
         for (unsigned i = 0; i < data.length();) {
             const unsigned length = (data[i] & 0xFC00) == 0xD800 && i + 1 < data.length() &&
                                             (data[i + 1] & 0xFC00) == 0xDC00
                                         ? 2
                                         : 1;
-            if (data[i] == '\n')
-                m_line += pre;
-            else if (!layout)
-                m_units.push_back({DOMFixture::utf8(data.substring(i, length)),
-                                   Position(node, static_cast<int>(i)),
-                                   Position(node, static_cast<int>(i + length)), node, false,
-                                   UnitKind::Character, m_line});
+            m_units.push_back({DOMFixture::utf8(data.substring(i, length)),
+                               Position(node, static_cast<int>(i)),
+                               Position(node, static_cast<int>(i + length)), node, false,
+                               UnitKind::Character, m_line});
             i += length;
         }
     }
@@ -165,38 +162,25 @@ inline Units rootUnits(Element* root) {
 }
 
 // Whether a line separator lies between two places of the root, `from` before `to`: a block that
-// holds exactly one of them or lies between them, or a br or a pre's line feed between them.
-// Places between blocks lie on no line: every unit is separated from them.
+// holds exactly one of them or lies between them, or a br between them. Places between blocks lie
+// on no line: every unit is separated from them.
 class Separators {
 public:
     explicit Separators(Element* root) {
         for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
             if (isBlock(node) || tagOf(node) == "br")
                 m_nodes.push_back(node);
-            else if (node->isTextNode() && insidePre(node, root)) {
-                const String& data = static_cast<Text*>(node)->data();
-                for (unsigned i = 0; i < data.length(); ++i) {
-                    if (data[i] == '\n')
-                        m_lineFeeds.push_back(Position(node, static_cast<int>(i)));
-                }
-            }
         }
     }
 
-    bool between(const Position& fromPlace, const Position& toPlace) const {
-        const Position from = outOfVoid(fromPlace);
-        const Position to = outOfVoid(toPlace);
+    // The places are boundary points (outOfVoid) or a block unit's line edges, which lie inside it.
+    bool between(const Position& from, const Position& to) const {
         for (Node* node : m_nodes) {
             const bool block = isBlock(node);
             if (block && holds(node, from) != holds(node, to))
                 return true;
             if (comparePositions(from, positionBeforeNode(node)) <= 0 &&
                 comparePositions(positionAfterNode(node), to) <= 0)
-                return true;
-        }
-        for (const Position& feed : m_lineFeeds) {
-            if (comparePositions(from, feed) <= 0 &&
-                comparePositions(Position(feed.node(), feed.offset() + 1), to) <= 0)
                 return true;
         }
         return false;
@@ -213,11 +197,14 @@ public:
         return lineBefore(place, units);
     }
 
-    // A place inside a br, an image or a rule, which hold nothing, stands for the place before it.
+    // A place inside a br, an image or a rule, which hold nothing, is a boundary point beside it,
+    // as the caret model's convention reads it: offset 0 the point before the element, any other
+    // offset the point after it (where the caret stop after a paragraph's last image lies).
     static Position outOfVoid(const Position& place) {
         const std::string tag = tagOf(place.node());
-        return tag == "br" || tag == "img" || tag == "hr" ? positionBeforeNode(place.node())
-                                                          : place;
+        if (tag != "br" && tag != "img" && tag != "hr")
+            return place;
+        return place.offset() ? positionAfterNode(place.node()) : positionBeforeNode(place.node());
     }
 
 private:
@@ -234,13 +221,12 @@ private:
     }
 
     std::vector<Node*> m_nodes;
-    std::vector<Position> m_lineFeeds;
 };
 
 inline std::string spell(const std::vector<std::string>& text) {
     std::string out;
     for (const std::string& unit : text)
-        out += unit;
+        out += unit == "\n" ? "\\n" : unit;
     return "\"" + out + "\"";
 }
 
@@ -251,7 +237,8 @@ inline std::vector<std::string> texts(const Units& units) {
     return out;
 }
 
-// The characters of typed or plain text, by code point; line feeds are line breaks, no units.
+// The characters of typed or plain text, by code point; line feeds are line breaks, no units
+// (typing makes a br of each).
 inline std::vector<std::string> characters(const std::string& text) {
     std::vector<std::string> out;
     for (size_t i = 0; i < text.size(); ++i) {
