@@ -84,6 +84,26 @@ bool FormatBlockCommand::modifyRange() {
     return true;
 }
 
+// A paragraph that starts after a br inside a link or formatting has its start inside them: no
+// block may go there. Each inline element around the block is split at it, what lies before it
+// going into a copy in front, and the block goes between the two halves (an emptied half goes).
+// The paragraph moved in then takes copies of those elements inside the block.
+void FormatBlockCommand::leaveInlineElements(Element* block) {
+    RefPtr<Element> blockNode = block;
+    while (Node* parent = blockNode->parentNode()) {
+        if (!parent->isElementNode() || isBlockElement(parent) || !parent->isContentEditable() ||
+            parent->rootEditableElement() == parent)
+            return;
+        RefPtr<Element> element = static_cast<Element*>(parent);
+        if (blockNode->previousSibling())
+            splitElement(element, blockNode);
+        removeNode(blockNode);
+        insertNodeBefore(blockNode, element);
+        if (!element->firstChild())
+            removeNode(element);
+    }
+}
+
 void FormatBlockCommand::doApply() {
     if (endingSelection().isNone() || !endingSelection().rootEditableElement())
         return;
@@ -144,6 +164,7 @@ void FormatBlockCommand::doApply() {
         insertNodeBefore(blockNode, enclosingBlock);
     else
         insertNodeAt(blockNode, paragraphStart.deepEquivalent().upstream());
+    leaveInlineElements(blockNode.get());
     appendNode(placeholder, blockNode);
 
     VisiblePosition destination(Position(placeholder, 0), DOWNSTREAM);

@@ -90,4 +90,29 @@ TEST(FormatBlock, ACaretAtTheRootsEndFormatsTheLastParagraph) {
     });
 }
 
+// A paragraph that starts inside a link or formatting (after a br in it, or at an empty element
+// first in it) gets its block between the halves of those elements, and keeps its look.
+TEST(FormatBlock, TheNewBlockGoesOutsideTheInlineElementsAroundTheParagraph) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(img) p(a[href=U](br \"U\")))", "\"U\"@0", nullptr, "format pre",
+         "div[contenteditable=\"\"](p(img) p(a[href=U](br) pre(a[href=U](\"U\") br)))"},
+        {"div[contenteditable](a[href=u](span span[style=color:red](\"a\")))", "\"a\"@0", nullptr,
+         "format ol",
+         "div[contenteditable=\"\"](a[href=u](span) ol(a[href=u](span[style=color:red](\"a\")) "
+         "br))"},
+        {"div[contenteditable](b(span[contenteditable=false](\"abc\")) \" d\" br)", "\" d\"@2",
+         "br@0", "format blockquote",
+         "div[contenteditable=\"\"](blockquote(b(span[contenteditable=false](\"abc\")) \" d\" "
+         "br))"},
+        {"div[contenteditable](span[style=color:red](b \"ab\" \"c\") \"def\" br br)", "\"ab\"@0",
+         "\"ab\"@1", "format address",
+         "div[contenteditable=\"\"](span[style=color:red](b) address(span[style=color:red](\"ab\" "
+         "\"c\") \"def\" br) br)"},
+        // Two paragraphs of one link, the second formatted: the first keeps the link.
+        {"div[contenteditable](p(a[href=u](\"ab\" br \"cd\" b(\"ef\"))))", "\"cd\"@1", nullptr,
+         "format h1",
+         "div[contenteditable=\"\"](p(a[href=u](\"ab\" br) h1(a[href=u](\"cd\" b(\"ef\")) br)))"},
+    });
+}
+
 } // namespace
