@@ -25,6 +25,16 @@ VisiblePosition editablePlace(const VisiblePosition& stop) {
     return place.isNull() ? stop : VisiblePosition(place.deepEquivalent(), stop.affinity());
 }
 
+// The block a caret stop lies in. The stop before a rule is written inside the rule, but stands
+// for the place before it (rangeCompliantEquivalent): the rule's paragraph lies in the block
+// around the rule, not in the rule itself.
+Element* blockAround(const VisiblePosition& position) {
+    Element* block = enclosingBlockFlowElement(position);
+    if (!block || canHaveChildrenForEditing(block) || !block->parentNode())
+        return block;
+    return enclosingBlockFlowElement(VisiblePosition(positionBeforeNode(block)));
+}
+
 } // namespace
 
 FormatBlockCommand::FormatBlockCommand(Document* document, const AtomicString& tagName)
@@ -140,17 +150,17 @@ void FormatBlockCommand::doApply() {
                             HTMLNames::xhtmlNamespaceURI);
 
     visibleStart = endingSelection().visibleStart();
-    Element* enclosingBlock = enclosingBlockFlowElement(visibleStart);
+    Element* enclosingBlock = blockAround(visibleStart);
     VisiblePosition paragraphStart = startOfParagraph(visibleStart);
     VisiblePosition paragraphEnd = endOfParagraph(visibleStart);
     if (!enclosingBlock || paragraphStart.isNull() || paragraphEnd.isNull())
         return;
     // The block of the paragraph formatted, taken at its start.
-    Element* paragraphBlock = enclosingBlockFlowElement(paragraphStart);
+    Element* paragraphBlock = blockAround(paragraphStart);
     if (!paragraphBlock || paragraphBlock->tagName().matches(blockName))
         return;
-    VisiblePosition blockStart = startOfBlock(visibleStart);
-    VisiblePosition blockEnd = endOfBlock(visibleStart);
+    VisiblePosition blockStart = firstPositionInNode(enclosingBlock);
+    VisiblePosition blockEnd = lastPositionInNode(enclosingBlock);
     RefPtr<Element> blockNode = createHTMLElement(document(), blockName);
     RefPtr<Element> placeholder = createBreakElement(document());
 

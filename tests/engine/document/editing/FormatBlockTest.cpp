@@ -115,4 +115,17 @@ TEST(FormatBlock, TheNewBlockGoesOutsideTheInlineElementsAroundTheParagraph) {
     });
 }
 
+// A rule's paragraph lies in the block around the rule: one already of the tag leaves it alone.
+TEST(FormatBlock, ARuleIsInTheBlockAroundIt) {
+    EditingTable::checkRows({
+        {"body(div[contenteditable](hr) p(\"a\"))", "div@0", nullptr, "format div",
+         "body(div[contenteditable=\"\"](hr) p(\"a\"))"},
+        {"div[contenteditable](div(hr) p(\"a\"))", "div@0", "div@1", "format div",
+         "div[contenteditable=\"\"](div(hr) p(\"a\"))"},
+        // Alone in a block of another tag, the rule moves to a new block in its place.
+        {"div[contenteditable](blockquote(hr) p(\"a\"))", "div@0", nullptr, "format h1",
+         "div[contenteditable=\"\"](h1(hr br) p(\"a\"))"},
+    });
+}
+
 } // namespace
