@@ -128,4 +128,20 @@ TEST(FormatBlock, ARuleIsInTheBlockAroundIt) {
     });
 }
 
+// A range that ends at the start of the paragraph after one that ends in an island formats
+// every paragraph up to that island: the stop before the end lies in the island, which is the
+// root's own.
+TEST(FormatBlock, ARangeEndingAfterAnIslandFormatsItsParagraph) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"ab\") p(\"fg\" span[contenteditable=false](\"lm\")) p(br))",
+         "\"ab\"@2", "br@0", "format pre",
+         "div[contenteditable=\"\"](pre(\"ab\" br) pre(\"fg\" span[contenteditable=false](\"lm\") "
+         "br) p(br))"},
+        {"div[contenteditable](p(\"ab\") p(\"fg\" span[contenteditable=false](\"lm\")) p(br))",
+         "\"ab\"@0", "div@3", "format h1",
+         "div[contenteditable=\"\"](h1(\"ab\" br) h1(\"fg\" span[contenteditable=false](\"lm\") "
+         "br) p(br))"},
+    });
+}
+
 } // namespace
