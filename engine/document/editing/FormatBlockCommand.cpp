@@ -120,8 +120,20 @@ void FormatBlockCommand::doApply() {
 
     VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd());
     VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart());
+    // A range that runs out of its editable root formats the part inside it, to the root's last
+    // stop: a paragraph starting outside does not end it early, and the root's last paragraph,
+    // wholly inside it, is formatted even when it is empty.
+    Element* startRoot = editableRootAround(visibleStart.deepEquivalent().node());
+    Node* endNode = visibleEnd.deepEquivalent().node();
+    bool endCut = false;
+    if (endingSelection().isRange() && startRoot && endNode && !startRoot->contains(endNode)) {
+        VisiblePosition last = lastPositionInNode(startRoot);
+        endCut = !last.isNull();
+        if (endCut)
+            visibleEnd = last;
+    }
     // A range that only touches the start of the next paragraph leaves that paragraph alone.
-    if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
+    if (!endCut && visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
         VisiblePosition before = visibleEnd.previous(true);
         setEndingSelection(
             before.isNull()

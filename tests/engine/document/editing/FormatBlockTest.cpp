@@ -144,4 +144,15 @@ TEST(FormatBlock, ARangeEndingAfterAnIslandFormatsItsParagraph) {
     });
 }
 
+// A range that runs out of the root formats every paragraph of the root from its start on, also
+// when it ends at the start of a paragraph outside, and an empty last one.
+TEST(FormatBlock, ARangeRunningOutOfTheRootFormatsToTheRootsEnd) {
+    EditingTable::checkRows({
+        {"body(div[contenteditable](br \"f\") p(\"k\"))", "br@0", "\"k\"@0", "format ul",
+         "body(div[contenteditable=\"\"](ul(br) ul(\"f\" br)) p(\"k\"))"},
+        {"body(div[contenteditable](p(\"ab\") p(br)) p(\"k\"))", "\"ab\"@1", "\"k\"@0", "format h1",
+         "body(div[contenteditable=\"\"](h1(\"ab\" br) h1(br)) p(\"k\"))"},
+    });
+}
+
 } // namespace
