@@ -85,7 +85,12 @@ bool FormatBlockCommand::modifyRange() {
             break;
         nextParagraph = formatParagraphAt(nextParagraph, formatted);
     }
-    VisiblePosition lastCaret = editablePlace(VisiblePosition(end.position()));
+    // An end in an island stands for the island's paragraph; the place after a block island
+    // would be the next paragraph's.
+    Position endPlace = end.position();
+    if (Node* island = enclosingIsland(endPlace.node()))
+        endPlace = positionBeforeNode(island);
+    VisiblePosition lastCaret = editablePlace(VisiblePosition(endPlace));
     setEndingSelection(VisibleSelection(lastCaret.deepEquivalent(), visibleEnd.affinity()));
     doApply();
     visibleEnd = endingSelection().visibleEnd();

@@ -141,6 +141,12 @@ TEST(FormatBlock, ARangeEndingAfterAnIslandFormatsItsParagraph) {
          "\"ab\"@0", "div@3", "format h1",
          "div[contenteditable=\"\"](h1(\"ab\" br) h1(\"fg\" span[contenteditable=false](\"lm\") "
          "br) p(br))"},
+        // A block island is a paragraph of its own: the one after it stays.
+        {"div[contenteditable](p(\"bcd\") div[contenteditable=false](p(\"efg\")) address(i "
+         "\"ij\"))",
+         "\"bcd\"@1", "i@0", "format ol",
+         "div[contenteditable=\"\"](ol(\"bcd\" br) ol(div[contenteditable=false](p(\"efg\")) br) "
+         "address(i \"ij\"))"},
     });
 }
 
