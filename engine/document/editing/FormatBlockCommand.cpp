@@ -25,6 +25,16 @@ VisiblePosition editablePlace(const VisiblePosition& stop) {
     return place.isNull() ? stop : VisiblePosition(place.deepEquivalent(), stop.affinity());
 }
 
+// The block a caret stop lies in. The stop before a rule is written inside the rule, but stands
+// for the place before it (rangeCompliantEquivalent): the rule's paragraph lies in the block
+// around the rule, not in the rule itself.
+Element* blockAround(const VisiblePosition& position) {
+    Element* block = enclosingBlockFlowElement(position);
+    if (!block || canHaveChildrenForEditing(block) || !block->parentNode())
+        return block;
+    return enclosingBlockFlowElement(VisiblePosition(positionBeforeNode(block)));
+}
+
 } // namespace
 
 FormatBlockCommand::FormatBlockCommand(Document* document, const AtomicString& tagName)
@@ -75,7 +85,12 @@ bool FormatBlockCommand::modifyRange() {
             break;
         nextParagraph = formatParagraphAt(nextParagraph, formatted);
     }
-    VisiblePosition lastCaret = editablePlace(VisiblePosition(end.position()));
+    // An end in an island stands for the island's paragraph; the place after a block island
+    // would be the next paragraph's.
+    Position endPlace = end.position();
+    if (Node* island = enclosingIsland(endPlace.node()))
+        endPlace = positionBeforeNode(island);
+    VisiblePosition lastCaret = editablePlace(VisiblePosition(endPlace));
     setEndingSelection(VisibleSelection(lastCaret.deepEquivalent(), visibleEnd.affinity()));
     doApply();
     visibleEnd = endingSelection().visibleEnd();
@@ -84,14 +99,46 @@ bool FormatBlockCommand::modifyRange() {
     return true;
 }
 
+// A paragraph that starts after a br inside a link or formatting has its start inside them: no
+// block may go there. Each inline element around the block is split at it, what lies before it
+// going into a copy in front, and the block goes between the two halves (an emptied half goes).
+// The paragraph moved in then takes copies of those elements inside the block.
+void FormatBlockCommand::leaveInlineElements(Element* block) {
+    RefPtr<Element> blockNode = block;
+    while (Node* parent = blockNode->parentNode()) {
+        if (!parent->isElementNode() || isBlockElement(parent) || !parent->isContentEditable() ||
+            parent->rootEditableElement() == parent)
+            return;
+        RefPtr<Element> element = static_cast<Element*>(parent);
+        if (blockNode->previousSibling())
+            splitElement(element, blockNode);
+        removeNode(blockNode);
+        insertNodeBefore(blockNode, element);
+        if (!element->firstChild())
+            removeNode(element);
+    }
+}
+
 void FormatBlockCommand::doApply() {
     if (endingSelection().isNone() || !endingSelection().rootEditableElement())
         return;
 
     VisiblePosition visibleEnd = caretStopOrPlace(endingSelection().visibleEnd());
     VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart());
+    // A range that runs out of its editable root formats the part inside it, to the root's last
+    // stop: a paragraph starting outside does not end it early, and the root's last paragraph,
+    // wholly inside it, is formatted even when it is empty.
+    Element* startRoot = editableRootAround(visibleStart.deepEquivalent().node());
+    Node* endNode = visibleEnd.deepEquivalent().node();
+    bool endCut = false;
+    if (endingSelection().isRange() && startRoot && endNode && !startRoot->contains(endNode)) {
+        VisiblePosition last = lastPositionInNode(startRoot);
+        endCut = !last.isNull();
+        if (endCut)
+            visibleEnd = last;
+    }
     // A range that only touches the start of the next paragraph leaves that paragraph alone.
-    if (visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
+    if (!endCut && visibleStart != visibleEnd && isStartOfParagraph(visibleEnd)) {
         VisiblePosition before = visibleEnd.previous(true);
         setEndingSelection(
             before.isNull()
@@ -120,17 +167,17 @@ void FormatBlockCommand::doApply() {
                             HTMLNames::xhtmlNamespaceURI);
 
     visibleStart = endingSelection().visibleStart();
-    Element* enclosingBlock = enclosingBlockFlowElement(visibleStart);
+    Element* enclosingBlock = blockAround(visibleStart);
     VisiblePosition paragraphStart = startOfParagraph(visibleStart);
     VisiblePosition paragraphEnd = endOfParagraph(visibleStart);
     if (!enclosingBlock || paragraphStart.isNull() || paragraphEnd.isNull())
         return;
     // The block of the paragraph formatted, taken at its start.
-    Element* paragraphBlock = enclosingBlockFlowElement(paragraphStart);
+    Element* paragraphBlock = blockAround(paragraphStart);
     if (!paragraphBlock || paragraphBlock->tagName().matches(blockName))
         return;
-    VisiblePosition blockStart = startOfBlock(visibleStart);
-    VisiblePosition blockEnd = endOfBlock(visibleStart);
+    VisiblePosition blockStart = firstPositionInNode(enclosingBlock);
+    VisiblePosition blockEnd = lastPositionInNode(enclosingBlock);
     RefPtr<Element> blockNode = createHTMLElement(document(), blockName);
     RefPtr<Element> placeholder = createBreakElement(document());
 
@@ -144,6 +191,7 @@ void FormatBlockCommand::doApply() {
         insertNodeBefore(blockNode, enclosingBlock);
     else
         insertNodeAt(blockNode, paragraphStart.deepEquivalent().upstream());
+    leaveInlineElements(blockNode.get());
     appendNode(placeholder, blockNode);
 
     VisiblePosition destination(Position(placeholder, 0), DOWNSTREAM);

@@ -25,6 +25,8 @@ private:
     // Formats each paragraph of a range that spans several; false when the range lies in one
     // paragraph (the caller formats that one).
     bool modifyRange();
+    // Takes the new block out of the inline elements its place lies in, splitting them around it.
+    void leaveInlineElements(Element* block);
 
     AtomicString m_tagName;
 };

@@ -19,7 +19,8 @@ public:
 
     // The caret position after or before this one in document order (VisibleUnits.cpp); null at
     // the end of the document or, with `stayInEditableContent`, when the next one lies outside
-    // the editable root of this one (or inside one while this one is not editable).
+    // the editable root of this one (or inside one while this one is not editable); a stop in a
+    // non-editable island of a root is the root's.
     VisiblePosition next(bool stayInEditableContent = false) const;
     VisiblePosition previous(bool stayInEditableContent = false) const;
 

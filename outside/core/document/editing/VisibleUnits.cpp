@@ -270,10 +270,6 @@ VisiblePosition stopAt(const CaretMap& map, int index, EAffinity affinity) {
     return VisiblePosition(map.stop(index).position, affinity);
 }
 
-Element* highestEditableRoot(const Node* node) {
-    return node ? node->rootEditableElement() : nullptr;
-}
-
 // Steps one caret position forwards or backwards.
 VisiblePosition step(const VisiblePosition& position, int delta, bool stayInEditableContent) {
     CaretMap map(position.deepEquivalent());
@@ -283,8 +279,9 @@ VisiblePosition step(const VisiblePosition& position, int delta, bool stayInEdit
     VisiblePosition result = stopAt(map, index + delta, position.affinity());
     if (result.isNull() || !stayInEditableContent)
         return result;
-    if (highestEditableRoot(result.deepEquivalent().node()) !=
-        highestEditableRoot(position.deepEquivalent().node()))
+    // The stops of an island inside a root are the root's own.
+    if (editableRootAround(result.deepEquivalent().node()) !=
+        editableRootAround(position.deepEquivalent().node()))
         return VisiblePosition();
     return result;
 }
