@@ -528,8 +528,17 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     // Taking a block out can join the paragraph before it with the content after it. The br
     // goes after the inline elements that end there, so that what moves in there comes before it.
     if (!beforeParagraph.isNull() && beforeParagraph.deepEquivalent().node()->inDocument() &&
-        !isEndOfParagraph(beforeParagraph))
-        insertNodeAt(createBreakElement(document()), beforeParagraph.deepEquivalent().downstream());
+        !isEndOfParagraph(beforeParagraph)) {
+        // A destination at the same spot (past empty inline elements that end the paragraph)
+        // takes the br itself, so that what moves in there still comes before it.
+        Position breakPlace = beforeParagraph.deepEquivalent().downstream();
+        const Position at = destination.deepEquivalent();
+        if (destinationNode && destinationNode->inDocument() &&
+            comparePositions(breakPlace, at) < 0 && !unitBetween(breakPlace, at) &&
+            startOfParagraph(canonicalPosition(at)) == startOfParagraph(beforeParagraph))
+            breakPlace = at;
+        insertNodeAt(createBreakElement(document()), breakPlace);
+    }
 
     if (!destinationNode || !destinationNode->inDocument())
         return;

@@ -39,6 +39,10 @@ TEST(ParagraphJoin, ARangeToAParagraphsEndJoinsNothingAfterIt) {
         // An item that holds more than the emptied paragraph stays.
         {"div[contenteditable](ul(li(\"ab\") li(\"cd\" ul(li(\"ef\")))))", "\"ab\"@1", "\"cd\"@2",
          "type Q", "div[contenteditable=\"\"](ul(li(\"aQ\") li(ul(li(\"ef\")))))"},
+        // A caret left after empty inline elements that end its paragraph: what is joined there
+        // stays apart from what followed the paragraph it came from.
+        {"div[contenteditable](b(\"ab\" i) p(\"R\") p(\"cd\") \"ef\")", "div@1", "div@2", "delete",
+         "div[contenteditable=\"\"](b(\"ab\" i) \"cd\" br \"ef\")"},
         // What is left of the last paragraph is still joined.
         {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1", "type Q",
          "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\") p(\"ef\"))"},
