@@ -11,12 +11,6 @@ namespace {
 
 constexpr EditAction createLinkAction = 31;
 
-// A link the user may edit: it and its parent lie in editable content.
-bool isEditableLink(const Element* link) {
-    return link->isContentEditable() && link->parentNode() &&
-           link->parentNode()->isContentEditable();
-}
-
 } // namespace
 
 CreateLinkCommand::CreateLinkCommand(Document* document, const String& url)

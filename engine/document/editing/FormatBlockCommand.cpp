@@ -127,7 +127,9 @@ void FormatBlockCommand::doApply() {
     VisiblePosition visibleStart = caretStopOrPlace(endingSelection().visibleStart());
     // A range that runs out of its editable root formats the part inside it, to the root's last
     // stop: a paragraph starting outside does not end it early, and the root's last paragraph,
-    // wholly inside it, is formatted even when it is empty.
+    // wholly inside it, is formatted even when it is empty. Unlike a deletion's cut, only the
+    // start's root counts (a range that starts in none is formatted as it is), and the end goes
+    // to the root's last caret stop rather than past its last child.
     Element* startRoot = editableRootAround(visibleStart.deepEquivalent().node());
     Node* endNode = visibleEnd.deepEquivalent().node();
     bool endCut = false;

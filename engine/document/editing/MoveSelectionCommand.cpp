@@ -18,9 +18,7 @@ constexpr EditAction replaceForMoveAction = 27;
 // the deletion keeps to the editable root of the selection's start (of its end when the start
 // lies in none), and takes nothing of a selection that no root holds at either end.
 bool deletionReaches(const VisibleSelection& selection, const Position& destination) {
-    Element* root = editableRootAround(selection.start().upstream().node());
-    if (!root)
-        root = editableRootAround(selection.end().downstream().node());
+    Element* root = editableRootOfRange(selection.start().upstream(), selection.end().downstream());
     return root && root == editableRootAround(destination.node());
 }
 

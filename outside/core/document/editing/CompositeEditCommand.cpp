@@ -2,12 +2,19 @@
 
 #include "core/document/dom/CharacterData.h"
 #include "core/document/dom/Element.h"
+#include "core/document/dom/LivePosition.h"
+#include "core/document/editing/EditingHelpers.h"
+#include "core/document/editing/VisibleUnits.h"
+#include "core/platform/HTMLNames.h"
 #include "document/editing/RemoveNodeCommand.h"
+#include "document/editing/RemoveNodePreservingChildrenCommand.h"
 #include "document/editing/SplitElementCommand.h"
 #include "document/editing/SplitTextNodeCommand.h"
 #include "document/editing/WrapContentsInDummySpanCommand.h"
 
 namespace Tessaron {
+
+using namespace HTMLNames;
 
 CompositeEditCommand::CompositeEditCommand(Document* document) : EditCommand(document) {}
 
@@ -151,6 +158,106 @@ void AppendNodeCommand::doUnapply() {
     m_applied = false;
     ExceptionCode ec = 0;
     m_node->remove(ec);
+}
+
+PassRefPtr<Element> createBreakElement(Document* document) {
+    HTMLNames::init();
+    return createHTMLElement(document, brTag);
+}
+
+void CompositeEditCommand::deleteTextFromNode(PassRefPtr<Text> text, unsigned offset,
+                                              unsigned count) {
+    applyCommandToComposite(DeleteFromTextNodeCommand::create(text, offset, count));
+}
+
+void CompositeEditCommand::insertTextIntoNode(PassRefPtr<Text> text, unsigned offset,
+                                              const String& data) {
+    applyCommandToComposite(InsertIntoTextNodeCommand::create(text, offset, data));
+}
+
+void CompositeEditCommand::insertNodeAfter(PassRefPtr<Node> insertChildArg,
+                                           PassRefPtr<Node> refChildArg) {
+    RefPtr<Node> insertChild = insertChildArg;
+    RefPtr<Node> refChild = refChildArg;
+    if (!refChild)
+        return;
+    if (Node* next = refChild->nextSibling())
+        insertNodeBefore(insertChild.release(), next);
+    else if (refChild->parentNode() && refChild->parentNode()->isElementNode())
+        appendNode(insertChild.release(), static_cast<Element*>(refChild->parentNode()));
+}
+
+void CompositeEditCommand::insertNodeAt(PassRefPtr<Node> insertChildArg,
+                                        const Position& editingPosition) {
+    RefPtr<Node> insertChild = insertChildArg;
+    // Nothing goes inside content the user may not edit.
+    Position position = rangeCompliantEquivalent(outsideIsland(editingPosition));
+    Node* refChild = position.node();
+    if (!insertChild || !refChild)
+        return;
+    int offset = position.offset();
+    if (refChild->isCharacterDataNode()) {
+        if (offset <= 0) {
+            insertNodeBefore(insertChild.release(), refChild);
+        } else if (offset >= refChild->maxCharacterOffset() || !refChild->isTextNode()) {
+            insertNodeAfter(insertChild.release(), refChild);
+        } else {
+            splitTextNodeKeepingNodes(static_cast<Text*>(refChild), static_cast<unsigned>(offset));
+            insertNodeBefore(insertChild.release(), refChild);
+        }
+        return;
+    }
+    if (Node* child = refChild->childNode(static_cast<unsigned>(offset)))
+        insertNodeBefore(insertChild.release(), child);
+    else if (refChild->isElementNode())
+        appendNode(insertChild.release(), static_cast<Element*>(refChild));
+}
+
+// The head goes into a node made here, so that redo puts back the same node; places kept in it
+// go with it.
+void CompositeEditCommand::splitTextNodeKeepingNodes(Text* text, unsigned offset) {
+    RefPtr<Text> keep(text);
+    RefPtr<Node> head = text->cloneNode(false);
+    ExceptionCode ec = 0;
+    static_cast<Text*>(head.get())->setData(text->data().substring(0, offset), ec);
+    insertNodeBefore(head, text);
+    if (head->parentNode() == text->parentNode()) {
+        NodeCopies copies;
+        copies.addPart(text, head.get(), 0, static_cast<int>(offset));
+        text->document()->carryLivePositionsIntoCopies(copies);
+    }
+    deleteTextFromNode(text, 0, offset);
+}
+
+void CompositeEditCommand::removeNodePreservingChildren(PassRefPtr<Node> node) {
+    applyCommandToComposite(RemoveNodePreservingChildrenCommand::create(node));
+}
+
+void CompositeEditCommand::insertNodesAt(const NodeSnapshot& nodes, const Position& position,
+                                         bool selectInserted) {
+    RefPtr<Node> first;
+    RefPtr<Node> last;
+    for (const RefPtr<Node>& node : nodes) {
+        if (!last)
+            insertNodeAt(node, position);
+        else
+            insertNodeAfter(node, last);
+        if (!node->parentNode())
+            break;
+        if (!first)
+            first = node;
+        last = node;
+    }
+    if (first)
+        selectInsertedNodes(first.get(), last.get(), selectInserted);
+}
+
+void CompositeEditCommand::selectInsertedNodes(Node* first, Node* last, bool selectInserted) {
+    if (!first->parentNode() || !last->parentNode())
+        return;
+    setEndingSelection(selectInserted ? VisibleSelection(positionBeforeNode(first),
+                                                         positionAfterNode(last), DOWNSTREAM)
+                                      : VisibleSelection(positionAfterNode(last), DOWNSTREAM));
 }
 
 } // namespace Tessaron

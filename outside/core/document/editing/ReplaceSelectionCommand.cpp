@@ -63,7 +63,8 @@ void ReplaceSelectionCommand::doApply() {
     if (m_movingParagraph)
         insertion = insertion.downstream();
     // Nothing goes where the user may not edit: the deletion takes nothing of a range that no
-    // editable root holds, and leaves its caret at the range's start.
+    // editable root holds, and leaves its caret at the range's start. After the deletion the
+    // insertion is one place, so its own root is asked, not the root a range keeps to.
     if (!m_fragment || !m_fragment->firstChild() || !insertion.node() ||
         !insertion.node()->inDocument() || !editableRootAround(insertion.node()))
         return;

@@ -63,12 +63,6 @@ bool unitBetween(const Position& startPlace, const Position& endPlace) {
 
 namespace {
 
-// Content the user may not edit inside content he may.
-bool isIsland(const Node* node) {
-    return node->isElementNode() && !node->isContentEditable() && node->parentNode() &&
-           node->parentNode()->isContentEditable();
-}
-
 // Whether an editable region lies inside `node`.
 bool holdsEditableContent(const Node* node) {
     for (const Node* n = node->firstChild(); n; n = n->traverseNextNode(node)) {
@@ -232,7 +226,8 @@ private:
         // A non-editable island inside editable content is one piece of its paragraph (or a
         // paragraph of its own, as a block): its stops are the root's, but no block or br inside
         // it ends a paragraph. One that holds an editable root of its own is walked as any.
-        bool island = !m_island && isIsland(node) && !holdsEditableContent(node);
+        bool island =
+            !m_island && node->isElementNode() && isIsland(node) && !holdsEditableContent(node);
         if (island)
             m_island = node;
         size_t stopsBefore = m_stops.size();
