@@ -365,7 +365,10 @@ VisiblePosition caretStopAt(const Position& place) {
     if (stop.isNull())
         return stop;
     const Position& deep = stop.deepEquivalent();
-    if (comparePositions(place, deep) > 0 && unitBetween(deep, place))
+    // A stop at a line break is the empty line the break closes: the break is the stop's own,
+    // no content between the stop and a place after it.
+    const Position from = isLineBreak(deep.node()) ? positionAfterNode(deep.node()) : deep;
+    if (comparePositions(place, deep) > 0 && unitBetween(from, place))
         return VisiblePosition();
     // A stop of an island stands for the place beside it, which stays put while the island is
     // copied or moved: after it at its end, before it otherwise.
