@@ -256,8 +256,8 @@ inline FormatPlan planFormatBlock(const std::string& tag, const Units& units,
         plan.depth.push_back(countAround(unit.node, root, hasTag));
         plan.line.push_back(unit.line);
         const bool selected = span.first >= 0 && span.first <= unit.line && unit.line <= span.last;
-        // The block around the line's start, as the command finds it: a rule is its own.
-        Node* block = isBlock(unit.node) ? unit.node : unit.node->parentNode();
+        // The block around the line: a rule holds no content, its line lies in the block around it.
+        Node* block = unit.node->parentNode();
         while (block != root && !isBlock(block))
             block = block->parentNode();
         const bool free =
