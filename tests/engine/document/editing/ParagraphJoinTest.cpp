@@ -89,6 +89,13 @@ TEST(ParagraphJoin, ARangeBesideAnIslandJoinsItsParagraph) {
         {"div[contenteditable](p(\"xy\") h2(span[contenteditable=false](\"a\")) p(\"z\"))",
          "\"xy\"@1", "\"a\"@0", "delete",
          "div[contenteditable=\"\"](p(\"x\") h2(span[contenteditable=false](\"a\")) p(\"z\"))"},
+        // A selected line break goes though an end lies inside the island beside it.
+        {"div[contenteditable](p(\"ab\" br span[contenteditable=false](\"g\")))", "\"ab\"@2",
+         "\"g\"@0", "delete",
+         "div[contenteditable=\"\"](p(\"ab\" span[contenteditable=false](\"g\")))"},
+        {"div[contenteditable](p(\"x\" span[contenteditable=false](\"f\") br \"h\"))", "\"f\"@1",
+         "\"h\"@0", "delete",
+         "div[contenteditable=\"\"](p(\"x\" span[contenteditable=false](\"f\") \"h\"))"},
     });
 }
 
