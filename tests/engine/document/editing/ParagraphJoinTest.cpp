@@ -111,4 +111,21 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
     });
 }
 
+// A range from the start of a line after a line break takes that whole line: the break then
+// ends its block and the emptied line has no caret stop of its own, but the rest still joins it.
+TEST(ParagraphJoin, TheRestJoinsALineEmptiedAfterALineBreak) {
+    EditingTable::checkRows({
+        {"div[contenteditable](blockquote(\"b\" br \"cd\") \"ef\")", "\"cd\"@0", "\"ef\"@0",
+         "delete", "div[contenteditable=\"\"](blockquote(\"b\" br \"ef\"))"},
+        {"div[contenteditable](blockquote(\"b\" br \"cd\") \"e\" \"f\")", "\"cd\"@0", "\"e\"@0",
+         "replace i(\"R\")",
+         "div[contenteditable=\"\"](blockquote(\"b\" br i(\"R\") \"e\" \"f\"))"},
+        // The place after a block stands for the start of what follows it.
+        {"div[contenteditable](h1(br br \"ab\") \"Q\")", "br(body.0.0.1)@0", "div@1", "type Q",
+         "div[contenteditable=\"\"](h1(br \"Q\" \"Q\"))"},
+        {"div[contenteditable](p(\"x\" i(br img[src=i1])) p(\"jk\"))", "i@1", "\"jk\"@0", "type Q",
+         "div[contenteditable=\"\"](p(\"x\" i(br) \"Q\" \"jk\"))"},
+    });
+}
+
 } // namespace
