@@ -175,10 +175,12 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         (startOfParagraph(rest) == startOfParagraph(caretPosition) && !stoplessCaret) ||
         !joinable(caretPosition, selection.start())) {
         // Nothing to join (or nothing the rest may join: a block island): a caret left at a
-        // place outside that paragraph's block (before it, or between list items) goes to where
-        // the range ended, inside it.
+        // place outside that paragraph's block (before it, or between list items), or in a block
+        // the rest is not in with no stop of its own there (after the last item of a list), goes
+        // to where the range ended, inside it.
         Element* block = enclosingBlockFlowElement(rest);
-        if (block && !block->contains(caret.node()) && block->contains(restPlace.node()))
+        if (block && (stoplessCaret || !block->contains(caret.node())) &&
+            block->contains(restPlace.node()))
             setEndingSelection(VisibleSelection(restPlace, DOWNSTREAM));
         return;
     }

@@ -106,6 +106,11 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Qcd\")))"},
         {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "ol@2", "type Q",
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Q\")))"},
+        // From the list's end, after its last item, to the start of what follows the list.
+        {"div[contenteditable](ol(li) \"f \" pre(\"g\"))", "ol@1", "div@1", "type Q",
+         "div[contenteditable=\"\"](ol(li) \"Qf \" pre(\"g\"))"},
+        {"div[contenteditable](ol(li(\"ab\")) \"f\")", "ol@1", "\"f\"@0", "type Q",
+         "div[contenteditable=\"\"](ol(li(\"ab\")) \"Qf\")"},
         {"div[contenteditable](p(b span[contenteditable=false](\"r\")) p(\"z\"))", "p@1", "\"z\"@0",
          "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b \"Q\" \"z\"))"},
     });
