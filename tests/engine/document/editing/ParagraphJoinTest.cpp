@@ -111,6 +111,10 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
          "div[contenteditable=\"\"](ol(li) \"Qf \" pre(\"g\"))"},
         {"div[contenteditable](ol(li(\"ab\")) \"f\")", "ol@1", "\"f\"@0", "type Q",
          "div[contenteditable=\"\"](ol(li(\"ab\")) \"Qf\")"},
+        // A list that a list format made of the page's white space holds it as a line: the rest
+        // joins that line, in no new item.
+        {"div[contenteditable](ol(\"\\n\" br) p(\"b\"))", "br@0", "\"b\"@0", "type Q",
+         "div[contenteditable=\"\"](ol(\"\\n\" \"Q\" \"b\"))"},
         {"div[contenteditable](p(b span[contenteditable=false](\"r\")) p(\"z\"))", "p@1", "\"z\"@0",
          "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b \"Q\" \"z\"))"},
     });
