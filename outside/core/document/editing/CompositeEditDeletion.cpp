@@ -164,13 +164,23 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     if (caretPosition.isNull() || rest.isNull() || !joinable(rest, selection.end()) ||
         isRule(rest.deepEquivalent().node()))
         return;
-    if (oneParagraph || startOfParagraph(rest) == startOfParagraph(caretPosition) ||
+    // A caret left after a line break that now ends its block has no stop of its own there: its
+    // stop is the first one after the block, which can be the rest's. The rest still joins the
+    // caret's line, at the caret's own place.
+    Element* caretOwnBlock = enclosingBlockFlowElement(VisiblePosition(caret));
+    bool stoplessCaret = restLeft && caretOwnBlock &&
+                         !caretOwnBlock->contains(caretPosition.deepEquivalent().node()) &&
+                         !caretOwnBlock->contains(restPlace.node());
+    if (oneParagraph ||
+        (startOfParagraph(rest) == startOfParagraph(caretPosition) && !stoplessCaret) ||
         !joinable(caretPosition, selection.start())) {
         // Nothing to join (or nothing the rest may join: a block island): a caret left at a
-        // place outside that paragraph's block (before it, or between list items) goes to where
-        // the range ended, inside it.
+        // place outside that paragraph's block (before it, or between list items), or in a block
+        // the rest is not in with no stop of its own there (after the last item of a list), goes
+        // to where the range ended, inside it.
         Element* block = enclosingBlockFlowElement(rest);
-        if (block && !block->contains(caret.node()) && block->contains(restPlace.node()))
+        if (block && (stoplessCaret || !block->contains(caret.node())) &&
+            block->contains(restPlace.node()))
             setEndingSelection(VisibleSelection(restPlace, DOWNSTREAM));
         return;
     }
@@ -200,8 +210,8 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     // an empty inline element, whose stop lies before it), else to the stop.
     Element* caretBlock = enclosingBlockFlowElement(caretPosition);
     VisiblePosition destination =
-        caretBlock && caretBlock->contains(caret.node()) &&
-                enclosingBlockFlowElement(VisiblePosition(caret)) == caretBlock
+        stoplessCaret || (caretBlock && caretBlock->contains(caret.node()) &&
+                          enclosingBlockFlowElement(VisiblePosition(caret)) == caretBlock)
             ? VisiblePosition(caret, DOWNSTREAM)
             : caretPosition;
     moveParagraph(startOfParagraph(rest), endOfParagraph(rest), destination);
@@ -221,8 +231,14 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
                                          bool preserveStyle) {
     VisiblePosition start = canonicalPosition(startArg.deepEquivalent());
     VisiblePosition end = canonicalPosition(endArg.deepEquivalent());
-    if (start.isNull() || end.isNull() || destination.isNull() ||
-        start == canonicalPosition(destination.deepEquivalent()))
+    if (start.isNull() || end.isNull() || destination.isNull())
+        return;
+    // A destination whose stop is the paragraph's own start is where the paragraph already is,
+    // unless the destination lies in a block that the stop is not in (after a line break that
+    // ends the block, which has no stop of its own).
+    Element* destinationBlock = enclosingBlockFlowElement(destination);
+    if (start == canonicalPosition(destination.deepEquivalent()) &&
+        (!destinationBlock || destinationBlock->contains(start.deepEquivalent().node())))
         return;
 
     // Where the selection lies in the paragraph, as caret steps from its start.

@@ -234,7 +234,11 @@ bool isInlineLineContent(const Node* node, bool breakCounts) {
     if (!node->isTextNode())
         return false;
     const String& data = static_cast<const Text*>(node)->data();
-    return !data.containsOnlyWhitespace() || !data.contains('\n');
+    if (!data.containsOnlyWhitespace() || !data.contains('\n'))
+        return true;
+    // White space with a line feed is the page's layout only beside a block; alone in the list
+    // (what a list format made of it) it is the content of a line.
+    return !isBlockElement(node->previousSibling()) && !isBlockElement(node->nextSibling());
 }
 
 } // namespace

@@ -113,8 +113,34 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Qcd\")))"},
         {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "ol@2", "type Q",
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Q\")))"},
+        // From the list's end, after its last item, to the start of what follows the list.
+        {"div[contenteditable](ol(li) \"f \" pre(\"g\"))", "ol@1", "div@1", "type Q",
+         "div[contenteditable=\"\"](ol(li) \"Qf \" pre(\"g\"))"},
+        {"div[contenteditable](ol(li(\"ab\")) \"f\")", "ol@1", "\"f\"@0", "type Q",
+         "div[contenteditable=\"\"](ol(li(\"ab\")) \"Qf\")"},
+        // A list that a list format made of the page's white space holds it as a line: the rest
+        // joins that line, in no new item.
+        {"div[contenteditable](ol(\"\\n\" br) p(\"b\"))", "br@0", "\"b\"@0", "type Q",
+         "div[contenteditable=\"\"](ol(\"\\n\" \"Q\" \"b\"))"},
         {"div[contenteditable](p(b span[contenteditable=false](\"r\")) p(\"z\"))", "p@1", "\"z\"@0",
          "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b \"Q\" \"z\"))"},
+    });
+}
+
+// A range from the start of a line after a line break takes that whole line: the break then
+// ends its block and the emptied line has no caret stop of its own, but the rest still joins it.
+TEST(ParagraphJoin, TheRestJoinsALineEmptiedAfterALineBreak) {
+    EditingTable::checkRows({
+        {"div[contenteditable](blockquote(\"b\" br \"cd\") \"ef\")", "\"cd\"@0", "\"ef\"@0",
+         "delete", "div[contenteditable=\"\"](blockquote(\"b\" br \"ef\"))"},
+        {"div[contenteditable](blockquote(\"b\" br \"cd\") \"e\" \"f\")", "\"cd\"@0", "\"e\"@0",
+         "replace i(\"R\")",
+         "div[contenteditable=\"\"](blockquote(\"b\" br i(\"R\") \"e\" \"f\"))"},
+        // The place after a block stands for the start of what follows it.
+        {"div[contenteditable](h1(br br \"ab\") \"Q\")", "br(body.0.0.1)@0", "div@1", "type Q",
+         "div[contenteditable=\"\"](h1(br \"Q\" \"Q\"))"},
+        {"div[contenteditable](p(\"x\" i(br img[src=i1])) p(\"jk\"))", "i@1", "\"jk\"@0", "type Q",
+         "div[contenteditable=\"\"](p(\"x\" i(br) \"Q\" \"jk\"))"},
     });
 }
 
