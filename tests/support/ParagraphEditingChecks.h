@@ -15,7 +15,8 @@
 //   deletion joins when a caret at each end stands on their lines, and units around what a
 //   command inserts that holds a line break or a block; what typing, a replace or a link puts
 //   in goes on the line of the edge unit a caret at its end stands on ("insert off its line");
-//   remove format keeps every line of the text, its typed-back part too ("lines changed");
+//   remove format keeps every line of the text, its typed-back part too ("lines changed"), but
+//   selected text that stood straight in a list may join the item's line it is typed into;
 // - looks: every unselected unit keeps its formatting (in any nesting) and its link ("format
 //   changed", "link changed"); format block changes no unit's look;
 // - shapes: no link inside a link but one a link made over a range holds whole ("link in link"),
@@ -154,6 +155,14 @@ inline std::string checkLinePair(const Expectation& e, const Units& before, cons
     if (strict && was &&
         std::any_of(before.begin() + from + 1, before.begin() + to,
                     [&](const Unit& unit) { return unit.text == "\n"; }))
+        return std::string();
+    // Typing puts no text straight in a list: selected text that stood there is typed back into
+    // the line of an item.
+    auto inList = [&](int i) {
+        return static_cast<size_t>(i) < e.selectedInList.size() &&
+               e.selectedInList[static_cast<size_t>(i)];
+    };
+    if (strict && !was && (inList(from) || inList(to)))
         return std::string();
     const bool edges = from == e.edgeBefore && to == e.edgeAfter;
     if (!strict && !was && edges && e.mayJoinEdges)

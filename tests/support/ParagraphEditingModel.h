@@ -331,6 +331,8 @@ struct Expectation {
     bool insertsBreak = false;
     // Typed-back units that stand for selected ones (remove format): their lines hold too.
     bool typedBackKeepsLines = false;
+    // Selected units that stood straight in a list: typed back, they go into an item's line.
+    std::vector<char> selectedInList;
     bool allKeepLooks = false;     // format block: even selected units keep their look
     bool listTextAllowed = false;  // format block to a list puts text in it
     bool blockOfFragment = false;  // what goes in holds blocks: no inline element may hold them
@@ -435,8 +437,9 @@ inline void expectMove(Expectation& e, EditingFrame& f, const Command& command, 
 }
 
 // The two units at the selection's edges, and whether a caret at each end stands on its unit's
-// line: then the deletion joins their lines, and what it inserts there shares them. Ends inside
-// an island or in different table cells join nothing.
+// line: then the deletion joins their lines, and what it inserts there shares them. Ends in
+// different table cells, both ends inside islands or an end inside an island's middle join
+// nothing.
 inline void expectEdges(Expectation& e, const Units& units, const VisibleSelection& selection,
                         Element* root) {
     for (size_t i = 0; i < units.size(); ++i) {
@@ -445,13 +448,34 @@ inline void expectEdges(Expectation& e, const Units& units, const VisibleSelecti
         if (e.side[i] == Side::After && e.edgeAfter < 0)
             e.edgeAfter = static_cast<int>(i);
     }
-    if (islandHolding(units, selection.start()) >= 0 || islandHolding(units, selection.end()) >= 0)
+    // An end inside an island at its edge stands for the place beside it: a start at the
+    // island's end for the place after it, an end at its start for the place before it.
+    const int startIsland = islandHolding(units, selection.start());
+    const int endIsland = islandHolding(units, selection.end());
+    if (startIsland >= 0 && endIsland >= 0)
         return;
+    auto textBetween = [&](const Position& from, const Position& to) {
+        RefPtr<Range> range = Range::create(root->document(), from, to);
+        return !plainText(range.get()).isEmpty();
+    };
+    Position start = Separators::outOfVoid(selection.start());
+    if (startIsland >= 0) {
+        Node* island = units[static_cast<size_t>(startIsland)].node;
+        if (textBetween(selection.start(),
+                        Position(island, static_cast<int>(island->childNodeCount()))))
+            return;
+        start = units[static_cast<size_t>(startIsland)].end;
+    }
+    Position end = root->contains(selection.end().node())
+                       ? Separators::outOfVoid(selection.end())
+                       : Position(root, static_cast<int>(root->childNodeCount()));
+    if (endIsland >= 0) {
+        Node* island = units[static_cast<size_t>(endIsland)].node;
+        if (textBetween(Position(island, 0), selection.end()))
+            return;
+        end = units[static_cast<size_t>(endIsland)].start;
+    }
     const Separators separators(root);
-    const Position start = Separators::outOfVoid(selection.start());
-    const Position end = root->contains(selection.end().node())
-                             ? Separators::outOfVoid(selection.end())
-                             : Position(root, static_cast<int>(root->childNodeCount()));
     auto cell = [&](Node* node) {
         return innermostAround(node, root, [](Element* element) {
             return tagOf(element) == "td" || tagOf(element) == "th";
@@ -657,6 +681,12 @@ inline Expectation expect(EditingFrame& f, const Command& command, const Units& 
         e.unchanged = !inEditable;
         const Sequence typed = typedBack(plain, units, side, e.typedBackKeepsLines);
         e.insertsBreak = !e.typedBackKeepsLines;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const Node* block = units[i].node->parentNode();
+            while (block && block != root && !isBlock(block))
+                block = block->parentNode();
+            e.selectedInList.push_back(side[i] == Side::Selected && isList(block));
+        }
         between(typed);
         e.typedFrom = before.text.size();
         e.typedTo = e.typedFrom + plain.size();
