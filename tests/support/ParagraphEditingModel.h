@@ -586,8 +586,9 @@ inline void expectShapes(Expectation& e, const Command& command, const Units& un
     e.looks = looksOf(units, root);
     for (const Unit& unit : units)
         e.wasInList.push_back(isList(unit.node->parentNode()));
+    // Every character is a unit, layout white space included, so such text counts as content.
     for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
-        if (isList(node->parentNode()) && !isBlock(node) && !isIndentationText(node))
+        if (isList(node->parentNode()) && !isBlock(node))
             e.listsWithText.push_back(node->parentNode());
     }
     for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root))
