@@ -64,11 +64,11 @@ inline bool selectNamed(EditingFrame& f, const char* start, const char* end) {
     return true;
 }
 
-// Commands by name: "type Q", "line break", "delete", "replace FRAGMENT", "format TAG", "remove
-// format", "link URL", "move FRAGMENT to PLACE" (fragments in fixture form, `"Q"` or `p("Z")`),
-// and the node-making steps alone: "split text PLACE", "split element PLACE" (the element before
-// its child at the offset), "split containing PLACE". False for a command the editor refuses or
-// one not known.
+// Commands by name: "type Q", "line break", "delete", "break out" (of an empty list item),
+// "replace FRAGMENT", "format TAG", "remove format", "link URL", "move FRAGMENT to PLACE"
+// (fragments in fixture form, `"Q"` or `p("Z")`), and the node-making steps alone: "split text
+// PLACE", "split element PLACE" (the element before its child at the offset), "split containing
+// PLACE". False for a command the editor refuses or one not known.
 inline bool runNamed(EditingFrame& f, const std::string& command) {
     using ParagraphEditing::CommandKind;
     using ParagraphEditing::CompositeStep;
@@ -79,11 +79,13 @@ inline bool runNamed(EditingFrame& f, const std::string& command) {
         return command.rfind(head, 0) == 0 ? command.substr(head.size()) : std::string();
     };
     // The composite steps the commands are built on, applied alone as an editor would for a key.
-    if (command == "type Q" || command == "line break" || command == "delete") {
+    if (command == "type Q" || command == "line break" || command == "delete" ||
+        command == "break out") {
         editor.applyCommand(
-            CompositeStep::create(document, command == "delete"   ? CommandKind::Delete
-                                            : command == "type Q" ? CommandKind::Type
-                                                                  : CommandKind::LineBreak));
+            CompositeStep::create(document, command == "delete"      ? CommandKind::Delete
+                                            : command == "type Q"    ? CommandKind::Type
+                                            : command == "break out" ? CommandKind::BreakOut
+                                                                     : CommandKind::LineBreak));
         return true;
     }
     if (command == "remove format")

@@ -94,8 +94,12 @@ protected:
     void pushPartiallySelectedAnchorElementsDown();
     // With the caret alone in an empty list item (at it, not only on its caret stop), moves it
     // out of its list into a new block (a list item when the list sits in another list, a div
-    // otherwise). False when there is no such item.
+    // otherwise). A list inside a paragraph's block puts the new block beside that block, split
+    // around it. False when there is no such item.
     bool breakOutOfEmptyListItem();
+    // Moves `node` out of each element around it up to `outermost`, from the innermost out: an
+    // element with children on both sides of it is split there; one left empty goes.
+    void leaveElementsUpTo(PassRefPtr<Node>, Node* outermost);
     // Types text at the ending selection (deleting a range first): line feeds become br elements.
     // With a typing style on the frame the text goes outside the inline elements around the caret
     // and, when the style holds properties, into a span with that style.

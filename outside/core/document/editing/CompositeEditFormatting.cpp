@@ -41,6 +41,13 @@ bool staysWholeInFormatting(const Node* node) {
            (isXHTMLTag(node, aTag) || isBlockElement(node)) && canHaveChildrenForEditing(node);
 }
 
+// An editable element inside editable content that may hold inline content only: an inline
+// element or a paragraph's own block.
+bool holdsInlineOnly(const Node* node) {
+    return node && node->isElementNode() && node->isContentEditable() && isEditableChild(node) &&
+           (!isBlockElement(node) || isParagraphElement(node));
+}
+
 } // namespace
 
 Node* enclosingEmptyListItem(const VisiblePosition& caret) {
@@ -141,8 +148,16 @@ bool CompositeEditCommand::breakOutOfEmptyListItem() {
     if (!list->isContentEditable() || !listParent || !listParent->isContentEditable() ||
         !list->isElementNode())
         return false;
+    // A list that formatting put inside a paragraph's block: the new block, which no paragraph
+    // may hold, goes beside the outermost such block around the list.
+    Node* paragraph = nullptr;
+    for (Node* up = listParent; holdsInlineOnly(up); up = up->parentNode()) {
+        if (isParagraphElement(up))
+            paragraph = up;
+    }
+    ContainerNode* blockParent = paragraph ? paragraph->parentNode() : listParent;
     RefPtr<Element> newBlock =
-        createHTMLElement(document(), isListElement(listParent) ? liTag : divTag);
+        createHTMLElement(document(), isListElement(blockParent) ? liTag : divTag);
     if (item->nextSibling()) {
         if (item->previousSibling())
             splitElement(static_cast<Element*>(list.get()), item);
@@ -153,8 +168,29 @@ bool CompositeEditCommand::breakOutOfEmptyListItem() {
         removeNode(item->previousSibling() ? item : RefPtr<Node>(list));
     }
     appendNode(createBreakElement(document()), newBlock);
+    if (paragraph)
+        leaveElementsUpTo(newBlock, paragraph);
     setEndingSelection(VisibleSelection(Position(newBlock, 0), DOWNSTREAM));
     return true;
+}
+
+void CompositeEditCommand::leaveElementsUpTo(PassRefPtr<Node> nodeArg, Node* outermost) {
+    RefPtr<Node> node = nodeArg;
+    for (bool done = false; !done && node->parentNode();) {
+        RefPtr<Element> element = static_cast<Element*>(node->parentNode());
+        done = element == outermost;
+        // Split where the node has siblings on both sides, so it is first in what follows.
+        if (node->previousSibling() && node->nextSibling())
+            splitElement(element, node);
+        const bool after = node->previousSibling();
+        removeNode(node);
+        if (after)
+            insertNodeAfter(node, element);
+        else
+            insertNodeBefore(node, element);
+        if (!element->firstChild())
+            removeNode(element);
+    }
 }
 
 void CompositeEditCommand::inputText(const String& text, bool selectInsertedText) {

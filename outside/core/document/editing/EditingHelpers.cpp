@@ -145,4 +145,14 @@ bool givesLook(const Node* node) {
            canHaveChildrenForEditing(node) && node->isContentEditable() && isEditableChild(node);
 }
 
+bool isParagraphElement(const Node* node) {
+    static const QualifiedName* const tags[] = {&pTag,  &h1Tag, &h2Tag, &h3Tag,
+                                                &h4Tag, &h5Tag, &h6Tag, &preTag};
+    for (const QualifiedName* tag : tags) {
+        if (isXHTMLTag(node, *tag))
+            return true;
+    }
+    return false;
+}
+
 } // namespace Tessaron

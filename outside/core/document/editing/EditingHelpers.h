@@ -62,5 +62,8 @@ Position outsideIsland(const Position&);
 bool isFormattingElement(const Node*);
 // Whether the editable inline element gives its content a look (formatting or a link).
 bool givesLook(const Node*);
+// Whether the element is a paragraph's own block (p, a heading, pre): one that holds inline
+// content only, so no block belongs inside it.
+bool isParagraphElement(const Node*);
 
 } // namespace Tessaron

@@ -105,6 +105,32 @@ TEST(KeepingContent, OnlyEmptyListItemsAreLeft) {
     });
 }
 
+// A list that formatting left inside a paragraph's block: the block that takes the empty item's
+// place may not go inside the paragraph, so it goes beside it, the paragraph split around it.
+TEST(KeepingContent, LeavingAListInAParagraphLeavesTheParagraph) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(ol(li(\"a\") li(br))))", "br@0", nullptr, "break out",
+         "div[contenteditable=\"\"](p(ol(li(\"a\"))) div(br))"},
+        {"div[contenteditable](p(ol(li(br) li(\"b\"))))", "br@0", nullptr, "break out",
+         "div[contenteditable=\"\"](div(br) p(ol(li(\"b\"))))"},
+        {"div[contenteditable](p(\"a\" ol(li(\"x\") li(br) li(\"y\")) \"b\"))", "br@0", nullptr,
+         "break out",
+         "div[contenteditable=\"\"](p(\"a\" ol(li(\"x\"))) div(br) p(ol(li(\"y\")) \"b\"))"},
+        {"div[contenteditable](p(\"a\" b(ol(li(br)))))", "br@0", nullptr, "break out",
+         "div[contenteditable=\"\"](p(\"a\") div(br))"},
+        {"div[contenteditable](pre(ul(li(br)) \"S\"))", "br@0", nullptr, "break out",
+         "div[contenteditable=\"\"](div(br) pre(\"S\"))"},
+        {"div[contenteditable](ol(p(ol(li(\"a\") li(br)))))", "br@0", nullptr, "break out",
+         "div[contenteditable=\"\"](ol(p(ol(li(\"a\"))) li(br)))"},
+        // The text typed back goes into the new block, outside the paragraph.
+        {"div[contenteditable](p(ol(li(\"a\") li(b(\"R\")))))", "\"R\"@0", "\"R\"@1",
+         "remove format", "div[contenteditable=\"\"](p(ol(li(\"a\"))) div(\"R\" br))"},
+        // A list in a div keeps the new block beside it, in the div.
+        {"div[contenteditable](div(ol(li(\"a\") li(br))))", "br@0", nullptr, "break out",
+         "div[contenteditable=\"\"](div(ol(li(\"a\")) div(br)))"},
+    });
+}
+
 TEST(KeepingContent, NonEditableIslandsMoveWholeOrStay) {
     EditingTable::checkRows({
         {"div[contenteditable](p(\"ab\" span[contenteditable=false](\"c\")))", "\"ab\"@1", nullptr,
