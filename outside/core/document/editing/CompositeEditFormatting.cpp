@@ -41,13 +41,6 @@ bool staysWholeInFormatting(const Node* node) {
            (isXHTMLTag(node, aTag) || isBlockElement(node)) && canHaveChildrenForEditing(node);
 }
 
-// An editable element inside editable content that may hold inline content only: an inline
-// element or a paragraph's own block.
-bool holdsInlineOnly(const Node* node) {
-    return node && node->isElementNode() && node->isContentEditable() && isEditableChild(node) &&
-           (!isBlockElement(node) || isParagraphElement(node));
-}
-
 } // namespace
 
 Node* enclosingEmptyListItem(const VisiblePosition& caret) {
@@ -151,7 +144,7 @@ bool CompositeEditCommand::breakOutOfEmptyListItem() {
     // A list that formatting put inside a paragraph's block: the new block, which no paragraph
     // may hold, goes beside the outermost such block around the list.
     Node* paragraph = nullptr;
-    for (Node* up = listParent; holdsInlineOnly(up); up = up->parentNode()) {
+    for (Node* up = listParent; holdsOnlyInline(up); up = up->parentNode()) {
         if (isParagraphElement(up))
             paragraph = up;
     }

@@ -146,6 +146,7 @@ bool givesLook(const Node* node) {
 }
 
 bool isParagraphElement(const Node* node) {
+    HTMLNames::init();
     static const QualifiedName* const tags[] = {&pTag,  &h1Tag, &h2Tag, &h3Tag,
                                                 &h4Tag, &h5Tag, &h6Tag, &preTag};
     for (const QualifiedName* tag : tags) {
@@ -153,6 +154,11 @@ bool isParagraphElement(const Node* node) {
             return true;
     }
     return false;
+}
+
+bool holdsOnlyInline(const Node* node) {
+    return node && node->isElementNode() && node->isHTMLElement() && node->isContentEditable() &&
+           isEditableChild(node) && (!isBlockElement(node) || isParagraphElement(node));
 }
 
 } // namespace Tessaron

@@ -65,5 +65,8 @@ bool givesLook(const Node*);
 // Whether the element is a paragraph's own block (p, a heading, pre): one that holds inline
 // content only, so no block belongs inside it.
 bool isParagraphElement(const Node*);
+// Whether `node` is an editable element inside editable content (not the editable root) that
+// may hold inline content only: an inline element or a paragraph's own block.
+bool holdsOnlyInline(const Node*);
 
 } // namespace Tessaron

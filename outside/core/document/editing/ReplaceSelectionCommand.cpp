@@ -19,26 +19,6 @@ bool holdsBlock(const Node* node) {
     return false;
 }
 
-// An element that may hold only inline content, so no block may go inside it: an inline
-// element, or a paragraph's own block (p, a heading, pre); editable, and not the editable root.
-bool holdsOnlyInline(const Node* node) {
-    if (!node || !node->isElementNode() || !node->isHTMLElement() || !node->isContentEditable() ||
-        !node->parentNode() || !node->parentNode()->isContentEditable())
-        return false;
-    if (!isBlockElement(node))
-        return true;
-    HTMLNames::init();
-    static const QualifiedName* const paragraphs[] = {
-        &HTMLNames::pTag,  &HTMLNames::h1Tag, &HTMLNames::h2Tag, &HTMLNames::h3Tag,
-        &HTMLNames::h4Tag, &HTMLNames::h5Tag, &HTMLNames::h6Tag, &HTMLNames::preTag,
-    };
-    for (const QualifiedName* tag : paragraphs) {
-        if (static_cast<const Element*>(node)->hasTagName(*tag))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 ReplaceSelectionCommand::ReplaceSelectionCommand(Document* document,
