@@ -243,11 +243,13 @@ bool isInlineLineContent(const Node* node, bool breakCounts) {
 
 } // namespace
 
-Position CompositeEditCommand::inlinePlaceInList(const Position& position) {
+Position CompositeEditCommand::inlinePlaceInList(const Position& place) {
     HTMLNames::init();
+    // A place in an island stands for the place beside it, where what is put there goes.
+    Position position = outsideIsland(place);
     Node* list = position.node();
     if (!isListElement(list) || !list->isContentEditable())
-        return position;
+        return place;
     Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     Node* before = position.offset() > 0
                        ? list->childNode(static_cast<unsigned>(position.offset() - 1))
@@ -257,8 +259,12 @@ Position CompositeEditCommand::inlinePlaceInList(const Position& position) {
         return position;
     VisiblePosition stop =
         item && isBlockElement(item) ? firstPositionInNode(item) : VisiblePosition();
-    if (!stop.isNull() && stop.deepEquivalent().node()->isContentEditable())
-        return stop.deepEquivalent();
+    // The item's first stop may itself be a place straight in a list (an empty list nested in
+    // it), which takes the content into an item in turn.
+    if (!stop.isNull() && stop.deepEquivalent().node()->isContentEditable()) {
+        Position first = stop.deepEquivalent();
+        return item->contains(first.node()) ? inlinePlaceInList(first) : first;
+    }
     RefPtr<Element> newItem = createHTMLElement(document(), liTag);
     insertNodeAt(newItem, position);
     return Position(newItem, 0);

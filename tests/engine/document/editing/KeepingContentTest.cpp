@@ -74,6 +74,16 @@ TEST(KeepingContent, InlineContentNeverGoesStraightInAList) {
          "div[contenteditable=\"\"](ul(\"ab\" \"S\"))"},
         {"div[contenteditable](ul(\"g \" li))", "ul@1", nullptr, "type Q",
          "div[contenteditable=\"\"](ul(\"g \" \"Q\" li))"},
+        // An item whose first stop lies straight in a nested empty list takes the content into
+        // an item of that list; a caret in an island straight in a list puts it beside the island.
+        {"div[contenteditable](ol(li(ul)))", "ol@0", nullptr, "replace \"R\" br \"S\"",
+         "div[contenteditable=\"\"](ol(li(ul(li(\"R\" br \"S\")))))"},
+        {"div[contenteditable](ul(ul li(\"a\")))", "ul@0", nullptr, "type Q",
+         "div[contenteditable=\"\"](ul(ul(li(\"Q\")) li(\"a\")))"},
+        {"div[contenteditable](ol(div[contenteditable=false](p(\"ab\")) li(\"c\")))", "\"ab\"@1",
+         nullptr, "type Q",
+         "div[contenteditable=\"\"](ol(li(\"Q\") div[contenteditable=false](p(\"ab\")) "
+         "li(\"c\")))"},
     });
 }
 
