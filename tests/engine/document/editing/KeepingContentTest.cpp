@@ -84,6 +84,9 @@ TEST(KeepingContent, InlineContentNeverGoesStraightInAList) {
          nullptr, "type Q",
          "div[contenteditable=\"\"](ol(li(\"Q\") div[contenteditable=false](p(\"ab\")) "
          "li(\"c\")))"},
+        // The join's place in a list emptied whole, under formatting around the list.
+        {"div[contenteditable](u(ul(li(\"R\"))) p(\"67\"))", "ul@0", "ul@1", "delete",
+         "div[contenteditable=\"\"](ul(li(u \"67\")))"},
     });
 }
 
