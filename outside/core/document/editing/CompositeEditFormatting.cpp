@@ -4,6 +4,7 @@
 #include "core/cache/Frame.h"
 #include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "core/document/dom/CharacterData.h"
+#include "core/document/dom/LivePosition.h"
 #include "core/document/editing/CompositeEditCommand.h"
 #include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleUnits.h"
@@ -372,6 +373,12 @@ bool CompositeEditCommand::pullOutOfFormatting(Element* wholeArg, Element* topAr
     removeNode(top);
     NodeSnapshot children;
     snapshotChildren(whole.get(), nullptr, children);
+    // The children move as they are: a place kept among them goes beside the child next to it.
+    NodeCopies copies;
+    copies.addPart(whole.get(), innermost.get(), 0, static_cast<int>(children.size()));
+    for (const RefPtr<Node>& child : children)
+        copies.addWhole(child.get(), child.get());
+    document()->carryLivePositionsIntoCopies(copies);
     for (const RefPtr<Node>& child : children) {
         removeNode(child);
         appendNode(child, innermost);
