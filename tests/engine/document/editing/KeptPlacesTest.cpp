@@ -76,6 +76,9 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
         // it: the paragraph's children move into that formatting, the place among them with them.
         {"div[contenteditable](i(p(\"ab\" \"cd\")) p(\"e\" b(\"f\")))", "\"cd\"@2", "\"e\"@1",
          "move \"X\" to p@1", "div[contenteditable=\"\"](p(i(\"ab\" \"X\" \"cd\") b(\"f\")))"},
+        // Before the selection, among what the split of that formatting puts in a copy in front.
+        {"div[contenteditable](i(\"ab\" p(\"cd\")) p(\"ef\"))", "\"cd\"@1", "\"ef\"@1",
+         "move \"X\" to i@0", "div[contenteditable=\"\"](i(\"X\" \"ab\") p(i(\"c\") \"f\"))"},
     });
 }
 
