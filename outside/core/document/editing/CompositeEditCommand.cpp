@@ -63,7 +63,17 @@ void CompositeEditCommand::wrapContentsInDummySpan(PassRefPtr<Element> element) 
     applyCommandToComposite(WrapContentsInDummySpanCommand::create(element));
 }
 
-void CompositeEditCommand::splitElement(PassRefPtr<Element> element, PassRefPtr<Node> atChild) {
+void CompositeEditCommand::splitElement(PassRefPtr<Element> elementArg, PassRefPtr<Node> atChild) {
+    RefPtr<Element> element = elementArg;
+    // The children before `atChild` move as they are into the copy in front: a place kept among
+    // them goes beside the child next to it; one at the split stays with `element`.
+    if (atChild && atChild->parentNode() == element && atChild->previousSibling()) {
+        NodeCopies copies;
+        copies.addPart(element.get(), element.get(), 0, static_cast<int>(atChild->nodeIndex()) - 1);
+        for (Node* child = element->firstChild(); child != atChild; child = child->nextSibling())
+            copies.addWhole(child, child);
+        document()->carryLivePositionsIntoCopies(copies);
+    }
     applyCommandToComposite(SplitElementCommand::create(element, atChild));
 }
 

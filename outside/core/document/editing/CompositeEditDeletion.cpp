@@ -318,6 +318,10 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     if (!destinationNode || !destinationNode->inDocument())
         return;
     Position place = destination.deepEquivalent();
+    // The paragraph's content goes into a list's item, not straight in the list, before any
+    // formatting around the list is left below it (which would wrap the list's items).
+    if (fragment)
+        place = inlinePlaceInList(place);
     if (fragment && sharedWithSource && sharedWithSource->inDocument())
         place = leaveFormattingBelow(place, sharedWithSource.get());
     setEndingSelection(VisibleSelection(place, DOWNSTREAM));

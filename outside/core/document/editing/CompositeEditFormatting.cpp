@@ -4,6 +4,7 @@
 #include "core/cache/Frame.h"
 #include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "core/document/dom/CharacterData.h"
+#include "core/document/dom/LivePosition.h"
 #include "core/document/editing/CompositeEditCommand.h"
 #include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleUnits.h"
@@ -272,11 +273,13 @@ bool isInlineLineContent(const Node* node, bool breakCounts) {
 
 } // namespace
 
-Position CompositeEditCommand::inlinePlaceInList(const Position& position) {
+Position CompositeEditCommand::inlinePlaceInList(const Position& place) {
     HTMLNames::init();
+    // A place in an island stands for the place beside it, where what is put there goes.
+    Position position = outsideIsland(place);
     Node* list = position.node();
     if (!isListElement(list) || !list->isContentEditable())
-        return position;
+        return place;
     Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     Node* before = position.offset() > 0
                        ? list->childNode(static_cast<unsigned>(position.offset() - 1))
@@ -286,8 +289,12 @@ Position CompositeEditCommand::inlinePlaceInList(const Position& position) {
         return position;
     VisiblePosition stop =
         item && isBlockElement(item) ? firstPositionInNode(item) : VisiblePosition();
-    if (!stop.isNull() && stop.deepEquivalent().node()->isContentEditable())
-        return stop.deepEquivalent();
+    // The item's first stop may itself be a place straight in a list (an empty list nested in
+    // it), which takes the content into an item in turn.
+    if (!stop.isNull() && stop.deepEquivalent().node()->isContentEditable()) {
+        Position first = stop.deepEquivalent();
+        return item->contains(first.node()) ? inlinePlaceInList(first) : first;
+    }
     RefPtr<Element> newItem = createHTMLElement(document(), liTag);
     insertNodeAt(newItem, position);
     return Position(newItem, 0);
@@ -395,6 +402,12 @@ bool CompositeEditCommand::pullOutOfFormatting(Element* wholeArg, Element* topAr
     removeNode(top);
     NodeSnapshot children;
     snapshotChildren(whole.get(), nullptr, children);
+    // The children move as they are: a place kept among them goes beside the child next to it.
+    NodeCopies copies;
+    copies.addPart(whole.get(), innermost.get(), 0, static_cast<int>(children.size()));
+    for (const RefPtr<Node>& child : children)
+        copies.addWhole(child.get(), child.get());
+    document()->carryLivePositionsIntoCopies(copies);
     for (const RefPtr<Node>& child : children) {
         removeNode(child);
         appendNode(child, innermost);

@@ -74,6 +74,19 @@ TEST(KeepingContent, InlineContentNeverGoesStraightInAList) {
          "div[contenteditable=\"\"](ul(\"ab\" \"S\"))"},
         {"div[contenteditable](ul(\"g \" li))", "ul@1", nullptr, "type Q",
          "div[contenteditable=\"\"](ul(\"g \" \"Q\" li))"},
+        // An item whose first stop lies straight in a nested empty list takes the content into
+        // an item of that list; a caret in an island straight in a list puts it beside the island.
+        {"div[contenteditable](ol(li(ul)))", "ol@0", nullptr, "replace \"R\" br \"S\"",
+         "div[contenteditable=\"\"](ol(li(ul(li(\"R\" br \"S\")))))"},
+        {"div[contenteditable](ul(ul li(\"a\")))", "ul@0", nullptr, "type Q",
+         "div[contenteditable=\"\"](ul(ul(li(\"Q\")) li(\"a\")))"},
+        {"div[contenteditable](ol(div[contenteditable=false](p(\"ab\")) li(\"c\")))", "\"ab\"@1",
+         nullptr, "type Q",
+         "div[contenteditable=\"\"](ol(li(\"Q\") div[contenteditable=false](p(\"ab\")) "
+         "li(\"c\")))"},
+        // The join's place in a list emptied whole, under formatting around the list.
+        {"div[contenteditable](u(ul(li(\"R\"))) p(\"67\"))", "ul@0", "ul@1", "delete",
+         "div[contenteditable=\"\"](ul(li(u \"67\")))"},
     });
 }
 

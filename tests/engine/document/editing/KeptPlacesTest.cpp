@@ -72,6 +72,13 @@ TEST(KeptPlaces, AMovedFragmentLandsBetweenWhatWasBeforeAndAfterTheDestination) 
          "\"ab\"@1", "\"cd\"@1", "move \"Q\" to i@2",
          "div[contenteditable=\"\"](p(\"a\" i(\"d\" span[contenteditable=false](\"x\") \"Q\" "
          "\"ef\")) p(i(\"gh\")))"},
+        // Before the selection, in a paragraph that the join takes out of the formatting around
+        // it: the paragraph's children move into that formatting, the place among them with them.
+        {"div[contenteditable](i(p(\"ab\" \"cd\")) p(\"e\" b(\"f\")))", "\"cd\"@2", "\"e\"@1",
+         "move \"X\" to p@1", "div[contenteditable=\"\"](p(i(\"ab\" \"X\" \"cd\") b(\"f\")))"},
+        // Before the selection, among what the split of that formatting puts in a copy in front.
+        {"div[contenteditable](i(\"ab\" p(\"cd\")) p(\"ef\"))", "\"cd\"@1", "\"ef\"@1",
+         "move \"X\" to i@0", "div[contenteditable=\"\"](i(\"X\" \"ab\") p(i(\"c\") \"f\"))"},
     });
 }
 
