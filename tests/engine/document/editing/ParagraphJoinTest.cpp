@@ -43,6 +43,13 @@ TEST(ParagraphJoin, ARangeToAParagraphsEndJoinsNothingAfterIt) {
         // stays apart from what followed the paragraph it came from.
         {"div[contenteditable](b(\"ab\" i) p(\"R\") p(\"cd\") \"ef\")", "div@1", "div@2", "delete",
          "div[contenteditable=\"\"](b(\"ab\" i) \"cd\" br \"ef\")"},
+        // A block island or a rule that ends its block ends the range's paragraph there: the
+        // block after it is not joined.
+        {"div[contenteditable](\"def\" dl(dt(div[contenteditable=false](\"gh\")) dd(\"kl\")) "
+         "\"mno\")",
+         "div@1", "dt@1", "delete", "div[contenteditable=\"\"](\"def\" dl(dd(\"kl\")) \"mno\")"},
+        {"div[contenteditable](\"def\" dl(dt(b(hr)) dd(\"kl\")) \"mno\")", "div@1", "dt@1",
+         "type Q", "div[contenteditable=\"\"](\"def\" \"Q\" dl(dd(\"kl\")) \"mno\")"},
         // What is left of the last paragraph is still joined.
         {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1", "type Q",
          "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\") p(\"ef\"))"},
