@@ -200,6 +200,10 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         // the rest is not in with no stop of its own there (after the last item of a list), goes
         // to where the range ended, inside it.
         Element* block = enclosingBlockFlowElement(rest);
+        // An emptied paragraph followed by a block in its own block (an item that holds a
+        // list) has no stop of its own: the caret goes to its place, not into that block.
+        if (!restLeft && block && !block->contains(restPlace.node()))
+            block = enclosingBlockFlowElement(VisiblePosition(restPlace));
         if (block && (stoplessCaret || !block->contains(caret.node())) &&
             block->contains(restPlace.node()))
             setEndingSelection(VisibleSelection(restPlace, DOWNSTREAM));

@@ -120,6 +120,10 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Qcd\")))"},
         {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "ol@2", "type Q",
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Q\")))"},
+        // The item's line is emptied, but the item holds a list after it: the caret stays on
+        // that line, not in the list's first item.
+        {"div[contenteditable](ul(li(\"ab\") li(\"cd\" ul(li(\"ef\")))))", "ul@1", "\"cd\"@2",
+         "type Q", "div[contenteditable=\"\"](ul(li(\"ab\") li(\"Q\" ul(li(\"ef\")))))"},
         // From the list's end, after its last item, to the start of what follows the list.
         {"div[contenteditable](ol(li) \"f \" pre(\"g\"))", "ol@1", "div@1", "type Q",
          "div[contenteditable=\"\"](ol(li) \"Qf \" pre(\"g\"))"},
