@@ -243,18 +243,24 @@ bool isInlineLineContent(const Node* node, bool breakCounts) {
 
 } // namespace
 
-Position CompositeEditCommand::inlinePlaceInList(const Position& position) {
+bool isItemPlaceInList(const Position& position) {
     HTMLNames::init();
     Node* list = position.node();
     if (!isListElement(list) || !list->isContentEditable())
-        return position;
+        return false;
     Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     Node* before = position.offset() > 0
                        ? list->childNode(static_cast<unsigned>(position.offset() - 1))
                        : nullptr;
     // Beside inline content the list already holds, the place is on that content's line.
-    if (isInlineLineContent(before, false) || isInlineLineContent(item, true))
+    return !isInlineLineContent(before, false) && !isInlineLineContent(item, true);
+}
+
+Position CompositeEditCommand::inlinePlaceInList(const Position& position) {
+    if (!isItemPlaceInList(position))
         return position;
+    Node* list = position.node();
+    Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     VisiblePosition stop =
         item && isBlockElement(item) ? firstPositionInNode(item) : VisiblePosition();
     if (!stop.isNull() && stop.deepEquivalent().node()->isContentEditable())

@@ -62,5 +62,9 @@ Position outsideIsland(const Position&);
 bool isFormattingElement(const Node*);
 // Whether the editable inline element gives its content a look (formatting or a link).
 bool givesLook(const Node*);
+// Whether `place` lies straight in an editable list with none of the list's own line content
+// beside it: what typing or the replace step puts there goes into an item, the first line of the
+// item after the place when it has one.
+bool isItemPlaceInList(const Position&);
 
 } // namespace Tessaron
