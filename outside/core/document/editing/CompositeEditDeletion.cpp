@@ -45,6 +45,28 @@ void wrapInFormattingAround(DocumentFragment* fragment, const Position& start, c
     }
 }
 
+// The caret stop a range's end stands for. A place after a block island or a rule that ends its
+// block lies past that paragraph's last stop, and the first stop after it is another block's:
+// the end stands for the last stop before it, the island's or the rule's own.
+VisiblePosition stopOfRangeEnd(const Position& end) {
+    VisiblePosition stop = canonicalPosition(end);
+    Node* container = end.node();
+    if (stop.isNull() || !container->isContainerNode() || end.offset() <= 0 ||
+        comparePositions(stop.deepEquivalent(), end) <= 0)
+        return stop;
+    Node* before = container->childNode(static_cast<unsigned>(end.offset() - 1));
+    while (before && !isRule(before) && !isIsland(before) && !isBlockElement(before) &&
+           before->lastChild())
+        before = before->lastChild();
+    if (!before || !isBlockElement(before) || !(isRule(before) || isIsland(before)))
+        return stop;
+    Element* block = enclosingBlockFlowElement(VisiblePosition(end));
+    if (!block || block->contains(stop.deepEquivalent().node()))
+        return stop;
+    VisiblePosition last = lastPositionInNode(before);
+    return last.isNull() ? stop : last;
+}
+
 } // namespace
 
 void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg, Node* keep) {
@@ -125,10 +147,9 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
             setEndingSelection(VisibleSelection(start, DOWNSTREAM));
         return;
     }
-    bool oneParagraph =
-        startOfParagraph(VisiblePosition(start)) == startOfParagraph(VisiblePosition(end));
+    VisiblePosition endStop = stopOfRangeEnd(end);
+    bool oneParagraph = startOfParagraph(VisiblePosition(start)) == startOfParagraph(endStop);
     // Whether anything of the paragraph the range ends in lies after it: what the merge joins.
-    VisiblePosition endStop = canonicalPosition(end);
     bool restLeft = endStop.isNull() || endStop != endOfParagraph(endStop);
 
     // Where the caret goes, which the removal leaves in place, and the range's end, kept through
@@ -179,6 +200,10 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
         // the rest is not in with no stop of its own there (after the last item of a list), goes
         // to where the range ended, inside it.
         Element* block = enclosingBlockFlowElement(rest);
+        // An emptied paragraph followed by a block in its own block (an item that holds a
+        // list) has no stop of its own: the caret goes to its place, not into that block.
+        if (!restLeft && block && !block->contains(restPlace.node()))
+            block = enclosingBlockFlowElement(VisiblePosition(restPlace));
         if (block && (stoplessCaret || !block->contains(caret.node())) &&
             block->contains(restPlace.node()))
             setEndingSelection(VisibleSelection(restPlace, DOWNSTREAM));
@@ -214,6 +239,17 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
                           enclosingBlockFlowElement(VisiblePosition(caret)) == caretBlock)
             ? VisiblePosition(caret, DOWNSTREAM)
             : caretPosition;
+    // A place before an item stands for the item's first line: when that is the rest's own
+    // line, the rest already is where the join would put it.
+    const Position destinationPlace = destination.deepEquivalent();
+    Node* item =
+        isItemPlaceInList(destinationPlace)
+            ? destinationPlace.node()->childNode(static_cast<unsigned>(destinationPlace.offset()))
+            : nullptr;
+    if (item && isBlockElement(item) && firstPositionInNode(item) == startOfParagraph(rest)) {
+        setEndingSelection(VisibleSelection(rest.deepEquivalent(), DOWNSTREAM));
+        return;
+    }
     moveParagraph(startOfParagraph(rest), endOfParagraph(rest), destination);
     // The caret goes to the start of the moved content, so that what comes next lands between
     // what was before the selection and what was after it.

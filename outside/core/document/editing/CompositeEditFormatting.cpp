@@ -273,20 +273,27 @@ bool isInlineLineContent(const Node* node, bool breakCounts) {
 
 } // namespace
 
-Position CompositeEditCommand::inlinePlaceInList(const Position& place) {
+bool isItemPlaceInList(const Position& place) {
     HTMLNames::init();
     // A place in an island stands for the place beside it, where what is put there goes.
     Position position = outsideIsland(place);
     Node* list = position.node();
     if (!isListElement(list) || !list->isContentEditable())
-        return place;
+        return false;
     Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     Node* before = position.offset() > 0
                        ? list->childNode(static_cast<unsigned>(position.offset() - 1))
                        : nullptr;
     // Beside inline content the list already holds, the place is on that content's line.
-    if (isInlineLineContent(before, false) || isInlineLineContent(item, true))
-        return position;
+    return !isInlineLineContent(before, false) && !isInlineLineContent(item, true);
+}
+
+Position CompositeEditCommand::inlinePlaceInList(const Position& place) {
+    if (!isItemPlaceInList(place))
+        return place;
+    Position position = outsideIsland(place);
+    Node* list = position.node();
+    Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     VisiblePosition stop =
         item && isBlockElement(item) ? firstPositionInNode(item) : VisiblePosition();
     // The item's first stop may itself be a place straight in a list (an empty list nested in

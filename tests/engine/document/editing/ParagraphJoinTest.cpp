@@ -43,6 +43,13 @@ TEST(ParagraphJoin, ARangeToAParagraphsEndJoinsNothingAfterIt) {
         // stays apart from what followed the paragraph it came from.
         {"div[contenteditable](b(\"ab\" i) p(\"R\") p(\"cd\") \"ef\")", "div@1", "div@2", "delete",
          "div[contenteditable=\"\"](b(\"ab\" i) \"cd\" br \"ef\")"},
+        // A block island or a rule that ends its block ends the range's paragraph there: the
+        // block after it is not joined.
+        {"div[contenteditable](\"def\" dl(dt(div[contenteditable=false](\"gh\")) dd(\"kl\")) "
+         "\"mno\")",
+         "div@1", "dt@1", "delete", "div[contenteditable=\"\"](\"def\" dl(dd(\"kl\")) \"mno\")"},
+        {"div[contenteditable](\"def\" dl(dt(b(hr)) dd(\"kl\")) \"mno\")", "div@1", "dt@1",
+         "type Q", "div[contenteditable=\"\"](\"def\" \"Q\" dl(dd(\"kl\")) \"mno\")"},
         // What is left of the last paragraph is still joined.
         {"div[contenteditable](p(\"ab\") p(\"cd\") p(\"ef\"))", "\"ab\"@1", "\"cd\"@1", "type Q",
          "div[contenteditable=\"\"](p(\"a\" \"Q\" \"d\") p(\"ef\"))"},
@@ -113,6 +120,10 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Qcd\")))"},
         {"div[contenteditable](ol(li(\"ab\") li(\"cd\")))", "ol@1", "ol@2", "type Q",
          "div[contenteditable=\"\"](ol(li(\"ab\") li(\"Q\")))"},
+        // The item's line is emptied, but the item holds a list after it: the caret stays on
+        // that line, not in the list's first item.
+        {"div[contenteditable](ul(li(\"ab\") li(\"cd\" ul(li(\"ef\")))))", "ul@1", "\"cd\"@2",
+         "type Q", "div[contenteditable=\"\"](ul(li(\"ab\") li(\"Q\" ul(li(\"ef\")))))"},
         // From the list's end, after its last item, to the start of what follows the list.
         {"div[contenteditable](ol(li) \"f \" pre(\"g\"))", "ol@1", "div@1", "type Q",
          "div[contenteditable=\"\"](ol(li) \"Qf \" pre(\"g\"))"},
@@ -122,6 +133,10 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
         // joins that line, in no new item.
         {"div[contenteditable](ol(\"\\n\" br) p(\"b\"))", "br@0", "\"b\"@0", "type Q",
          "div[contenteditable=\"\"](ol(\"\\n\" \"Q\" \"b\"))"},
+        // Beside an item that white space only lays out, the place stands for the item's first
+        // line: the rest is already there, and its line stays apart from the next.
+        {"div[contenteditable](ol(\"\\n\" br li(\"Q\" br \"d\")))", "br@0", "ol@2", "delete",
+         "div[contenteditable=\"\"](ol(\"\\n\" li(\"Q\" br \"d\")))"},
         {"div[contenteditable](p(b span[contenteditable=false](\"r\")) p(\"z\"))", "p@1", "\"z\"@0",
          "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b \"Q\" \"z\"))"},
     });

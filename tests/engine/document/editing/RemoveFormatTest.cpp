@@ -186,6 +186,12 @@ TEST(RemoveFormatRange, TheTextKeepsItsLines) {
          "div[contenteditable=\"\"](p(b(\"a\") br \"b\" i(\"c\")))"},
         {"div[contenteditable](p(b(\"a\")) p(\"b\"))", "\"a\"@1", "\"b\"@0", "remove format",
          "div[contenteditable=\"\"](p(b(\"a\") br \"b\"))"},
+        // An item's first line, from a place before the item: the text comes back on that line,
+        // not on the first line of the list or paragraph the item holds after it.
+        {"div[contenteditable](ol(li(\"ab\") li(\"cd\" ul(li(\"ef\")))))", "ol@0", "\"cd\"@2",
+         "remove format", "div[contenteditable=\"\"](ol(li(\"ab\" br \"cd\" ul(li(\"ef\")))))"},
+        {"div[contenteditable](ul(li(b(\"ab\") p(\"R\") \"c\")))", "ul@0", "li@1", "remove format",
+         "div[contenteditable=\"\"](ul(li(\"ab\" p(\"R\") \"c\")))"},
         // An empty line inside the range stays a line.
         {"div[contenteditable](p(b(\"a\")) p(br) p(\"bc\"))", "\"a\"@0", "\"bc\"@1",
          "remove format", "div[contenteditable=\"\"](p(\"a\" br br \"b\" \"c\"))"},
