@@ -74,6 +74,9 @@ TEST(KeepingContent, InlineContentNeverGoesStraightInAList) {
          "div[contenteditable=\"\"](ul(\"ab\" \"S\"))"},
         {"div[contenteditable](ul(\"g \" li))", "ul@1", nullptr, "type Q",
          "div[contenteditable=\"\"](ul(\"g \" \"Q\" li))"},
+        // White space with a line feed is a character of its line too, also beside a block.
+        {"div[contenteditable](ol(img[src=i1] \"st\" p(\"R\") \"\\n\"))", "ol@4", nullptr, "type Q",
+         "div[contenteditable=\"\"](ol(img[src=i1] \"st\" p(\"R\") \"\\n\" \"Q\"))"},
     });
 }
 
