@@ -254,21 +254,13 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
 namespace {
 
 // Inline content that stands on a line of its own in a list (a list that a list format made
-// holds its paragraphs straight in it): not a block, a comment, or the page's layout whitespace
-// between blocks. A line break ends its line, so a place after it is on no line of the list's.
+// holds its paragraphs straight in it): not a block or a comment. White space is content too,
+// as every character is a caret unit. A line break ends its line, so a place after it is on no
+// line of the list's.
 bool isInlineLineContent(const Node* node, bool breakCounts) {
     if (!node || isBlockElement(node) || (!breakCounts && isXHTMLTag(node, brTag)))
         return false;
-    if (node->isElementNode())
-        return true;
-    if (!node->isTextNode())
-        return false;
-    const String& data = static_cast<const Text*>(node)->data();
-    if (!data.containsOnlyWhitespace() || !data.contains('\n'))
-        return true;
-    // White space with a line feed is the page's layout only beside a block; alone in the list
-    // (what a list format made of it) it is the content of a line.
-    return !isBlockElement(node->previousSibling()) && !isBlockElement(node->nextSibling());
+    return node->isElementNode() || node->isTextNode();
 }
 
 } // namespace

@@ -87,6 +87,9 @@ TEST(KeepingContent, InlineContentNeverGoesStraightInAList) {
         // The join's place in a list emptied whole, under formatting around the list.
         {"div[contenteditable](u(ul(li(\"R\"))) p(\"67\"))", "ul@0", "ul@1", "delete",
          "div[contenteditable=\"\"](ul(li(u \"67\")))"},
+        // White space with a line feed is a character of its line too, also beside a block.
+        {"div[contenteditable](ol(img[src=i1] \"st\" p(\"R\") \"\\n\"))", "ol@4", nullptr, "type Q",
+         "div[contenteditable=\"\"](ol(img[src=i1] \"st\" p(\"R\") \"\\n\" \"Q\"))"},
     });
 }
 
