@@ -239,17 +239,6 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
                           enclosingBlockFlowElement(VisiblePosition(caret)) == caretBlock)
             ? VisiblePosition(caret, DOWNSTREAM)
             : caretPosition;
-    // A place before an item stands for the item's first line: when that is the rest's own
-    // line, the rest already is where the join would put it.
-    const Position destinationPlace = destination.deepEquivalent();
-    Node* item =
-        isItemPlaceInList(destinationPlace)
-            ? destinationPlace.node()->childNode(static_cast<unsigned>(destinationPlace.offset()))
-            : nullptr;
-    if (item && isBlockElement(item) && firstPositionInNode(item) == startOfParagraph(rest)) {
-        setEndingSelection(VisibleSelection(rest.deepEquivalent(), DOWNSTREAM));
-        return;
-    }
     moveParagraph(startOfParagraph(rest), endOfParagraph(rest), destination);
     // The caret goes to the start of the moved content, so that what comes next lands between
     // what was before the selection and what was after it.

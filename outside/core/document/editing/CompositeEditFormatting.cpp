@@ -263,8 +263,9 @@ bool isInlineLineContent(const Node* node, bool breakCounts) {
     return node->isElementNode() || node->isTextNode();
 }
 
-} // namespace
-
+// Whether `place` lies straight in an editable list with none of the list's own line content
+// beside it: what typing or the replace step puts there goes into an item, the first line of the
+// item after the place when it has one.
 bool isItemPlaceInList(const Position& place) {
     HTMLNames::init();
     // A place in an island stands for the place beside it, where what is put there goes.
@@ -279,6 +280,8 @@ bool isItemPlaceInList(const Position& place) {
     // Beside inline content the list already holds, the place is on that content's line.
     return !isInlineLineContent(before, false) && !isInlineLineContent(item, true);
 }
+
+} // namespace
 
 Position CompositeEditCommand::inlinePlaceInList(const Position& place) {
     if (!isItemPlaceInList(place))

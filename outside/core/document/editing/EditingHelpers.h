@@ -68,9 +68,5 @@ bool isParagraphElement(const Node*);
 // Whether `node` is an editable element inside editable content (not the editable root) that
 // may hold inline content only: an inline element or a paragraph's own block.
 bool holdsOnlyInline(const Node*);
-// Whether `place` lies straight in an editable list with none of the list's own line content
-// beside it: what typing or the replace step puts there goes into an item, the first line of the
-// item after the place when it has one.
-bool isItemPlaceInList(const Position&);
 
 } // namespace Tessaron

@@ -133,10 +133,13 @@ TEST(ParagraphJoin, TheCaretStaysInTheParagraphWhoseRestIsKept) {
         // joins that line, in no new item.
         {"div[contenteditable](ol(\"\\n\" br) p(\"b\"))", "br@0", "\"b\"@0", "type Q",
          "div[contenteditable=\"\"](ol(\"\\n\" \"Q\" \"b\"))"},
-        // Beside an item that white space only lays out, the place stands for the item's first
-        // line: the rest is already there, and its line stays apart from the next.
+        // Beside an item with no line content of the list's before it, the place stands for the
+        // item's first line: the rest is already there, and its line stays apart from the next.
+        {"div[contenteditable](ol(!\"c\" br li(\"Q\" br \"d\")))", "br@0", "ol@2", "delete",
+         "div[contenteditable=\"\"](ol(!\"c\" li(\"Q\" br \"d\")))"},
+        // White space is a line's content: the rest joins its line.
         {"div[contenteditable](ol(\"\\n\" br li(\"Q\" br \"d\")))", "br@0", "ol@2", "delete",
-         "div[contenteditable=\"\"](ol(\"\\n\" li(\"Q\" br \"d\")))"},
+         "div[contenteditable=\"\"](ol(\"\\n\" \"Q\" li(\"d\")))"},
         {"div[contenteditable](p(b span[contenteditable=false](\"r\")) p(\"z\"))", "p@1", "\"z\"@0",
          "move \"Q\" to b@0", "div[contenteditable=\"\"](p(b \"Q\" \"z\"))"},
     });
