@@ -45,6 +45,23 @@ void wrapInFormattingAround(DocumentFragment* fragment, const Position& start, c
     }
 }
 
+// Takes out of the fragment the copies of the links that also hold `destination`, keeping their
+// content: what moves there is inside those links already, and a link holds no link.
+void unwrapLinksAround(const NodeCopies& copies, Node* destination) {
+    for (Node* node = destination; node; node = node->parentNode()) {
+        int from, to;
+        bool whole;
+        Node* copy = isLinkElement(node) ? copies.copyOf(node, from, to, whole) : nullptr;
+        ContainerNode* parent = copy ? copy->parentNode() : nullptr;
+        if (!parent)
+            continue;
+        ExceptionCode ec = 0;
+        while (Node* child = copy->firstChild())
+            parent->insertBefore(child, copy, ec);
+        parent->removeChild(copy, ec);
+    }
+}
+
 } // namespace
 
 void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg, Node* keep) {
@@ -273,6 +290,7 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents(&copies);
         // What moves is copied: the places kept inside it go with the copy.
         document()->carryLivePositionsIntoCopies(copies);
+        unwrapLinksAround(copies, destinationNode);
         wrapInFormattingAround(fragment.get(), rangeStart, rangeEnd, destinationNode);
         setEndingSelection(VisibleSelection(rangeStart, rangeEnd, DOWNSTREAM));
         deleteSelection(false, false, false, false);

@@ -66,6 +66,14 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "div[contenteditable=\"\"](div(p(b(i(\"a\")) \"d\")))"},
         {"div[contenteditable](b(p(\"ab\") p(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "delete",
          "div[contenteditable=\"\"](b(p(\"a\" \"d\")))"},
+        // The rest of a paragraph in the link that also holds the joined paragraph is still in
+        // it, once: a link holds no link.
+        {"div[contenteditable](a[href=u](s(p(\"ab\")) \"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](a[href=u](p(s(\"a\") \"d\")))"},
+        {"div[contenteditable](a[href=u](p(\"ab\") \"cd\"))", "\"ab\"@1", "\"cd\"@1", "type Q",
+         "div[contenteditable=\"\"](a[href=u](p(\"a\" \"Q\" \"d\")))"},
+        {"div[contenteditable](a[href=u](b(p(\"ab\")) i(\"cd\")))", "\"ab\"@1", "\"cd\"@1",
+         "line break", "div[contenteditable=\"\"](a[href=u](p(b(\"a\") br i(\"d\"))))"},
         {"div[contenteditable](p(\"ab\") span[style=color:red](p(\"cd\") p(\"ef\")))", "\"ab\"@1",
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
