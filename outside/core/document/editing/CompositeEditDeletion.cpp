@@ -285,12 +285,20 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     // Formatting above the destination that does not also wrap what moves is not given to it.
     RefPtr<Node> sharedWithSource = commonAncestor(rangeStart.node(), destinationNode);
     RefPtr<DocumentFragment> fragment;
+    // The links that hold both what moves and the destination: what moves keeps them only while
+    // it goes inside them.
+    Zarn::Vector<RefPtr<Element>> linksShared;
     if (start != end) {
         NodeCopies copies;
         fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents(&copies);
         // What moves is copied: the places kept inside it go with the copy.
         document()->carryLivePositionsIntoCopies(copies);
         unwrapLinksAround(copies, destinationNode);
+        for (Node* node = destinationNode; node; node = node->parentNode()) {
+            if (isLinkElement(node) &&
+                (node->contains(rangeStart.node()) || node->contains(rangeEnd.node())))
+                linksShared.append(static_cast<Element*>(node));
+        }
         wrapInFormattingAround(fragment.get(), rangeStart, rangeEnd, destinationNode);
         setEndingSelection(VisibleSelection(rangeStart, rangeEnd, DOWNSTREAM));
         deleteSelection(false, false, false, false);
@@ -338,6 +346,17 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     Position place = destination.deepEquivalent();
     if (fragment && sharedWithSource && sharedWithSource->inDocument())
         place = leaveFormattingBelow(place, sharedWithSource.get());
+    // The replace step puts a moved paragraph after the inline elements that end at its place, so
+    // a link shared there is left: the content goes in a copy of it.
+    Node* insertion = place.downstream().node();
+    for (const RefPtr<Element>& link : linksShared) {
+        if (!fragment || !fragment->firstChild() || (insertion && link->contains(insertion)))
+            continue;
+        RefPtr<Element> wrapper = link->cloneElementWithoutChildren();
+        ExceptionCode ec = 0;
+        wrapper->appendChild(fragment.get(), ec);
+        fragment->appendChild(wrapper.release(), ec);
+    }
     setEndingSelection(VisibleSelection(place, DOWNSTREAM));
     if (!fragment)
         return;

@@ -74,6 +74,12 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "div[contenteditable=\"\"](a[href=u](p(\"a\" \"Q\" \"d\")))"},
         {"div[contenteditable](a[href=u](b(p(\"ab\")) i(\"cd\")))", "\"ab\"@1", "\"cd\"@1",
          "line break", "div[contenteditable=\"\"](a[href=u](p(b(\"a\") br i(\"d\"))))"},
+        // Joined after the end of a link that also held it, the rest keeps the link.
+        {"div[contenteditable](a[href=u](\"\\n\" sup(p(\"jk\" u(\"hi jk\")))))", "sup@0",
+         "\"hi jk\"@4", "delete",
+         "div[contenteditable=\"\"](a[href=u](\"\\n\") a[href=u](sup(u(\"k\"))))"},
+        {"div[contenteditable](a[href=u](\"x\" b(p(\"jk\" \"hi\"))))", "\"x\"@1", "\"hi\"@1",
+         "type Q", "div[contenteditable=\"\"](a[href=u](\"x\") \"Q\" a[href=u](b(\"i\")))"},
         {"div[contenteditable](p(\"ab\") span[style=color:red](p(\"cd\") p(\"ef\")))", "\"ab\"@1",
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
