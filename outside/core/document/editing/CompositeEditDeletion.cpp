@@ -45,20 +45,34 @@ void wrapInFormattingAround(DocumentFragment* fragment, const Position& start, c
     }
 }
 
-// Takes out of the fragment the copies of the links that also hold `destination`, keeping their
-// content: what moves there is inside those links already, and a link holds no link.
-void unwrapLinksAround(const NodeCopies& copies, Node* destination) {
-    for (Node* node = destination; node; node = node->parentNode()) {
-        int from, to;
-        bool whole;
-        Node* copy = isLinkElement(node) ? copies.copyOf(node, from, to, whole) : nullptr;
-        ContainerNode* parent = copy ? copy->parentNode() : nullptr;
-        if (!parent)
+// Takes out of the fragment the links to where a link around `insertion` leads, keeping their
+// content: what goes there is inside such a link already, and a link holds no link.
+void unwrapLinksAround(DocumentFragment* fragment, Node* insertion) {
+    Zarn::Vector<AtomicString> targets;
+    for (Node* node = insertion; node; node = node->parentNode()) {
+        if (isLinkElement(node))
+            targets.append(static_cast<Element*>(node)->getAttribute(hrefAttr));
+    }
+    if (targets.isEmpty())
+        return;
+    NodeSnapshot links;
+    for (Node* node = fragment->firstChild(); node; node = node->traverseNextNode(fragment)) {
+        if (!isLinkElement(node))
             continue;
+        const AtomicString& target = static_cast<Element*>(node)->getAttribute(hrefAttr);
+        for (const AtomicString& around : targets) {
+            if (around == target) {
+                links.append(node);
+                break;
+            }
+        }
+    }
+    for (const RefPtr<Node>& link : links) {
+        ContainerNode* parent = link->parentNode();
         ExceptionCode ec = 0;
-        while (Node* child = copy->firstChild())
-            parent->insertBefore(child, copy, ec);
-        parent->removeChild(copy, ec);
+        while (Node* child = link->firstChild())
+            parent->insertBefore(child, link.get(), ec);
+        parent->removeChild(link.get(), ec);
     }
 }
 
@@ -293,7 +307,6 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents(&copies);
         // What moves is copied: the places kept inside it go with the copy.
         document()->carryLivePositionsIntoCopies(copies);
-        unwrapLinksAround(copies, destinationNode);
         for (Node* node = destinationNode; node; node = node->parentNode()) {
             if (isLinkElement(node) &&
                 (node->contains(rangeStart.node()) || node->contains(rangeEnd.node())))
@@ -346,20 +359,22 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     Position place = destination.deepEquivalent();
     if (fragment && sharedWithSource && sharedWithSource->inDocument())
         place = leaveFormattingBelow(place, sharedWithSource.get());
+    setEndingSelection(VisibleSelection(place, DOWNSTREAM));
+    if (!fragment)
+        return;
     // The replace step puts a moved paragraph after the inline elements that end at its place, so
-    // a link shared there is left: the content goes in a copy of it.
-    Node* insertion = place.downstream().node();
+    // a link shared there is left: the content goes in a copy of it. Inside a link to where one
+    // of its own leads, that one is not copied.
+    Node* insertion = endingSelection().start().downstream().node();
     for (const RefPtr<Element>& link : linksShared) {
-        if (!fragment || !fragment->firstChild() || (insertion && link->contains(insertion)))
+        if (!fragment->firstChild() || (insertion && link->contains(insertion)))
             continue;
         RefPtr<Element> wrapper = link->cloneElementWithoutChildren();
         ExceptionCode ec = 0;
         wrapper->appendChild(fragment.get(), ec);
         fragment->appendChild(wrapper.release(), ec);
     }
-    setEndingSelection(VisibleSelection(place, DOWNSTREAM));
-    if (!fragment)
-        return;
+    unwrapLinksAround(fragment.get(), insertion);
     applyCommandToComposite(ReplaceSelectionCommand::create(document(), fragment.release(), true,
                                                             false, !preserveStyle, false, true));
     if (startIndex < 0)

@@ -80,6 +80,10 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "div[contenteditable=\"\"](a[href=u](\"\\n\") a[href=u](sup(u(\"k\"))))"},
         {"div[contenteditable](a[href=u](\"x\" b(p(\"jk\" \"hi\"))))", "\"x\"@1", "\"hi\"@1",
          "type Q", "div[contenteditable=\"\"](a[href=u](\"x\") \"Q\" a[href=u](b(\"i\")))"},
+        // A rest that runs on into another link to the same place joins inside the first.
+        {"div[contenteditable](a[href=u](b(p(\"ab\")) \"x\") a[href=u](\"cd\") p(\"y\"))",
+         "\"ab\"@1", "a@1", "type Q",
+         "div[contenteditable=\"\"](a[href=u](p(b(\"a\") \"Q\" \"x\" \"cd\")) p(\"y\"))"},
         {"div[contenteditable](p(\"ab\") span[style=color:red](p(\"cd\") p(\"ef\")))", "\"ab\"@1",
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
