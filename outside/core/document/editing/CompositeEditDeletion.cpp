@@ -45,27 +45,26 @@ void wrapInFormattingAround(DocumentFragment* fragment, const Position& start, c
     }
 }
 
-// Takes out of the fragment the links to where a link around `insertion` leads, keeping their
-// content: what goes there is inside such a link already, and a link holds no link.
+// Takes out of the fragment its outermost links to where the innermost link around `insertion`
+// leads, keeping their content: what goes there is inside such a link already, and a link holds
+// no link. A link inside another in the fragment stays, so that its content keeps the innermost
+// link it had.
 void unwrapLinksAround(DocumentFragment* fragment, Node* insertion) {
-    Zarn::Vector<AtomicString> targets;
-    for (Node* node = insertion; node; node = node->parentNode()) {
-        if (isLinkElement(node))
-            targets.append(static_cast<Element*>(node)->getAttribute(hrefAttr));
-    }
-    if (targets.isEmpty())
+    Node* around = insertion;
+    while (around && !isLinkElement(around))
+        around = around->parentNode();
+    if (!around)
         return;
+    const AtomicString& target = static_cast<Element*>(around)->getAttribute(hrefAttr);
     NodeSnapshot links;
-    for (Node* node = fragment->firstChild(); node; node = node->traverseNextNode(fragment)) {
-        if (!isLinkElement(node))
+    for (Node* node = fragment->firstChild(); node;) {
+        if (!isLinkElement(node)) {
+            node = node->traverseNextNode(fragment);
             continue;
-        const AtomicString& target = static_cast<Element*>(node)->getAttribute(hrefAttr);
-        for (const AtomicString& around : targets) {
-            if (around == target) {
-                links.append(node);
-                break;
-            }
         }
+        if (static_cast<Element*>(node)->getAttribute(hrefAttr) == target)
+            links.append(node);
+        node = node->traverseNextSibling(fragment);
     }
     for (const RefPtr<Node>& link : links) {
         ContainerNode* parent = link->parentNode();

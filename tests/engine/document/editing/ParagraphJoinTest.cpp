@@ -84,6 +84,11 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
         {"div[contenteditable](a[href=u](b(p(\"ab\")) \"x\") a[href=u](\"cd\") p(\"y\"))",
          "\"ab\"@1", "a@1", "type Q",
          "div[contenteditable=\"\"](a[href=u](p(b(\"a\") \"Q\" \"x\" \"cd\")) p(\"y\"))"},
+        // A link inside another in what moves keeps its place there: its text's innermost link.
+        {"div[contenteditable](a[href=U](span(p(\"d\" a[href=v](a[href=U](\"U\")) br \"gh\"))))",
+         "\"d\"@0", nullptr, "format pre",
+         "div[contenteditable=\"\"](a[href=U](span(p(pre(\"d\" a[href=v](a[href=U](\"U\")) br) "
+         "\"gh\"))))"},
         {"div[contenteditable](p(\"ab\") span[style=color:red](p(\"cd\") p(\"ef\")))", "\"ab\"@1",
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
