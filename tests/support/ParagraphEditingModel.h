@@ -202,11 +202,25 @@ inline int lineEndingBefore(const Position& place, const Units& units) {
     return -1;
 }
 
+// A place inside a rule past its start is the caret stop after the rule, which ends the rule's
+// own line: a rule is a paragraph of its own with both its stops on its line, while the place
+// after it in its parent stands for the start of the next line. -1 for any other place.
+inline int lineOfStopAfterRule(const Position& place, const Units& units) {
+    if (tagOf(place.node()) != "hr" || !place.offset())
+        return -1;
+    for (const Unit& unit : units) {
+        if (unit.kind == UnitKind::Rule && unit.node == place.node())
+            return unit.line;
+    }
+    return -1;
+}
+
 inline LineSpan selectedLines(const VisibleSelection& selection, const Units& units,
                               const Separators& separators, Element* root) {
     LineSpan span;
     const Position start = Separators::outOfVoid(selection.start());
-    span.first = separators.lineAt(start, units);
+    const int ruleLine = lineOfStopAfterRule(selection.start(), units);
+    span.first = ruleLine >= 0 ? ruleLine : separators.lineAt(start, units);
     const bool startsBetweenBlocks = span.first < 0;
     if (startsBetweenBlocks) {
         span.free.push_back(lineEndingBefore(start, units));
