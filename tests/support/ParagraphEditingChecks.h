@@ -269,11 +269,15 @@ inline std::string checkShapes(const Expectation& e, const Command& command, con
         if (after[k].island)
             continue;
         const Look look = lookOf(after[k], root);
-        // New text takes the links of where it goes.
-        const bool nestable = origin < 0 ? e.linksNested
-                                         : e.looks[static_cast<size_t>(origin)].links > 1 ||
-                                               (command.kind == CommandKind::CreateLink &&
-                                                e.mayNestLink[static_cast<size_t>(origin)]);
+        // New text takes the links of where it goes; so does the text remove format types back,
+        // in one run at one place, though it stands for the selected units.
+        const bool typedBack = command.kind == CommandKind::RemoveFormat && origin >= 0 &&
+                               e.side[static_cast<size_t>(origin)] == Side::Selected;
+        const bool nestable = origin < 0 || typedBack
+                                  ? e.linksNested
+                                  : e.looks[static_cast<size_t>(origin)].links > 1 ||
+                                        (command.kind == CommandKind::CreateLink &&
+                                         e.mayNestLink[static_cast<size_t>(origin)]);
         if (look.links > 1 && !nestable)
             return "link in link: \"" + after[k].text + "\" is in " + std::to_string(look.links) +
                    " links";
@@ -285,16 +289,22 @@ inline std::string checkShapes(const Expectation& e, const Command& command, con
             return "text in list: \"" + after[k].text + "\" is straight in " +
                    EditingScene::canonical(after[k].node->parentNode());
     }
-    // A fragment of blocks splits the misplaced blocks around its place, each half where its
-    // block was; any more is a block put where none may go.
+    // A block that goes in splits the misplaced blocks around its place, each half where its
+    // block was and of its tag; any more is a block put where none may go.
     const Misplaced misplaced = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
     const Misplaced& was = e.misplacedBlocks;
-    if (misplaced.inParagraph > was.inParagraph + e.splitBlocks.inParagraph ||
-        misplaced.inInline > was.inInline + e.splitBlocks.inInline)
-        return "block in paragraph: " + std::to_string(misplaced.inParagraph) +
-               " blocks inside a " + "paragraph and " + std::to_string(misplaced.inInline) +
-               " inside an inline element only, where " + std::to_string(was.inParagraph) +
-               " and " + std::to_string(was.inInline) + " were";
+    for (const auto& [tag, is] : misplaced.byTag) {
+        const MisplacedCount before = was.of(tag);
+        const MisplacedCount split = e.splitBlocks.of(tag);
+        if (is.inParagraph > before.inParagraph + split.inParagraph ||
+            is.inInline > before.inInline + split.inInline)
+            return "block in paragraph: " + std::to_string(misplaced.inParagraph) +
+                   " blocks inside a paragraph and " + std::to_string(misplaced.inInline) +
+                   " inside an inline element only, where " + std::to_string(was.inParagraph) +
+                   " and " + std::to_string(was.inInline) + " were (" +
+                   std::to_string(is.inParagraph + is.inInline) + " " + tag + " where " +
+                   std::to_string(before.inParagraph + before.inInline) + " were)";
+    }
     return std::string();
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/ParagraphEditingUnits.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -201,11 +202,25 @@ inline int lineEndingBefore(const Position& place, const Units& units) {
     return -1;
 }
 
+// A place inside a rule past its start is the caret stop after the rule, which ends the rule's
+// own line: a rule is a paragraph of its own with both its stops on its line, while the place
+// after it in its parent stands for the start of the next line. -1 for any other place.
+inline int lineOfStopAfterRule(const Position& place, const Units& units) {
+    if (tagOf(place.node()) != "hr" || !place.offset())
+        return -1;
+    for (const Unit& unit : units) {
+        if (unit.kind == UnitKind::Rule && unit.node == place.node())
+            return unit.line;
+    }
+    return -1;
+}
+
 inline LineSpan selectedLines(const VisibleSelection& selection, const Units& units,
                               const Separators& separators, Element* root) {
     LineSpan span;
     const Position start = Separators::outOfVoid(selection.start());
-    span.first = separators.lineAt(start, units);
+    const int ruleLine = lineOfStopAfterRule(selection.start(), units);
+    span.first = ruleLine >= 0 ? ruleLine : separators.lineAt(start, units);
     const bool startsBetweenBlocks = span.first < 0;
     if (startsBetweenBlocks) {
         span.free.push_back(lineEndingBefore(start, units));
@@ -280,9 +295,27 @@ inline FormatPlan planFormatBlock(const std::string& tag, const Units& units,
 
 // Where a block is misplaced: inside a paragraph block (of `only`, when given), or, with
 // `inlineToo`, inside an inline element only, below the nearest block that may hold blocks.
-struct Misplaced {
+struct MisplacedCount {
     int inParagraph = 0;
     int inInline = 0;
+};
+
+// Misplaced blocks in all and by tag: a block split in two gives two of its own tag, so the
+// halves of a split block are told from a block of another tag put where none may go.
+struct Misplaced : MisplacedCount {
+    std::map<std::string, MisplacedCount> byTag;
+
+    void add(Node* block, const MisplacedCount& one) {
+        inParagraph += one.inParagraph;
+        inInline += one.inInline;
+        MisplacedCount& tag = byTag[tagOf(block)];
+        tag.inParagraph += one.inParagraph;
+        tag.inInline += one.inInline;
+    }
+    MisplacedCount of(const std::string& tag) const {
+        const auto found = byTag.find(tag);
+        return found == byTag.end() ? MisplacedCount() : found->second;
+    }
 };
 
 struct Expectation {
@@ -438,7 +471,7 @@ inline void expectMove(Expectation& e, EditingFrame& f, const Command& command, 
 
 // The two units at the selection's edges, and whether a caret at each end stands on its unit's
 // line: then the deletion joins their lines, and what it inserts there shares them. Ends in
-// different table cells, both ends inside islands or an end inside an island's middle join
+// different table cells, both ends inside one island or an end inside an island's middle join
 // nothing.
 inline void expectEdges(Expectation& e, const Units& units, const VisibleSelection& selection,
                         Element* root) {
@@ -449,10 +482,11 @@ inline void expectEdges(Expectation& e, const Units& units, const VisibleSelecti
             e.edgeAfter = static_cast<int>(i);
     }
     // An end inside an island at its edge stands for the place beside it: a start at the
-    // island's end for the place after it, an end at its start for the place before it.
+    // island's end for the place after it, an end at its start for the place before it; each
+    // end is read so by itself, also when the other lies in another island.
     const int startIsland = islandHolding(units, selection.start());
     const int endIsland = islandHolding(units, selection.end());
-    if (startIsland >= 0 && endIsland >= 0)
+    if (startIsland >= 0 && startIsland == endIsland)
         return;
     auto textBetween = [&](const Position& from, const Position& to) {
         RefPtr<Range> range = Range::create(root->document(), from, to);
@@ -528,9 +562,9 @@ inline bool holdsOneLine(Node* block) {
     return true;
 }
 
-inline Misplaced misplacementOf(Node* block, Element* root, bool inlineToo,
-                                const std::vector<Node*>* only) {
-    Misplaced out;
+inline MisplacedCount misplacementOf(Node* block, Element* root, bool inlineToo,
+                                     const std::vector<Node*>* only) {
+    MisplacedCount out;
     for (Node* up = block->parentNode();
          up && up != root && !(isBlock(up) && !isParagraphBlock(up)); up = up->parentNode()) {
         if (isParagraphBlock(up) &&
@@ -547,27 +581,27 @@ inline Misplaced misplacementOf(Node* block, Element* root, bool inlineToo,
 inline Misplaced misplacedBlocks(Element* root, bool inlineToo, const std::vector<Node*>* only) {
     Misplaced count;
     for (Node* node = root->firstChild(); node; node = node->traverseNextNode(root)) {
-        if (!isBlock(node))
-            continue;
-        const Misplaced one = misplacementOf(node, root, inlineToo, only);
-        count.inParagraph += one.inParagraph;
-        count.inInline += one.inInline;
+        if (isBlock(node))
+            count.add(node, misplacementOf(node, root, inlineToo, only));
     }
     return count;
 }
 
-// Blocks a fragment of blocks may split in two, each half where the block was: the misplaced
-// blocks around the place it goes to, as the paragraph and the inline elements around it split.
-inline Misplaced misplacedAround(const Position& place, Element* root) {
-    Misplaced count;
-    for (Node* node = place.node(); node && node != root && root->contains(node);
-         node = node->parentNode()) {
-        if (!isBlock(node))
-            continue;
-        const Misplaced one = misplacementOf(node, root, true, nullptr);
-        count.inParagraph += one.inParagraph;
-        count.inInline += one.inInline;
+// Blocks that a block going in at one of `places` may split in two, each half where the block
+// was: the misplaced blocks around those places, each once, as the paragraph and the inline
+// elements around the place split.
+inline Misplaced misplacedAround(const std::vector<Position>& places, Element* root) {
+    std::vector<Node*> blocks;
+    for (const Position& place : places) {
+        for (Node* node = place.node(); node && node != root && root->contains(node);
+             node = node->parentNode()) {
+            if (isBlock(node) && std::find(blocks.begin(), blocks.end(), node) == blocks.end())
+                blocks.push_back(node);
+        }
     }
+    Misplaced count;
+    for (Node* block : blocks)
+        count.add(block, misplacementOf(block, root, true, nullptr));
     return count;
 }
 
@@ -578,6 +612,28 @@ inline std::vector<Node*> oneLineParagraphs(Element* root) {
             out.push_back(node);
     }
     return out;
+}
+
+// Where a block goes in: a replace's fragment, and the block that leaving an empty list item
+// makes (break out, and remove format after its deletion), at the caret the deletion leaves, on
+// the line of the selection's start or of its end (when nothing of the start's is left); a move's
+// fragment at its destination, and there too when the destination lies in the selection or rides
+// the join, after the selection's end on its line.
+inline std::vector<Position> splitPlaces(const Command& command, const VisibleSelection& selection,
+                                         Element* root) {
+    const Position start = Separators::outOfVoid(selection.start());
+    const Position end = root->contains(selection.end().node())
+                             ? Separators::outOfVoid(selection.end())
+                             : Position(root, static_cast<int>(root->childNodeCount()));
+    if (command.kind != CommandKind::MoveSelection)
+        return {start, end};
+    const Position destination = Separators::outOfVoid(command.destination);
+    if (!destination.node() || !root->contains(destination.node()) ||
+        comparePositions(destination, start) < 0)
+        return {destination};
+    if (comparePositions(destination, end) <= 0 || !Separators(root).between(end, destination))
+        return {destination, start, end};
+    return {destination};
 }
 
 inline void expectShapes(Expectation& e, const Command& command, const Units& units,
@@ -615,11 +671,10 @@ inline void expectShapes(Expectation& e, const Command& command, const Units& un
     if (e.formatsBlocks)
         e.oneLineParagraphs = oneLineParagraphs(root);
     e.misplacedBlocks = misplacedBlocks(root, e.blockOfFragment, e.paragraphsToKeep());
-    if (e.blockOfFragment)
-        e.splitBlocks = misplacedAround(command.kind == CommandKind::MoveSelection
-                                            ? command.destination
-                                            : Separators::outOfVoid(selection.start()),
-                                        root);
+    const bool leavesItem =
+        command.kind == CommandKind::BreakOut || command.kind == CommandKind::RemoveFormat;
+    if (e.blockOfFragment || leavesItem)
+        e.splitBlocks = misplacedAround(splitPlaces(command, selection, root), root);
 }
 
 inline Expectation expect(EditingFrame& f, const Command& command, const Units& units,
