@@ -269,11 +269,15 @@ inline std::string checkShapes(const Expectation& e, const Command& command, con
         if (after[k].island)
             continue;
         const Look look = lookOf(after[k], root);
-        // New text takes the links of where it goes.
-        const bool nestable = origin < 0 ? e.linksNested
-                                         : e.looks[static_cast<size_t>(origin)].links > 1 ||
-                                               (command.kind == CommandKind::CreateLink &&
-                                                e.mayNestLink[static_cast<size_t>(origin)]);
+        // New text takes the links of where it goes; so does the text remove format types back,
+        // in one run at one place, though it stands for the selected units.
+        const bool typedBack = command.kind == CommandKind::RemoveFormat && origin >= 0 &&
+                               e.side[static_cast<size_t>(origin)] == Side::Selected;
+        const bool nestable = origin < 0 || typedBack
+                                  ? e.linksNested
+                                  : e.looks[static_cast<size_t>(origin)].links > 1 ||
+                                        (command.kind == CommandKind::CreateLink &&
+                                         e.mayNestLink[static_cast<size_t>(origin)]);
         if (look.links > 1 && !nestable)
             return "link in link: \"" + after[k].text + "\" is in " + std::to_string(look.links) +
                    " links";

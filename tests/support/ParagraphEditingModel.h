@@ -202,11 +202,25 @@ inline int lineEndingBefore(const Position& place, const Units& units) {
     return -1;
 }
 
+// A place inside a rule past its start is the caret stop after the rule, which ends the rule's
+// own line: a rule is a paragraph of its own with both its stops on its line, while the place
+// after it in its parent stands for the start of the next line. -1 for any other place.
+inline int lineOfStopAfterRule(const Position& place, const Units& units) {
+    if (tagOf(place.node()) != "hr" || !place.offset())
+        return -1;
+    for (const Unit& unit : units) {
+        if (unit.kind == UnitKind::Rule && unit.node == place.node())
+            return unit.line;
+    }
+    return -1;
+}
+
 inline LineSpan selectedLines(const VisibleSelection& selection, const Units& units,
                               const Separators& separators, Element* root) {
     LineSpan span;
     const Position start = Separators::outOfVoid(selection.start());
-    span.first = separators.lineAt(start, units);
+    const int ruleLine = lineOfStopAfterRule(selection.start(), units);
+    span.first = ruleLine >= 0 ? ruleLine : separators.lineAt(start, units);
     const bool startsBetweenBlocks = span.first < 0;
     if (startsBetweenBlocks) {
         span.free.push_back(lineEndingBefore(start, units));
@@ -457,7 +471,7 @@ inline void expectMove(Expectation& e, EditingFrame& f, const Command& command, 
 
 // The two units at the selection's edges, and whether a caret at each end stands on its unit's
 // line: then the deletion joins their lines, and what it inserts there shares them. Ends in
-// different table cells, both ends inside islands or an end inside an island's middle join
+// different table cells, both ends inside one island or an end inside an island's middle join
 // nothing.
 inline void expectEdges(Expectation& e, const Units& units, const VisibleSelection& selection,
                         Element* root) {
@@ -468,10 +482,11 @@ inline void expectEdges(Expectation& e, const Units& units, const VisibleSelecti
             e.edgeAfter = static_cast<int>(i);
     }
     // An end inside an island at its edge stands for the place beside it: a start at the
-    // island's end for the place after it, an end at its start for the place before it.
+    // island's end for the place after it, an end at its start for the place before it; each
+    // end is read so by itself, also when the other lies in another island.
     const int startIsland = islandHolding(units, selection.start());
     const int endIsland = islandHolding(units, selection.end());
-    if (startIsland >= 0 && endIsland >= 0)
+    if (startIsland >= 0 && startIsland == endIsland)
         return;
     auto textBetween = [&](const Position& from, const Position& to) {
         RefPtr<Range> range = Range::create(root->document(), from, to);

@@ -67,6 +67,36 @@ VisiblePosition stopOfRangeEnd(const Position& end) {
     return last.isNull() ? stop : last;
 }
 
+// Takes out of the fragment its outermost links to where the innermost link around `insertion`
+// leads, keeping their content: what goes there is inside such a link already, and a link holds
+// no link. A link inside another in the fragment stays, so that its content keeps the innermost
+// link it had.
+void unwrapLinksAround(DocumentFragment* fragment, Node* insertion) {
+    Node* around = insertion;
+    while (around && !isLinkElement(around))
+        around = around->parentNode();
+    if (!around)
+        return;
+    const AtomicString& target = static_cast<Element*>(around)->getAttribute(hrefAttr);
+    NodeSnapshot links;
+    for (Node* node = fragment->firstChild(); node;) {
+        if (!isLinkElement(node)) {
+            node = node->traverseNextNode(fragment);
+            continue;
+        }
+        if (static_cast<Element*>(node)->getAttribute(hrefAttr) == target)
+            links.append(node);
+        node = node->traverseNextSibling(fragment);
+    }
+    for (const RefPtr<Node>& link : links) {
+        ContainerNode* parent = link->parentNode();
+        ExceptionCode ec = 0;
+        while (Node* child = link->firstChild())
+            parent->insertBefore(child, link.get(), ec);
+        parent->removeChild(link.get(), ec);
+    }
+}
+
 } // namespace
 
 void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg, Node* keep) {
@@ -293,11 +323,19 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     // Formatting above the destination that does not also wrap what moves is not given to it.
     RefPtr<Node> sharedWithSource = commonAncestor(rangeStart.node(), destinationNode);
     RefPtr<DocumentFragment> fragment;
+    // The links that hold both what moves and the destination: what moves keeps them only while
+    // it goes inside them.
+    Zarn::Vector<RefPtr<Element>> linksShared;
     if (start != end) {
         NodeCopies copies;
         fragment = Range::create(document(), rangeStart, rangeEnd)->cloneContents(&copies);
         // What moves is copied: the places kept inside it go with the copy.
         document()->carryLivePositionsIntoCopies(copies);
+        for (Node* node = destinationNode; node; node = node->parentNode()) {
+            if (isLinkElement(node) &&
+                (node->contains(rangeStart.node()) || node->contains(rangeEnd.node())))
+                linksShared.append(static_cast<Element*>(node));
+        }
         wrapInFormattingAround(fragment.get(), rangeStart, rangeEnd, destinationNode);
         setEndingSelection(VisibleSelection(rangeStart, rangeEnd, DOWNSTREAM));
         deleteSelection(false, false, false, false);
@@ -352,6 +390,19 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     setEndingSelection(VisibleSelection(place, DOWNSTREAM));
     if (!fragment)
         return;
+    // The replace step puts a moved paragraph after the inline elements that end at its place, so
+    // a link shared there is left: the content goes in a copy of it. Inside a link to where one
+    // of its own leads, that one is not copied.
+    Node* insertion = endingSelection().start().downstream().node();
+    for (const RefPtr<Element>& link : linksShared) {
+        if (!fragment->firstChild() || (insertion && link->contains(insertion)))
+            continue;
+        RefPtr<Element> wrapper = link->cloneElementWithoutChildren();
+        ExceptionCode ec = 0;
+        wrapper->appendChild(fragment.get(), ec);
+        fragment->appendChild(wrapper.release(), ec);
+    }
+    unwrapLinksAround(fragment.get(), insertion);
     applyCommandToComposite(ReplaceSelectionCommand::create(document(), fragment.release(), true,
                                                             false, !preserveStyle, false, true));
     if (startIndex < 0)

@@ -207,6 +207,24 @@ void CompositeEditCommand::inputText(const String& text, bool selectInsertedText
     if (style) {
         Position outside = position.downstream();
         position = outside == position ? position.upstream() : outside;
+        // Nor does it take the links it starts or ends: it goes beside them, as it goes out of
+        // them where content follows them.
+        position = outsideIsland(position);
+        while (Element* link = enclosingAnchorElement(position)) {
+            // A link around the place's block is left alone: beside it is another paragraph.
+            bool aroundBlock = false;
+            for (Node* node = position.node(); node != link; node = node->parentNode())
+                aroundBlock |= isBlockElement(node);
+            if (!isEditableLink(link) || aroundBlock)
+                break;
+            if (!unitBetween(Position(link, 0), position))
+                position = positionBeforeNode(link);
+            else if (!unitBetween(position,
+                                  Position(link, static_cast<int>(link->childNodeCount()))))
+                position = positionAfterNode(link);
+            else
+                break;
+        }
         position = splitFormattingAround(position);
         if (style->isEmpty())
             style = nullptr;

@@ -22,6 +22,22 @@ Position outsideIslandAway(const Position& place, bool isStart) {
     return isStart ? positionAfterNode(island) : positionBeforeNode(island);
 }
 
+// A place at the end of a node inside `anchor` as the place after it (at the start of one, for an
+// end, the place before it), up to the anchor's children: a copy of the anchor then goes around
+// what the place ends, keeping the links inside it where they were, not inside them.
+Position besideEdgesWithin(const Element* anchor, Position place, bool isStart) {
+    while (place.node() != anchor && anchor->contains(place.node())) {
+        Node* node = place.node();
+        int last = node->isCharacterDataNode() ? node->maxCharacterOffset()
+                                               : static_cast<int>(node->childNodeCount());
+        // An empty node has no side to stand on: the place stays in it.
+        if (!last || (isStart ? place.offset() < last : place.offset() > 0))
+            break;
+        place = isStart ? positionAfterNode(node) : positionBeforeNode(node);
+    }
+    return place;
+}
+
 // A place at the edge of a text node as the place beside the node; a start inside a text node,
 // cut there, as the place before its tail. A place in an element editing does not enter (a br,
 // an image) is the place before it at offset 0, after it otherwise.
@@ -137,12 +153,12 @@ void CompositeEditCommand::pushAnchorElementDown(Element* anchor, const LivePosi
     // What of the link's content lies before the selection, and what lies after it, goes into
     // copies of the link; then the link itself goes, leaving what the selection holds unlinked.
     // Its children move rather than being copied, so kept places inside them go along.
-    Position from = start.position();
+    Position from = besideEdgesWithin(anchor, start.position(), true);
     if (anchor->contains(from.node())) {
         setEndingSelection(VisibleSelection(Position(anchor, 0), from, DOWNSTREAM));
         applyStyledElement(anchor);
     }
-    Position to = end.position();
+    Position to = besideEdgesWithin(anchor, end.position(), false);
     if (anchor->inDocument() && anchor->contains(to.node())) {
         setEndingSelection(VisibleSelection(
             to, Position(anchor, static_cast<int>(anchor->childNodeCount())), DOWNSTREAM));

@@ -8,13 +8,9 @@ namespace Tessaron {
 
 using namespace HTMLNames;
 
-namespace {
-
 bool isLinkElement(const Node* node) {
     return isXHTMLTag(node, aTag) && static_cast<const Element*>(node)->hasAttribute(hrefAttr);
 }
-
-} // namespace
 
 void snapshotChildren(const Node* parent, const Node* stop, NodeSnapshot& out) {
     for (Node* child = parent->firstChild(); child && child != stop; child = child->nextSibling())

@@ -58,6 +58,8 @@ bool isEditableChild(const Node*);
 bool isEditableLink(const Element*);
 // The place just outside the island that holds `position` (the position itself in none).
 Position outsideIsland(const Position&);
+// Whether the node is a link: an a element with an href.
+bool isLinkElement(const Node*);
 // Whether the element only says how its text looks (a presentational tag or a styled inline).
 bool isFormattingElement(const Node*);
 // Whether the editable inline element gives its content a look (formatting or a link).

@@ -209,6 +209,21 @@ TEST(CreateLink, NoLinkIsMadeInsideAnother) {
          "\"S\"@1", "link u",
          "div[contenteditable=\"\"](p(a[href=o](\"ij\" a[href=v](\"xy\" img[src=i])) "
          "a[href=u](\"S\")))"},
+        // An end at the edge of a third link inside them: what is not selected keeps its order of
+        // links, the innermost one too.
+        {"div[contenteditable](div(a[href=o](a[href=v](\"jk\" a[href=w](\"56\") \"z\"))) "
+         "p(\"x\"))",
+         "\"56\"@2", "\"x\"@1", "link u",
+         "div[contenteditable=\"\"](div(a[href=o](a[href=v](\"jk\" a[href=w](\"56\"))) "
+         "a[href=u](\"z\")) p(a[href=u](\"x\")))"},
+        {"div[contenteditable](p(a[href=o](a[href=v](b(\"wx\" a[href=w](\"ab\"))))) p(\"cd\"))",
+         "\"ab\"@2", "\"cd\"@1", "link u",
+         "div[contenteditable=\"\"](p(a[href=o](a[href=v](b(\"wx\" a[href=w](\"ab\"))))) "
+         "p(a[href=u](\"c\") \"d\"))"},
+        {"div[contenteditable](p(\"x\") p(a[href=o](a[href=v](a[href=w](\"ab\") \"wx\"))))",
+         "\"x\"@0", "\"ab\"@0", "link u",
+         "div[contenteditable=\"\"](p(a[href=u](\"x\")) "
+         "p(a[href=o](a[href=v](a[href=w](\"ab\") \"wx\"))))"},
     });
 }
 

@@ -73,6 +73,29 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "div[contenteditable=\"\"](div(p(b(i(\"a\")) \"d\")))"},
         {"div[contenteditable](b(p(\"ab\") p(\"cd\")))", "\"ab\"@1", "\"cd\"@1", "delete",
          "div[contenteditable=\"\"](b(p(\"a\" \"d\")))"},
+        // The rest of a paragraph in the link that also holds the joined paragraph is still in
+        // it, once: a link holds no link.
+        {"div[contenteditable](a[href=u](s(p(\"ab\")) \"cd\"))", "\"ab\"@1", "\"cd\"@1", "delete",
+         "div[contenteditable=\"\"](a[href=u](p(s(\"a\") \"d\")))"},
+        {"div[contenteditable](a[href=u](p(\"ab\") \"cd\"))", "\"ab\"@1", "\"cd\"@1", "type Q",
+         "div[contenteditable=\"\"](a[href=u](p(\"a\" \"Q\" \"d\")))"},
+        {"div[contenteditable](a[href=u](b(p(\"ab\")) i(\"cd\")))", "\"ab\"@1", "\"cd\"@1",
+         "line break", "div[contenteditable=\"\"](a[href=u](p(b(\"a\") br i(\"d\"))))"},
+        // Joined after the end of a link that also held it, the rest keeps the link.
+        {"div[contenteditable](a[href=u](\"\\n\" sup(p(\"jk\" u(\"hi jk\")))))", "sup@0",
+         "\"hi jk\"@4", "delete",
+         "div[contenteditable=\"\"](a[href=u](\"\\n\") a[href=u](sup(u(\"k\"))))"},
+        {"div[contenteditable](a[href=u](\"x\" b(p(\"jk\" \"hi\"))))", "\"x\"@1", "\"hi\"@1",
+         "type Q", "div[contenteditable=\"\"](a[href=u](\"x\") \"Q\" a[href=u](b(\"i\")))"},
+        // A rest that runs on into another link to the same place joins inside the first.
+        {"div[contenteditable](a[href=u](b(p(\"ab\")) \"x\") a[href=u](\"cd\") p(\"y\"))",
+         "\"ab\"@1", "a@1", "type Q",
+         "div[contenteditable=\"\"](a[href=u](p(b(\"a\") \"Q\" \"x\" \"cd\")) p(\"y\"))"},
+        // A link inside another in what moves keeps its place there: its text's innermost link.
+        {"div[contenteditable](a[href=U](span(p(\"d\" a[href=v](a[href=U](\"U\")) br \"gh\"))))",
+         "\"d\"@0", nullptr, "format pre",
+         "div[contenteditable=\"\"](a[href=U](span(p(pre(\"d\" a[href=v](a[href=U](\"U\")) br) "
+         "\"gh\"))))"},
         {"div[contenteditable](p(\"ab\") span[style=color:red](p(\"cd\") p(\"ef\")))", "\"ab\"@1",
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "

@@ -1,6 +1,7 @@
 // Remove format types back exactly the text it deletes, with none of the formatting that held it:
 // text beyond the editable root is neither deleted nor copied in, and the typed text ends up
-// outside every formatting element around the selection (split around it), but inside a link.
+// outside every formatting element around the selection (split around it), but inside a link it
+// lies in.
 // Each row gives the whole markup after; undo, redo and undo again are checked for every row.
 #include "tests/support/EditingTable.h"
 #include "tests/support/ParagraphEditing.h"
@@ -162,6 +163,21 @@ TEST(RemoveFormatRange, TypedTextLeavesTheFormattingAroundIt) {
          {"ab", 1},
          {"cd", 1},
          "div[contenteditable=\"\"](p(b(\"a\") \"b\" br \"c\" i(\"d\")))"},
+    });
+}
+
+// At a link's edge the typed text goes beside the link, as it does where text follows it, also
+// when an island or the end of another link comes next.
+TEST(RemoveFormatRange, TypedTextAtALinksEdgeGoesBesideIt) {
+    EditingTable::checkRows({
+        {"div[contenteditable](p(\"a\" a[href=u](\"bc\" span[contenteditable=false](\"g\"))))",
+         "div@0", "\"bc\"@2", "remove format",
+         "div[contenteditable=\"\"](p(\"abc\" a[href=u](span[contenteditable=false](\"g\"))))"},
+        {"div[contenteditable](p(\"a\" a[href=u](a[href=v](\"bc\" "
+         "span[contenteditable=false](\"g\")))))",
+         "div@0", "\"bc\"@2", "remove format",
+         "div[contenteditable=\"\"](p(\"abc\" "
+         "a[href=u](a[href=v](span[contenteditable=false](\"g\")))))"},
     });
 }
 
