@@ -305,13 +305,15 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     if (!beforeParagraph.isNull() && beforeParagraph.deepEquivalent().node()->inDocument() &&
         !isEndOfParagraph(beforeParagraph)) {
         // A destination at the same spot (past empty inline elements that end the paragraph)
-        // takes the br itself, so that what moves in there still comes before it.
-        Position breakPlace = beforeParagraph.deepEquivalent().downstream();
+        // takes the br itself, so that what moves in there still comes before it; both go after
+        // the inline elements that end there (the content brings its own look). A stop inside an
+        // island stands for the place beside it.
+        Position breakPlace = outsideIsland(beforeParagraph.deepEquivalent()).downstream();
         const Position at = destination.deepEquivalent();
         if (destinationNode && destinationNode->inDocument() &&
             comparePositions(breakPlace, at) < 0 && !unitBetween(breakPlace, at) &&
             startOfParagraph(canonicalPosition(at)) == startOfParagraph(beforeParagraph))
-            breakPlace = at;
+            breakPlace = at.downstream();
         insertNodeAt(createBreakElement(document()), breakPlace);
     }
 

@@ -70,6 +70,18 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
          "span[style=color:red](p(\"ef\")))"},
+        // A caret at the end of an inline element (after an island, or after what the deletion
+        // emptied): the joined line and the line break that keeps it apart from what follows go
+        // after the element, not into it.
+        {"div[contenteditable](i(\"bcd\" span[contenteditable=false](\"ef\")) pre(\"ghi\") \"jk "
+         "\")",
+         "i@2", "pre@0", "delete",
+         "div[contenteditable=\"\"](i(\"bcd\" span[contenteditable=false](\"ef\")) \"ghi\" br "
+         "\"jk \")"},
+        {"div[contenteditable](b(span[style=color:red](\"ab\" a[href=u]) i) p(\"c\") \"d\")", "b@1",
+         "\"c\"@0", "type Q",
+         "div[contenteditable=\"\"](b(span[style=color:red](\"ab\" a[href=u])) \"Q\" \"c\" br "
+         "\"d\")"},
     });
 }
 
