@@ -45,6 +45,23 @@ void wrapInFormattingAround(DocumentFragment* fragment, const Position& start, c
     }
 }
 
+// Where moved content goes in at `place`: after the inline elements that end there, as it brings
+// its own look, but inside those that also held it where it came from (those that hold
+// `shared`), whose look it had and keeps.
+Position afterInlineEnds(const Position& place, Node* shared) {
+    Position landing = place.downstream();
+    if (!shared || !shared->inDocument())
+        return landing;
+    for (Node* node = place.node(); node; node = node->parentNode()) {
+        if (!node->contains(shared))
+            continue;
+        if (node->isElementNode() && landing.node() != node && !node->contains(landing.node()))
+            landing = Position(node, static_cast<int>(node->childNodeCount()));
+        break;
+    }
+    return landing;
+}
+
 } // namespace
 
 void CompositeEditCommand::removeNodeAndPruneAncestors(PassRefPtr<Node> nodeArg, Node* keep) {
@@ -322,11 +339,15 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     Position place = destination.deepEquivalent();
     if (fragment && sharedWithSource && sharedWithSource->inDocument())
         place = leaveFormattingBelow(place, sharedWithSource.get());
-    setEndingSelection(VisibleSelection(place, DOWNSTREAM));
-    if (!fragment)
+    if (!fragment) {
+        setEndingSelection(VisibleSelection(place, DOWNSTREAM));
         return;
+    }
+    setEndingSelection(
+        VisibleSelection(afterInlineEnds(place, sharedWithSource.get()), DOWNSTREAM));
+    // The place is final: the replacement goes there, not past inline elements that end there.
     applyCommandToComposite(ReplaceSelectionCommand::create(document(), fragment.release(), true,
-                                                            false, !preserveStyle, false, true));
+                                                            false, !preserveStyle, false, false));
     if (startIndex < 0)
         return;
     VisiblePosition movedStart = canonicalPosition(endingSelection().start());

@@ -70,6 +70,13 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
          "span[style=color:red](p(\"ef\")))"},
+        // Formatting around both lines stays around the joined line.
+        {"div[contenteditable](i(\"Q\" p(\"678\")) pre(\"bc\"))", "\"Q\"@1", "\"678\"@0", "delete",
+         "div[contenteditable=\"\"](i(\"Q\" \"678\") pre(\"bc\"))"},
+        {"div[contenteditable](b(\"X\" br \"Y\" p(\"gh\" i(\"jk\") \"no\")))", "br@0", "\"jk\"@1",
+         "delete", "div[contenteditable=\"\"](b(\"X\" i(\"k\") \"no\"))"},
+        {"div[contenteditable](i(b(\"X\" br) \"Y\" p(b(img \"Q\"))))", "br@0", "\"Q\"@0",
+         "replace i(\"R\")", "div[contenteditable=\"\"](i(b(\"X\") i(\"R\") b(\"Q\")))"},
         // A caret at the end of an inline element (after an island, or after what the deletion
         // emptied): the joined line and the line break that keeps it apart from what follows go
         // after the element, not into it.
