@@ -282,8 +282,10 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     RefPtr<Node> breakAfter =
         isXHTMLTag(next.node(), brTag) && !next.offset() ? next.node() : nullptr;
     Node* destinationNode = destination.deepEquivalent().node();
-    // Formatting above the destination that does not also wrap what moves is not given to it.
-    RefPtr<Node> sharedWithSource = commonAncestor(rangeStart.node(), destinationNode);
+    // Formatting above the destination that does not also wrap all that moves is not given to
+    // it (what moves can start inside an element and end after it).
+    RefPtr<Node> sharedWithSource =
+        commonAncestor(commonAncestor(rangeStart.node(), rangeEnd.node()), destinationNode);
     RefPtr<DocumentFragment> fragment;
     if (start != end) {
         NodeCopies copies;

@@ -77,6 +77,10 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "delete", "div[contenteditable=\"\"](b(\"X\" i(\"k\") \"no\"))"},
         {"div[contenteditable](i(b(\"X\" br) \"Y\" p(b(img \"Q\"))))", "br@0", "\"Q\"@0",
          "replace i(\"R\")", "div[contenteditable=\"\"](i(b(\"X\") i(\"R\") b(\"Q\")))"},
+        // What moves starts inside an element and ends after it: the element's look is not
+        // given to the rest.
+        {"div[contenteditable](u(p(\"ab\") \"Q\") \"cd\" p(\"e\"))", "p@1", "u@1", "delete",
+         "div[contenteditable=\"\"](p(u(\"ab\") u(\"Q\") \"cd\") p(\"e\"))"},
         // A caret at the end of an inline element (after an island, or after what the deletion
         // emptied): the joined line and the line break that keeps it apart from what follows go
         // after the element, not into it.
