@@ -152,8 +152,11 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     // the removal as the caret stop it stands for (what an emptied element at the end does not
     // stand for): what follows it is the rest of its paragraph.
     Position caret = start;
+    // A place inside a comment is beside it: the comment holds no caret.
     if (caret.node()->isCharacterDataNode() && !caret.offset())
         caret = positionBeforeNode(caret.node());
+    else if (caret.node()->isCharacterDataNode() && !caret.node()->isTextNode())
+        caret = positionAfterNode(caret.node());
     LivePosition endPlace(endStop.isNull() || comparePositions(endStop.deepEquivalent(), end) < 0
                               ? end
                               : endStop.deepEquivalent());

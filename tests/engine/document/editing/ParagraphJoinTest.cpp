@@ -81,6 +81,9 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
         // given to the rest.
         {"div[contenteditable](u(p(\"ab\") \"Q\") \"cd\" p(\"e\"))", "p@1", "u@1", "delete",
          "div[contenteditable=\"\"](p(u(\"ab\") u(\"Q\") \"cd\") p(\"e\"))"},
+        // A range from inside a comment starts after it.
+        {"div[contenteditable](\"R\" b(!\"note\") hr p(\"w\" \"z\"))", "#comment@1", "\"w\"@1",
+         "delete", "div[contenteditable=\"\"](\"R\" b(!\"note\") \"z\")"},
         // A caret at the end of an inline element (after an island, or after what the deletion
         // emptied): the joined line and the line break that keeps it apart from what follows go
         // after the element, not into it.
