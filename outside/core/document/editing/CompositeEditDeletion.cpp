@@ -161,10 +161,24 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
                               ? end
                               : endStop.deepEquivalent());
 
+    // A range that ends at the end of a block it started outside of (after the block's last line
+    // break, a place that stands for the next paragraph's start) takes all the block held.
+    Node* endNode = end.node();
+    RefPtr<Node> endBlock;
+    if (restLeft && endNode != root && isBlockElement(endNode) && isEditableChild(endNode) &&
+        end.offset() == static_cast<int>(endNode->childNodeCount()) &&
+        isXHTMLTag(endNode->lastChild(), brTag) && !endNode->contains(start.node()))
+        endBlock = endNode;
+
     removeRange(start, end);
     setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
 
     Position restPlace = endPlace.position();
+    // Emptied, it goes with it, so that the rest joins the caret's line with nothing between.
+    if (endBlock && endBlock->inDocument() && !holdsContent(endBlock.get()) &&
+        !restPlace.isNull() && !endBlock->contains(restPlace.node()) &&
+        caret.node()->inDocument() && !endBlock->contains(caret.node()))
+        removeNodeAndPruneAncestors(endBlock, caret.node());
     if (!mergeBlocksAfterDelete || restPlace.isNull() || !restPlace.node()->inDocument() ||
         !caret.node()->inDocument() || (root && !root->contains(restPlace.node())))
         return;

@@ -84,6 +84,12 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
         // A range from inside a comment starts after it.
         {"div[contenteditable](\"R\" b(!\"note\") hr p(\"w\" \"z\"))", "#comment@1", "\"w\"@1",
          "delete", "div[contenteditable=\"\"](\"R\" b(!\"note\") \"z\")"},
+        // A range to a block's end after its last line break reaches the next paragraph's
+        // start: the emptied block goes, and the next paragraph joins, keeping its own look.
+        {"div[contenteditable](b(p(\"ab\" address(\"cd\" br))) pre(\"ef\"))", "\"ab\"@2",
+         "address@2", "type Q", "div[contenteditable=\"\"](p(b(\"ab\") \"Q\" \"ef\"))"},
+        {"div[contenteditable](p(\"ab\") address(\"cd\" br) pre(\"ef\"))", "\"ab\"@2", "address@2",
+         "delete", "div[contenteditable=\"\"](p(\"ab\" \"ef\"))"},
         // A caret at the end of an inline element (after an island, or after what the deletion
         // emptied): the joined line and the line break that keeps it apart from what follows go
         // after the element, not into it.
