@@ -23,7 +23,7 @@ using ParagraphEditing::EditingFrame;
 
 // A place: `"ab"@1` in the first text "ab", `li@0` in the first li element, `li(body.0.2)@1` in
 // the node reached from the document by child indexes (the label names the document), which
-// must be an li. Null for a place not found.
+// must be an li, `#comment@1` in the first comment. Null for a place not found.
 inline Position namedPlace(EditingFrame& f, const std::string& spec) {
     const size_t at = spec.rfind('@');
     if (at == std::string::npos || at == 0)
@@ -35,6 +35,13 @@ inline Position namedPlace(EditingFrame& f, const std::string& spec) {
     const size_t open = name.find('(');
     const String tag = String::fromUTF8(name.substr(0, open).c_str());
     Node* root = f.document();
+    if (name == "#comment") {
+        for (Node* node = root; node; node = node->traverseNextNode(root)) {
+            if (node->nodeType() == Node::COMMENT_NODE)
+                return Position(node, offset);
+        }
+        return Position();
+    }
     if (open != std::string::npos) {
         Node* node = root;
         for (size_t dot = name.find('.', open); node && dot != std::string::npos;

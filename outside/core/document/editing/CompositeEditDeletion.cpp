@@ -67,17 +67,10 @@ VisiblePosition stopOfRangeEnd(const Position& end) {
     return last.isNull() ? stop : last;
 }
 
-// Takes out of the fragment its outermost links to where the innermost link around `insertion`
-// leads, keeping their content: what goes there is inside such a link already, and a link holds
-// no link. A link inside another in the fragment stays, so that its content keeps the innermost
-// link it had.
-void unwrapLinksAround(DocumentFragment* fragment, Node* insertion) {
-    Node* around = insertion;
-    while (around && !isLinkElement(around))
-        around = around->parentNode();
-    if (!around)
-        return;
-    const AtomicString& target = static_cast<Element*>(around)->getAttribute(hrefAttr);
+// Takes out of the fragment its outermost links to `target`, keeping their content: it goes
+// inside such a link already, and a link holds no link. A link inside another in the fragment
+// stays, so that its content keeps the innermost link it had.
+void unwrapLinksTo(DocumentFragment* fragment, const AtomicString& target) {
     NodeSnapshot links;
     for (Node* node = fragment->firstChild(); node;) {
         if (!isLinkElement(node)) {
@@ -95,6 +88,23 @@ void unwrapLinksAround(DocumentFragment* fragment, Node* insertion) {
             parent->insertBefore(child, link.get(), ec);
         parent->removeChild(link.get(), ec);
     }
+}
+
+// Where moved content goes in at `place`: after the inline elements that end there, as it brings
+// its own look, but inside those that also held it where it came from (those that hold
+// `shared`), whose look it had and keeps.
+Position afterInlineEnds(const Position& place, Node* shared) {
+    Position landing = place.downstream();
+    if (!shared || !shared->inDocument())
+        return landing;
+    for (Node* node = place.node(); node; node = node->parentNode()) {
+        if (!node->contains(shared))
+            continue;
+        if (node->isElementNode() && landing.node() != node && !node->contains(landing.node()))
+            landing = Position(node, static_cast<int>(node->childNodeCount()));
+        break;
+    }
+    return landing;
 }
 
 } // namespace
@@ -186,16 +196,33 @@ void CompositeEditCommand::deleteSelection(bool, bool mergeBlocksAfterDelete, bo
     // the removal as the caret stop it stands for (what an emptied element at the end does not
     // stand for): what follows it is the rest of its paragraph.
     Position caret = start;
+    // A place inside a comment is beside it: the comment holds no caret.
     if (caret.node()->isCharacterDataNode() && !caret.offset())
         caret = positionBeforeNode(caret.node());
+    else if (caret.node()->isCharacterDataNode() && !caret.node()->isTextNode())
+        caret = positionAfterNode(caret.node());
     LivePosition endPlace(endStop.isNull() || comparePositions(endStop.deepEquivalent(), end) < 0
                               ? end
                               : endStop.deepEquivalent());
+
+    // A range that ends at the end of a block it started outside of (after the block's last line
+    // break, a place that stands for the next paragraph's start) takes all the block held.
+    Node* endNode = end.node();
+    RefPtr<Node> endBlock;
+    if (restLeft && endNode != root && isBlockElement(endNode) && isEditableChild(endNode) &&
+        end.offset() == static_cast<int>(endNode->childNodeCount()) &&
+        isXHTMLTag(endNode->lastChild(), brTag) && !endNode->contains(start.node()))
+        endBlock = endNode;
 
     removeRange(start, end);
     setEndingSelection(VisibleSelection(caret, DOWNSTREAM));
 
     Position restPlace = endPlace.position();
+    // Emptied, it goes with it, so that the rest joins the caret's line with nothing between.
+    if (endBlock && endBlock->inDocument() && !holdsContent(endBlock.get()) &&
+        !restPlace.isNull() && !endBlock->contains(restPlace.node()) &&
+        caret.node()->inDocument() && !endBlock->contains(caret.node()))
+        removeNodeAndPruneAncestors(endBlock, caret.node());
     if (!mergeBlocksAfterDelete || restPlace.isNull() || !restPlace.node()->inDocument() ||
         !caret.node()->inDocument() || (root && !root->contains(restPlace.node())))
         return;
@@ -320,8 +347,15 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     RefPtr<Node> breakAfter =
         isXHTMLTag(next.node(), brTag) && !next.offset() ? next.node() : nullptr;
     Node* destinationNode = destination.deepEquivalent().node();
-    // Formatting above the destination that does not also wrap what moves is not given to it.
-    RefPtr<Node> sharedWithSource = commonAncestor(rangeStart.node(), destinationNode);
+    // Formatting above the destination that does not also wrap all that moves is not given to
+    // it (what moves can start inside an element and end after it). The range's end can lie
+    // past the elements its last content ends (a place after a link): the last node that moves
+    // is the one before that place.
+    Node* lastMoved = rangeEnd.node();
+    if (lastMoved->isContainerNode() && rangeEnd.offset() > 0)
+        lastMoved = lastMoved->childNode(static_cast<unsigned>(rangeEnd.offset() - 1));
+    RefPtr<Node> sharedWithSource =
+        commonAncestor(commonAncestor(rangeStart.node(), lastMoved), destinationNode);
     RefPtr<DocumentFragment> fragment;
     // The links that hold both what moves and the destination: what moves keeps them only while
     // it goes inside them.
@@ -368,13 +402,15 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
     if (!beforeParagraph.isNull() && beforeParagraph.deepEquivalent().node()->inDocument() &&
         !isEndOfParagraph(beforeParagraph)) {
         // A destination at the same spot (past empty inline elements that end the paragraph)
-        // takes the br itself, so that what moves in there still comes before it.
-        Position breakPlace = beforeParagraph.deepEquivalent().downstream();
+        // takes the br itself, so that what moves in there still comes before it; both go after
+        // the inline elements that end there (the content brings its own look). A stop inside an
+        // island stands for the place beside it.
+        Position breakPlace = outsideIsland(beforeParagraph.deepEquivalent()).downstream();
         const Position at = destination.deepEquivalent();
         if (destinationNode && destinationNode->inDocument() &&
             comparePositions(breakPlace, at) < 0 && !unitBetween(breakPlace, at) &&
             startOfParagraph(canonicalPosition(at)) == startOfParagraph(beforeParagraph))
-            breakPlace = at;
+            breakPlace = at.downstream();
         insertNodeAt(createBreakElement(document()), breakPlace);
     }
 
@@ -387,24 +423,34 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         place = inlinePlaceInList(place);
     if (fragment && sharedWithSource && sharedWithSource->inDocument())
         place = leaveFormattingBelow(place, sharedWithSource.get());
-    setEndingSelection(VisibleSelection(place, DOWNSTREAM));
-    if (!fragment)
+    if (!fragment) {
+        setEndingSelection(VisibleSelection(place, DOWNSTREAM));
         return;
-    // The replace step puts a moved paragraph after the inline elements that end at its place, so
-    // a link shared there is left: the content goes in a copy of it. Inside a link to where one
-    // of its own leads, that one is not copied.
-    Node* insertion = endingSelection().start().downstream().node();
+    }
+    // The place is final: the replacement goes there, not past inline elements that end there.
+    const Position landing = afterInlineEnds(place, sharedWithSource.get());
+    setEndingSelection(VisibleSelection(landing, DOWNSTREAM));
+    // A link that held both what moves and the destination but not where the content lands
+    // is left there: the content goes in a copy of it. Inside a link to where one of its own
+    // leads, that one is not copied.
+    Node* insertion = landing.node();
     for (const RefPtr<Element>& link : linksShared) {
         if (!fragment->firstChild() || (insertion && link->contains(insertion)))
             continue;
+        unwrapLinksTo(fragment.get(), link->getAttribute(hrefAttr));
         RefPtr<Element> wrapper = link->cloneElementWithoutChildren();
         ExceptionCode ec = 0;
         wrapper->appendChild(fragment.get(), ec);
         fragment->appendChild(wrapper.release(), ec);
     }
-    unwrapLinksAround(fragment.get(), insertion);
+    for (Node* around = insertion; around; around = around->parentNode()) {
+        if (isLinkElement(around)) {
+            unwrapLinksTo(fragment.get(), static_cast<Element*>(around)->getAttribute(hrefAttr));
+            break;
+        }
+    }
     applyCommandToComposite(ReplaceSelectionCommand::create(document(), fragment.release(), true,
-                                                            false, !preserveStyle, false, true));
+                                                            false, !preserveStyle, false, false));
     if (startIndex < 0)
         return;
     VisiblePosition movedStart = canonicalPosition(endingSelection().start());

@@ -81,16 +81,17 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "div[contenteditable=\"\"](a[href=u](p(\"a\" \"Q\" \"d\")))"},
         {"div[contenteditable](a[href=u](b(p(\"ab\")) i(\"cd\")))", "\"ab\"@1", "\"cd\"@1",
          "line break", "div[contenteditable=\"\"](a[href=u](p(b(\"a\") br i(\"d\"))))"},
-        // Joined after the end of a link that also held it, the rest keeps the link.
+        // Joined at the end of a link that also held it, the rest stays inside the link.
         {"div[contenteditable](a[href=u](\"\\n\" sup(p(\"jk\" u(\"hi jk\")))))", "sup@0",
-         "\"hi jk\"@4", "delete",
-         "div[contenteditable=\"\"](a[href=u](\"\\n\") a[href=u](sup(u(\"k\"))))"},
+         "\"hi jk\"@4", "delete", "div[contenteditable=\"\"](a[href=u](\"\\n\" sup(u(\"k\"))))"},
         {"div[contenteditable](a[href=u](\"x\" b(p(\"jk\" \"hi\"))))", "\"x\"@1", "\"hi\"@1",
-         "type Q", "div[contenteditable=\"\"](a[href=u](\"x\") \"Q\" a[href=u](b(\"i\")))"},
-        // A rest that runs on into another link to the same place joins inside the first.
+         "type Q", "div[contenteditable=\"\"](a[href=u](\"x\" \"Q\" b(\"i\")))"},
+        // A rest that runs on into another link to the same place keeps it, in one copy: the
+        // paragraph leaves the first link, which what moves does not wholly lie in.
         {"div[contenteditable](a[href=u](b(p(\"ab\")) \"x\") a[href=u](\"cd\") p(\"y\"))",
          "\"ab\"@1", "a@1", "type Q",
-         "div[contenteditable=\"\"](a[href=u](p(b(\"a\") \"Q\" \"x\" \"cd\")) p(\"y\"))"},
+         "div[contenteditable=\"\"](p(a[href=u](b(\"a\")) \"Q\" a[href=u](\"x\" \"cd\")) "
+         "p(\"y\"))"},
         // A link inside another in what moves keeps its place there: its text's innermost link.
         {"div[contenteditable](a[href=U](span(p(\"d\" a[href=v](a[href=U](\"U\")) br \"gh\"))))",
          "\"d\"@0", nullptr, "format pre",
@@ -100,6 +101,38 @@ TEST(ParagraphJoin, TheJoinKeepsTheFormattingOfWhatItMoves) {
          "\"cd\"@1", "remove format",
          "div[contenteditable=\"\"](p(\"a\" \"b\" br \"c\" span[style=color:red](\"d\")) "
          "span[style=color:red](p(\"ef\")))"},
+        // Formatting around both lines stays around the joined line.
+        {"div[contenteditable](i(\"Q\" p(\"678\")) pre(\"bc\"))", "\"Q\"@1", "\"678\"@0", "delete",
+         "div[contenteditable=\"\"](i(\"Q\" \"678\") pre(\"bc\"))"},
+        {"div[contenteditable](b(\"X\" br \"Y\" p(\"gh\" i(\"jk\") \"no\")))", "br@0", "\"jk\"@1",
+         "delete", "div[contenteditable=\"\"](b(\"X\" i(\"k\") \"no\"))"},
+        {"div[contenteditable](i(b(\"X\" br) \"Y\" p(b(img \"Q\"))))", "br@0", "\"Q\"@0",
+         "replace i(\"R\")", "div[contenteditable=\"\"](i(b(\"X\") i(\"R\") b(\"Q\")))"},
+        // What moves starts inside an element and ends after it: the element's look is not
+        // given to the rest.
+        {"div[contenteditable](u(p(\"ab\") \"Q\") \"cd\" p(\"e\"))", "p@1", "u@1", "delete",
+         "div[contenteditable=\"\"](p(u(\"ab\") u(\"Q\") \"cd\") p(\"e\"))"},
+        // A range from inside a comment starts after it.
+        {"div[contenteditable](\"R\" b(!\"note\") hr p(\"w\" \"z\"))", "#comment@1", "\"w\"@1",
+         "delete", "div[contenteditable=\"\"](\"R\" b(!\"note\") \"z\")"},
+        // A range to a block's end after its last line break reaches the next paragraph's
+        // start: the emptied block goes, and the next paragraph joins, keeping its own look.
+        {"div[contenteditable](b(p(\"ab\" address(\"cd\" br))) pre(\"ef\"))", "\"ab\"@2",
+         "address@2", "type Q", "div[contenteditable=\"\"](p(b(\"ab\") \"Q\" \"ef\"))"},
+        {"div[contenteditable](p(\"ab\") address(\"cd\" br) pre(\"ef\"))", "\"ab\"@2", "address@2",
+         "delete", "div[contenteditable=\"\"](p(\"ab\" \"ef\"))"},
+        // A caret at the end of an inline element (after an island, or after what the deletion
+        // emptied): the joined line and the line break that keeps it apart from what follows go
+        // after the element, not into it.
+        {"div[contenteditable](i(\"bcd\" span[contenteditable=false](\"ef\")) pre(\"ghi\") \"jk "
+         "\")",
+         "i@2", "pre@0", "delete",
+         "div[contenteditable=\"\"](i(\"bcd\" span[contenteditable=false](\"ef\")) \"ghi\" br "
+         "\"jk \")"},
+        {"div[contenteditable](b(span[style=color:red](\"ab\" a[href=u]) i) p(\"c\") \"d\")", "b@1",
+         "\"c\"@0", "type Q",
+         "div[contenteditable=\"\"](b(span[style=color:red](\"ab\" a[href=u])) \"Q\" \"c\" br "
+         "\"d\")"},
     });
 }
 
