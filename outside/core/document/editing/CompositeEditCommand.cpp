@@ -67,14 +67,19 @@ void CompositeEditCommand::splitElement(PassRefPtr<Element> elementArg, PassRefP
     RefPtr<Element> element = elementArg;
     // The children before `atChild` move as they are into the copy in front: a place kept among
     // them goes beside the child next to it; one at the split stays with `element`.
-    if (atChild && atChild->parentNode() == element && atChild->previousSibling()) {
-        NodeCopies copies;
-        copies.addPart(element.get(), element.get(), 0, static_cast<int>(atChild->nodeIndex()) - 1);
-        for (Node* child = element->firstChild(); child != atChild; child = child->nextSibling())
-            copies.addWhole(child, child);
-        document()->carryLivePositionsIntoCopies(copies);
-    }
+    if (atChild && atChild->parentNode() == element && atChild->previousSibling())
+        carryPlacesWithChildren(element.get(), element.get(), atChild.get(),
+                                static_cast<int>(atChild->nodeIndex()) - 1);
     applyCommandToComposite(SplitElementCommand::create(element, atChild));
+}
+
+void CompositeEditCommand::carryPlacesWithChildren(Node* parent, Node* newParent, Node* stop,
+                                                   int lastPlace) {
+    NodeCopies copies;
+    copies.addPart(parent, newParent, 0, lastPlace);
+    for (Node* child = parent->firstChild(); child && child != stop; child = child->nextSibling())
+        copies.addWhole(child, child);
+    document()->carryLivePositionsIntoCopies(copies);
 }
 
 InsertNodeBeforeCommand::InsertNodeBeforeCommand(PassRefPtr<Node> insertChild,

@@ -131,6 +131,10 @@ private:
     void splitOffTail(Element*, Node* from);
     void pushAnchorElementDown(Element*, const LivePosition& start, const LivePosition& end);
     void splitTextNodeKeepingNodes(Text*, unsigned offset);
+    // Before the children of `parent` up to `stop` (all when null) move as they are into
+    // `newParent`: the kept places among them, and at the parent's places 0..`lastPlace`, go
+    // along, a place between two children beside the child next to it.
+    void carryPlacesWithChildren(Node* parent, Node* newParent, Node* stop, int lastPlace);
     void removeRange(const Position& start, const Position& end);
 
     Zarn::Vector<RefPtr<EditCommand>> m_commands;

@@ -443,12 +443,8 @@ void CompositeEditCommand::moveParagraph(const VisiblePosition& startArg,
         wrapper->appendChild(fragment.get(), ec);
         fragment->appendChild(wrapper.release(), ec);
     }
-    for (Node* around = insertion; around; around = around->parentNode()) {
-        if (isLinkElement(around)) {
-            unwrapLinksTo(fragment.get(), static_cast<Element*>(around)->getAttribute(hrefAttr));
-            break;
-        }
-    }
+    if (Element* around = enclosingAnchorElement(landing))
+        unwrapLinksTo(fragment.get(), around->getAttribute(hrefAttr));
     applyCommandToComposite(ReplaceSelectionCommand::create(document(), fragment.release(), true,
                                                             false, !preserveStyle, false, false));
     if (startIndex < 0)

@@ -4,7 +4,6 @@
 #include "core/cache/Frame.h"
 #include "core/document/css/CSSComputedStyleDeclaration.h"
 #include "core/document/dom/CharacterData.h"
-#include "core/document/dom/LivePosition.h"
 #include "core/document/editing/CompositeEditCommand.h"
 #include "core/document/editing/EditingHelpers.h"
 #include "core/document/editing/VisibleUnits.h"
@@ -281,32 +280,22 @@ bool isInlineLineContent(const Node* node, bool breakCounts) {
     return node->isElementNode() || node->isTextNode();
 }
 
-// Whether `place` lies straight in an editable list with none of the list's own line content
-// beside it: what typing or the replace step puts there goes into an item, the first line of the
-// item after the place when it has one.
-bool isItemPlaceInList(const Position& place) {
+} // namespace
+
+Position CompositeEditCommand::inlinePlaceInList(const Position& place) {
     HTMLNames::init();
     // A place in an island stands for the place beside it, where what is put there goes.
     Position position = outsideIsland(place);
     Node* list = position.node();
     if (!isListElement(list) || !list->isContentEditable())
-        return false;
+        return place;
     Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     Node* before = position.offset() > 0
                        ? list->childNode(static_cast<unsigned>(position.offset() - 1))
                        : nullptr;
     // Beside inline content the list already holds, the place is on that content's line.
-    return !isInlineLineContent(before, false) && !isInlineLineContent(item, true);
-}
-
-} // namespace
-
-Position CompositeEditCommand::inlinePlaceInList(const Position& place) {
-    if (!isItemPlaceInList(place))
+    if (isInlineLineContent(before, false) || isInlineLineContent(item, true))
         return place;
-    Position position = outsideIsland(place);
-    Node* list = position.node();
-    Node* item = list->childNode(static_cast<unsigned>(position.offset()));
     VisiblePosition stop =
         item && isBlockElement(item) ? firstPositionInNode(item) : VisiblePosition();
     // The item's first stop may itself be a place straight in a list (an empty list nested in
@@ -422,12 +411,8 @@ bool CompositeEditCommand::pullOutOfFormatting(Element* wholeArg, Element* topAr
     removeNode(top);
     NodeSnapshot children;
     snapshotChildren(whole.get(), nullptr, children);
-    // The children move as they are: a place kept among them goes beside the child next to it.
-    NodeCopies copies;
-    copies.addPart(whole.get(), innermost.get(), 0, static_cast<int>(children.size()));
-    for (const RefPtr<Node>& child : children)
-        copies.addWhole(child.get(), child.get());
-    document()->carryLivePositionsIntoCopies(copies);
+    carryPlacesWithChildren(whole.get(), innermost.get(), nullptr,
+                            static_cast<int>(children.size()));
     for (const RefPtr<Node>& child : children) {
         removeNode(child);
         appendNode(child, innermost);

@@ -60,7 +60,7 @@ Position betweenNodes(const Position& place, bool isStart) {
 Element* enclosingAnchorElement(const Position& position) {
     HTMLNames::init();
     for (Node* node = position.node(); node; node = node->parentNode()) {
-        if (isXHTMLTag(node, aTag) && static_cast<Element*>(node)->hasAttribute(hrefAttr))
+        if (isLinkElement(node))
             return static_cast<Element*>(node);
     }
     return nullptr;
@@ -166,13 +166,7 @@ void CompositeEditCommand::pushAnchorElementDown(Element* anchor, const LivePosi
     }
     if (!anchor->inDocument())
         return;
-    // The children move as they are, each its own copy, so that a place among them goes beside
-    // the child next to it.
-    NodeCopies copies;
-    copies.addPart(anchor, anchor, 0, static_cast<int>(anchor->childNodeCount()));
-    for (Node* child = anchor->firstChild(); child; child = child->nextSibling())
-        copies.addWhole(child, child);
-    document()->carryLivePositionsIntoCopies(copies);
+    carryPlacesWithChildren(anchor, anchor, nullptr, static_cast<int>(anchor->childNodeCount()));
     removeNodePreservingChildren(anchor);
 }
 
